@@ -1,0 +1,29 @@
+# `make` builds the optimised programs into build/; `make test` builds a sanitized
+# configuration in build/test/ and runs every test against it.
+
+JOBS ?= $(shell nproc)
+BUILD := build
+TEST_BUILD := build/test
+
+.PHONY: all setup run test bench clean
+
+all: setup
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS)
+
+setup:
+	@bash scripts/setup
+
+run: all
+	./$(BUILD)/merovant
+
+test: setup
+	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEROVANT_SANITIZE=ON
+	cmake --build $(TEST_BUILD) -j $(JOBS)
+	bash scripts/run-tests $(TEST_BUILD)
+
+bench: all
+	./$(BUILD)/merovant_bench
+
+clean:
+	rm -rf $(BUILD)

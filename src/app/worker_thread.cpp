@@ -1,0 +1,1 @@
+#include "app/worker_thread.h"

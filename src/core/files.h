@@ -1,0 +1,42 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace merovant::files {
+
+// Reads a whole file. The error is the system's text (for "Datei nicht lesbar: " and the like).
+[[nodiscard]] std::expected<std::string, std::string> read_all(std::filesystem::path const&);
+// Same, but refuses files larger than `limit` bytes with the German `too_large_message`.
+[[nodiscard]] std::expected<std::string, std::string> read_all_limited(
+    std::filesystem::path const&, std::uintmax_t limit, std::string_view too_large_message);
+
+// Replaces the whole file at `path` with `content`: writes a temporary file in the same
+// folder, flushes it to disk and renames it over the target, so a crash or a full disk
+// leaves either the old or the new file, never half of one. `mode` is the permission of a
+// newly made file. The error is the system's text.
+[[nodiscard]] std::expected<void, std::string> write_atomically(
+    std::filesystem::path const& path, std::string_view content, std::filesystem::perms mode = std::filesystem::perms(0644));
+
+// Read-only marking with POSIX mode bits: clearing every write bit, or granting the owner's.
+[[nodiscard]] std::expected<void, std::string> set_read_only(std::filesystem::path const&);
+[[nodiscard]] std::expected<void, std::string> make_writable(std::filesystem::path const&);
+[[nodiscard]] bool is_read_only(std::filesystem::path const&);
+
+struct DirectoryEntry {
+    std::string name;
+    std::filesystem::file_type type; // of the entry itself: a symlink is reported as a symlink
+};
+
+// The entries of a folder in the order the file system yields them, without following
+// symlinks. The error is the system's text.
+[[nodiscard]] std::expected<std::vector<DirectoryEntry>, std::string> list_directory(std::filesystem::path const&);
+
+// The system's text for an errno value or an error code, in English as the system gives it.
+[[nodiscard]] std::string system_message(int error_number);
+[[nodiscard]] std::string system_message(std::error_code const&);
+
+}

@@ -1,0 +1,157 @@
+#include "testing/support.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace merovant::testing {
+
+namespace {
+
+std::filesystem::path& home_storage()
+{
+    static std::filesystem::path home;
+    return home;
+}
+
+}
+
+void set_test_home(std::filesystem::path const& home) { home_storage() = home; }
+
+std::filesystem::path const& test_home() { return home_storage(); }
+
+TemporaryFolder::TemporaryFolder()
+{
+    static std::atomic<int> counter { 0 };
+    auto base = test_home().empty() ? std::filesystem::temp_directory_path() : test_home() / "tmp";
+    std::filesystem::create_directories(base);
+    m_path = base / ("folder-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(m_path);
+    std::filesystem::create_directories(m_path);
+}
+
+TemporaryFolder::~TemporaryFolder()
+{
+    std::error_code error;
+    // Read-only files inside must not stop the clean-up.
+    for (auto const& entry : std::filesystem::recursive_directory_iterator(m_path, error)) {
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+            std::filesystem::perm_options::add | std::filesystem::perm_options::nofollow, error);
+    }
+    std::filesystem::remove_all(m_path, error);
+}
+
+std::filesystem::path source_dir()
+{
+    char const* value = std::getenv("MEROVANT_SOURCE_DIR");
+    return value ? std::filesystem::path(value) : std::filesystem::current_path();
+}
+
+std::filesystem::path binary_dir()
+{
+    char const* value = std::getenv("MEROVANT_BINARY_DIR");
+    return value ? std::filesystem::path(value) : std::filesystem::current_path();
+}
+
+void write_file(std::filesystem::path const& path, std::string const& content)
+{
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string read_file(std::filesystem::path const& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path.string());
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+ProgramResult run_program(std::vector<std::string> const& arguments, std::vector<std::string> const& environment)
+{
+    int out_pipe[2];
+    int err_pipe[2];
+    if (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+
+    std::vector<std::string> env_strings;
+    for (char** entry = environ; *entry; ++entry) {
+        std::string_view current(*entry);
+        auto name = current.substr(0, current.find('='));
+        bool overridden = false;
+        for (auto const& added : environment)
+            overridden = overridden || added.substr(0, added.find('=')) == name;
+        if (!overridden)
+            env_strings.emplace_back(current);
+    }
+    for (auto const& added : environment)
+        env_strings.push_back(added);
+    std::vector<char*> env_pointers;
+    for (auto& entry : env_strings)
+        env_pointers.push_back(entry.data());
+    env_pointers.push_back(nullptr);
+    std::vector<std::string> argument_strings = arguments;
+    std::vector<char*> argument_pointers;
+    for (auto& argument : argument_strings)
+        argument_pointers.push_back(argument.data());
+    argument_pointers.push_back(nullptr);
+
+    pid_t pid = 0;
+    int spawned = ::posix_spawnp(&pid, argument_pointers[0], &actions, nullptr, argument_pointers.data(), env_pointers.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out_pipe[1]);
+    ::close(err_pipe[1]);
+    if (spawned != 0) {
+        ::close(out_pipe[0]);
+        ::close(err_pipe[0]);
+        throw std::runtime_error("cannot start " + arguments.at(0) + ": " + std::strerror(spawned));
+    }
+    ProgramResult result;
+    pollfd fds[2] = { { out_pipe[0], POLLIN, 0 }, { err_pipe[0], POLLIN, 0 } };
+    int open_count = 2;
+    char buffer[65536];
+    while (open_count > 0) {
+        if (::poll(fds, 2, -1) < 0)
+            break;
+        for (int index = 0; index < 2; ++index) {
+            if (fds[index].fd < 0 || !(fds[index].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            ssize_t count = ::read(fds[index].fd, buffer, sizeof buffer);
+            if (count <= 0) {
+                ::close(fds[index].fd);
+                fds[index].fd = -1;
+                --open_count;
+                continue;
+            }
+            (index == 0 ? result.standard_output : result.standard_error).append(buffer, static_cast<std::size_t>(count));
+        }
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace merovant::testing {
+
+// A fresh folder under the test's temporary home, removed when the object goes away.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(TemporaryFolder const&) = delete;
+    TemporaryFolder& operator=(TemporaryFolder const&) = delete;
+
+    std::filesystem::path const& path() const { return m_path; }
+    std::filesystem::path operator/(std::filesystem::path const& child) const { return m_path / child; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// The home folder that the test program made for itself at start (HOME points there).
+std::filesystem::path const& test_home();
+void set_test_home(std::filesystem::path const&);
+
+// The source and build folders, from MEROVANT_SOURCE_DIR and MEROVANT_BINARY_DIR.
+std::filesystem::path source_dir();
+std::filesystem::path binary_dir();
+
+void write_file(std::filesystem::path const&, std::string const& content);
+std::string read_file(std::filesystem::path const&);
+
+struct ProgramResult {
+    int exit_code = -1;
+    std::string standard_output;
+    std::string standard_error;
+};
+
+// Runs a program without a shell and collects its output. `environment` entries of the
+// form NAME=VALUE are added to the current environment.
+ProgramResult run_program(std::vector<std::string> const& arguments, std::vector<std::string> const& environment = {});
+
+}
