@@ -17,7 +17,7 @@ static void command_round_trip(benchmark::State& state)
     for (auto _ : state) {
         std::promise<app::Answer> done;
         auto future = done.get_future();
-        app::invoke_handler(runtime, "audit_cv", payload, app::AppHandle::from_platform(),
+        app::invoke_handler(runtime, "audit_cv", payload, AppHandle::from_platform(),
             app::Reply([&done](app::Answer answer) { done.set_value(std::move(answer)); }));
         benchmark::DoNotOptimize(future.get());
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "app/call.h"
 #include "app/runtime.h"
 

@@ -42,7 +42,7 @@ int main(int argc, char** argv)
         std::promise<app::Answer> answer;
         auto future = answer.get_future();
         app::Reply reply([&answer](app::Answer value) { answer.set_value(std::move(value)); });
-        if (!app::invoke_handler(runtime, name, std::move(payload), app::AppHandle::from_platform(), reply))
+        if (!app::invoke_handler(runtime, name, std::move(payload), AppHandle::from_platform(), reply))
             reply.send(std::unexpected(app::not_found_message(name)));
         auto result = future.get();
         line = Json::object();

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace merovant::app {
+namespace merovant {
 
 // What the shell hands every call that works on the user's stored data: the path
 // resolver for the user's Documents folder and the roaming application data folder.

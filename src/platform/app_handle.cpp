@@ -1,8 +1,8 @@
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 
 #include "platform/folders.h"
 
-namespace merovant::app {
+namespace merovant {
 
 AppHandle AppHandle::from_platform()
 {
