@@ -1,0 +1,7 @@
+#include "ats/requested_documents.h"
+
+namespace merovant::ats {
+
+std::vector<std::string> extract_requested_documents(std::string_view) { return {}; }
+
+}
