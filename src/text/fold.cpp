@@ -1,0 +1,158 @@
+#include "text/fold.h"
+
+#include "core/regex.h"
+#include "core/unicode.h"
+
+#include <array>
+
+namespace merovant::text {
+
+namespace {
+
+constexpr std::string_view email_pattern = "[A-Za-z0-9._%+\\-]+@[A-Za-z0-9.\\-]+\\.[A-Za-z]{2,}";
+constexpr std::string_view web_address_pattern = "(?i)(?:https?://|www\\.)\\S+";
+
+bool is_ascii(std::string_view text)
+{
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+void replace_all(std::string& text, std::string_view from, std::string_view to)
+{
+    std::size_t position = text.find(from);
+    if (position == std::string::npos)
+        return;
+    std::string result;
+    result.reserve(text.size() + 8);
+    std::size_t start = 0;
+    while (position != std::string::npos) {
+        result.append(text, start, position - start);
+        result.append(to);
+        start = position + from.size();
+        position = text.find(from, start);
+    }
+    result.append(text, start);
+    text = std::move(result);
+}
+
+struct SuffixRow {
+    std::size_t minimum_length;
+    std::array<std::string_view, 5> suffixes;
+    std::size_t removed;
+};
+
+// Tried top to bottom; the first row whose length the word reaches and one of whose
+// suffixes ends the word decides. Every row keeps at least four bytes.
+constexpr std::array<SuffixRow, 7> suffix_rows { {
+    { 9, { "innen", "enden", "ungen" }, 5 },
+    { 8, { "nden", "ende" }, 4 },
+    { 7, { "nde", "ung" }, 3 },
+    { 8, { "keit", "heit" }, 4 },
+    { 7, { "ern" }, 3 },
+    { 6, { "en", "es", "er", "em", "in" }, 2 },
+    { 5, { "e", "n", "s" }, 1 },
+} };
+
+}
+
+std::string fold_umlauts(std::string_view text)
+{
+    std::string folded;
+    if (is_ascii(text)) {
+        // ASCII lower-cases the same under the full mapping, without the trip through ICU.
+        folded.assign(text);
+        for (char& c : folded) {
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        }
+        return folded;
+    }
+    folded = unicode::to_lower(text);
+    replace_all(folded, "\xC3\xA4", "ae");
+    replace_all(folded, "\xC3\xB6", "oe");
+    replace_all(folded, "\xC3\xBC", "ue");
+    replace_all(folded, "\xC3\x9F", "ss");
+    return folded;
+}
+
+std::string_view trim_dash_dot_slash(std::string_view text)
+{
+    auto is_trim = [](char c) { return c == '-' || c == '.' || c == '/'; };
+    while (!text.empty() && is_trim(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && is_trim(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool is_word_character(char32_t code_point)
+{
+    if (code_point < 0x80) {
+        char c = static_cast<char>(code_point);
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '#' || c == '+'
+            || c == '-' || c == '.' || c == '/';
+    }
+    return unicode::is_alphabetic(code_point) || unicode::is_numeric(code_point);
+}
+
+std::vector<FoldedWord> tokenize_words(std::string_view text)
+{
+    std::vector<FoldedWord> words;
+    auto push_word = [&words](std::string_view run) {
+        auto trimmed = trim_dash_dot_slash(run);
+        if (trimmed.empty())
+            return;
+        words.push_back(FoldedWord { std::string(trimmed), fold_umlauts(trimmed) });
+    };
+    std::size_t run_start = 0;
+    std::size_t offset = 0;
+    bool in_run = false;
+    while (offset < text.size()) {
+        std::size_t const here = offset;
+        char32_t code_point = unicode::decode_next(text, offset);
+        // An ill-formed byte decodes as U+FFFD, which is no word character.
+        bool const word_character = is_word_character(code_point) && !(code_point == U'\uFFFD');
+        if (word_character && !in_run) {
+            run_start = here;
+            in_run = true;
+        } else if (!word_character && in_run) {
+            push_word(text.substr(run_start, here - run_start));
+            in_run = false;
+        }
+    }
+    if (in_run)
+        push_word(text.substr(run_start));
+    return words;
+}
+
+std::string_view stem_word(std::string_view word)
+{
+    std::size_t const length = word.size();
+    for (auto const& row : suffix_rows) {
+        if (row.minimum_length > length)
+            continue;
+        for (auto suffix : row.suffixes) {
+            if (!suffix.empty() && word.ends_with(suffix))
+                return word.substr(0, length - row.removed);
+        }
+    }
+    return word;
+}
+
+std::string contact_patterns(std::string_view text)
+{
+    std::string result(text);
+    if (auto email = regex::Regex::compile(email_pattern))
+        result = email->replace_all(result, " ");
+    if (auto web_address = regex::Regex::compile(web_address_pattern))
+        result = web_address->replace_all(result, " ");
+    return result;
+}
+
+std::vector<std::string_view> contact_pattern_sources() { return { email_pattern, web_address_pattern }; }
+
+}

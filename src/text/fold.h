@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// How every text analysis sees text: folded to lower case with the German umlauts and the
+// sharp s spelled out, cut into words, stemmed lightly, and stripped of contact data.
+// All functions are pure and cannot fail; texts are UTF-8 (ill-formed bytes separate words
+// and fold to U+FFFD).
+namespace merovant::text {
+
+// One word of a text: as written (after trimming) and folded.
+struct FoldedWord {
+    std::string surface;
+    std::string folded;
+};
+
+// Full Unicode lower case (root locale), then "ä" → "ae", "ö" → "oe", "ü" → "ue",
+// "ß" → "ss". Only the precomposed letters are replaced.
+[[nodiscard]] std::string fold_umlauts(std::string_view text);
+
+// The text without "-", "." and "/" at either end.
+[[nodiscard]] std::string_view trim_dash_dot_slash(std::string_view text);
+
+// Letters (Alphabetic), numerals (Nd, Nl, No) and "#", "+", "-", ".", "/".
+[[nodiscard]] bool is_word_character(char32_t code_point);
+
+// The words of a text in reading order: maximal runs of word characters, trimmed of
+// "-", "." and "/", empty runs dropped.
+[[nodiscard]] std::vector<FoldedWord> tokenize_words(std::string_view text);
+
+// A light German stemmer over folded words: removes at most one suffix and keeps at
+// least four bytes. The result is a prefix of the argument.
+[[nodiscard]] std::string_view stem_word(std::string_view word);
+
+// A copy of the text in which every e-mail address and then every web address is
+// replaced by one blank.
+[[nodiscard]] std::string contact_patterns(std::string_view text);
+
+// The two patterns that `contact_patterns` uses, for the test that every pattern compiles.
+[[nodiscard]] std::vector<std::string_view> contact_pattern_sources();
+
+}
