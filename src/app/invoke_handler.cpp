@@ -126,6 +126,13 @@ bool invoke_handler(Runtime& runtime, std::string_view name, CallPayload payload
     Command const* command = find_command(name);
     if (!command)
         return false;
+    invoke_command(runtime, *command, std::move(payload), std::move(app), std::move(reply));
+    return true;
+}
+
+void invoke_command(Runtime& runtime, Command const& command_row, CallPayload payload, AppHandle app, Reply reply)
+{
+    Command const* command = &command_row;
     try {
         if (command->mode == Mode::Synchronous) {
             runtime.run_serially([command, payload = std::move(payload), app = std::move(app), reply]() mutable {
@@ -143,7 +150,6 @@ bool invoke_handler(Runtime& runtime, std::string_view name, CallPayload payload
     } catch (std::exception const& error) {
         reply.send(std::unexpected("Interner Fehler: " + std::string(error.what())));
     }
-    return true;
 }
 
 }

@@ -15,6 +15,10 @@ namespace merovant::app {
 // tasks whose work runs on the blocking pool.
 bool invoke_handler(Runtime&, std::string_view name, CallPayload payload, AppHandle app, Reply reply);
 
+struct Command;
+// Runs one call of a known command; what invoke_handler does once it found the name.
+void invoke_command(Runtime&, Command const&, CallPayload payload, AppHandle app, Reply reply);
+
 [[nodiscard]] std::string not_found_message(std::string_view name);
 
 // Runs a body and turns an exception that escapes it into a German failure text, so no

@@ -97,11 +97,17 @@ std::expected<void, std::string> write_atomically(
     auto folder = path.parent_path();
     if (folder.empty())
         folder = ".";
+    // A replaced file keeps its permissions; `mode` is for a file that is new.
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        mode = std::filesystem::perms(existing.st_mode & 07777);
     static thread_local std::mt19937_64 generator { std::random_device {}() };
     std::filesystem::path temporary;
     int raw_descriptor = -1;
     for (int attempt = 0; attempt < 16 && raw_descriptor < 0; ++attempt) {
-        temporary = folder / ("." + path.filename().string() + "." + std::to_string(generator() % 1000000000) + ".tmp");
+        std::string name = ".";
+        name.append(path.filename().string()).append(".").append(std::to_string(generator() % 1000000000)).append(".tmp");
+        temporary = folder / name;
         raw_descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
         if (raw_descriptor < 0 && errno != EEXIST)
             return std::unexpected(system_message(errno));
@@ -123,6 +129,9 @@ std::expected<void, std::string> write_atomically(
         }
         written += static_cast<std::size_t>(count);
     }
+    // open() applied the umask; the file gets exactly the intended mode.
+    if (::fchmod(descriptor.get(), static_cast<mode_t>(mode)) != 0)
+        return fail(errno);
     if (::fsync(descriptor.get()) != 0)
         return fail(errno);
     if (::close(descriptor.release()) != 0)

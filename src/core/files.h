@@ -16,8 +16,8 @@ namespace merovant::files {
 
 // Replaces the whole file at `path` with `content`: writes a temporary file in the same
 // folder, flushes it to disk and renames it over the target, so a crash or a full disk
-// leaves either the old or the new file, never half of one. `mode` is the permission of a
-// newly made file. The error is the system's text.
+// leaves either the old or the new file, never half of one. A replaced file keeps its
+// permissions; `mode` is the permission of a newly made file. The error is the system's text.
 [[nodiscard]] std::expected<void, std::string> write_atomically(
     std::filesystem::path const& path, std::string_view content, std::filesystem::perms mode = std::filesystem::perms(0644));
 

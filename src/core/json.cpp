@@ -15,7 +15,7 @@ std::expected<Json, std::string> parse(std::string_view text, ByteOrderMark bom)
         return Json::parse(
             text.begin(), text.end(),
             [](int depth, Json::parse_event_t, Json&) {
-                if (depth > maximum_depth)
+                if (depth >= maximum_depth)
                     throw std::runtime_error("recursion limit exceeded");
                 return true;
             },

@@ -1,0 +1,74 @@
+#include "core/files.h"
+#include "testing/support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace files = merovant::files;
+using merovant::testing::TemporaryFolder;
+
+TEST(Files, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporaryBehind)
+{
+    TemporaryFolder folder;
+    auto target = folder / "daten.json";
+    ASSERT_TRUE(files::write_atomically(target, "alt", std::filesystem::perms(0600)));
+    ASSERT_TRUE(files::write_atomically(target, "neu und länger"));
+    EXPECT_EQ(*files::read_all(target), "neu und länger");
+    auto entries = files::list_directory(folder.path());
+    ASSERT_TRUE(entries);
+    EXPECT_EQ(entries->size(), 1u);
+    struct stat status {};
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+TEST(Files, AtomicWriteIntoAMissingFolderFailsWithTheSystemText)
+{
+    TemporaryFolder folder;
+    auto result = files::write_atomically(folder / "fehlt" / "x.json", "x");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), "No such file or directory (os error 2)");
+}
+
+TEST(Files, ReadOnlyMarkingUsesTheWriteBits)
+{
+    TemporaryFolder folder;
+    auto file = folder / "a.pdf";
+    merovant::testing::write_file(file, "x");
+    ::chmod(file.c_str(), 0664);
+    ASSERT_TRUE(files::set_read_only(file));
+    EXPECT_TRUE(files::is_read_only(file));
+    struct stat status {};
+    ::stat(file.c_str(), &status);
+    EXPECT_EQ(status.st_mode & 0777, 0444u);
+    ASSERT_TRUE(files::make_writable(file));
+    ::stat(file.c_str(), &status);
+    EXPECT_EQ(status.st_mode & 0777, 0644u);
+}
+
+TEST(Files, ListingsDoNotFollowSymlinks)
+{
+    TemporaryFolder folder;
+    merovant::testing::write_file(folder / "echt.txt", "x");
+    std::filesystem::create_directory(folder / "ordner");
+    std::filesystem::create_symlink("/etc/hostname", folder / "link.txt");
+    auto entries = files::list_directory(folder.path());
+    ASSERT_TRUE(entries);
+    std::map<std::string, std::filesystem::file_type> types;
+    for (auto const& entry : *entries)
+        types[entry.name] = entry.type;
+    EXPECT_EQ(types["echt.txt"], std::filesystem::file_type::regular);
+    EXPECT_EQ(types["ordner"], std::filesystem::file_type::directory);
+    EXPECT_EQ(types["link.txt"], std::filesystem::file_type::symlink);
+}
+
+TEST(Files, ReadingRefusesFilesOverTheLimit)
+{
+    TemporaryFolder folder;
+    merovant::testing::write_file(folder / "gross.bin", std::string(1000, 'x'));
+    auto result = files::read_all_limited(folder / "gross.bin", 999, "Datei zu gross");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), "Datei zu gross");
+    EXPECT_EQ(files::read_all(folder / "fehlt").error(), "No such file or directory (os error 2)");
+}
