@@ -1,0 +1,118 @@
+// The page's road to the desktop program. The shell injects `window.__merovant` before
+// the page's own script; every command and every shell function goes through its
+// `invoke`, which resolves with the answer and rejects with the message text.
+
+export interface DragDropEvent {
+  type: "enter" | "over" | "drop" | "leave";
+  paths?: string[];
+  position?: { x: number; y: number };
+}
+
+export type UpdateEvent =
+  | { event: "Started"; data: { contentLength?: number } }
+  | { event: "Progress"; data: { chunkLength: number } }
+  | { event: "Finished"; data?: Record<string, never> };
+
+export interface UpdateOffer {
+  version: string;
+  currentVersion: string;
+  body?: string;
+  date?: string;
+}
+
+export interface ShellBridge {
+  invoke(name: string, args?: Record<string, unknown>): Promise<unknown>;
+  listen(event: string, handler: (payload: unknown) => void): () => void;
+  channel(handler: (payload: unknown) => void): number;
+}
+
+declare global {
+  interface Window {
+    __merovant?: ShellBridge;
+  }
+}
+
+function shell(): ShellBridge {
+  const bridge = window.__merovant;
+  if (!bridge) throw "Die Verbindung zum Programm fehlt.";
+  return bridge;
+}
+
+export async function call<T = unknown>(name: string, args: Record<string, unknown> = {}): Promise<T> {
+  return (await shell().invoke(name, args)) as T;
+}
+
+export interface DialogFilter {
+  name: string;
+  extensions: string[];
+}
+
+export function openDialog(options: {
+  multiple?: boolean;
+  directory?: boolean;
+  filters?: DialogFilter[];
+  title?: string;
+}): Promise<string | string[] | null> {
+  return call("plugin:dialog|open", options);
+}
+
+export function saveDialog(options: { defaultPath?: string; filters?: DialogFilter[]; title?: string }): Promise<string | null> {
+  return call("plugin:dialog|save", options);
+}
+
+type MessageKind = "info" | "warning" | "error";
+type Buttons = "Ok" | "OkCancel" | "YesNo" | { ok: string; cancel?: string };
+
+function showMessage(message: string, title: string | undefined, kind: MessageKind | undefined, buttons: Buttons): Promise<string> {
+  return call<string>("plugin:dialog|message", { message, title, kind, buttons });
+}
+
+// True exactly when the pressed button carries the OK label.
+export async function confirm(
+  text: string,
+  options: { title?: string; kind?: MessageKind; okLabel?: string; cancelLabel?: string } = {},
+): Promise<boolean> {
+  const custom = options.okLabel !== undefined || options.cancelLabel !== undefined;
+  const okLabel = custom ? (options.okLabel ?? "Yes") : "Yes";
+  const buttons: Buttons = custom ? { ok: okLabel, cancel: options.cancelLabel ?? "No" } : "YesNo";
+  const pressed = await showMessage(text, options.title, options.kind, buttons);
+  return pressed === okLabel;
+}
+
+export async function message(
+  text: string,
+  options: string | { title?: string; kind?: MessageKind; okLabel?: string } = {},
+): Promise<void> {
+  const settings = typeof options === "string" ? { title: options } : options;
+  const buttons: Buttons = settings.okLabel !== undefined ? { ok: settings.okLabel } : "Ok";
+  await showMessage(text, settings.title, settings.kind, buttons);
+}
+
+export function openUrl(url: string): Promise<void> {
+  return call("plugin:opener|open_url", { url });
+}
+
+export function getVersion(): Promise<string> {
+  return call<string>("plugin:app|version");
+}
+
+export function checkUpdate(): Promise<UpdateOffer | null> {
+  return call("plugin:updater|check");
+}
+
+export function downloadAndInstall(onEvent: (event: UpdateEvent) => void): Promise<void> {
+  const channel = shell().channel((payload) => onEvent(payload as UpdateEvent));
+  return call("plugin:updater|download_and_install", { channel });
+}
+
+export function restart(): Promise<void> {
+  return call("plugin:process|restart");
+}
+
+export function exit(code = 0): Promise<void> {
+  return call("plugin:process|exit", { code });
+}
+
+export function onDragDrop(handler: (event: DragDropEvent) => void): () => void {
+  return shell().listen("drag-drop", (payload) => handler(payload as DragDropEvent));
+}

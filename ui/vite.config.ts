@@ -1,0 +1,22 @@
+import { defineConfig } from "vite";
+import { svelte } from "@sveltejs/vite-plugin-svelte";
+
+// The desktop program embeds whatever lands in the output folder and computes the hash of
+// the one script under /assets/ for its content policy, so the build must give exactly one
+// script and one style sheet and never inline a script into index.html.
+export default defineConfig({
+  plugins: [svelte()],
+  base: "/",
+  build: {
+    target: "es2022",
+    assetsInlineLimit: 0,
+    modulePreload: { polyfill: false },
+    rollupOptions: {
+      output: { inlineDynamicImports: true },
+    },
+  },
+  test: {
+    environment: "jsdom",
+    include: ["src/**/*.test.ts"],
+  },
+});
