@@ -1,0 +1,184 @@
+#include "docs/pdftext/pdf_text.h"
+
+#include "core/unicode.h"
+#include "testing/support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace merovant;
+using merovant::testing::TemporaryFolder;
+
+namespace {
+
+// A PDF with one page per text, each line of a text set in Helvetica, with a correct
+// cross-reference table so no repair is needed to read it.
+std::string make_pdf(std::vector<std::vector<std::string>> const& pages)
+{
+    std::vector<std::string> objects;
+    objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+    std::string kids;
+    for (std::size_t index = 0; index < pages.size(); ++index)
+        kids += std::to_string(4 + 2 * index) + " 0 R ";
+    objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>");
+    objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        std::string content = "BT /F1 12 Tf 14 TL 50 780 Td\n";
+        for (auto const& line : pages[index])
+            content += "(" + line + ") Tj T*\n";
+        content += "ET";
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> "
+                          "/Contents "
+            + std::to_string(5 + 2 * index) + " 0 R >>");
+        objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    }
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t index = 0; index < objects.size(); ++index) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(index + 1) + " 0 obj\n" + objects[index] + "\nendobj\n";
+    }
+    auto const xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (auto offset : offsets) {
+        auto number = std::to_string(offset);
+        pdf += std::string(10 - number.size(), '0') + number + " 00000 n \n";
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+std::vector<std::vector<std::string>> const three_pages {
+    { "Lebenslauf", "Berufserfahrung: Logistiker EFZ seit 2015 bei der Muster AG in Biel" },
+    {},
+    { "Kenntnisse: SAP, Excel, Staplerfahrausweis" },
+};
+
+void encrypt(std::filesystem::path const& source, std::filesystem::path const& target, std::string const& user_password)
+{
+    auto result = merovant::testing::run_program(
+        { "qpdf", "--encrypt", user_password, "eigentuemer", "256", "--", source.string(), target.string() });
+    ASSERT_EQ(result.exit_code, 0) << result.standard_error;
+}
+
+}
+
+TEST(PdfText, ReadsPagesJoinedByFormFeeds)
+{
+    TemporaryFolder folder;
+    merovant::testing::write_file(folder / "cv.pdf", make_pdf(three_pages));
+    auto doc = docs::extract_pdf_text(folder / "cv.pdf");
+    ASSERT_TRUE(doc) << doc.error();
+    EXPECT_EQ(doc->pages, 3u);
+    EXPECT_TRUE(doc->has_text);
+    EXPECT_EQ(doc->kind, "lebenslauf");
+    auto const first_break = doc->text.find('\f');
+    auto const second_break = doc->text.find('\f', first_break + 1);
+    ASSERT_NE(second_break, std::string::npos);
+    EXPECT_NE(doc->text.substr(0, first_break).find("Logistiker EFZ seit 2015"), std::string::npos);
+    EXPECT_TRUE(unicode::is_blank(doc->text.substr(first_break + 1, second_break - first_break - 1)));
+    EXPECT_NE(doc->text.substr(second_break + 1).find("Staplerfahrausweis"), std::string::npos);
+    EXPECT_EQ(doc->text.find('\f', second_break + 1), std::string::npos);
+}
+
+TEST(PdfText, OpensAPdfProtectedOnlyByAnOwnerPassword)
+{
+    TemporaryFolder folder;
+    merovant::testing::write_file(folder / "plain.pdf", make_pdf(three_pages));
+    encrypt(folder / "plain.pdf", folder / "owner.pdf", "");
+    auto doc = docs::extract_pdf_text(folder / "owner.pdf");
+    ASSERT_TRUE(doc) << doc.error();
+    EXPECT_EQ(doc->pages, 3u);
+    EXPECT_NE(doc->text.find("Staplerfahrausweis"), std::string::npos);
+}
+
+TEST(PdfText, RefusesWhatItCannotRead)
+{
+    TemporaryFolder folder;
+    auto const pdf = make_pdf(three_pages);
+    merovant::testing::write_file(folder / "plain.pdf", pdf);
+    encrypt(folder / "plain.pdf", folder / "locked.pdf", "geheim");
+    merovant::testing::write_file(folder / "truncated.pdf", pdf.substr(0, 40));
+    merovant::testing::write_file(folder / "notes.txt", "Lebenslauf\nBerufserfahrung\n");
+    merovant::testing::write_file(folder / "empty.pdf", "");
+
+    for (auto const* name : { "locked.pdf", "truncated.pdf", "notes.txt", "empty.pdf" }) {
+        auto doc = docs::extract_pdf_text(folder / name);
+        ASSERT_FALSE(doc) << name;
+        EXPECT_TRUE(doc.error().starts_with("PDF-Text-Extraktion fehlgeschlagen: ")) << name << ": " << doc.error();
+    }
+    auto missing = docs::extract_pdf_text(folder / "missing.pdf");
+    ASSERT_FALSE(missing);
+    EXPECT_TRUE(missing.error().starts_with("Datei nicht lesbar: ")) << missing.error();
+}
+
+TEST(PdfText, ReadsAPdfCutOffAtTheEndAsFarAsItGoes)
+{
+    // A file cut short loses its cross-reference table; what the extractor still recovers
+    // is read, and nothing else may happen (no crash, no output on standard error).
+    TemporaryFolder folder;
+    auto const pdf = make_pdf(three_pages);
+    merovant::testing::write_file(folder / "cut.pdf", pdf.substr(0, pdf.find("xref")));
+    auto doc = docs::extract_pdf_text(folder / "cut.pdf");
+    if (doc)
+        EXPECT_GE(doc->pages, 1u);
+    else
+        EXPECT_TRUE(doc.error().starts_with("PDF-Text-Extraktion fehlgeschlagen: ")) << doc.error();
+}
+
+TEST(PdfText, UsableTextNeedsMoreThanFiftyLettersOrDigits)
+{
+    TemporaryFolder folder;
+    struct Case {
+        std::string line;
+        bool has_text;
+    };
+    for (auto const& [line, has_text] : std::vector<Case> { { std::string(50, 'a'), false },
+             { std::string(51, 'a'), true }, { std::string(25, 'a') + " - " + std::string(25, '7'), false } }) {
+        merovant::testing::write_file(folder / "one.pdf", make_pdf({ { line } }));
+        auto doc = docs::extract_pdf_text(folder / "one.pdf");
+        ASSERT_TRUE(doc) << doc.error();
+        EXPECT_EQ(doc->has_text, has_text) << line;
+        EXPECT_EQ(doc->pages, 1u);
+    }
+}
+
+TEST(PdfText, JsonKeepsFieldOrder)
+{
+    docs::DocText doc { "a\fb", 2, false, "unbekannt" };
+    EXPECT_EQ(
+        json::dump_compact(docs::to_json(doc)), R"({"text":"a\fb","pages":2,"has_text":false,"kind":"unbekannt"})");
+}
+
+TEST(ClassifyText, CountsEachPhraseOnceAndBreaksTiesByOrder)
+{
+    struct Case {
+        char const* text;
+        char const* kind;
+    };
+    Case const cases[] = {
+        { "", "unbekannt" },
+        { " \n\t ", "unbekannt" },
+        { "Nichts von alledem", "unbekannt" },
+        { "Sehr geehrte Damen und Herren\n\nMit freundlichen Grüssen", "anschreiben" },
+        { "Lebenslauf\nArbeitszeugnis", "lebenslauf" },
+        { "Arbeitszeugnis\nEr arbeitete zur vollsten Zufriedenheit.", "arbeitszeugnis" },
+        { "Zeugnis", "zeugnis" },
+        { "PERSÖNLICHE DATEN", "lebenslauf" },
+        { "Lagerist (m/w/d)\nIhre Aufgaben\nIhr Profil\nWir bieten", "stellenanzeige" },
+        { "Lagerist (m/w/d)\nIhre Aufgaben\nIhr Profil\nWir bieten\nLebenslauf Werdegang Kenntnisse Praktika",
+            "lebenslauf" },
+        { "Zeugnis zeugnis ZEUGNIS Lebenslauf", "lebenslauf" },
+        { "Diplom Zertifikat Modul", "weiterbildung" },
+    };
+    for (auto const& [text, kind] : cases)
+        EXPECT_EQ(docs::classify_text_by_keywords(text), kind) << text;
+}
+
+TEST(ClassifyText, CertificateKinds)
+{
+    EXPECT_EQ(docs::zeugnis_kinds(), (std::vector<std::string> { "arbeitszeugnis", "weiterbildung", "zeugnis" }));
+}
