@@ -20,4 +20,7 @@ struct FormatWarning {
 // The format warnings for a CV text, in a fixed order.
 [[nodiscard]] std::vector<FormatWarning> check_cv_format(std::string_view cv);
 
+// The regular expressions that `check_cv_format` compiles, for the test that each compiles.
+[[nodiscard]] std::vector<std::string_view> format_warning_pattern_sources();
+
 }
