@@ -165,8 +165,9 @@ TEST(CommandTable, PageNumberMustBeAnUnsigned32BitWholeNumber)
             EXPECT_EQ(error_of(outcome), prefix + test.detail) << test.page;
         } else {
             ASSERT_TRUE(outcome.handled);
-            if (!outcome.answer)
+            if (!outcome.answer) {
                 EXPECT_FALSE(outcome.answer.error().starts_with(prefix)) << test.page;
+            }
         }
     }
 }
@@ -178,13 +179,15 @@ TEST(CommandTable, OptionalTextsMayBeNullOrAbsentAndExtraKeysAreIgnored)
              R"({"slug":"x","password":"pw","app":{"evil":true},"extra":[1,2]})" }) {
         auto outcome = call(runtime, "switch_user", arguments);
         ASSERT_TRUE(outcome.handled);
-        if (!outcome.answer)
+        if (!outcome.answer) {
             EXPECT_FALSE(outcome.answer.error().starts_with("invalid args")) << arguments << outcome.answer.error();
+        }
     }
     auto outcome = call(runtime, "reset_all_data", R"({"clearSavedData":false})");
     ASSERT_TRUE(outcome.handled);
-    if (!outcome.answer)
+    if (!outcome.answer) {
         EXPECT_FALSE(outcome.answer.error().starts_with("invalid args")) << outcome.answer.error();
+    }
 }
 
 TEST(CommandTable, BytesPayloadIsRefused)
