@@ -1,13 +1,47 @@
 #include "app/bindings/bodies.h"
 
+#include "audit/audit_cv.h"
+#include "core/unicode.h"
+#include "docs/document_texts.h"
+#include "docs/pdftext/pdf_text.h"
+#include "floskel/analyze_letter.h"
+#include "zeugnis/certificate_language.h"
+
 namespace merovant::app::bodies {
 
-Answer analyze_letter(Arguments const&) { return not_yet_available("analyze_letter"); }
+namespace {
 
-Answer audit_cv(Arguments const&) { return not_yet_available("audit_cv"); }
+// A shorter stored text is a scan that failed or a stub, not a certificate worth decoding.
+constexpr std::size_t minimum_certificate_characters = 50;
 
-Answer check_zeugnisse(Arguments const&) { return not_yet_available("check_zeugnisse"); }
+}
 
-Answer check_zeugnisse_per_doc(Arguments const&) { return not_yet_available("check_zeugnisse_per_doc"); }
+Answer analyze_letter(Arguments const& args) { return floskel::to_json(floskel::analyze_letter(args.text("text"))); }
+
+Answer audit_cv(Arguments const& args) { return audit::to_json(audit::audit_cv(args.text("text"))); }
+
+// All stored certificates, further-education ones included, decoded as one text.
+Answer check_zeugnisse(Arguments const& args)
+{
+    auto joined = docs::documents_text(args.app(), docs::zeugnis_kinds());
+    if (!joined)
+        return std::unexpected(std::move(joined.error()));
+    return zeugnis::to_json(zeugnis::decode_certificate_language(*joined));
+}
+
+// One report per employment or school certificate, from the cached texts only, so that
+// no document is read or recognised again.
+Answer check_zeugnisse_per_doc(Arguments const& args)
+{
+    auto const documents = docs::document_texts_by_kind(args.app(), { "arbeitszeugnis", "zeugnis" });
+    Json reports = Json::array();
+    for (auto const& [name, text] : documents) {
+        if (unicode::code_point_count(unicode::trim(text)) < minimum_certificate_characters)
+            continue;
+        reports.push_back(
+            zeugnis::to_json(zeugnis::NamedZeugnisReport { name, zeugnis::decode_certificate_language(text) }));
+    }
+    return reports;
+}
 
 }

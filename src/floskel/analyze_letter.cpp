@@ -1,0 +1,378 @@
+#include "floskel/analyze_letter.h"
+
+#include "core/unicode.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+namespace merovant::floskel {
+
+namespace {
+
+// Frequent short words that tell the three letter languages apart.
+constexpr std::array<std::string_view, 20> german_language_words = { "der", "die", "und", "ich", "mit", "für", "fuer",
+    "bei", "eine", "sehr", "auf", "ist", "mich", "meine", "ihre", "sie", "dass", "als", "habe", "geehrte" };
+// "votre" stands twice on purpose: it weighs double in the guess.
+constexpr std::array<std::string_view, 20> french_language_words = { "le", "la", "les", "et", "je", "vous", "votre",
+    "avec", "pour", "dans", "une", "mes", "suis", "au", "du", "ma", "que", "mon", "votre", "candidature" };
+constexpr std::array<std::string_view, 19> italian_language_words = { "il", "lo", "di", "che", "sono", "con", "per",
+    "della", "mio", "mia", "un", "ho", "vostra", "sua", "candidatura", "miei", "una", "del", "nel" };
+
+// Self-descriptions that claim a quality instead of showing it.
+constexpr std::array<std::string_view, 27> german_buzzwords
+    = { "teamplayer", "belastbar", "flexibel", "motiviert", "dynamisch", "engagiert", "zuverlässig", "zuverlaessig",
+          "kommunikativ", "lösungsorientiert", "loesungsorientiert", "strukturiert", "selbstständig", "selbststaendig",
+          "proaktiv", "leistungsbereit", "teamfähig", "teamfaehig", "kreativ", "innovativ", "zielstrebig",
+          "gewissenhaft", "sorgfältig", "sorgfaeltig", "kommunikationsstark", "durchsetzungsstark", "ehrgeizig" };
+constexpr std::array<std::string_view, 17> french_buzzwords
+    = { "dynamique", "motivé", "motivée", "rigoureux", "rigoureuse", "organisé", "organisée", "autonome", "polyvalent",
+          "polyvalente", "sérieux", "ponctuel", "créatif", "proactif", "investi", "passionné", "passionnée" };
+constexpr std::array<std::string_view, 15> italian_buzzwords
+    = { "dinamico", "dinamica", "motivato", "motivata", "preciso", "organizzato", "autonomo", "flessibile", "puntuale",
+          "creativo", "proattivo", "affidabile", "volenteroso", "determinato", "intraprendente" };
+
+// Words that fill a sentence without adding to it.
+constexpr std::array<std::string_view, 14> german_fillers = { "eigentlich", "durchaus", "quasi", "sozusagen",
+    "natürlich", "natuerlich", "selbstverständlich", "selbstverstaendlich", "letztendlich", "letztlich",
+    "grundsätzlich", "grundsaetzlich", "gewissermassen", "prinzipiell" };
+constexpr std::array<std::string_view, 8> french_fillers = { "vraiment", "notamment", "évidemment", "naturellement",
+    "effectivement", "globalement", "réellement", "particulièrement" };
+constexpr std::array<std::string_view, 8> italian_fillers = { "davvero", "ovviamente", "naturalmente",
+    "sostanzialmente", "fondamentalmente", "praticamente", "effettivamente", "particolarmente" };
+
+constexpr std::size_t maximum_hits_per_rule = 6;
+
+std::span<std::string_view const> buzzwords(Language language)
+{
+    switch (language) {
+    case Language::French:
+        return french_buzzwords;
+    case Language::Italian:
+        return italian_buzzwords;
+    case Language::German:
+        break;
+    }
+    return german_buzzwords;
+}
+
+std::span<std::string_view const> fillers(Language language)
+{
+    switch (language) {
+    case Language::French:
+        return french_fillers;
+    case Language::Italian:
+        return italian_fillers;
+    case Language::German:
+        break;
+    }
+    return german_fillers;
+}
+
+bool contains(std::span<std::string_view const> list, std::string_view word)
+{
+    return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+bool is_ascii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Most words of a letter are plain ASCII; they skip the full Unicode mapping.
+std::string lower_case(std::string_view text)
+{
+    if (!is_ascii(text))
+        return unicode::to_lower(text);
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+float clamp_unit(float value) { return std::clamp(value, 0.0f, 1.0f); }
+
+std::string_view verdict(std::uint32_t menschlichkeit)
+{
+    if (menschlichkeit < 50)
+        return "Klingt nach Vorlage/KI — mehr Konkretes (Zahlen, Beispiele, Firmenbezug) und Floskeln streichen.";
+    if (menschlichkeit < 75)
+        return "Solide, aber zu viele Floskeln/Behauptungen — konkrete Belege ergänzen.";
+    return "Klingt individuell und beleggestützt.";
+}
+
+std::string summary(FloskelReport const& report)
+{
+    std::string text;
+    if (report.language == Language::French)
+        text += "Sprache: Französisch · ";
+    else if (report.language == Language::Italian)
+        text += "Sprache: Italienisch · ";
+    char percent[32];
+    std::snprintf(percent, sizeof percent, "%.0f", static_cast<double>(100.0f * report.konkretheit));
+    text += "Menschlichkeits-Score " + std::to_string(report.menschlichkeit) + "/100 · Konkretheit " + percent + "% · "
+        + std::to_string(report.hits.size()) + " markierte Stelle(n). ";
+    text += verdict(report.menschlichkeit);
+    return text;
+}
+
+// Turns the byte offsets of the hits into code-point offsets in one pass over the text.
+void convert_offsets_to_code_points(std::string_view text, std::vector<FloskelHit>& hits)
+{
+    std::vector<std::uint64_t*> offsets;
+    offsets.reserve(hits.size() * 2);
+    for (auto& hit : hits) {
+        offsets.push_back(&hit.start);
+        offsets.push_back(&hit.end);
+    }
+    std::sort(offsets.begin(), offsets.end(), [](auto* a, auto* b) { return *a < *b; });
+    std::size_t position = 0;
+    std::uint64_t code_points = 0;
+    for (auto* offset : offsets) {
+        while (position < *offset && position < text.size()) {
+            (void)unicode::decode_next(text, position);
+            ++code_points;
+        }
+        *offset = code_points;
+    }
+}
+
+struct HitCounts {
+    std::uint64_t hollow = 0;
+    std::uint64_t machine_style = 0;
+    std::uint64_t swiss_convention = 0;
+};
+
+HitCounts find_hits(std::string_view text, Language language, std::vector<FloskelHit>& hits)
+{
+    HitCounts counts;
+    auto const rules = floskel_rules(language);
+    for (auto const& rule : rules) {
+        std::size_t from = 0;
+        std::size_t found = 0;
+        while (from <= text.size()) {
+            auto match = rule.pattern.find(text, from);
+            if (!match || found == maximum_hits_per_rule)
+                break;
+            ++found;
+            hits.push_back(FloskelHit { rule.category, rule.severity, std::string(match->text()), match->start(),
+                match->end(), rule.reason, rule.fix, rule.auto_text });
+            char const letter = rule.category.empty() ? '\0' : rule.category.front();
+            if (letter >= 'A' && letter <= 'D')
+                ++counts.hollow;
+            if (letter == 'C')
+                ++counts.machine_style;
+            if (letter == 'E')
+                ++counts.swiss_convention;
+            if (match->end() > match->start()) {
+                from = match->end();
+            } else {
+                // No rule matches the empty text, but a search must always move on.
+                std::size_t next = match->end();
+                if (next >= text.size())
+                    break;
+                (void)unicode::decode_next(text, next);
+                from = next;
+            }
+        }
+    }
+    return counts;
+}
+
+struct WordCounts {
+    std::uint64_t words = 0;
+    std::uint64_t substanz = 0;
+    std::uint64_t hollow = 0;
+};
+
+bool ends_sentence(std::string_view piece)
+{
+    if (piece.empty())
+        return false;
+    char last = piece.back();
+    return last == '.' || last == '!' || last == '?' || last == ':';
+}
+
+void count_piece(std::string_view piece, bool after_sentence_end, Language language, WordCounts& counts)
+{
+    auto word = trim_non_alphanumeric(piece);
+    if (word.empty())
+        return;
+    bool has_digit = std::any_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (has_digit) {
+        ++counts.substanz;
+    } else if (!after_sentence_end) {
+        std::size_t offset = 0;
+        char32_t first = unicode::decode_next(word, offset);
+        bool capitalised = (first >= U'A' && first <= U'Z') || (first >= 0x80 && unicode::is_uppercase(first));
+        if (capitalised && offset < word.size())
+            ++counts.substanz;
+    }
+    auto lower = lower_case(word);
+    if (contains(buzzwords(language), lower) || contains(fillers(language), lower))
+        ++counts.hollow;
+}
+
+WordCounts count_words(std::string_view text, Language language)
+{
+    WordCounts counts;
+    bool after_sentence_end = true;
+    std::size_t offset = 0;
+    while (offset < text.size()) {
+        std::size_t piece_start = offset;
+        std::size_t piece_end = offset;
+        while (offset < text.size()) {
+            if (unicode::is_white_space(unicode::decode_next(text, offset)))
+                break;
+            piece_end = offset;
+        }
+        if (piece_end == piece_start)
+            continue;
+        auto piece = text.substr(piece_start, piece_end - piece_start);
+        ++counts.words;
+        count_piece(piece, after_sentence_end, language, counts);
+        after_sentence_end = ends_sentence(piece);
+    }
+    return counts;
+}
+
+}
+
+std::uint64_t count_word_hits(std::span<std::string_view const> words, std::string_view padded_text)
+{
+    std::uint64_t count = 0;
+    std::string needle;
+    for (auto word : words) {
+        needle.assign(" ");
+        needle += word;
+        needle += ' ';
+        for (std::size_t at = padded_text.find(needle); at != std::string_view::npos;
+             at = padded_text.find(needle, at + needle.size()))
+            ++count;
+    }
+    return count;
+}
+
+std::string_view trim_non_alphanumeric(std::string_view word)
+{
+    std::size_t start = 0;
+    while (start < word.size()) {
+        std::size_t next = start;
+        if (unicode::is_alphanumeric(unicode::decode_next(word, next)))
+            break;
+        start = next;
+    }
+    std::size_t end = word.size();
+    while (end > start) {
+        // Step back to the first byte of the last code point.
+        std::size_t last = end - 1;
+        while (last > start && (static_cast<unsigned char>(word[last]) & 0xC0) == 0x80)
+            --last;
+        std::size_t next = last;
+        char32_t code_point = unicode::decode_next(word, next);
+        if (next != end) {
+            // A stray continuation byte is one ill-formed character of its own.
+            last = end - 1;
+            code_point = 0xFFFD;
+        }
+        if (unicode::is_alphanumeric(code_point))
+            break;
+        end = last;
+    }
+    return word.substr(start, end - start);
+}
+
+Language guess_language(std::string_view text)
+{
+    std::string padded = " " + unicode::to_lower(text) + " ";
+    auto de = count_word_hits(german_language_words, padded);
+    auto fr = count_word_hits(french_language_words, padded);
+    auto it = count_word_hits(italian_language_words, padded);
+    if (fr >= 1 && fr >= de && fr >= it)
+        return Language::French;
+    if (it >= 1 && it >= de && it >= fr)
+        return Language::Italian;
+    return Language::German;
+}
+
+std::string_view language_code(Language language)
+{
+    switch (language) {
+    case Language::French:
+        return "fr";
+    case Language::Italian:
+        return "it";
+    case Language::German:
+        break;
+    }
+    return "de";
+}
+
+FloskelReport analyze_letter(std::string_view text)
+{
+    FloskelReport report;
+    report.language = guess_language(text);
+
+    auto const hit_counts = find_hits(text, report.language, report.hits);
+    // Byte order and code-point order agree, so sorting first and converting afterwards
+    // gives the same stable order.
+    std::stable_sort(report.hits.begin(), report.hits.end(),
+        [](FloskelHit const& a, FloskelHit const& b) { return a.start < b.start; });
+    convert_offsets_to_code_points(text, report.hits);
+
+    auto const word_counts = count_words(text, report.language);
+    report.words = word_counts.words;
+    report.substanz = word_counts.substanz;
+    report.huelsen = hit_counts.hollow + word_counts.hollow;
+
+    auto const weighed = report.substanz + report.huelsen;
+    report.konkretheit = weighed == 0 ? 0.0f : static_cast<float>(report.substanz) / static_cast<float>(weighed);
+
+    float p = 1.0f;
+    if (report.words > 0)
+        p = 1.0f - ((static_cast<float>(hit_counts.hollow) / static_cast<float>(report.words)) * 100.0f / 3.0f);
+    p = clamp_unit(p);
+    float q = clamp_unit(1.0f - static_cast<float>(hit_counts.machine_style) / 3.0f);
+    float r = clamp_unit(1.0f - 0.5f * static_cast<float>(hit_counts.swiss_convention));
+    float s = (((0.4f * p + 0.35f * report.konkretheit) + 0.15f * q) + 0.1f * r) * 100.0f;
+    report.menschlichkeit = static_cast<std::uint32_t>(std::clamp(std::round(s), 0.0f, 100.0f));
+
+    report.summary = summary(report);
+    return report;
+}
+
+Json to_json(FloskelHit const& hit)
+{
+    Json json = Json::object();
+    json["category"] = hit.category;
+    json["severity"] = hit.severity;
+    json["snippet"] = hit.snippet;
+    json["start"] = hit.start;
+    json["end"] = hit.end;
+    json["reason"] = hit.reason;
+    json["fix"] = hit.fix;
+    json["auto"] = hit.auto_text ? Json(*hit.auto_text) : Json(nullptr);
+    return json;
+}
+
+Json to_json(FloskelReport const& report)
+{
+    Json json = Json::object();
+    Json hits = Json::array();
+    for (auto const& hit : report.hits)
+        hits.push_back(to_json(hit));
+    json["hits"] = std::move(hits);
+    json["konkretheit"] = report.konkretheit;
+    json["menschlichkeit"] = report.menschlichkeit;
+    json["words"] = report.words;
+    json["substanz"] = report.substanz;
+    json["huelsen"] = report.huelsen;
+    json["lang"] = language_code(report.language);
+    json["summary"] = report.summary;
+    return json;
+}
+
+}

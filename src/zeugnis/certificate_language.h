@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Decoding of the coded language of employment certificates: the satisfaction formulas
+// with their grades, the phrases that hide criticism, the closing and an overall label.
+namespace merovant::zeugnis {
+
+struct ZeugnisNote {
+    // The formula as the table holds it, folded.
+    std::string_view formel;
+    // 6 (best) to 1.
+    std::uint8_t note = 0;
+    std::string_view bezeichnung;
+};
+
+struct ZeugnisFlag {
+    std::string_view phrase;
+    std::string_view bedeutung;
+};
+
+struct ZeugnisReport {
+    std::vector<ZeugnisNote> notes;
+    std::optional<std::uint8_t> best_note;
+    std::vector<ZeugnisFlag> flags;
+    bool schluss_warm = false;
+    bool keine_codierung = false;
+    // Code points of the text as received.
+    std::uint64_t chars = 0;
+    std::optional<std::string_view> beschreibend;
+};
+
+struct NamedZeugnisReport {
+    std::string name;
+    ZeugnisReport report;
+};
+
+// Never fails: every text, the empty one included, yields a report.
+[[nodiscard]] ZeugnisReport decode_certificate_language(std::string_view text);
+
+[[nodiscard]] Json to_json(ZeugnisReport const&);
+[[nodiscard]] Json to_json(NamedZeugnisReport const&);
+
+}
