@@ -29,4 +29,7 @@ struct PlausibilityReport {
 // The same against a given time, so the result does not depend on when it runs.
 [[nodiscard]] PlausibilityReport check_plausibility(std::string_view cv, std::int64_t now_unix_seconds);
 
+// The regular expressions that the checks compile, for the test that each compiles.
+[[nodiscard]] std::vector<std::string_view> plausibility_pattern_sources();
+
 }
