@@ -1,0 +1,93 @@
+#include "fetch/ad_text.h"
+
+#include <gtest/gtest.h>
+
+using namespace merovant;
+using namespace merovant::fetch;
+
+TEST(AdText, EveryPatternCompiles)
+{
+    for (auto const& source : ad_text_patterns())
+        EXPECT_TRUE(regex::Regex::compile(source.pattern, source.options).has_value()) << source.pattern;
+}
+
+TEST(AdText, HtmlToText)
+{
+    struct Case {
+        std::string html;
+        std::string text;
+    };
+    for (auto const& [html, text] : std::vector<Case> {
+             { "eins<br>zwei<BR />drei", "eins\nzwei\ndrei" },
+             { "eins<br/>zwei<li class=\"x\">Punkt</p>", "eins\nzwei\n- Punkt" },
+             { "<ul><li>a</li><li>b</li></ul>", "- a\n\n- b" },
+             { "<link rel=\"stylesheet\">\n<title>Titel</title>", "-\nTitel" },
+             { "<td>a</td><td>b</td></tr><span>c</span>", "ab\nc" },
+             { "<h3>Titel</h3  >Text</div>", "Titel\nText" },
+             { "a\n\n\n\n\n\nb", "a\n\nb" },
+             { "a\n \t \nb", "a\n\nb" },
+             { "  viele    Leer\u00a0zeichen\t hier  \r\nund\r\n", "viele Leer zeichen hier\nund" },
+             { "&lt;b&gt; &amp;lt; &quot;x&quot; &#39;y&apos;", "<b> &lt; \"x\" 'y'" },
+             { "a&nbsp;b &ndash; c &mdash; d&hellip;", "a b \u2013 c \u2014 d\u2026" },
+             { "gr&#252;n &#55296;x &#xFC; &#99999999999; &#1114112;", "gr\u00fcn x &#xFC;" },
+             { "&uuml;ber", "&uuml;ber" },
+             { "&lt;p&gt;bleibt&lt;/p&gt;", "<p>bleibt</p>" },
+             { "", "" },
+         })
+        EXPECT_EQ(html_to_text(html), text) << html;
+}
+
+TEST(AdText, PageTextDropsInvisibleBlocks)
+{
+    EXPECT_EQ(
+        page_text_from_html("<p>A</p><style>p { color: red }</style><noscript>Bitte JS</noscript><p>B</p>"), "A\nB");
+    EXPECT_EQ(page_text_from_html("x<SCRIPT type=\"a\">var a = '<p>';\n</style>y"), "x y");
+    EXPECT_EQ(page_text_from_html("<svg><text>Logo</text></svg>Inhalt"), "Inhalt");
+    EXPECT_EQ(page_text_from_html("<script>offen ohne Ende"), "offen ohne Ende");
+}
+
+TEST(AdText, JobPostingLayout)
+{
+    auto page
+        = [](std::string json) { return "<html><script type=\"application/ld+json\">" + json + "</script></html>"; };
+    struct Case {
+        std::string json;
+        std::optional<std::string> text;
+    };
+    for (auto const& [json, text] :
+        std::vector<Case> {
+            { R"({"@type":"JobPosting","title":" Koch ","hiringOrganization":{"name":"Hotel AG"},
+                  "jobLocation":[{"address":{"addressLocality":"Bern","addressRegion":"BE"}}],
+                  "description":"<p>Wir suchen</p><ul><li>Erfahrung</li></ul>"})",
+                "Koch\nHotel AG\nBern, BE\n\nWir suchen\n\n- Erfahrung" },
+            { R"({"@type":"JobPosting","title":"T","jobLocation":{"address":{"addressLocality":"Bern","addressRegion":"Bern"}}})",
+                "T\nBern" },
+            { R"({"@type":"JobPosting","title":"T","jobLocation":{"address":{"addressLocality":"Thun","addressRegion":""}}})",
+                "T\nThun" },
+            { R"({"@type":"JobPosting","title":"T","jobLocation":{"address":{"addressRegion":"ZH"}}})", "T\nZH" },
+            { R"({"@type":"JobPosting","title":5,"jobLocation":[],"description":"Text"})", "Text" },
+            { R"({"@type":"JobPosting","hiringOrganization":"Firma","jobLocation":{"address":"Bern"}})", "" },
+            { R"({"@graph":[{"@type":"WebSite"},{"@type":"Organization"},{"@type":["Thing","JobPosting"],"title":"Im Graph"}]})",
+                "Im Graph" },
+            { R"([{"@type":"Organization"},[{"@type":"JobPosting","title":"Tief"}]])", "Tief" },
+            { R"({"@type":"jobposting","title":"Klein"})", std::nullopt },
+            { R"({"@type":"JobPosting","title":"Komma",})", std::nullopt },
+            { R"({"@type":"JobPosting"} {"x":1})", std::nullopt },
+        })
+        EXPECT_EQ(extract_job_posting_ld_json(page(json)), text) << json;
+}
+
+TEST(AdText, JsonLdBlocks)
+{
+    std::string two = R"(<script type="application/ld+json">{"@type":"Organization","name":"X"}</script>
+        <SCRIPT data-type='application/ld+json" id=a>
+        {"@type":"JobPosting","title":"Zweiter"}
+        </script>)";
+    EXPECT_EQ(extract_job_posting_ld_json(two), "Zweiter");
+    std::string broken_first
+        = R"(<script type="application/ld+json">{"a":1,}</script><script type='application/ld+json'>{"@type":"JobPosting","title":"Danach"}</script>)";
+    EXPECT_EQ(extract_job_posting_ld_json(broken_first), "Danach");
+    EXPECT_EQ(extract_job_posting_ld_json("<script type = \"application/ld+json\">{\"@type\":\"JobPosting\"}</script>"),
+        std::nullopt);
+    EXPECT_EQ(extract_job_posting_ld_json("<p>keine Daten</p>"), std::nullopt);
+}
