@@ -1,0 +1,191 @@
+#include "floskel/analyze_letter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using merovant::Json;
+using merovant::floskel::analyze_letter;
+using merovant::floskel::FloskelReport;
+using merovant::floskel::Language;
+
+namespace {
+
+std::string dump(FloskelReport const& report)
+{
+    return merovant::json::dump_compact(merovant::floskel::to_json(report));
+}
+
+}
+
+TEST(AnalyzeLetter, EmptyLetter)
+{
+    EXPECT_EQ(dump(analyze_letter("")),
+        R"({"hits":[],"konkretheit":0.0,"menschlichkeit":65,"words":0,"substanz":0,"huelsen":0,"lang":"de",)"
+        R"("summary":"Menschlichkeits-Score 65/100 · Konkretheit 0% · 0 markierte Stelle(n). Solide, aber zu viele )"
+        R"(Floskeln/Behauptungen — konkrete Belege ergänzen."})");
+    EXPECT_EQ(analyze_letter(" \n\t ").menschlichkeit, 65u);
+}
+
+TEST(AnalyzeLetter, WholeReportOfAShortLetter)
+{
+    // Five words, one rule hit (Teamplayer) plus two buzzwords; the hit rate pushes p to 0.
+    EXPECT_EQ(dump(analyze_letter("Ich bin teamfähig und Teamplayer")),
+        R"({"hits":[{"category":"B","severity":"mittel","snippet":"Teamplayer","start":22,"end":32,)"
+        R"("reason":"Behauptung ohne Beweis.","fix":"Beispiel nennen: welches Team, welches Ergebnis?","auto":null}],)"
+        R"("konkretheit":0.25,"menschlichkeit":34,"words":5,"substanz":1,"huelsen":3,"lang":"de",)"
+        R"("summary":"Menschlichkeits-Score 34/100 · Konkretheit 25% · 1 markierte Stelle(n). Klingt nach Vorlage/KI )"
+        R"(— mehr Konkretes (Zahlen, Beispiele, Firmenbezug) und Floskeln streichen."})");
+}
+
+TEST(AnalyzeLetter, OffsetsCountCodePoints)
+{
+    // "ü" takes two bytes, the emoji four bytes and two UTF-16 units; each is one position.
+    std::string const letter = "Grüezi 😀 — Teamplayer";
+    auto const report = analyze_letter(letter);
+    ASSERT_EQ(report.hits.size(), 2u);
+    EXPECT_EQ(report.hits[0].snippet, "—");
+    EXPECT_EQ(report.hits[0].start, 9u);
+    EXPECT_EQ(report.hits[0].end, 10u);
+    EXPECT_EQ(report.hits[1].snippet, "Teamplayer");
+    EXPECT_EQ(report.hits[1].start, 11u);
+    EXPECT_EQ(report.hits[1].end, 21u);
+}
+
+TEST(AnalyzeLetter, HitsAreOrderedByStart)
+{
+    auto const report = analyze_letter("Mit freundlichen Grüßen");
+    ASSERT_EQ(report.hits.size(), 2u);
+    EXPECT_EQ(report.hits[0].snippet, "Mit freundlichen Grüßen");
+    EXPECT_EQ(report.hits[0].start, 0u);
+    EXPECT_EQ(report.hits[0].end, 23u);
+    EXPECT_EQ(report.hits[0].auto_text, "Freundliche Grüsse");
+    EXPECT_EQ(report.hits[1].snippet, "ß");
+    EXPECT_EQ(report.hits[1].start, 20u);
+    EXPECT_EQ(report.hits[1].end, 21u);
+    EXPECT_EQ(report.hits[1].auto_text, "ss");
+
+    // Made in table order (Teamplayer, Hands-on, dash), reported in text order.
+    auto const sorted = analyze_letter("x — Teamplayer Hands-on");
+    ASSERT_EQ(sorted.hits.size(), 3u);
+    EXPECT_EQ(sorted.hits[0].snippet, "—");
+    EXPECT_EQ(sorted.hits[1].snippet, "Teamplayer");
+    EXPECT_EQ(sorted.hits[2].snippet, "Hands-on");
+
+    EXPECT_EQ(analyze_letter("Mit freundlichen Grüssen").hits.size(), 1u);
+    EXPECT_TRUE(analyze_letter("Freundliche Grüsse").hits.empty());
+}
+
+TEST(AnalyzeLetter, AtMostSixHitsPerRule)
+{
+    auto const report = analyze_letter("a — b — c — d — e — f — g — h");
+    EXPECT_EQ(report.hits.size(), 6u);
+    // The seventh dash counts nowhere: three machine-style hits already empty q, and the
+    // hollow count holds exactly the six reported hits.
+    EXPECT_EQ(report.huelsen, 6u);
+    EXPECT_EQ(report.hits.back().start, 22u);
+}
+
+TEST(AnalyzeLetter, LanguageGuess)
+{
+    struct Case {
+        char const* letter;
+        Language language;
+    };
+    Case const cases[] = {
+        { "", Language::German },
+        { "Je vous remercie", Language::French },
+        // "vous," is followed by a comma, so only "je" counts; German wins 3 to 1.
+        { "Je vous, ich und die", Language::German },
+        // Three words each: the tie goes to French.
+        { "der die und le la les", Language::French },
+        { "il lo di der", Language::Italian },
+        { "il lo le la", Language::French },
+        { "JE VOUS", Language::French },
+    };
+    for (auto const& test : cases)
+        EXPECT_EQ(merovant::floskel::guess_language(test.letter), test.language) << test.letter;
+}
+
+TEST(AnalyzeLetter, FrenchLetter)
+{
+    auto const report = analyze_letter("Madame, je vous écris car je suis motivé. Mit freundlichen Grüssen. "
+                                       "Mit freundlichen Grüßen. Dans l’attente de votre réponse");
+    EXPECT_EQ(report.language, Language::French);
+    // The German greeting is no French rule; only its "ß" is flagged.
+    ASSERT_EQ(report.hits.size(), 2u);
+    EXPECT_EQ(report.hits[0].snippet, "ß");
+    EXPECT_EQ(report.hits[1].snippet, "Dans l’attente de votre réponse");
+    EXPECT_EQ(report.hits[1].category, "D");
+    EXPECT_EQ(report.summary.rfind("Sprache: Französisch · Menschlichkeits-Score ", 0), 0u) << report.summary;
+    auto json = merovant::floskel::to_json(report);
+    EXPECT_EQ(json["lang"], "fr");
+
+    EXPECT_EQ(analyze_letter("je suis à l'ère du numérique").hits.size(), 1u);
+    EXPECT_EQ(analyze_letter("je suis à l’ère du numérique").hits.size(), 1u);
+}
+
+TEST(AnalyzeLetter, ItalianLetter)
+{
+    auto const report = analyze_letter(
+        "Con la presente mi candido per il ruolo. Sono dinamico e motivato — ho 5 anni di esperienza.");
+    EXPECT_EQ(report.language, Language::Italian);
+    ASSERT_EQ(report.hits.size(), 3u);
+    EXPECT_EQ(report.hits[0].category, "A");
+    EXPECT_EQ(report.hits[1].snippet, "dinamico e motivato");
+    EXPECT_EQ(report.hits[2].snippet, "—");
+    // "dinamico" and "motivato" are buzzwords too.
+    EXPECT_EQ(report.huelsen, 5u);
+    EXPECT_EQ(report.summary.rfind("Sprache: Italienisch · ", 0), 0u) << report.summary;
+}
+
+TEST(AnalyzeLetter, ConcreteWords)
+{
+    struct Case {
+        char const* letter;
+        std::uint64_t substanz;
+        std::uint64_t huelsen;
+    };
+    Case const cases[] = {
+        { "Ich bin teamfähig.", 0, 1 },
+        { "Zürich", 0, 0 },
+        { "Wir Zürich", 1, 0 },
+        { "Ende. Zürich", 0, 0 },
+        { "Ende: Zürich", 0, 0 },
+        { "in 2024 und 3.", 2, 0 },
+        { "ein A ist kurz", 0, 0 },
+        { "sehr «Ärger» hier", 1, 0 },
+        // A capitalised buzzword inside a sentence adds to both counts.
+        { "und (Motiviert) natürlich flexibel", 1, 3 },
+    };
+    for (auto const& test : cases) {
+        auto const report = analyze_letter(test.letter);
+        EXPECT_EQ(report.substanz, test.substanz) << test.letter;
+        EXPECT_EQ(report.huelsen, test.huelsen) << test.letter;
+    }
+}
+
+TEST(AnalyzeLetter, ConcreteLetterScoresFull)
+{
+    auto const report = analyze_letter("Ich habe 2024 bei Novartis in Basel gearbeitet.");
+    EXPECT_TRUE(report.hits.empty());
+    EXPECT_EQ(report.substanz, 3u);
+    EXPECT_EQ(report.konkretheit, 1.0f);
+    EXPECT_EQ(report.menschlichkeit, 100u);
+    EXPECT_EQ(report.summary,
+        "Menschlichkeits-Score 100/100 · Konkretheit 100% · 0 markierte Stelle(n). Klingt individuell und "
+        "beleggestützt.");
+    EXPECT_EQ(merovant::json::dump_compact(merovant::floskel::to_json(report)["konkretheit"]), "1.0");
+}
+
+TEST(AnalyzeLetter, TrimsOnlyNonAlphanumericEnds)
+{
+    using merovant::floskel::trim_non_alphanumeric;
+    EXPECT_EQ(trim_non_alphanumeric("«Zürich»,"), "Zürich");
+    EXPECT_EQ(trim_non_alphanumeric("—"), "");
+    EXPECT_EQ(trim_non_alphanumeric("😀x😀"), "x");
+    EXPECT_EQ(trim_non_alphanumeric("(3.5t)"), "3.5t");
+    EXPECT_EQ(trim_non_alphanumeric("\x80"
+                                    "a\xC3"),
+        "a");
+}
