@@ -18,7 +18,8 @@ run: all
 	./$(BUILD)/merovant
 
 test: setup
-	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEROVANT_SANITIZE=ON
+	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEROVANT_SANITIZE=ON \
+		"-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1"
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	bash scripts/run-tests $(TEST_BUILD)
 
