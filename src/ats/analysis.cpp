@@ -1,0 +1,352 @@
+#include "ats/analysis.h"
+
+#include "ats/requested_documents.h"
+#include "ats/skill_keywords.h"
+#include "ats/word_lists.h"
+#include "core/unicode.h"
+#include "text/fold.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace merovant::ats {
+
+namespace {
+
+enum class Coverage {
+    Present,
+    Implicit,
+    Missing,
+};
+
+std::vector<std::string_view> lines_of(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = text.find('\n', start);
+        auto line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        lines.push_back(line);
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string_view> split_at_white_space(std::string_view text)
+{
+    std::vector<std::string_view> words;
+    std::size_t offset = 0;
+    std::size_t word_start = 0;
+    bool in_word = false;
+    while (offset < text.size()) {
+        std::size_t const here = offset;
+        bool const space = unicode::is_white_space(unicode::decode_next(text, offset));
+        if (!space && !in_word) {
+            word_start = here;
+            in_word = true;
+        } else if (space && in_word) {
+            words.push_back(text.substr(word_start, here - word_start));
+            in_word = false;
+        }
+    }
+    if (in_word)
+        words.push_back(text.substr(word_start));
+    return words;
+}
+
+// Removes code points out of `set` from the start (or the end) of the text.
+std::string_view strip_start(std::string_view text, std::u32string_view set)
+{
+    while (!text.empty()) {
+        std::size_t offset = 0;
+        char32_t code_point = unicode::decode_next(text, offset);
+        if (set.find(code_point) == std::u32string_view::npos)
+            break;
+        text.remove_prefix(offset);
+    }
+    return text;
+}
+
+std::string_view strip_end(std::string_view text, std::u32string_view set)
+{
+    while (!text.empty()) {
+        // Step back to the start of the last code point.
+        std::size_t start = text.size() - 1;
+        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80 && text.size() - start < 4)
+            --start;
+        std::size_t offset = start;
+        char32_t code_point = unicode::decode_next(text, offset);
+        if (offset != text.size())
+            code_point = U'\uFFFD';
+        if (set.find(code_point) == std::u32string_view::npos)
+            break;
+        text.remove_suffix(text.size() - start);
+    }
+    return text;
+}
+
+// The folded title cut at every character that is not a letter or numeral, pieces of
+// more than three characters, in order.
+std::vector<std::string> title_words(std::string_view job_title)
+{
+    std::string const folded = text::fold_umlauts(job_title);
+    std::vector<std::string> words;
+    std::string piece;
+    std::size_t piece_length = 0;
+    auto finish = [&] {
+        if (piece_length > 3)
+            words.push_back(piece);
+        piece.clear();
+        piece_length = 0;
+    };
+    std::size_t offset = 0;
+    while (offset < folded.size()) {
+        std::size_t const here = offset;
+        char32_t code_point = unicode::decode_next(folded, offset);
+        if (unicode::is_alphanumeric(code_point) && code_point != U'\uFFFD') {
+            piece.append(folded, here, offset - here);
+            ++piece_length;
+        } else {
+            finish();
+        }
+    }
+    finish();
+    return words;
+}
+
+std::uint32_t percent(float part, float whole)
+{
+    float const share = part / whole * 100.0f;
+    if (!(share > 0.0f))
+        return 0;
+    float const rounded = std::round(share);
+    if (rounded >= 4294967295.0f)
+        return std::numeric_limits<std::uint32_t>::max();
+    return static_cast<std::uint32_t>(rounded);
+}
+
+void sort_hits(std::vector<KeywordHit>& hits)
+{
+    std::stable_sort(hits.begin(), hits.end(), [](KeywordHit const& a, KeywordHit const& b) {
+        if (a.required != b.required)
+            return a.required;
+        if (a.weight > b.weight)
+            return true;
+        if (b.weight > a.weight)
+            return false;
+        return a.count > b.count;
+    });
+}
+
+std::string summary_of(AtsReport const& report)
+{
+    std::size_t const present = report.present.size();
+    std::size_t const implicit = report.implicit.size();
+    std::size_t const missing = report.missing.size();
+    std::string tier;
+    if (report.score < 50)
+        tier = "Da geht noch viel - bau die fehlenden, zutreffenden Begriffe ein.";
+    else if (report.score < 75)
+        tier = "Solide Basis, aber wichtige Begriffe fehlen noch.";
+    else
+        tier = "Stark - nur Feinschliff noetig.";
+    std::string implicit_note;
+    if (implicit > 0) {
+        implicit_note = " " + std::to_string(implicit)
+            + " Begriff(e) sind sinngemaess belegt, aber nicht woertlich im CV - fuer strikte ATS empfiehlt sich, sie "
+              "literal zu ergaenzen.";
+    }
+    return "Dein CV trifft " + std::to_string(report.score) + "% der erkannten Schlagwoerter ("
+        + std::to_string(present + implicit) + "/" + std::to_string(present + implicit + missing) + ") und "
+        + std::to_string(report.required_score) + "% der Pflicht-Anforderungen. " + tier + implicit_note;
+}
+
+AtsReport analyze(std::string_view cv, std::string_view job, plausibility::PlausibilityReport plausibility_report)
+{
+    AtsReport report;
+    auto keywords = extract_keywords(job);
+    report.job_title = detect_job_title(job);
+
+    auto const skills = build_skill_keyword_set();
+    auto const title = title_words(report.job_title);
+    if (!title.empty()) {
+        std::unordered_set<std::string_view> const title_set(title.begin(), title.end());
+        std::erase_if(keywords,
+            [&](KeywordHit const& hit) { return title_set.contains(hit.norm) && !skills.contains(hit.norm); });
+    }
+
+    std::string const folded_cv = text::fold_umlauts(cv);
+    std::unordered_set<std::string> cv_words;
+    for (auto& word : text::tokenize_words(cv)) {
+        std::string_view const folded = word.folded;
+        std::size_t start = 0;
+        for (std::size_t index = 0; index <= folded.size(); ++index) {
+            if (index == folded.size() || folded[index] == '-' || folded[index] == '.' || folded[index] == '/') {
+                if (index - start >= 2)
+                    cv_words.emplace(folded.substr(start, index - start));
+                start = index + 1;
+            }
+        }
+        cv_words.insert(std::move(word.folded));
+    }
+
+    std::unordered_map<std::string_view, std::size_t> related_group;
+    auto const groups = word_lists::related_term_groups();
+    for (std::size_t group = 0; group < groups.size(); ++group) {
+        for (auto word : groups[group])
+            related_group.emplace(word, group);
+    }
+
+    // Every keyword scans the CV words once; their stems, categories and groups are
+    // taken once here so the scan is a set look-up where the result is the same.
+    std::unordered_set<std::string_view> cv_stems;
+    std::unordered_set<std::string_view> cv_driving_categories;
+    std::unordered_set<std::size_t> cv_groups;
+    for (auto const& word : cv_words) {
+        cv_stems.insert(text::stem_word(word));
+        if (auto category = canonical_driving_category(word))
+            cv_driving_categories.insert(*category);
+        if (auto group = related_group.find(word); group != related_group.end())
+            cv_groups.insert(group->second);
+    }
+
+    auto coverage_of = [&](std::string_view norm) {
+        if (norm.contains(' '))
+            return folded_cv.contains(norm) ? Coverage::Present : Coverage::Missing;
+        if (auto category = canonical_driving_category(norm))
+            return cv_driving_categories.contains(*category) ? Coverage::Present : Coverage::Missing;
+        if (cv_words.contains(std::string(norm)))
+            return Coverage::Present;
+        if (norm.size() >= 4) {
+            for (auto const& word : cv_words) {
+                if (word.size() < 4)
+                    continue;
+                std::string_view const shorter = word.size() < norm.size() ? std::string_view(word) : norm;
+                std::string_view const longer = word.size() < norm.size() ? norm : std::string_view(word);
+                if (longer.starts_with(shorter) && shorter.size() * 100 / longer.size() >= 60)
+                    return Coverage::Present;
+            }
+        }
+        auto const stem = text::stem_word(norm);
+        if (stem.size() >= 4 && cv_stems.contains(stem))
+            return Coverage::Present;
+        if (auto group = related_group.find(norm); group != related_group.end() && cv_groups.contains(group->second))
+            return Coverage::Implicit;
+        return Coverage::Missing;
+    };
+
+    float all = 0.0f;
+    float matched = 0.0f;
+    float required_all = 0.0f;
+    float required_matched = 0.0f;
+    for (auto& keyword : keywords) {
+        auto const coverage = coverage_of(keyword.norm);
+        bool const covered = coverage != Coverage::Missing;
+        all += keyword.weight;
+        if (covered)
+            matched += keyword.weight;
+        if (keyword.required) {
+            required_all += keyword.weight;
+            if (covered)
+                required_matched += keyword.weight;
+        }
+        switch (coverage) {
+        case Coverage::Present:
+            report.present.push_back(std::move(keyword));
+            break;
+        case Coverage::Implicit:
+            report.implicit.push_back(std::move(keyword));
+            break;
+        case Coverage::Missing:
+            report.missing.push_back(std::move(keyword));
+            break;
+        }
+    }
+
+    report.score = all > 0.0f ? percent(matched, all) : 0;
+    report.required_score = required_all > 0.0f ? percent(required_matched, required_all) : report.score;
+    sort_hits(report.present);
+    sort_hits(report.implicit);
+    sort_hits(report.missing);
+    report.summary = summary_of(report);
+
+    report.format_warnings = check_cv_format(cv);
+    report.plausibility = std::move(plausibility_report);
+    report.requested_documents = extract_requested_documents(job);
+
+    report.title_in_cv
+        = std::any_of(title.begin(), title.end(), [&](std::string const& word) { return folded_cv.contains(word); });
+
+    // Terms that stand only far down the CV are easy to miss for a reader who skims.
+    constexpr std::size_t maximum_late_terms = 8;
+    float const cv_length = folded_cv.empty() ? 1.0f : static_cast<float>(folded_cv.size());
+    for (auto const& hit : report.present) {
+        if (report.outdated.size() >= maximum_late_terms)
+            break;
+        std::size_t const offset = folded_cv.find(hit.norm);
+        if (offset == std::string::npos)
+            continue;
+        if (static_cast<float>(offset) / cv_length > 0.6f)
+            report.outdated.push_back(hit.term);
+    }
+    return report;
+}
+
+}
+
+std::string detect_job_title(std::string_view job)
+{
+    auto const company_forms = word_lists::company_forms();
+    auto const skip_prefixes = word_lists::job_title_skip_prefixes();
+    for (auto line : lines_of(job)) {
+        auto trimmed = unicode::trim(line);
+        if (trimmed.empty())
+            continue;
+        std::string const folded = text::fold_umlauts(trimmed);
+        if (std::any_of(skip_prefixes.begin(), skip_prefixes.end(),
+                [&](std::string_view prefix) { return std::string_view(folded).starts_with(prefix); }))
+            continue;
+        std::size_t const length = unicode::code_point_count(trimmed);
+        auto const words = split_at_white_space(folded);
+        bool const names_company = std::any_of(words.begin(), words.end(), [&](std::string_view word) {
+            return std::find(company_forms.begin(), company_forms.end(), word) != company_forms.end();
+        });
+        if (names_company && length < 56)
+            continue;
+        char const last = trimmed.back();
+        if (last == '.' || last == '!' || last == '?')
+            continue;
+        if (length >= 56)
+            continue;
+        std::string_view title = trimmed;
+        if (auto parenthesis = title.find('('); parenthesis != std::string_view::npos)
+            title = unicode::trim(title.substr(0, parenthesis));
+        title = strip_start(title, U" #*-\u2022");
+        title = strip_end(title, U" %0123456789\u2013-");
+        title = unicode::trim(title);
+        // The title is shown as it stands in the ad; bytes that are no UTF-8 become U+FFFD
+        // so that the report is always valid text.
+        if (unicode::code_point_count(title) >= 3)
+            return unicode::repair_utf8(title);
+    }
+    return {};
+}
+
+AtsReport analyze_cv_against_job(std::string_view cv, std::string_view job)
+{
+    return analyze(cv, job, plausibility::check_plausibility(cv));
+}
+
+AtsReport analyze_cv_against_job(std::string_view cv, std::string_view job, std::int64_t now_unix_seconds)
+{
+    return analyze(cv, job, plausibility::check_plausibility(cv, now_unix_seconds));
+}
+
+}

@@ -1,0 +1,234 @@
+#include "ats/analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+namespace merovant::ats {
+namespace {
+
+// 2026-06-01 00:00:00 UTC: a fixed clock keeps the plausibility part of the report stable.
+constexpr std::int64_t fixed_now = 1780272000;
+
+std::vector<std::string> norms(std::vector<KeywordHit> const& hits)
+{
+    std::vector<std::string> result;
+    for (auto const& hit : hits)
+        result.push_back(hit.norm);
+    return result;
+}
+
+std::set<std::string> norm_set(std::vector<KeywordHit> const& hits)
+{
+    auto const list = norms(hits);
+    return std::set<std::string>(list.begin(), list.end());
+}
+
+// A line of 46 characters or more is never a heading, so its keywords are plain ones.
+std::string long_line(std::string words) { return words + " und weitere Dinge hier im Text der Anzeige\n"; }
+
+TEST(DetectJobTitle, SkipsHeadingsCompaniesAndSentences)
+{
+    struct Case {
+        std::string_view ad;
+        std::string_view title;
+    };
+    Case const cases[] = {
+        { "Über uns\nMuster Logistik AG\nWir suchen per sofort:\nLagermitarbeiter/in 80-100% (m/w/d)\n",
+            "Lagermitarbeiter/in" },
+        { "\n  \n# Elektriker EFZ – 100%\n", "Elektriker EFZ" },
+        { "• Projektleiter Bau \xE2\x80\x93 80%\r\nmehr", "Projektleiter Bau" },
+        { "Wir freuen uns auf Sie.\n100%\nKoch", "Koch" },
+        { "Dies ist eine sehr lange Zeile mit sechsundfünfzig Zeichen!\nAb", "" },
+        { "Eine Zeile, die genau sechsundfünfzig Zeichen lang ist, o\nMaler", "Maler" },
+        { "Sind Sie bereit?\nIhre Aufgaben\nSachbearbeiter*in (w/m/d)", "Sachbearbeiter*in" },
+        { "", "" },
+        { "Über den Job: Schreiner", "" },
+    };
+    for (auto const& c : cases)
+        EXPECT_EQ(detect_job_title(c.ad), c.title) << c.ad;
+}
+
+TEST(AnalyzeCvAgainstJob, EmptyAdGivesTheEmptyReport)
+{
+    auto const report = analyze_cv_against_job("", "", fixed_now);
+    EXPECT_EQ(report.score, 0u);
+    EXPECT_EQ(report.required_score, 0u);
+    EXPECT_TRUE(report.present.empty() && report.implicit.empty() && report.missing.empty());
+    EXPECT_EQ(report.job_title, "");
+    EXPECT_FALSE(report.title_in_cv);
+    EXPECT_TRUE(report.outdated.empty());
+    EXPECT_EQ(report.summary,
+        "Dein CV trifft 0% der erkannten Schlagwoerter (0/0) und 0% der Pflicht-Anforderungen. Da geht noch viel - bau "
+        "die fehlenden, zutreffenden Begriffe ein.");
+    auto const json = to_json(report);
+    std::vector<std::string> keys;
+    for (auto const& [key, value] : json.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys,
+        (std::vector<std::string> { "score", "required_score", "present", "implicit", "missing", "format_warnings",
+            "plausibility", "requested_documents", "job_title", "title_in_cv", "outdated", "summary" }));
+    EXPECT_EQ(json::dump_compact(json["present"]), "[]");
+    EXPECT_EQ(json::dump_compact(json["outdated"]), "[]");
+    EXPECT_EQ(json::dump_compact(json["requested_documents"]), "[]");
+    EXPECT_EQ(json["job_title"], "");
+    EXPECT_EQ(json["title_in_cv"], false);
+    EXPECT_EQ(json::dump_compact(json["plausibility"]).front(), '{');
+}
+
+TEST(AnalyzeCvAgainstJob, MatchingLadder)
+{
+    std::string const ad = long_line("Docker Python Wartung LKW Kran C/E MS Office");
+    std::string const cv = "Docker, Python3, Geräte warten, Lastwagen und Ausweis CE; MS-Office.";
+    auto const report = analyze_cv_against_job(cv, ad, fixed_now);
+    // Docker exact, Python by prefix (6 of 7 bytes), Wartung by stem, C/E as driving category,
+    // Office through the piece of "ms-office", MS exact the same way; LKW through Lastwagen.
+    EXPECT_EQ(
+        norm_set(report.present), (std::set<std::string> { "docker", "python", "wartung", "c/e", "office", "ms" }));
+    EXPECT_EQ(norms(report.implicit), (std::vector<std::string> { "lkw" }));
+    // The phrase needs its exact words; "MS-Office" is no "ms office".
+    EXPECT_EQ(norm_set(report.missing), (std::set<std::string> { "kran", "ms office" }));
+    EXPECT_TRUE(report.summary.ends_with(" 1 Begriff(e) sind sinngemaess belegt, aber nicht woertlich im CV - fuer "
+                                         "strikte ATS empfiehlt sich, sie literal zu ergaenzen."));
+}
+
+TEST(AnalyzeCvAgainstJob, PrefixNeedsSixtyPercent)
+{
+    struct Case {
+        std::string_view keyword;
+        std::string_view cv;
+        bool present;
+    };
+    Case const cases[] = {
+        { "Logistiker", "Logistik", true }, // 8 × 100 ÷ 10 = 80
+        { "ADMIN", "Administration", false }, // 5 × 100 ÷ 14 = 35
+        { "Python", "Python3", true }, { "Java", "Javascript", false },
+        { "SQL", "SQLite", false }, // too short for the prefix test
+    };
+    for (auto const& c : cases) {
+        auto const report
+            = analyze_cv_against_job(c.cv, "Koch\nIhr Profil\n" + std::string(c.keyword) + "\n", fixed_now);
+        ASSERT_EQ(report.present.size() + report.implicit.size() + report.missing.size(), 1u) << c.keyword;
+        EXPECT_EQ(report.present.size(), c.present ? 1u : 0u) << c.keyword;
+    }
+}
+
+TEST(AnalyzeCvAgainstJob, ScoresAndTiers)
+{
+    std::string const ad = long_line("Docker Kubernetes Python Linux");
+    struct Case {
+        std::string_view cv;
+        std::uint32_t score;
+        std::string_view tier;
+    };
+    Case const cases[] = {
+        { "Docker", 25, "Da geht noch viel - bau die fehlenden, zutreffenden Begriffe ein." },
+        { "Docker Linux", 50, "Solide Basis, aber wichtige Begriffe fehlen noch." },
+        { "Docker Linux Python", 75, "Stark - nur Feinschliff noetig." },
+        { "Docker Linux Python Kubernetes", 100, "Stark - nur Feinschliff noetig." },
+    };
+    for (auto const& c : cases) {
+        auto const report = analyze_cv_against_job(c.cv, ad, fixed_now);
+        EXPECT_EQ(report.score, c.score) << c.cv;
+        EXPECT_EQ(report.required_score, c.score) << "no required keyword: " << c.cv;
+        EXPECT_TRUE(report.summary.ends_with(c.tier)) << report.summary;
+    }
+    auto const report = analyze_cv_against_job("Docker Linux", ad, fixed_now);
+    EXPECT_EQ(report.summary,
+        "Dein CV trifft 50% der erkannten Schlagwoerter (2/4) und 50% der Pflicht-Anforderungen. Solide Basis, aber "
+        "wichtige Begriffe fehlen noch.");
+}
+
+TEST(AnalyzeCvAgainstJob, RequiredScoreWeighsRequiredKeywordsOnly)
+{
+    // Required: Docker and Linux (3.0 each); optional: Python (2.0).
+    std::string const ad = "Ihr Profil\nDocker\nLinux\nWir bieten\n" + long_line("Python");
+    auto const report = analyze_cv_against_job("Docker Python", ad, fixed_now);
+    EXPECT_EQ(report.required_score, 50u);
+    EXPECT_EQ(report.score, 63u); // 5 ÷ 8 = 62.5, rounded away from zero
+    EXPECT_EQ(norms(report.present), (std::vector<std::string> { "docker", "python" }));
+}
+
+TEST(AnalyzeCvAgainstJob, TitleFilterAndTitleInCv)
+{
+    std::string const ad = "Logistik-Fachmann 100%\n" + long_line("Fachmann Logistiker Gabelstapler Fachmann");
+    auto const report = analyze_cv_against_job("Ich bin Fachmann Logistik", ad, fixed_now);
+    EXPECT_EQ(report.job_title, "Logistik-Fachmann");
+    EXPECT_TRUE(report.title_in_cv);
+    for (auto const* list : { &report.present, &report.implicit, &report.missing }) {
+        for (auto const& hit : *list)
+            EXPECT_NE(hit.norm, "fachmann");
+    }
+    EXPECT_FALSE(analyze_cv_against_job("Koch", ad, fixed_now).title_in_cv);
+    EXPECT_FALSE(analyze_cv_against_job("Koch und Bus", "Bus\n", fixed_now).title_in_cv) << "no title word of 4+";
+}
+
+TEST(AnalyzeCvAgainstJob, LateMentionedTerms)
+{
+    std::string ad;
+    std::string cv_front = "Lebenslauf ";
+    std::string cv_back;
+    char const* const skills[]
+        = { "Docker", "Python", "Linux", "Kubernetes", "Excel", "Jira", "Scrum", "Figma", "Git", "Jenkins" };
+    for (auto const* skill : skills)
+        ad += long_line(skill);
+    cv_front += std::string(200, 'x') + " ";
+    for (auto const* skill : skills)
+        cv_back += std::string(skill) + " ";
+    auto const report = analyze_cv_against_job(cv_front + cv_back, ad, fixed_now);
+    EXPECT_EQ(report.present.size(), 10u);
+    EXPECT_EQ(report.outdated.size(), 8u);
+    for (std::size_t index = 0; index < report.outdated.size(); ++index)
+        EXPECT_EQ(report.outdated[index], report.present[index].term);
+
+    auto const early = analyze_cv_against_job(cv_back + cv_front, ad, fixed_now);
+    EXPECT_TRUE(early.outdated.empty());
+}
+
+TEST(AtsReportJson, EscapesAndKeepsUmlauts)
+{
+    AtsReport report;
+    report.job_title = "Bäcker \"Chef\" \\ A";
+    report.format_warnings.push_back(FormatWarning { "c", "low", "m" });
+    auto const text = json::dump_compact(to_json(report));
+    EXPECT_TRUE(text.contains(R"("job_title":"Bäcker \"Chef\" \\ A")")) << text;
+    EXPECT_TRUE(text.contains(R"("format_warnings":[{"code":"c","severity":"low","message":"m"}])")) << text;
+    EXPECT_TRUE(text.starts_with(R"({"score":0,"required_score":0,"present":[],)")) << text;
+}
+
+TEST(AnalyzeCvAgainstJob, RandomBytesNeverBreakTheReport)
+{
+    std::mt19937 random(20261216);
+    std::string const alphabet[]
+        = { "a", "Z", "ä", "ß", "-", "/", ".", "+", "#", " ", "\n", "\r", ":", "(", "1", "9", "\xC3", "\xFF",
+              "\xE2\x80", "\xF0\x9F\x98\x80", "\xCC\x88", "Ihr Profil\n", "AG ", "Zürich ", "C/E ", "@", "www." };
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(alphabet) - 1);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<std::size_t> length(0, 300);
+    for (int round = 0; round < 100; ++round) {
+        std::string texts[2];
+        for (auto& text : texts) {
+            std::size_t const pieces = length(random);
+            for (std::size_t index = 0; index < pieces; ++index) {
+                if (round % 2 == 0)
+                    text += alphabet[pick(random)];
+                else
+                    text += static_cast<char>(byte(random));
+            }
+        }
+        auto const report = analyze_cv_against_job(texts[0], texts[1], fixed_now);
+        // The strict writer throws on invalid UTF-8, so this proves every text is well formed.
+        std::string dumped;
+        auto const json = to_json(report);
+        for (auto const& [key, value] : json.items())
+            EXPECT_NO_THROW((void)value.dump()) << round << " " << key;
+        ASSERT_NO_THROW(dumped = json.dump()) << round;
+        EXPECT_TRUE(json::parse(dumped).has_value()) << round;
+        EXPECT_LE(report.score, 100u);
+        EXPECT_LE(report.required_score, 100u);
+    }
+}
+
+}
+}
