@@ -1,0 +1,204 @@
+#include "docs/store.h"
+
+#include "core/files.h"
+#include "core/unicode.h"
+#include "docs/users_file.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <vector>
+
+namespace merovant::docs {
+
+namespace fs = std::filesystem;
+
+std::expected<void, std::string> create_folder(fs::path const& folder)
+{
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error)
+        return std::unexpected(folder_not_creatable + files::system_message(error));
+    return {};
+}
+
+PathOrMessage documents_root(AppHandle const& app)
+{
+    auto documents = app.documents_folder();
+    if (!documents)
+        return std::unexpected(documents_folder_not_found + documents.error());
+    auto root = *documents / product_folder_name;
+    std::error_code error;
+    if (fs::is_directory(root, error))
+        return root;
+    // The root holds every account's documents and the password records, so it is made
+    // private to the user; the folders below it inherit that protection.
+    if (auto made = create_folder(*documents); !made)
+        return std::unexpected(std::move(made.error()));
+    if (::mkdir(root.c_str(), 0700) != 0 && errno != EEXIST)
+        return std::unexpected(folder_not_creatable + files::system_message(errno));
+    if (!fs::is_directory(root, error))
+        return std::unexpected(folder_not_creatable + files::system_message(ENOTDIR));
+    return root;
+}
+
+PathOrMessage active_user_dir(AppHandle const& app)
+{
+    auto users = load_users_file(app);
+    if (!users)
+        return std::unexpected(std::move(users.error()));
+    auto root = documents_root(app);
+    if (!root)
+        return root;
+    // load_users_file admits only plain slugs, so the folder stays below "Benutzer".
+    auto folder = *root / accounts_folder_name / users->active;
+    if (auto made = create_folder(folder); !made)
+        return std::unexpected(std::move(made.error()));
+    return folder;
+}
+
+PathOrMessage active_user_subfolder(AppHandle const& app, std::string_view name)
+{
+    auto user = active_user_dir(app);
+    if (!user)
+        return user;
+    auto folder = *user / name;
+    if (auto made = create_folder(folder); !made)
+        return std::unexpected(std::move(made.error()));
+    return folder;
+}
+
+PathOrMessage originals_dir(AppHandle const& app) { return active_user_subfolder(app, originals_folder_name); }
+
+std::optional<fs::path> app_data_folder(AppHandle const& app)
+{
+    auto folder = app.app_data_folder();
+    if (!folder)
+        return std::nullopt;
+    std::error_code ignored;
+    fs::create_directories(*folder, ignored);
+    return *folder;
+}
+
+std::string kinds_map_file_name(std::string_view slug) { return "merovant_" + std::string(slug) + "_doc_kinds.json"; }
+
+std::string text_cache_file_name(std::string_view slug) { return "merovant_" + std::string(slug) + "_doc_text.json"; }
+
+namespace {
+
+std::optional<fs::path> map_path(AppHandle const& app, std::string (*file_name)(std::string_view))
+{
+    auto folder = app_data_folder(app);
+    if (!folder)
+        return std::nullopt;
+    auto users = load_users_file(app);
+    std::string slug = users ? users->active : std::string(fallback_slug);
+    return *folder / file_name(slug);
+}
+
+std::string replace_characters(std::string_view text, std::string_view forbidden)
+{
+    std::string out(text);
+    for (char& character : out) {
+        if (forbidden.find(character) != std::string_view::npos)
+            character = '-';
+    }
+    return out;
+}
+
+}
+
+std::optional<fs::path> kinds_map_path(AppHandle const& app) { return map_path(app, kinds_map_file_name); }
+
+std::optional<fs::path> text_cache_path(AppHandle const& app) { return map_path(app, text_cache_file_name); }
+
+std::string sanitize_file_name(std::string_view text) { return replace_characters(text, "\\/:*?\"<>|"); }
+
+std::string sanitize_file_name_multiline(std::string_view text)
+{
+    return replace_characters(text, "\\/:*?\"<>|\t\n\r");
+}
+
+std::string tidy_file_name(std::string_view text)
+{
+    auto sanitized = sanitize_file_name(text);
+    std::string out;
+    std::string word;
+    std::size_t offset = 0;
+    auto flush = [&] {
+        if (word.empty())
+            return;
+        if (!out.empty())
+            out += ' ';
+        out += word;
+        word.clear();
+    };
+    while (offset < sanitized.size()) {
+        std::size_t start = offset;
+        char32_t code_point = unicode::decode_next(sanitized, offset);
+        if (unicode::is_white_space(code_point))
+            flush();
+        else
+            word.append(sanitized, start, offset - start);
+    }
+    flush();
+    return out;
+}
+
+std::expected<std::string, std::string> stored_document_name(std::string_view name)
+{
+    if (name.find('\0') != std::string_view::npos)
+        return std::unexpected(std::string(invalid_file_name));
+    std::vector<std::string_view> components;
+    std::size_t start = 0;
+    for (std::size_t index = 0; index <= name.size(); ++index) {
+        if (index == name.size() || name[index] == '/' || name[index] == '\\') {
+            auto component = name.substr(start, index - start);
+            if (!component.empty() && component != ".")
+                components.push_back(component);
+            start = index + 1;
+        }
+    }
+    if (components.empty())
+        return std::unexpected(std::string(invalid_file_name));
+    auto last = components.back();
+    bool bare_drive = components.size() == 1 && last.size() == 2 && last[1] == ':'
+        && ((last[0] >= 'A' && last[0] <= 'Z') || (last[0] >= 'a' && last[0] <= 'z'));
+    if (last == ".." || bare_drive)
+        return std::unexpected(std::string(invalid_file_name));
+    return std::string(last);
+}
+
+bool is_plain_file_name(std::string_view name)
+{
+    auto stored = stored_document_name(name);
+    return stored && *stored == name;
+}
+
+std::optional<std::string> lower_case_path_text(fs::path const& path)
+{
+    auto const& text = path.native();
+    if (!unicode::is_valid_utf8(text))
+        return std::nullopt;
+    return unicode::to_lower(text);
+}
+
+std::uint64_t file_size_or_zero(fs::path const& path)
+{
+    std::error_code error;
+    auto size = fs::file_size(path, error);
+    return error ? 0 : static_cast<std::uint64_t>(size);
+}
+
+bool entry_exists(fs::path const& path)
+{
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+bool is_regular_file_entry(fs::path const& path)
+{
+    std::error_code error;
+    return fs::is_regular_file(fs::symlink_status(path, error));
+}
+
+}
