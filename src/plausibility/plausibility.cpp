@@ -173,6 +173,23 @@ std::string_view strip_list_marks(std::string_view line)
     return unicode::trim(line);
 }
 
+// The checks walk every character of every line; ASCII, which most CVs are made of, is
+// answered without a Unicode property lookup.
+bool is_alphanumeric(char32_t code_point)
+{
+    if (code_point < 0x80)
+        return (code_point >= '0' && code_point <= '9') || (code_point >= 'a' && code_point <= 'z')
+            || (code_point >= 'A' && code_point <= 'Z');
+    return unicode::is_alphanumeric(code_point);
+}
+
+bool is_white_space(char32_t code_point)
+{
+    if (code_point < 0x80)
+        return code_point == ' ' || (code_point >= '\t' && code_point <= '\r');
+    return unicode::is_white_space(code_point);
+}
+
 // Pieces of a text between characters that are neither letters nor digits.
 std::vector<std::string> alphanumeric_words(std::string_view text)
 {
@@ -181,7 +198,7 @@ std::vector<std::string> alphanumeric_words(std::string_view text)
     for (std::size_t offset = 0; offset < text.size();) {
         auto const start = offset;
         char32_t const code_point = unicode::decode_next(text, offset);
-        if (unicode::is_alphanumeric(code_point)) {
+        if (is_alphanumeric(code_point)) {
             current.append(text.substr(start, offset - start));
         } else if (!current.empty()) {
             words.push_back(std::move(current));
@@ -200,7 +217,7 @@ std::vector<std::string_view> white_space_pieces(std::string_view text)
     for (std::size_t offset = 0; offset < text.size();) {
         auto const start = offset;
         char32_t const code_point = unicode::decode_next(text, offset);
-        if (unicode::is_white_space(code_point)) {
+        if (is_white_space(code_point)) {
             if (start > piece_start)
                 pieces.push_back(text.substr(piece_start, start - piece_start));
             piece_start = offset;
