@@ -139,7 +139,8 @@ std::expected<Regex, std::string> Regex::compile(std::string_view pattern, Optio
         return std::unexpected("regex parse error at offset " + std::to_string(error_offset) + ": "
             + reinterpret_cast<char const*>(buffer) + " in " + std::string(pattern));
     }
-    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+    if (!has(options, Options::Interpreted))
+        pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
     auto owned = std::make_shared<Code>();
     owned->code = code;
     return Regex(std::move(owned), std::string(pattern));

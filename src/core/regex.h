@@ -22,6 +22,9 @@ enum class Options : unsigned {
     CaseInsensitive = 1u << 0,
     Multiline = 1u << 1,
     DotMatchesNewline = 1u << 2,
+    // Skips the JIT compilation. A pattern that is compiled anew for every call and then
+    // searched once costs far less without it: the JIT maps and unmaps executable memory.
+    Interpreted = 1u << 3,
 };
 
 constexpr Options operator|(Options a, Options b) { return Options(unsigned(a) | unsigned(b)); }

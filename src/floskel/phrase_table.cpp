@@ -56,7 +56,9 @@ std::string assemble_phrase_pattern(std::string_view phrase)
 void push_rule(std::vector<FloskelRule>& rules, std::string_view pattern, std::string_view category,
     std::string_view severity, std::string_view reason, std::string_view fix, std::optional<std::string_view> auto_text)
 {
-    auto compiled = regex::Regex::compile(pattern);
+    // Each pattern is searched over one letter and then dropped, so the JIT would cost more
+    // than it saves.
+    auto compiled = regex::Regex::compile(pattern, regex::Options::Interpreted);
     if (!compiled)
         return;
     rules.push_back(FloskelRule { std::move(*compiled), category, severity, reason, fix, auto_text });
