@@ -1,0 +1,24 @@
+#include "docs/file_names.h"
+
+#include "core/unicode.h"
+#include "docs/store.h"
+
+namespace merovant::docs {
+
+std::string file_name_from_title(std::string_view title)
+{
+    auto sanitized = sanitize_file_name_multiline(title);
+    auto trimmed = unicode::trim(sanitized);
+    while (trimmed.starts_with('.'))
+        trimmed.remove_prefix(1);
+    while (trimmed.ends_with('.'))
+        trimmed.remove_suffix(1);
+    return std::string(trimmed);
+}
+
+bool has_pdf_extension(std::string_view name)
+{
+    return unicode::to_lower(unicode::repair_utf8(name)).ends_with(".pdf");
+}
+
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace merovant::docs {
+
+// The file-name part of a title: the characters Windows forbids in file names, and TAB,
+// LF and CR, become "-"; white space and full stops are removed at both ends (a name
+// ending in a dot or a blank cannot be opened on Windows). Inner white space stays.
+[[nodiscard]] std::string file_name_from_title(std::string_view title);
+
+// True when the lower-cased name ends with ".pdf".
+[[nodiscard]] bool has_pdf_extension(std::string_view name);
+
+}
