@@ -1,0 +1,210 @@
+#include "docs/import_scan.h"
+
+#include "core/files.h"
+#include "core/unicode.h"
+#include "docs/document_maps.h"
+#include "docs/document_reading.h"
+#include "docs/store.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <system_error>
+#include <unistd.h>
+
+namespace merovant::docs {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::array<std::string_view, 10> importable_extensions { ".pdf", ".docx", ".doc", ".jpg", ".jpeg", ".png",
+    ".tif", ".tiff", ".bmp", ".txt" };
+
+// The store's own files begin with "_"; they are neither documents nor counted.
+bool is_reserved_name(std::string_view name) { return name.starts_with('_'); }
+
+struct ReadDocument {
+    DocEntry entry;
+    std::string text;
+    bool recognised = false;
+};
+
+ReadDocument read_and_classify(fs::path const& path, std::string name, std::uint64_t size)
+{
+    auto read = read_document_text(path);
+    auto kind = classify_document(read.text, path);
+    return { { std::move(name), size, std::move(kind) }, std::move(read.text), read.recognised };
+}
+
+// Records every read document in both maps in one locked round, so that a command
+// running beside this one keeps its own entries.
+void record_documents(AppHandle const& app, std::vector<ReadDocument> const& documents)
+{
+    update_document_maps(app, [&](DocumentMaps& maps) {
+        for (auto const& document : documents) {
+            maps.kinds.insert_or_assign(document.entry.name, document.entry.kind);
+            maps.texts.insert_or_assign(document.entry.name, document.text);
+        }
+        return MapsToSave::Both;
+    });
+}
+
+ImportSummary summarise(std::vector<ReadDocument>&& documents, std::uint64_t skipped)
+{
+    ImportSummary summary;
+    summary.skipped = skipped;
+    for (auto& document : documents) {
+        if (document.recognised)
+            ++summary.scanned;
+        summary.imported.push_back(std::move(document.entry));
+    }
+    sort_in_listing_order(summary.imported);
+    return summary;
+}
+
+std::string unique_temporary_name()
+{
+    static std::atomic<unsigned> counter { 0 };
+    // The "_" keeps a copy left behind by a crash out of every listing.
+    return "_import-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
+}
+
+// Copies content and permissions to a name in the target's folder and links it in under
+// the target's name only when that name is still free: an existing stored file is never
+// overwritten, and no half-copied file ever appears under a document's name.
+bool copy_without_overwriting(fs::path const& source, fs::path const& target)
+{
+    auto temporary = target.parent_path() / unique_temporary_name();
+    std::error_code error;
+    if (!fs::copy_file(source, temporary, fs::copy_options::none, error)) {
+        fs::remove(temporary, error);
+        return false;
+    }
+    fs::create_hard_link(temporary, target, error);
+    if (!error) {
+        fs::remove(temporary, error);
+        return true;
+    }
+    // Some file systems (FAT drives among them) have no hard links; there the name is
+    // checked once more and the copy renamed into place.
+    if (error != std::errc::file_exists && !entry_exists(target)) {
+        fs::rename(temporary, target, error);
+        if (!error)
+            return true;
+    }
+    fs::remove(temporary, error);
+    return false;
+}
+
+}
+
+Json to_json(ImportSummary const& summary)
+{
+    Json object = Json::object();
+    object["imported"] = to_json(summary.imported);
+    object["skipped"] = summary.skipped;
+    object["scanned"] = summary.scanned;
+    return object;
+}
+
+bool is_importable_name(std::string_view name)
+{
+    auto lower = unicode::to_lower(unicode::repair_utf8(name));
+    return std::ranges::any_of(
+        importable_extensions, [&](std::string_view extension) { return lower.ends_with(extension); });
+}
+
+std::expected<ImportSummary, std::string> import_folder(AppHandle const& app, fs::path const& folder)
+{
+    std::error_code error;
+    if (folder.empty() || !fs::is_directory(folder, error))
+        return std::unexpected(std::string(not_a_folder));
+    auto originals = originals_dir(app);
+    if (!originals)
+        return std::unexpected(std::move(originals.error()));
+    auto entries = files::list_directory(folder);
+    if (!entries)
+        return std::unexpected(folder_not_readable + entries.error());
+
+    std::vector<ReadDocument> documents;
+    std::uint64_t skipped = 0;
+    for (auto const& entry : *entries) {
+        // Sub-folders are not entered and symlinks are not followed.
+        if (entry.type != fs::file_type::regular)
+            continue;
+        auto name = unicode::repair_utf8(entry.name);
+        if (is_reserved_name(name))
+            continue;
+        if (!is_importable_name(name)) {
+            ++skipped;
+            continue;
+        }
+        auto target = *originals / name;
+        if (entry_exists(target) || !copy_without_overwriting(folder / entry.name, target)) {
+            ++skipped;
+            continue;
+        }
+        auto size = file_size_or_zero(target);
+        auto document = read_and_classify(target, name, size);
+        (void)files::set_read_only(target);
+        documents.push_back(std::move(document));
+    }
+    record_documents(app, documents);
+    return summarise(std::move(documents), skipped);
+}
+
+std::expected<ImportSummary, std::string> scan_documents(AppHandle const& app)
+{
+    auto originals = originals_dir(app);
+    if (!originals)
+        return std::unexpected(std::move(originals.error()));
+    // A leftover map file of an older layout.
+    std::error_code ignored;
+    fs::remove(*originals / "_kinds.json", ignored);
+
+    auto kinds = load_kinds_map(app);
+    auto entries = files::list_directory(*originals);
+    if (!entries)
+        return ImportSummary {};
+
+    std::vector<ReadDocument> documents;
+    std::uint64_t skipped = 0;
+    for (auto const& entry : *entries) {
+        if (entry.type != fs::file_type::regular)
+            continue;
+        auto name = unicode::repair_utf8(entry.name);
+        if (is_reserved_name(name))
+            continue;
+        // A document recorded as "unbekannt" had no usable text; it is read again in case
+        // text recognition can do better now.
+        auto known = kinds.find(name);
+        if (known != kinds.end() && known->second != "unbekannt") {
+            ++skipped;
+            continue;
+        }
+        auto path = *originals / entry.name;
+        documents.push_back(read_and_classify(path, name, file_size_or_zero(path)));
+    }
+    if (!documents.empty())
+        record_documents(app, documents);
+    return summarise(std::move(documents), skipped);
+}
+
+std::expected<DocEntry, std::string> rescan_document(AppHandle const& app, std::string_view requested_name)
+{
+    auto originals = originals_dir(app);
+    if (!originals)
+        return std::unexpected(std::move(originals.error()));
+    auto name = stored_document_name(requested_name);
+    if (!name)
+        return std::unexpected(std::move(name.error()));
+    auto path = *originals / *name;
+    if (!is_regular_file_entry(path))
+        return std::unexpected(std::string(file_not_found));
+    auto document = read_and_classify(path, *name, file_size_or_zero(path));
+    record_document(app, document.entry.name, document.entry.kind, document.text);
+    return std::move(document.entry);
+}
+
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/json.h"
+#include "docs/doc_entry.h"
+#include "platform/app_handle.h"
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Bringing files into the active account's "Originale" folder, or reading the files the
+// user put there by hand, and recording their kind and text.
+namespace merovant::docs {
+
+inline constexpr char not_a_folder[] = "Kein gültiger Ordner";
+inline constexpr char folder_not_readable[] = "Ordner nicht lesbar: ";
+
+struct ImportSummary {
+    // In the order of the document listing.
+    std::vector<DocEntry> imported;
+    // Files looked at and left alone.
+    std::uint64_t skipped = 0;
+    // Imported documents whose text came from text recognition.
+    std::uint64_t scanned = 0;
+};
+
+[[nodiscard]] Json to_json(ImportSummary const&);
+
+// True when the lower-cased name ends with an extension that an import takes: ".pdf",
+// ".docx", ".doc", ".jpg", ".jpeg", ".png", ".tif", ".tiff", ".bmp", ".txt".
+[[nodiscard]] bool is_importable_name(std::string_view name);
+
+// Copies the files of a folder (sub-folders and symlinks are not followed) into the
+// "Originale" folder, makes each copy read-only, reads and classifies it. A name that is
+// taken there already, an extension that is not taken and a failed copy count as skipped;
+// names beginning with "_" are passed over. An existing stored file is never overwritten.
+// Failures: "Kein gültiger Ordner", "Ordner nicht lesbar: …", those of originals_dir.
+[[nodiscard]] std::expected<ImportSummary, std::string> import_folder(
+    AppHandle const&, std::filesystem::path const& folder);
+
+// Reads and classifies the files of the "Originale" folder that the kind map does not
+// know or knows only as "unbekannt"; the others count as skipped. File attributes stay.
+// Failures: those of originals_dir.
+[[nodiscard]] std::expected<ImportSummary, std::string> scan_documents(AppHandle const&);
+
+// Reads one stored document again, text recognition included, and records its new kind
+// and text. Failures: "Ungültiger Dateiname", "Datei nicht gefunden.", those of originals_dir.
+[[nodiscard]] std::expected<DocEntry, std::string> rescan_document(AppHandle const&, std::string_view name);
+
+}

@@ -1,0 +1,232 @@
+#include "docs/import_scan.h"
+
+#include "core/files.h"
+#include "docs/document_reading.h"
+#include "docs/tests/import_scan_fixture.h"
+#include "docs/tests/pdf_parts_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace merovant;
+using namespace merovant::docs;
+namespace fs = std::filesystem;
+using merovant::testing::read_file;
+using merovant::testing::write_file;
+
+namespace {
+
+constexpr char cv_text[] = "Lebenslauf\nBerufserfahrung als Logistiker seit 2015\nKenntnisse: SAP und Excel";
+constexpr char recognised_certificate[] = "Arbeitszeugnis\nHerr Muster war bei uns zur vollsten Zufriedenheit tätig";
+
+// Images are "recognised" as a certificate; scanned PDFs find no recognition installed.
+Recognition fake_recognition()
+{
+    Recognition recognition;
+    recognition.page_count = [](std::string) -> std::expected<std::uint32_t, std::string> {
+        return std::unexpected("OCR: nicht verfügbar");
+    };
+    recognition.pdf_text = [](std::string, std::uint32_t) -> std::expected<std::string, std::string> {
+        return std::unexpected("Keine Windows-Texterkennung installiert (Sprachpaket fehlt)");
+    };
+    recognition.image_text
+        = [](std::string) -> std::expected<std::string, std::string> { return std::string(recognised_certificate); };
+    return recognition;
+}
+
+class ImportScanTest : public docs::testing::AccountTest {
+protected:
+    ScopedRecognition m_recognition { fake_recognition() };
+};
+
+std::vector<std::string> names_of(std::vector<DocEntry> const& entries)
+{
+    std::vector<std::string> names;
+    for (auto const& entry : entries)
+        names.push_back(entry.name);
+    return names;
+}
+
+TEST_F(ImportScanTest, ImportsEveryAcceptedExtension)
+{
+    auto source = scratch() / "Auswahl";
+    fs::create_directories(source / "Unterordner");
+    write_file(source / "Unterordner" / "tief.pdf", "x");
+    docs::testing::write_pages_pdf(source / "CV.PDF", { cv_text });
+    for (auto name : { "Zeugnis.docx", "alt.doc", "b.jpg", "c.JPEG", "d.png", "e.tif", "f.tiff", "g.bmp" })
+        write_file(source / name, "bild");
+    write_file(source / "notiz.txt", "Sehr geehrte Damen und Herren, ich bewerbe mich");
+    write_file(source / "Foto.heic", "bild");
+    write_file(source / "_notizen.txt", "intern");
+    fs::create_symlink(source / "notiz.txt", source / "verweis.txt");
+
+    auto summary = import_folder(app(), source);
+    ASSERT_TRUE(summary.has_value()) << summary.error();
+    EXPECT_EQ(names_of(summary->imported),
+        (std::vector<std::string> { "alt.doc", "b.jpg", "c.JPEG", "CV.PDF", "d.png", "e.tif", "f.tiff", "g.bmp",
+            "notiz.txt", "Zeugnis.docx" }));
+    EXPECT_EQ(summary->skipped, 1u); // Foto.heic
+    EXPECT_EQ(summary->scanned, 6u); // the six images
+
+    auto kinds = this->kinds();
+    auto texts = this->texts();
+    EXPECT_EQ(kinds.at("CV.PDF"), "lebenslauf");
+    EXPECT_EQ(kinds.at("Zeugnis.docx"), "datei");
+    EXPECT_EQ(texts.at("Zeugnis.docx"), "");
+    EXPECT_EQ(kinds.at("b.jpg"), "arbeitszeugnis");
+    EXPECT_EQ(texts.at("b.jpg"), recognised_certificate);
+    EXPECT_EQ(kinds.at("notiz.txt"), "anschreiben");
+    EXPECT_EQ(kinds.size(), 10u);
+    EXPECT_EQ(texts.size(), 10u);
+    for (auto const& entry : summary->imported) {
+        auto stored = originals() / entry.name;
+        EXPECT_TRUE(files::is_read_only(stored)) << entry.name;
+        EXPECT_EQ(entry.size, fs::file_size(stored)) << entry.name;
+        EXPECT_EQ(read_file(stored), read_file(source / entry.name)) << entry.name;
+        EXPECT_EQ(entry.kind, kinds.at(entry.name));
+    }
+    EXPECT_FALSE(fs::exists(originals() / "_notizen.txt"));
+    EXPECT_FALSE(fs::exists(originals() / "Unterordner"));
+    EXPECT_FALSE(fs::exists(originals() / "verweis.txt"));
+    // No copy in the making is left behind.
+    for (auto const& entry : fs::directory_iterator(originals()))
+        EXPECT_FALSE(entry.path().filename().native().starts_with("_")) << entry.path();
+    // The sources stay as they were.
+    EXPECT_FALSE(files::is_read_only(source / "notiz.txt"));
+
+    auto again = import_folder(app(), source);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_TRUE(again->imported.empty());
+    EXPECT_EQ(again->skipped, 11u);
+    EXPECT_EQ(again->scanned, 0u);
+
+    // Choosing the account's own folder imports nothing either.
+    auto own = import_folder(app(), originals());
+    ASSERT_TRUE(own.has_value());
+    EXPECT_TRUE(own->imported.empty());
+    EXPECT_EQ(own->skipped, 10u);
+}
+
+TEST_F(ImportScanTest, AnExistingStoredFileIsNeverOverwritten)
+{
+    auto source = scratch() / "Auswahl";
+    fs::create_directories(source);
+    write_file(source / "brief.txt", "neu");
+    write_file(originals() / "brief.txt", "alt");
+    record_document(app(), "brief.txt", "anschreiben", "alt");
+
+    auto summary = import_folder(app(), source);
+    ASSERT_TRUE(summary.has_value());
+    EXPECT_TRUE(summary->imported.empty());
+    EXPECT_EQ(summary->skipped, 1u);
+    EXPECT_EQ(read_file(originals() / "brief.txt"), "alt");
+    EXPECT_EQ(texts().at("brief.txt"), "alt");
+}
+
+TEST_F(ImportScanTest, AnEmptyFolderRewritesTheMapsUnchanged)
+{
+    auto source = scratch() / "leer";
+    fs::create_directories(source);
+    record_document(app(), "a.pdf", "lebenslauf", "Text");
+    auto summary = import_folder(app(), source);
+    ASSERT_TRUE(summary.has_value());
+    EXPECT_EQ(to_json(*summary).dump(), R"({"imported":[],"skipped":0,"scanned":0})");
+    EXPECT_EQ(kinds(), (DocumentMap { { "a.pdf", "lebenslauf" } }));
+    EXPECT_EQ(texts(), (DocumentMap { { "a.pdf", "Text" } }));
+}
+
+TEST_F(ImportScanTest, ImportFailures)
+{
+    write_file(scratch() / "datei.txt", "x");
+    for (auto const& path : { scratch() / "fehlt", scratch() / "datei.txt", fs::path() }) {
+        auto summary = import_folder(app(), path);
+        ASSERT_FALSE(summary.has_value());
+        EXPECT_EQ(summary.error(), "Kein gültiger Ordner");
+    }
+    EXPECT_FALSE(fs::exists(scratch() / "Dokumente"));
+    if (::geteuid() != 0) {
+        auto locked = scratch() / "gesperrt";
+        fs::create_directories(locked);
+        fs::permissions(locked, fs::perms::none);
+        auto summary = import_folder(app(), locked);
+        fs::permissions(locked, fs::perms::owner_all);
+        ASSERT_FALSE(summary.has_value());
+        EXPECT_TRUE(summary.error().starts_with("Ordner nicht lesbar: ")) << summary.error();
+    }
+}
+
+TEST_F(ImportScanTest, ScanReadsWhatTheKindMapDoesNotKnow)
+{
+    for (auto name : { "cv.txt", "zeugnis.txt", "scan.pdf", "neu.png", "_intern.txt" })
+        write_file(originals() / name, "inhalt");
+    write_file(originals() / "_kinds.json", "{}");
+    fs::create_directories(originals() / "Ordner");
+    update_document_maps(app(), [](DocumentMaps& maps) {
+        maps.kinds = { { "cv.txt", "lebenslauf" }, { "zeugnis.txt", "arbeitszeugnis" }, { "scan.pdf", "unbekannt" } };
+        return MapsToSave::Kinds;
+    });
+    fs::permissions(originals() / "neu.png", fs::perms(0644));
+
+    auto summary = scan_documents(app());
+    ASSERT_TRUE(summary.has_value()) << summary.error();
+    EXPECT_EQ(names_of(summary->imported), (std::vector<std::string> { "neu.png", "scan.pdf" }));
+    EXPECT_EQ(summary->skipped, 2u);
+    EXPECT_EQ(summary->scanned, 1u);
+    EXPECT_EQ(summary->imported[0].kind, "arbeitszeugnis");
+    EXPECT_EQ(summary->imported[0].size, 6u);
+    EXPECT_EQ(summary->imported[1].kind, "unbekannt");
+    EXPECT_FALSE(fs::exists(originals() / "_kinds.json"));
+    EXPECT_TRUE(fs::exists(originals() / "_intern.txt"));
+    EXPECT_EQ(kinds().at("neu.png"), "arbeitszeugnis");
+    EXPECT_EQ(kinds().at("cv.txt"), "lebenslauf");
+    EXPECT_EQ(texts().at("neu.png"), recognised_certificate);
+    EXPECT_EQ(kinds().count("_intern.txt"), 0u);
+    // The user's files keep their attributes.
+    EXPECT_FALSE(files::is_read_only(originals() / "neu.png"));
+
+    // A PDF that stays "unbekannt" is read again by every scan.
+    auto again = scan_documents(app());
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(names_of(again->imported), (std::vector<std::string> { "scan.pdf" }));
+    EXPECT_EQ(again->skipped, 3u);
+}
+
+TEST_F(ImportScanTest, ScanWithNothingNewWritesNothing)
+{
+    write_file(originals() / "cv.txt", "x");
+    record_document(app(), "cv.txt", "lebenslauf");
+    auto text_cache = app_data() / text_cache_file_name("mein-profil");
+    EXPECT_FALSE(fs::exists(text_cache));
+    auto summary = scan_documents(app());
+    ASSERT_TRUE(summary.has_value());
+    EXPECT_TRUE(summary->imported.empty());
+    EXPECT_EQ(summary->skipped, 1u);
+    EXPECT_FALSE(fs::exists(text_cache));
+}
+
+TEST_F(ImportScanTest, RescanReadsOneDocumentAgain)
+{
+    write_file(originals() / "Zeugnis.png", "bild");
+    record_document(app(), "Zeugnis.png", "datei", "");
+    auto entry = rescan_document(app(), "..\\..\\Zeugnis.png");
+    ASSERT_TRUE(entry.has_value()) << entry.error();
+    EXPECT_EQ(to_json(*entry).dump(), R"({"name":"Zeugnis.png","size":4,"kind":"arbeitszeugnis"})");
+    EXPECT_EQ(kinds().at("Zeugnis.png"), "arbeitszeugnis");
+    EXPECT_EQ(texts().at("Zeugnis.png"), recognised_certificate);
+
+    fs::create_directories(originals() / "Ordner.pdf");
+    struct Case {
+        char const* name;
+        char const* message;
+    };
+    for (auto test_case :
+        { Case { "fehlt.pdf", "Datei nicht gefunden." }, Case { "Ordner.pdf", "Datei nicht gefunden." },
+            Case { "", "Ungültiger Dateiname" }, Case { "a/..", "Ungültiger Dateiname" } }) {
+        auto failed = rescan_document(app(), test_case.name);
+        ASSERT_FALSE(failed.has_value()) << test_case.name;
+        EXPECT_EQ(failed.error(), test_case.message) << test_case.name;
+    }
+}
+
+}
