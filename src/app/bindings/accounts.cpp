@@ -1,23 +1,81 @@
 #include "app/bindings/bodies.h"
 
+#include "docs/accounts.h"
+#include "docs/app_data.h"
+
 namespace merovant::app::bodies {
 
-Answer list_users(Arguments const&) { return not_yet_available("list_users"); }
+namespace {
 
-Answer active_user(Arguments const&) { return not_yet_available("active_user"); }
+Answer null_or_message(std::expected<void, std::string> result)
+{
+    if (!result)
+        return std::unexpected(std::move(result.error()));
+    return Json();
+}
 
-Answer create_user(Arguments const&) { return not_yet_available("create_user"); }
+}
 
-Answer switch_user(Arguments const&) { return not_yet_available("switch_user"); }
+Answer list_users(Arguments const& args)
+{
+    auto users = docs::list_users(args.app());
+    if (!users)
+        return std::unexpected(std::move(users.error()));
+    Json out = Json::array();
+    for (auto const& user : *users)
+        out.push_back(docs::to_json(user));
+    return out;
+}
 
-Answer rename_user(Arguments const&) { return not_yet_available("rename_user"); }
+Answer active_user(Arguments const& args)
+{
+    auto slug = docs::active_user(args.app());
+    if (!slug)
+        return std::unexpected(std::move(slug.error()));
+    return Json(std::move(*slug));
+}
 
-Answer delete_user(Arguments const&) { return not_yet_available("delete_user"); }
+Answer create_user(Arguments const& args)
+{
+    auto user = docs::create_user(args.app(), args.text("name"));
+    if (!user)
+        return std::unexpected(std::move(user.error()));
+    return docs::to_json(*user);
+}
 
-Answer set_user_password(Arguments const&) { return not_yet_available("set_user_password"); }
+Answer switch_user(Arguments const& args)
+{
+    return null_or_message(docs::switch_user(args.app(), args.text("slug"), args.optional_text("password")));
+}
 
-Answer save_app_data(Arguments const&) { return not_yet_available("save_app_data"); }
+Answer rename_user(Arguments const& args)
+{
+    return null_or_message(
+        docs::rename_user(args.app(), args.text("slug"), args.text("newName"), args.optional_text("password")));
+}
 
-Answer load_app_data(Arguments const&) { return not_yet_available("load_app_data"); }
+Answer delete_user(Arguments const& args)
+{
+    return null_or_message(docs::delete_user(args.app(), args.text("slug"), args.optional_text("password")));
+}
+
+Answer set_user_password(Arguments const& args)
+{
+    return null_or_message(
+        docs::set_user_password(args.app(), args.text("slug"), args.text("password"), args.optional_text("current")));
+}
+
+Answer save_app_data(Arguments const& args)
+{
+    return null_or_message(docs::save_app_data(args.app(), args.text("name"), args.text("json")));
+}
+
+Answer load_app_data(Arguments const& args)
+{
+    auto text = docs::load_app_data(args.app(), args.text("name"));
+    if (!text)
+        return std::unexpected(std::move(text.error()));
+    return Json(std::move(*text));
+}
 
 }

@@ -1,0 +1,41 @@
+#include "docs/app_data.h"
+
+#include "core/files.h"
+#include "core/unicode.h"
+#include "docs/store.h"
+
+namespace merovant::docs {
+
+std::expected<std::filesystem::path, std::string> app_data_path(AppHandle const& app, std::string_view name)
+{
+    if (name != "Bewerbungen" && name != "Profil")
+        return std::unexpected(std::string(unknown_data_kind));
+    auto folder = active_user_dir(app);
+    if (!folder)
+        return folder;
+    return *folder / (std::string(name) + ".json");
+}
+
+std::expected<void, std::string> save_app_data(AppHandle const& app, std::string_view name, std::string_view text)
+{
+    auto path = app_data_path(app, name);
+    if (!path)
+        return std::unexpected(std::move(path.error()));
+    auto written = files::write_atomically(*path, text, std::filesystem::perms(0600));
+    if (!written)
+        return std::unexpected(saving_failed + written.error());
+    return {};
+}
+
+std::expected<std::string, std::string> load_app_data(AppHandle const& app, std::string_view name)
+{
+    auto path = app_data_path(app, name);
+    if (!path)
+        return std::unexpected(std::move(path.error()));
+    auto content = files::read_all(*path);
+    if (!content || !unicode::is_valid_utf8(*content))
+        return std::string();
+    return std::move(*content);
+}
+
+}
