@@ -464,8 +464,10 @@ std::string redact_url(std::string_view url, Redaction const& redaction)
         auto path_at = authority_at == std::string_view::npos ? 0 : before_query.find('/', authority_at + 3);
         if (path_at != std::string_view::npos && before_query.substr(path_at).starts_with(*redaction.path_prefix)
             && before_query.size() > path_at + redaction.path_prefix->size()) {
+            // Whatever follows the secret may still hold part of it: nothing of it is shown.
             out.append(before_query.substr(0, path_at + redaction.path_prefix->size()));
             out += "***";
+            return out;
         } else {
             out.append(before_query);
         }

@@ -69,7 +69,7 @@ enum class RedirectPolicy {
 // an error text shows.
 struct Redaction {
     std::vector<std::string> query_keys;
-    // The path after this prefix (for example a key as the last segment) is hidden.
+    // Everything after this path prefix (for example a key as the last segment) is hidden.
     std::optional<std::string> path_prefix;
 };
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <thread>
 
 using namespace merovant;
 using namespace std::chrono_literals;
@@ -295,6 +296,38 @@ TEST(Http, UpperCaseProxyVariableIsUsed)
     EXPECT_EQ(*response->body, "über proxy http://jobs.example.invalid/inserat");
 }
 
+TEST(Http, NoProxyVariableIsHonoured)
+{
+    LoopbackServer proxy([](RecordedRequest const&) { return reply(200, "über proxy"); });
+    LoopbackServer direct([](RecordedRequest const&) { return reply(200, "direkt"); });
+    ::setenv("HTTP_PROXY", proxy.base().c_str(), 1);
+    ::setenv("NO_PROXY", "127.0.0.1", 1);
+    auto response = make_client().send(get(direct.base() + "/"));
+    ::unsetenv("HTTP_PROXY");
+    ::unsetenv("NO_PROXY");
+    ASSERT_TRUE(response.has_value()) << response.error().to_string();
+    EXPECT_EQ(*response->body, "direkt");
+    EXPECT_TRUE(proxy.requests().empty());
+}
+
+TEST(Http, ClientsRunSideBySide)
+{
+    LoopbackServer server([](RecordedRequest const& request) { return reply(200, request.path); });
+    std::vector<std::thread> threads;
+    std::vector<std::string> bodies(8);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        threads.emplace_back([&, i] {
+            auto response = make_client().send(get(server.base() + "/" + std::to_string(i)));
+            if (response && response->body)
+                bodies[i] = *response->body;
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        EXPECT_EQ(bodies[i], "/" + std::to_string(i));
+}
+
 TEST(Http, StatusTexts)
 {
     EXPECT_EQ(http::status_text(404), "404 Not Found");
@@ -327,5 +360,6 @@ TEST(Http, RedactsSecretsInShownAddresses)
     path.path_prefix = "/api/";
     EXPECT_EQ(http::redact_url("https://h:8/api/geheim", path), "https://h:8/api/***");
     EXPECT_EQ(http::redact_url("https://h/api/", path), "https://h/api/");
+    EXPECT_EQ(http::redact_url("https://h/api/ge?heim#x", path), "https://h/api/***");
     EXPECT_EQ(http::redact_url("https://h/other/geheim", path), "https://h/other/geheim");
 }
