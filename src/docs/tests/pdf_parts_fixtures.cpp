@@ -72,4 +72,13 @@ std::vector<std::string> pdf_page_texts(std::filesystem::path const& path)
     return texts;
 }
 
+std::string pdf_title(std::filesystem::path const& path)
+{
+    std::unique_ptr<poppler::document> document(poppler::document::load_from_file(path.native()));
+    if (!document)
+        return {};
+    auto bytes = document->info_key("Title").to_utf8();
+    return std::string(bytes.begin(), bytes.end());
+}
+
 }

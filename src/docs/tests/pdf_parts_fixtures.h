@@ -13,4 +13,7 @@ void write_pages_pdf(std::filesystem::path const&, std::vector<std::string> cons
 // The text layer of each page of a PDF, read with poppler; empty when it cannot be opened.
 std::vector<std::string> pdf_page_texts(std::filesystem::path const&);
 
+// The document title of a PDF's information dictionary, read with poppler.
+std::string pdf_title(std::filesystem::path const&);
+
 }
