@@ -1,25 +1,79 @@
 #include "app/bindings/bodies.h"
 
+#include "docs/document_texts.h"
+#include "docs/documents.h"
+
 namespace merovant::app::bodies {
 
-Answer add_document(Arguments const&) { return not_yet_available("add_document"); }
+namespace {
 
-Answer document_text(Arguments const&) { return not_yet_available("document_text"); }
+Answer null_or_message(std::expected<void, std::string> result)
+{
+    if (!result)
+        return std::unexpected(std::move(result.error()));
+    return Json();
+}
 
-Answer documents_text(Arguments const&) { return not_yet_available("documents_text"); }
+template<typename T> Answer entry_or_message(std::expected<T, std::string> result)
+{
+    if (!result)
+        return std::unexpected(std::move(result.error()));
+    return docs::to_json(*result);
+}
 
-Answer list_documents(Arguments const&) { return not_yet_available("list_documents"); }
+template<typename T> Answer value_or_message(std::expected<T, std::string> result)
+{
+    if (!result)
+        return std::unexpected(std::move(result.error()));
+    return Json(std::move(*result));
+}
 
-Answer rename_document(Arguments const&) { return not_yet_available("rename_document"); }
+}
 
-Answer delete_document(Arguments const&) { return not_yet_available("delete_document"); }
+Answer add_document(Arguments const& args)
+{
+    return entry_or_message(docs::add_document(args.app(), args.text("src")));
+}
 
-Answer delete_zeugnisse(Arguments const&) { return not_yet_available("delete_zeugnisse"); }
+Answer document_text(Arguments const& args)
+{
+    return value_or_message(docs::document_text(args.app(), args.text("name")));
+}
 
-Answer open_document(Arguments const&) { return not_yet_available("open_document"); }
+Answer documents_text(Arguments const& args)
+{
+    return value_or_message(docs::documents_text(args.app(), args.texts("kinds")));
+}
 
-Answer open_documents_dir(Arguments const&) { return not_yet_available("open_documents_dir"); }
+Answer list_documents(Arguments const& args) { return entry_or_message(docs::list_documents(args.app())); }
 
-Answer extract_cv_photo(Arguments const&) { return not_yet_available("extract_cv_photo"); }
+Answer rename_document(Arguments const& args)
+{
+    return entry_or_message(docs::rename_document(args.app(), args.text("old"), args.text("newName")));
+}
+
+Answer delete_document(Arguments const& args)
+{
+    return null_or_message(docs::delete_document(args.app(), args.text("name")));
+}
+
+Answer delete_zeugnisse(Arguments const& args) { return value_or_message(docs::delete_zeugnisse(args.app())); }
+
+Answer open_document(Arguments const& args)
+{
+    return null_or_message(docs::open_document(args.app(), args.text("name")));
+}
+
+Answer open_documents_dir(Arguments const& args) { return null_or_message(docs::open_documents_dir(args.app())); }
+
+Answer extract_cv_photo(Arguments const& args)
+{
+    auto photo = docs::extract_cv_photo(args.app(), args.text("name"));
+    if (!photo)
+        return std::unexpected(std::move(photo.error()));
+    if (!*photo)
+        return Json();
+    return Json(std::move(**photo));
+}
 
 }
