@@ -171,7 +171,7 @@ void write_pdf_with_images(std::filesystem::path const& path, std::vector<ImageO
         dictionary.replaceKey(
             "/Subtype", spec.subtype_as_reference ? pdf.makeIndirectObject(name("/Image")) : name("/Image"));
         if (spec.width) {
-            auto width = spec.width_as_real ? QPDFObjectHandle::newReal(static_cast<double>(*spec.width), 1)
+            auto width = spec.width_as_real ? QPDFObjectHandle::newReal(std::to_string(*spec.width) + ".0")
                                             : QPDFObjectHandle::newInteger(*spec.width);
             dictionary.replaceKey("/Width", spec.width_as_reference ? pdf.makeIndirectObject(width) : width);
         }
