@@ -328,9 +328,13 @@ std::expected<Response, Error> Client::send(Request const& request)
         if (status == 0)
             status = transfer.head_status;
 
-        char* location = nullptr;
-        if (rc == CURLE_OK && is_redirect(status))
-            curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+        std::optional<std::string> location;
+        if (char* target = nullptr; rc == CURLE_OK && is_redirect(status)
+            && curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &target) == CURLE_OK && target)
+            location = target;
+        // The handle keeps its connections for the next hop but must not keep pointers to
+        // this hop's buffers and header list once they go away.
+        curl_easy_reset(easy);
 
         if (rc != CURLE_OK) {
             if (transfer.head_complete && !is_redirect(status)) {
@@ -346,7 +350,7 @@ std::expected<Response, Error> Client::send(Request const& request)
         if (!location)
             return Response { unsigned(status), url, std::move(transfer.body) };
 
-        std::string next(location);
+        std::string next = std::move(*location);
         auto next_origin = parse_origin(next);
         if (options.redirects == RedirectPolicy::SameOriginOnly && (!next_origin || *next_origin != first_origin))
             return Response { unsigned(status), url, std::move(transfer.body) };
