@@ -3,6 +3,7 @@
 
 #include "app/invoke_handler.h"
 #include "core/json.h"
+#include "fetch/http.h"
 
 #include <cstdio>
 #include <future>
@@ -23,6 +24,8 @@ int usage()
 int main(int argc, char** argv)
 {
     using namespace merovant;
+    // libcurl's global set-up is not thread-safe: it runs before the runtime starts threads.
+    http::global_init();
     if (argc < 2 || argc > 3)
         return usage();
     std::string const name = argv[1];
