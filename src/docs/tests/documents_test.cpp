@@ -1,0 +1,336 @@
+#include "docs/documents.h"
+
+#include "docs/document_maps.h"
+#include "docs/document_reading.h"
+#include "docs/document_texts.h"
+#include "docs/tests/store_fixture.h"
+#include "docs/tests/text_pdf.h"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace merovant::docs::store_tests {
+
+namespace fs = std::filesystem;
+using merovant::testing::read_file;
+using merovant::testing::write_file;
+using ::testing::ElementsAre;
+using ::testing::Pair;
+using ::testing::StartsWith;
+
+// The store commands never reach the system's text recognition here.
+class DocumentsTest : public StoreTest {
+protected:
+    DocumentsTest()
+        : m_recognition(Recognition {
+            [](std::string) -> std::expected<std::uint32_t, std::string> { return std::unexpected("OCR: aus"); },
+            [](std::string, std::uint32_t) -> std::expected<std::string, std::string> {
+                return std::unexpected("OCR: aus");
+            },
+            [](std::string) -> std::expected<std::string, std::string> { return std::string("Erkannter Text"); },
+        })
+    {
+    }
+
+    // A file stored as if a command had put it there, with its map entries.
+    fs::path store(std::string const& name, std::string const& content)
+    {
+        auto path = originals() / name;
+        write_file(path, content);
+        return path;
+    }
+    std::string stored_kind(std::string const& name)
+    {
+        auto kinds = load_kinds_map(app());
+        return kinds.contains(name) ? kinds.at(name) : "-";
+    }
+    std::vector<std::string> names()
+    {
+        std::vector<std::string> out;
+        auto entries = list_documents(app()).value();
+        for (auto const& entry : entries)
+            out.push_back(entry.name);
+        return out;
+    }
+
+    static constexpr char cv_text[] = "Lebenslauf\nBerufserfahrung: Schreiner\nKenntnisse: Holz";
+    static constexpr char certificate_text[] = "Arbeitszeugnis\nEr arbeitete stets zur vollsten Zufriedenheit.";
+
+private:
+    ScopedRecognition m_recognition;
+};
+
+TEST_F(DocumentsTest, AddCopiesClassifiesRecordsAndReplacesAReadOnlyCopy)
+{
+    auto source = scratch() / "quelle" / "CV.txt";
+    write_file(source, cv_text);
+    auto entry = add_document(app(), source.native());
+    ASSERT_TRUE(entry) << entry.error();
+    EXPECT_EQ(to_json(*entry).dump(), R"({"name":"CV.txt","size":54,"kind":"lebenslauf"})");
+    auto stored = originals() / "CV.txt";
+    EXPECT_TRUE(files::is_read_only(stored));
+    EXPECT_EQ(load_text_cache(app()).at("CV.txt"), cv_text);
+
+    write_file(source, certificate_text);
+    entry = add_document(app(), source.native());
+    ASSERT_TRUE(entry) << entry.error();
+    EXPECT_EQ(entry->kind, "arbeitszeugnis");
+    EXPECT_EQ(read_file(stored), certificate_text);
+    EXPECT_EQ(stored_kind("CV.txt"), "arbeitszeugnis");
+
+    // Files without text are "datei", images are recognised, and empty texts are cached too.
+    write_file(scratch() / "brief.docx", "PK");
+    write_file(scratch() / "foto.jpg", "jpg");
+    EXPECT_EQ(add_document(app(), (scratch() / "brief.docx").native()).value().kind, "datei");
+    EXPECT_EQ(add_document(app(), (scratch() / "foto.jpg").native()).value().kind, "unbekannt");
+    EXPECT_EQ(load_text_cache(app()).at("brief.docx"), "");
+    EXPECT_EQ(load_text_cache(app()).at("foto.jpg"), "Erkannter Text");
+}
+
+TEST_F(DocumentsTest, AddOfAMissingSourceWritesNothing)
+{
+    auto result = add_document(app(), (scratch() / "fehlt.pdf").native());
+    ASSERT_FALSE(result);
+    EXPECT_THAT(result.error(), StartsWith("Kopieren fehlgeschlagen: "));
+    EXPECT_TRUE(load_kinds_map(app()).empty());
+    EXPECT_EQ(add_document(app(), "").error(), "Ungültiger Dateiname");
+}
+
+TEST_F(DocumentsTest, ListClassifiesUnknownFilesSortsAndMarksThemReadOnly)
+{
+    store("d.txt", cv_text);
+    store("C.pdf",
+        text_pdf({ "Arbeitszeugnis: Herr Muster war bei uns taetig als Schreiner, zur vollsten Zufriedenheit" }));
+    store("b.pdf", text_pdf({ "" }));
+    store("Ärger.docx", "PK");
+    store("1.txt", "");
+    store("_kinds.json", "{}");
+    store("_notiz.txt", "privat");
+    fs::create_directories(originals() / "ordner");
+    fs::create_symlink(originals() / "d.txt", originals() / "verweis.txt");
+    record_document(app(), "1.txt", "zeugnis");
+
+    auto listed = list_documents(app());
+    ASSERT_TRUE(listed) << listed.error();
+    EXPECT_EQ(to_json(*listed).dump(),
+        R"([{"name":"1.txt","size":0,"kind":"zeugnis"},{"name":"b.pdf","size":)"
+            + std::to_string(fs::file_size(originals() / "b.pdf")) + R"(,"kind":"unbekannt"},{"name":"C.pdf","size":)"
+            + std::to_string(fs::file_size(originals() / "C.pdf"))
+            + R"(,"kind":"arbeitszeugnis"},{"name":"d.txt","size":54,"kind":"lebenslauf"},)"
+              R"({"name":"Ärger.docx","size":2,"kind":"datei"}])");
+    EXPECT_FALSE(fs::exists(originals() / "_kinds.json"));
+    EXPECT_TRUE(fs::exists(originals() / "_notiz.txt"));
+    for (auto name : { "1.txt", "b.pdf", "C.pdf", "d.txt", "Ärger.docx" })
+        EXPECT_TRUE(files::is_read_only(originals() / name)) << name;
+
+    auto texts = load_text_cache(app());
+    EXPECT_EQ(texts.at("d.txt"), cv_text);
+    EXPECT_TRUE(texts.contains("C.pdf"));
+    EXPECT_FALSE(texts.contains("b.pdf")) << "blank texts are not cached by the listing";
+    EXPECT_EQ(stored_kind("Ärger.docx"), "datei");
+    EXPECT_EQ(stored_kind("_notiz.txt"), "-");
+}
+
+TEST_F(DocumentsTest, RenameRules)
+{
+    struct Case {
+        char const* old_name;
+        char const* new_name;
+        std::vector<char const*> existing;
+        char const* expected;
+    };
+    for (auto const& [old_name, new_name, existing, expected] : {
+             Case { "a.pdf", "Zeugnis Meier.PDF", {}, "Zeugnis Meier.pdf" },
+             Case { "a.pdf", "Zeugnis Meier", { "Zeugnis Meier.pdf" }, "Zeugnis Meier (2).pdf" },
+             Case { "a.pdf", "  Zeugnis   Meier ", { "Zeugnis Meier.pdf", "Zeugnis Meier (2).pdf" },
+                 "Zeugnis Meier (3).pdf" },
+             Case { "Brief.docx", "x.docx", {}, "x.docx.docx" },
+             Case { "ohne", "mit", {}, "mit.pdf" },
+             Case { ".versteckt", "sichtbar", {}, "sichtbar.pdf" },
+             Case { "a.pdf", "a", {}, "a.pdf" },
+             Case { "a.pdf", "Teil 1/2: neu", {}, "Teil 1-2- neu.pdf" },
+         }) {
+        fs::remove_all(originals());
+        store(old_name, "x");
+        for (auto name : existing)
+            store(name, "y");
+        record_document(app(), old_name, "zeugnis", "Text");
+        auto entry = rename_document(app(), old_name, new_name);
+        ASSERT_TRUE(entry) << entry.error();
+        EXPECT_EQ(entry->name, expected) << new_name;
+        EXPECT_EQ(entry->kind, "zeugnis");
+        EXPECT_EQ(read_file(originals() / expected), "x");
+        EXPECT_EQ(stored_kind(expected), "zeugnis");
+        EXPECT_EQ(load_text_cache(app()).at(expected), "Text");
+        if (std::string(expected) != old_name) {
+            EXPECT_FALSE(fs::exists(originals() / old_name));
+            EXPECT_EQ(stored_kind(old_name), "-");
+            EXPECT_TRUE(files::is_read_only(originals() / expected));
+        }
+    }
+}
+
+TEST_F(DocumentsTest, RenameFailures)
+{
+    store("a.pdf", "x");
+    EXPECT_EQ(rename_document(app(), "fehlt.pdf", "b").error(), "Datei nicht gefunden.");
+    EXPECT_EQ(rename_document(app(), "a.pdf", "   ").error(), "Bitte einen Namen angeben.");
+    EXPECT_EQ(rename_document(app(), "a.pdf", ".pdf").error(), "Bitte einen Namen angeben.");
+    EXPECT_EQ(rename_document(app(), "x/..", "b").error(), "Ungültiger Dateiname");
+    // Without a kind map entry the renamed document is "unbekannt" and the cache is left alone.
+    auto entry = rename_document(app(), "a.pdf", "b");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->kind, "unbekannt");
+    EXPECT_TRUE(load_text_cache(app()).empty());
+}
+
+TEST_F(DocumentsTest, DeleteRemovesTheFileAndItsEntries)
+{
+    store("a.pdf", "x");
+    ASSERT_TRUE(files::set_read_only(originals() / "a.pdf"));
+    record_document(app(), "a.pdf", "zeugnis", "Text");
+    record_document(app(), "b.pdf", "zeugnis", "Text");
+    ASSERT_TRUE(delete_document(app(), "C:\\Users\\x\\a.pdf"));
+    EXPECT_FALSE(fs::exists(originals() / "a.pdf"));
+    EXPECT_EQ(stored_kind("a.pdf"), "-");
+    // A name without a file only cleans the maps.
+    ASSERT_TRUE(delete_document(app(), "b.pdf"));
+    EXPECT_TRUE(load_kinds_map(app()).empty());
+    EXPECT_TRUE(load_text_cache(app()).empty());
+    EXPECT_EQ(delete_document(app(), "").error(), "Ungültiger Dateiname");
+}
+
+TEST_F(DocumentsTest, DeleteZeugnisseKeepsTheCvAndUnmappedDocuments)
+{
+    for (auto [name, kind] : { std::pair { "cv.pdf", "lebenslauf" }, { "z1.pdf", "arbeitszeugnis" },
+             { "z2.pdf", "arbeitszeugnis" }, { "brief.pdf", "anschreiben" }, { "weg.pdf", "zeugnis" } }) {
+        if (std::string(name) != "weg.pdf")
+            store(name, "x");
+        record_document(app(), name, kind, "Text");
+    }
+    store("frei.pdf", "x");
+    // A hand-edited key must never reach outside the folder.
+    write_file(root() / "Benutzer" / "opfer.txt", "bleibt");
+    record_document(app(), "../opfer.txt", "zeugnis");
+    ASSERT_TRUE(files::set_read_only(originals() / "z1.pdf"));
+
+    EXPECT_EQ(delete_zeugnisse(app()).value(), 3u);
+    EXPECT_THAT(names(), ElementsAre("cv.pdf", "frei.pdf"));
+    EXPECT_EQ(read_file(root() / "Benutzer" / "opfer.txt"), "bleibt");
+    EXPECT_THAT(load_kinds_map(app()), ElementsAre(Pair("cv.pdf", "lebenslauf"), Pair("frei.pdf", "unbekannt")));
+    EXPECT_THAT(load_text_cache(app()), ElementsAre(Pair("cv.pdf", "Text")));
+}
+
+TEST_F(DocumentsTest, DocumentTextFromTheCacheOrTheFile)
+{
+    store("Brief.txt", "aus der Datei");
+    EXPECT_EQ(document_text(app(), "..\\Brief.txt").value(), "aus der Datei");
+    record_document(app(), "Brief.txt", "anschreiben", " \n ");
+    EXPECT_EQ(document_text(app(), "Brief.txt").value(), "aus der Datei") << "a blank cache entry counts as missing";
+    record_document(app(), "Brief.txt", "anschreiben", "  aus dem Cache ");
+    EXPECT_EQ(document_text(app(), "Brief.txt").value(), "  aus dem Cache ");
+    record_document(app(), "weg.txt", "anschreiben", "nur im Cache");
+    EXPECT_EQ(document_text(app(), "weg.txt").value(), "nur im Cache");
+
+    EXPECT_EQ(document_text(app(), "").error(), "Ungültiger Dateiname");
+    EXPECT_EQ(document_text(app(), "fehlt.txt").error(), "Datei nicht gefunden.");
+    fs::create_directories(originals() / "ordner.txt");
+    EXPECT_EQ(document_text(app(), "ordner.txt").error(), "Datei nicht gefunden.");
+}
+
+TEST_F(DocumentsTest, DocumentsTextJoinsTheMatchingTexts)
+{
+    store("cv.txt", "\n  Lebenslauf Anna, Berufserfahrung  \n");
+    store("z.txt", "ignoriert, der Cache gilt");
+    store("leer.txt", "   ");
+    store("_privat.txt", cv_text);
+    record_document(app(), "z.txt", "arbeitszeugnis", "Arbeitszeugnis\tMuster ");
+    record_document(app(), "nur-map.txt", "arbeitszeugnis", "Datei fehlt");
+
+    auto all = documents_text(app(), {}).value();
+    auto cv = std::string("=== cv.txt ===\nLebenslauf Anna, Berufserfahrung");
+    auto certificate = std::string("=== z.txt ===\nArbeitszeugnis\tMuster");
+    EXPECT_TRUE(all == cv + "\n\n" + certificate || all == certificate + "\n\n" + cv) << all;
+    EXPECT_EQ(documents_text(app(), { "arbeitszeugnis", "zeugnis" }).value(), certificate);
+    EXPECT_EQ(documents_text(app(), { "Lebenslauf" }).value(), "") << "kinds compare exactly";
+    EXPECT_EQ(documents_text(app(), { "weiterbildung" }).value(), "");
+    EXPECT_TRUE(load_kinds_map(app()).size() == 2) << "documents_text writes no map";
+}
+
+TEST_F(DocumentsTest, DocumentTextsByKindUseTheMapsOnlyInNameOrder)
+{
+    record_document(app(), "b.pdf", "zeugnis", "B");
+    record_document(app(), "A.pdf", "arbeitszeugnis", "A");
+    record_document(app(), "Ä.pdf", "zeugnis", "Ä");
+    record_document(app(), "a", "zeugnis");
+    record_document(app(), "cv.pdf", "lebenslauf", "CV");
+    EXPECT_THAT(document_texts_by_kind(app(), { "arbeitszeugnis", "zeugnis" }),
+        ElementsAre(Pair("a", ""), Pair("A.pdf", "A"), Pair("b.pdf", "B"), Pair("Ä.pdf", "Ä")));
+    EXPECT_TRUE(document_texts_by_kind(app(), {}).empty());
+}
+
+TEST_F(DocumentsTest, ExtractCvPhotoOfFilesWithoutAPhoto)
+{
+    store("cv.pdf", text_pdf({ cv_text }));
+    store("brief.docx", "PK");
+    fs::create_directories(originals() / "ordner.pdf");
+    EXPECT_EQ(extract_cv_photo(app(), "cv.pdf").value(), std::nullopt);
+    EXPECT_EQ(extract_cv_photo(app(), "brief.docx").value(), std::nullopt);
+    EXPECT_EQ(extract_cv_photo(app(), "fehlt.pdf").error(), "Datei nicht gefunden.");
+    EXPECT_EQ(extract_cv_photo(app(), "ordner.pdf").error(), "Datei nicht gefunden.");
+    EXPECT_EQ(extract_cv_photo(app(), "a/..").error(), "Ungültiger Dateiname");
+}
+
+TEST_F(DocumentsTest, OpenHandsTheFileToTheDesktopOpener)
+{
+    // A stand-in xdg-open that notes what it was asked to open.
+    auto bin = scratch() / "bin";
+    auto marker = scratch() / "geoeffnet";
+    write_file(bin / "xdg-open",
+        "#!/bin/sh\nprintf '%s' \"$1\" > \"" + marker.native() + ".tmp\"\nmv \"" + marker.native() + ".tmp\" \""
+            + marker.native() + "\"\n");
+    fs::permissions(bin / "xdg-open", fs::perms(0755));
+    std::string const old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin.native() + ":" + old_path).c_str(), 1);
+    auto wait_for_marker = [&] {
+        for (int attempt = 0; attempt < 500 && !fs::exists(marker); ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        auto opened = fs::exists(marker) ? read_file(marker) : std::string();
+        fs::remove(marker);
+        return opened;
+    };
+
+    store("Brief $(x); 'a'.pdf", "x");
+    fs::create_directories(originals() / "ordner");
+    EXPECT_EQ(open_document(app(), "ordner").error(), "Datei nicht gefunden.");
+    EXPECT_EQ(open_document(app(), "fehlt.pdf").error(), "Datei nicht gefunden.");
+    ASSERT_TRUE(open_document(app(), "Brief $(x); 'a'.pdf"));
+    EXPECT_EQ(wait_for_marker(), (originals() / "Brief $(x); 'a'.pdf").native());
+    ASSERT_TRUE(open_documents_dir(app()));
+    EXPECT_EQ(wait_for_marker(), originals().native());
+    ::setenv("PATH", old_path.c_str(), 1);
+}
+
+TEST_F(DocumentsTest, CommandsSideBySideLoseNoEntry)
+{
+    constexpr int count = 12;
+    for (int index = 0; index < count; ++index)
+        write_file(scratch() / "quelle" / ("doc" + std::to_string(index) + ".txt"), cv_text);
+    std::vector<std::thread> workers;
+    for (int half = 0; half < 2; ++half) {
+        workers.emplace_back([&, half] {
+            for (int index = half; index < count; index += 2)
+                EXPECT_TRUE(
+                    add_document(app(), (scratch() / "quelle" / ("doc" + std::to_string(index) + ".txt")).native()));
+        });
+    }
+    for (auto& worker : workers)
+        worker.join();
+    EXPECT_EQ(load_kinds_map(app()).size(), std::size_t(count));
+    EXPECT_EQ(load_text_cache(app()).size(), std::size_t(count));
+}
+
+}
