@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/runtime.h"
+#include "platform/gtk/app_context.h"
+#include "platform/gtk/plugins.h"
+
+#include <expected>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace merovant::platform::gtk {
+
+enum class Automation {
+    Off,
+    // WebKitWebDriver may drive the window: the web view is created as controlled by
+    // automation and handed to the automation session.
+    Allowed,
+};
+
+// How the event loop ended.
+struct ShellExit {
+    int code = 0;
+    bool restart = false;
+};
+
+// The window "main" with its web view, the app scheme that serves the embedded page, the
+// command bridge and the plug-ins' functions. GTK must be initialised on this thread.
+class Shell {
+public:
+    Shell(AppContext, PluginList, app::Runtime&, Automation);
+    ~Shell();
+    Shell(Shell const&) = delete;
+    Shell& operator=(Shell const&) = delete;
+
+    // Builds the window and runs the event loop until the window closes or the page asks
+    // to exit or restart.
+    [[nodiscard]] std::expected<ShellExit, std::string> run();
+
+    struct State;
+
+private:
+    std::unique_ptr<State> m_state;
+};
+
+// The URI scheme the page is served on, and the address of the window's content.
+inline constexpr char app_scheme[] = "merovant";
+[[nodiscard]] std::string app_url(std::string_view content);
+
+// The program file that an update replaces and a restart starts again.
+[[nodiscard]] std::string current_program_file();
+
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+// The shell's own functions that the page calls through the command bridge, beside the
+// 44 commands of the command table. Their names carry the "plugin:" prefix, which no
+// command has, so the two never mix.
+//
+//   "plugin:dialog|open"      {multiple?, directory?, filters?: [{name, extensions}], title?, defaultPath?}
+//                             → a path, a list of paths (multiple) or null when cancelled
+//   "plugin:dialog|save"      {defaultPath?, filters?, title?} → a path or null
+//   "plugin:dialog|message"   {message, title?, kind?: "info"|"warning"|"error",
+//                              buttons?: "Ok"|"OkCancel"|"YesNo"|"YesNoCancel"|{ok, cancel?, no?}}
+//                             → the label of the pressed button ("Ok", "Cancel", "Yes", "No" or a custom label)
+//   "plugin:opener|open_url"  {url} → null; only http:, https:, mailto: and tel: addresses
+//   "plugin:app|version"      → "0.0.9"
+//   "plugin:updater|check"    → {version, currentVersion, body?, date?} or null
+//   "plugin:updater|download_and_install"  {channel} → null once installed; the channel gets
+//                             {event: "Started", data: {contentLength?}}, {event: "Progress",
+//                             data: {chunkLength}} and {event: "Finished"}
+//   "plugin:process|restart"  → starts the program file anew and ends this process
+//   "plugin:process|exit"     {code?} → ends the program with the code (default 0)
+//
+// Events from the shell reach the page through window.__merovant.listen(event, handler):
+//   "drag-drop"  {type: "enter", paths, position: {x, y}}, {type: "over", position},
+//                {type: "drop", paths, position}, {type: "leave"}
+namespace merovant::platform::gtk::shell_function {
+
+inline constexpr std::string_view dialog_open = "plugin:dialog|open";
+inline constexpr std::string_view dialog_save = "plugin:dialog|save";
+inline constexpr std::string_view dialog_message = "plugin:dialog|message";
+inline constexpr std::string_view opener_open_url = "plugin:opener|open_url";
+inline constexpr std::string_view app_version = "plugin:app|version";
+inline constexpr std::string_view updater_check = "plugin:updater|check";
+inline constexpr std::string_view updater_download_and_install = "plugin:updater|download_and_install";
+inline constexpr std::string_view process_restart = "plugin:process|restart";
+inline constexpr std::string_view process_exit = "plugin:process|exit";
+
+// What the page is permitted to call of the shell; any other "plugin:" name is unknown.
+inline constexpr std::array<std::string_view, 9> permitted {
+    dialog_open,
+    dialog_save,
+    dialog_message,
+    opener_open_url,
+    app_version,
+    updater_check,
+    updater_download_and_install,
+    process_restart,
+    process_exit,
+};
+
+inline constexpr std::string_view prefix = "plugin:";
+
+inline constexpr std::string_view drag_drop_event = "drag-drop";
+
+}

@@ -1,0 +1,115 @@
+#include "platform/gtk/startup.h"
+
+#include "app/runtime.h"
+#include "platform/gtk/app_context.h"
+#include "platform/gtk/plugins.h"
+#include "platform/gtk/shell.h"
+
+#include <gtk/gtk.h>
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace merovant::platform::gtk {
+
+namespace {
+
+constexpr std::size_t context_thread_stack = 8u * 1024u * 1024u;
+
+struct ContextJob {
+    EmbeddedFiles const* page = nullptr;
+    std::optional<AppContext> context;
+    std::string failure;
+};
+
+void* build_context(void* data)
+{
+    auto& job = *static_cast<ContextJob*>(data);
+    pthread_setname_np(pthread_self(), "app-context-new");
+    try {
+        job.context = make_app_context(*job.page);
+    } catch (std::exception const& error) {
+        job.failure = error.what();
+    } catch (...) {
+        job.failure = "unknown fault";
+    }
+    return nullptr;
+}
+
+[[noreturn]] void end_process(int code)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // Background work may still run; the process ends without waiting for it, as closing
+    // the window ends the program at once.
+    std::_Exit(code);
+}
+
+}
+
+int run(int argc, char** argv, EmbeddedFiles const& page)
+{
+    auto plugins = default_plugins();
+
+    Automation automation = Automation::Off;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--automation")
+            automation = Automation::Allowed;
+    }
+
+    ContextJob job;
+    job.page = &page;
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, context_thread_stack);
+    pthread_t thread {};
+    int error = pthread_create(&thread, &attributes, build_context, &job);
+    pthread_attr_destroy(&attributes);
+    if (error != 0) {
+        std::cerr << "unable to create thread with 8MiB stack: " << std::strerror(error) << "\n";
+        return startup_failure_exit_code;
+    }
+    pthread_join(thread, nullptr);
+    if (!job.context) {
+        std::cerr << "the generated application context failed during its creation: " << job.failure << "\n";
+        return startup_failure_exit_code;
+    }
+
+    // GTK takes its own options out of the argument list; the restart needs the original.
+    std::vector<char*> original(argv, argv + argc);
+    original.push_back(nullptr);
+    int gtk_argc = argc;
+    if (!gtk_init_check(&gtk_argc, &argv)) {
+        std::cerr << "running the application failed: no display could be opened\n";
+        return startup_failure_exit_code;
+    }
+
+    static app::Runtime runtime;
+    auto* shell = new Shell(std::move(*job.context), std::move(plugins), runtime, automation);
+    auto ended = shell->run();
+    if (!ended) {
+        std::cerr << "running the application failed: " << ended.error() << "\n";
+        return startup_failure_exit_code;
+    }
+    if (ended->restart) {
+        auto program = current_program_file();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        if (!program.empty())
+            ::execv(program.c_str(), original.data());
+        std::cerr << "merovant: restart failed: " << std::strerror(errno) << "\n";
+        end_process(1);
+    }
+    end_process(ended->code);
+}
+
+}
