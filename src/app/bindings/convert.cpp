@@ -1,15 +1,61 @@
 #include "app/bindings/bodies.h"
 
+#include "app/worker_thread.h"
+#include "convert/export.h"
+#include "convert/read_pdf.h"
+#include "convert/recognition.h"
+#include "docs/pdftext/pdf_text.h"
+
 namespace merovant::app::bodies {
 
-Answer export_pdf(Arguments const&) { return not_yet_available("export_pdf"); }
+namespace {
 
-Answer export_docx(Arguments const&) { return not_yet_available("export_docx"); }
+Answer null_or_message(std::expected<void, std::string> outcome)
+{
+    if (!outcome)
+        return std::unexpected(std::move(outcome.error()));
+    return Json();
+}
 
-Answer export_cv_pdf(Arguments const&) { return not_yet_available("export_cv_pdf"); }
+}
 
-Answer read_pdf(Arguments const&) { return not_yet_available("read_pdf"); }
+Answer export_pdf(Arguments const& args)
+{
+    return null_or_message(convert::export_text_pdf(args.text("path"), args.text("title"), args.text("text")));
+}
 
-Answer ocr_image(Arguments const&) { return not_yet_available("ocr_image"); }
+Answer export_docx(Arguments const& args)
+{
+    return null_or_message(convert::export_docx_text(args.text("path"), args.text("text")));
+}
+
+Answer export_cv_pdf(Arguments const& args)
+{
+    return null_or_message(convert::export_cv_pdf_document(args.text("path"), args.cv_struktur("struktur")));
+}
+
+// Runs on the blocking pool; the recognition jobs get worker threads of their own.
+Answer read_pdf(Arguments const& args)
+{
+    convert::PdfReadingSteps const steps {
+        .extract_text_layer = [](std::string_view path) { return docs::extract_pdf_text(std::string(path)); },
+        .count_pages = [](std::string_view path) { return run_on_worker_thread(path, convert::pdf_page_count); },
+        .recognize_text
+        = [](std::string_view path,
+              std::uint32_t page_limit) { return run_on_worker_thread(path, convert::ocr_pdf_text, page_limit); },
+    };
+    auto doc = convert::read_pdf_with_recognition(args.text("path"), steps);
+    if (!doc)
+        return std::unexpected(std::move(doc.error()));
+    return docs::to_json(*doc);
+}
+
+Answer ocr_image(Arguments const& args)
+{
+    auto text = run_on_worker_thread(args.text("path"), convert::ocr_image_file);
+    if (!text)
+        return std::unexpected(std::move(text.error()));
+    return Json(std::move(*text));
+}
 
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace merovant::convert {
+
+enum class ReplaceStep {
+    // The file could not be made at the path: no folder, no permission, a folder in the way.
+    Create,
+    // Writing the bytes or putting the new file in place failed.
+    Write,
+};
+
+struct ReplaceError {
+    ReplaceStep step;
+    std::string text; // the system's text
+};
+
+// Puts `content` at `path`: writes a temporary file beside it, flushes it and renames it
+// over the target, so that a failure leaves an existing file at the path as it was. A
+// target that the user may not write is refused as the plain overwrite would refuse it.
+[[nodiscard]] std::expected<void, ReplaceError> replace_file(
+    std::filesystem::path const& path, std::string_view content);
+
+}

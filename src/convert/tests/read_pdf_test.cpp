@@ -1,0 +1,136 @@
+#include "convert/export.h"
+#include "convert/read_pdf.h"
+#include "convert/recognition.h"
+#include "convert/tests/fixtures.h"
+#include "core/unicode.h"
+#include "testing/support.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace merovant::convert {
+namespace {
+
+using merovant::testing::TemporaryFolder;
+
+struct Fake {
+    docs::DocText layer;
+    std::expected<std::uint32_t, std::string> page_total;
+    std::expected<std::string, std::string> recognised;
+    std::optional<std::uint32_t> limit_asked; // set when recognition ran
+};
+
+PdfReadingSteps steps_of(Fake& fake)
+{
+    return {
+        .extract_text_layer = [&](std::string_view) -> std::expected<docs::DocText, std::string> { return fake.layer; },
+        .count_pages = [&](std::string_view) { return fake.page_total; },
+        .recognize_text =
+            [&](std::string_view, std::uint32_t limit) {
+                fake.limit_asked = limit;
+                return fake.recognised;
+            },
+    };
+}
+
+docs::DocText layer_of(std::string text)
+{
+    docs::DocText layer;
+    layer.has_text = unicode::count_alphanumeric(text) > 50;
+    layer.pages = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\f')) + 1;
+    layer.kind = "unbekannt";
+    layer.text = std::move(text);
+    return layer;
+}
+
+std::string letters(std::size_t count) { return std::string(count, 'a'); }
+
+TEST(ReadPdf, ChoosesBetweenLayerAndRecognition)
+{
+    std::string const letter = "Sehr geehrte Damen und Herren, ich bewerbe mich als Schreiner.";
+    struct Case {
+        char const* name;
+        std::string layer;
+        std::expected<std::uint32_t, std::string> total;
+        std::expected<std::string, std::string> recognised;
+        std::optional<std::uint32_t> limit; // nothing when no recognition may run
+        bool recognised_wins;
+    };
+    std::vector<Case> const cases {
+        { "complete layer", letters(30) + "\f" + letters(30), 2u, letter, std::nullopt, false },
+        { "scan without layer", "\f\f", 3u, letter, 3, true },
+        { "19 letters do not make a text page", letters(60) + "\f" + letters(19), 2u, letters(80), 2, true },
+        { "20 letters do", letters(60) + "\f" + letters(20), 2u, letters(90), std::nullopt, false },
+        { "equal count keeps the layer", letters(60) + "\f", 2u, letters(60), 2, false },
+        { "failed recognition keeps the layer", "\f", 2u, std::unexpected(std::string("OCR-Thread abgestürzt")), 2,
+            false },
+        { "failed count falls back to text pages", letters(10), std::unexpected(std::string("OCR: x")), letters(20), 1,
+            true },
+        { "100 pages are cut to 60", "", 100u, letters(5), 60, true },
+        { "zero pages ask for one", "", 0u, letters(5), 1, true },
+    };
+    for (auto const& test : cases) {
+        Fake fake { layer_of(test.layer), test.total, test.recognised, std::nullopt };
+        auto doc = read_pdf_with_recognition("x.pdf", steps_of(fake));
+        ASSERT_TRUE(doc) << test.name;
+        EXPECT_EQ(fake.limit_asked, test.limit) << test.name;
+        EXPECT_EQ(doc->pages, layer_of(test.layer).pages) << test.name;
+        if (test.recognised_wins) {
+            EXPECT_EQ(doc->text, *test.recognised) << test.name;
+            EXPECT_TRUE(doc->has_text) << test.name;
+        } else {
+            EXPECT_EQ(doc->text, test.layer) << test.name;
+            EXPECT_EQ(doc->has_text, layer_of(test.layer).has_text) << test.name;
+        }
+    }
+    Fake fake { layer_of("\f"), 2u, letter, std::nullopt };
+    EXPECT_EQ(read_pdf_with_recognition("x.pdf", steps_of(fake))->kind, "anschreiben");
+}
+
+TEST(ReadPdf, FailedLayerIsTheAnswerAndNothingElseRuns)
+{
+    bool ran = false;
+    PdfReadingSteps const steps {
+        .extract_text_layer = [](std::string_view) -> std::expected<docs::DocText, std::string> {
+            return std::unexpected(std::string("Datei nicht lesbar: No such file or directory (os error 2)"));
+        },
+        .count_pages = [&](std::string_view) -> std::expected<std::uint32_t, std::string> {
+            ran = true;
+            return 1u;
+        },
+        .recognize_text = [&](std::string_view, std::uint32_t) -> std::expected<std::string, std::string> {
+            ran = true;
+            return "";
+        },
+    };
+    EXPECT_EQ(read_pdf_with_recognition("fehlt.pdf", steps).error(),
+        "Datei nicht lesbar: No such file or directory (os error 2)");
+    EXPECT_FALSE(ran);
+}
+
+// Five pages of which three hold a text layer; the other two are scans.
+TEST(ReadPdf, MixedDocumentIsRecognisedWhole)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(export_text_pdf(folder / "quelle.pdf", "Quelle", "Zeugnis Gesamtbeurteilung sehr gut Ende"));
+    auto const scan = testing::scan_pdf_page(folder / "quelle.pdf", 0, 150);
+    std::vector<std::string> const text { "Lebenslauf von Anna Muster mit Berufserfahrung" };
+    testing::write_pdf(folder / "gemischt.pdf",
+        { { text, std::nullopt }, { {}, scan }, { text, std::nullopt }, { {}, scan }, { text, std::nullopt } });
+    PdfReadingSteps const steps {
+        .extract_text_layer = [](std::string_view path) { return docs::extract_pdf_text(std::string(path)); },
+        .count_pages = [](std::string_view path) { return pdf_page_count(std::string(path)); },
+        .recognize_text
+        = [](std::string_view path, std::uint32_t limit) { return ocr_pdf_text(std::string(path), limit); },
+    };
+    auto doc = read_pdf_with_recognition((folder / "gemischt.pdf").string(), steps);
+    ASSERT_TRUE(doc) << doc.error();
+    EXPECT_EQ(doc->pages, 5u);
+    EXPECT_TRUE(doc->has_text);
+    EXPECT_NE(doc->text.find("Zeugnis Gesamtbeurteilung sehr gut Ende\n\n"), std::string::npos) << doc->text;
+    EXPECT_EQ(doc->text.find('\f'), std::string::npos);
+}
+
+}
+}
