@@ -16,6 +16,8 @@ std::string file_name_from_title(std::string_view title)
     return std::string(trimmed);
 }
 
+bool contains_nul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
 bool has_pdf_extension(std::string_view name)
 {
     return unicode::to_lower(unicode::repair_utf8(name)).ends_with(".pdf");

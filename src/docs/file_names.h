@@ -10,6 +10,10 @@ namespace merovant::docs {
 // ending in a dot or a blank cannot be opened on Windows). Inner white space stays.
 [[nodiscard]] std::string file_name_from_title(std::string_view title);
 
+// True when a text holds a NUL character, which no file name may hold: the system would
+// cut the name there and reach another file.
+[[nodiscard]] bool contains_nul(std::string_view text);
+
 // True when the lower-cased name ends with ".pdf".
 [[nodiscard]] bool has_pdf_extension(std::string_view name);
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <optional>
 #include <system_error>
 #include <unistd.h>
@@ -76,10 +77,10 @@ std::expected<DocEntry, std::string> add_pdf_document(AppHandle const& app, std:
     if (!has_pdf_extension(name))
         name += ".pdf";
     auto target = *originals / name;
+    if (!unicode::is_valid_utf8(target.native()) || contains_nul(target.native()))
+        return std::unexpected(std::string(invalid_path));
     if (files::is_read_only(target))
         (void)files::make_writable(target);
-    if (!unicode::is_valid_utf8(target.native()))
-        return std::unexpected(std::string(invalid_path));
     if (auto exported = export_pdf_in_place(target, title, text); !exported)
         return std::unexpected(std::move(exported.error()));
     (void)files::set_read_only(target);
@@ -100,7 +101,7 @@ std::expected<std::string, std::string> save_app_pdf(
     auto title_part = file_name_from_title(title);
     auto name = label_part.empty() ? title_part + ".pdf" : label_part + " - " + title_part + ".pdf";
     auto path = *folder / name;
-    if (!unicode::is_valid_utf8(path.native()))
+    if (!unicode::is_valid_utf8(path.native()) || contains_nul(path.native()))
         return std::unexpected(std::string(invalid_path));
     if (auto exported = export_pdf_in_place(path, title, text); !exported)
         return std::unexpected(std::move(exported.error()));
@@ -133,6 +134,8 @@ std::expected<std::string, std::string> save_compare(AppHandle const& app, std::
         return std::unexpected(std::move(folder.error()));
     for (auto const& item : items) {
         auto path = *folder / tidy_file_name("Lebenslauf " + item.model + ".txt");
+        if (contains_nul(path.native()))
+            return std::unexpected(save_failed + files::system_message(EINVAL));
         if (files::is_read_only(path))
             (void)files::make_writable(path);
         if (auto written = files::write_atomically(path, item.cv); !written)

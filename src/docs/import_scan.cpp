@@ -4,6 +4,7 @@
 #include "core/unicode.h"
 #include "docs/document_maps.h"
 #include "docs/document_reading.h"
+#include "docs/file_names.h"
 #include "docs/store.h"
 
 #include <algorithm>
@@ -118,7 +119,7 @@ bool is_importable_name(std::string_view name)
 std::expected<ImportSummary, std::string> import_folder(AppHandle const& app, fs::path const& folder)
 {
     std::error_code error;
-    if (folder.empty() || !fs::is_directory(folder, error))
+    if (folder.empty() || contains_nul(folder.native()) || !fs::is_directory(folder, error))
         return std::unexpected(std::string(not_a_folder));
     auto originals = originals_dir(app);
     if (!originals)

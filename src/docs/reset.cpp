@@ -3,6 +3,7 @@
 #include "core/files.h"
 #include "core/unicode.h"
 #include "docs/document_maps.h"
+#include "docs/file_names.h"
 #include "docs/store.h"
 #include "docs/users_file.h"
 
@@ -85,7 +86,10 @@ std::expected<ResetSummary, std::string> reset_all_data(
         if (move_to && !unicode::is_blank(*move_to)) {
             backup = fs::path(*move_to) / backup_folder_name;
             std::error_code error;
-            fs::create_directories(*backup, error);
+            if (contains_nul(*move_to))
+                error = std::make_error_code(std::errc::invalid_argument);
+            else
+                fs::create_directories(*backup, error);
             if (error)
                 return std::unexpected(backup_folder_not_creatable + files::system_message(error));
             summary.moved_to = unicode::repair_utf8(backup->native());

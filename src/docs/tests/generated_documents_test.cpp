@@ -162,6 +162,26 @@ TEST_F(GeneratedDocumentsTest, SaveCompare)
     EXPECT_EQ(read_file(folder / "Lebenslauf Neu.txt"), "a");
 }
 
+TEST_F(GeneratedDocumentsTest, NamesWithANulCharacterAreRefused)
+{
+    // The system would cut the name at the NUL and write another file.
+    write_file(originals() / "a", "vorher");
+    using namespace std::string_literals;
+    auto entry = add_pdf_document(app(), "a\0b"s, "t", "Text", "lebenslauf");
+    ASSERT_FALSE(entry.has_value());
+    EXPECT_EQ(entry.error(), "Ungültiger Pfad");
+    auto path = save_app_pdf(app(), "a\0b"s, "t", "Text");
+    ASSERT_FALSE(path.has_value());
+    EXPECT_EQ(path.error(), "Ungültiger Pfad");
+    auto folder = save_compare(app(), { { "a\0b"s, "x" } });
+    ASSERT_FALSE(folder.has_value());
+    EXPECT_TRUE(folder.error().starts_with("Speichern fehlgeschlagen: ")) << folder.error();
+    EXPECT_EQ(read_file(originals() / "a"), "vorher");
+    EXPECT_TRUE(fs::is_empty(account() / "Bewerbungen-PDF"));
+    EXPECT_TRUE(fs::is_empty(account() / "Modellvergleich"));
+    EXPECT_TRUE(kinds().empty());
+}
+
 TEST_F(GeneratedDocumentsTest, AccountFolderFailuresArePassedOn)
 {
     // A file where the documents folder should be: no account folder can be made.

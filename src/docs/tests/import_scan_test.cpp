@@ -139,7 +139,9 @@ TEST_F(ImportScanTest, AnEmptyFolderRewritesTheMapsUnchanged)
 TEST_F(ImportScanTest, ImportFailures)
 {
     write_file(scratch() / "datei.txt", "x");
-    for (auto const& path : { scratch() / "fehlt", scratch() / "datei.txt", fs::path() }) {
+    auto cut_at_nul = fs::path((scratch() / "Auswahl").native() + std::string(1, '\0') + "x");
+    fs::create_directories(scratch() / "Auswahl");
+    for (auto const& path : { scratch() / "fehlt", scratch() / "datei.txt", fs::path(), cut_at_nul }) {
         auto summary = import_folder(app(), path);
         ASSERT_FALSE(summary.has_value());
         EXPECT_EQ(summary.error(), "Kein gültiger Ordner");

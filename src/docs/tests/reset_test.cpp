@@ -148,9 +148,13 @@ TEST_F(ResetTest, AFileThatCannotArriveStaysWhereItIs)
 TEST_F(ResetTest, ABackupFolderThatCannotBeMadeChangesNothing)
 {
     write_file(scratch() / "datei", "x");
-    auto summary = reset_all_data(app(), (scratch() / "datei").native(), SavedData::Clear);
-    ASSERT_FALSE(summary.has_value());
-    EXPECT_TRUE(summary.error().starts_with("Zielordner nicht erstellbar: ")) << summary.error();
+    for (auto const& move_to :
+        { (scratch() / "datei").native(), (scratch() / "neu").native() + std::string(1, '\0') }) {
+        auto summary = reset_all_data(app(), move_to, SavedData::Clear);
+        ASSERT_FALSE(summary.has_value());
+        EXPECT_TRUE(summary.error().starts_with("Zielordner nicht erstellbar: ")) << summary.error();
+    }
+    EXPECT_FALSE(fs::exists(scratch() / "neu"));
     EXPECT_TRUE(fs::exists(account() / "Bewerbungen.json"));
     EXPECT_TRUE(fs::exists(account() / "Profil.json"));
     EXPECT_TRUE(cache_is_whole());
