@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 using namespace merovant;
 using namespace merovant::docs;
@@ -229,6 +230,25 @@ TEST_F(ImportScanTest, RescanReadsOneDocumentAgain)
         ASSERT_FALSE(failed.has_value()) << test_case.name;
         EXPECT_EQ(failed.error(), test_case.message) << test_case.name;
     }
+}
+
+TEST_F(ImportScanTest, AnImportBesideAnotherWriterKeepsBothWritersEntries)
+{
+    auto source = scratch() / "Auswahl";
+    fs::create_directories(source);
+    for (int index = 0; index < 20; ++index)
+        write_file(source / ("brief" + std::to_string(index) + ".txt"), "Sehr geehrte Damen und Herren");
+    (void)originals();
+    std::thread other([&] {
+        for (int index = 0; index < 40; ++index)
+            record_document(app(), "anderes" + std::to_string(index) + ".pdf", "lebenslauf", "Text");
+    });
+    auto summary = import_folder(app(), source);
+    other.join();
+    ASSERT_TRUE(summary.has_value());
+    EXPECT_EQ(summary->imported.size(), 20u);
+    EXPECT_EQ(kinds().size(), 60u);
+    EXPECT_EQ(texts().size(), 60u);
 }
 
 }
