@@ -29,11 +29,18 @@ std::expected<std::string, std::string> pdf_with_pages(
     try {
         QPDFPageDocumentHelper pages(document);
         auto all_pages = pages.getAllPages();
+        std::size_t kept = 0;
         for (std::size_t index = 0; index < all_pages.size(); ++index) {
             std::size_t number = index + 1;
             if (std::ranges::find(pages_to_keep, number) == pages_to_keep.end())
                 pages.removePage(all_pages[index]);
+            else
+                ++kept;
         }
+        // The renderer that counted the pages may see more of a damaged file than the
+        // reader does; a part without any page would be no document at all.
+        if (kept == 0)
+            return std::unexpected(pdf_load_failed + std::string("keine der Seiten ist im Dokument lesbar"));
     } catch (std::exception const& error) {
         return std::unexpected(pdf_load_failed + std::string(error.what()));
     }

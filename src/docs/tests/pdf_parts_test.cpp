@@ -57,6 +57,17 @@ TEST(PdfParts, PagesBeyondTheDocumentAreIgnored)
     EXPECT_EQ(fixtures::pdf_page_texts(folder / "part.pdf").size(), 1u);
 }
 
+TEST(PdfParts, APartWithoutAnyPageIsRefused)
+{
+    support::TemporaryFolder folder;
+    auto source = folder / "scan.pdf";
+    fixtures::write_pages_pdf(source, { "A", "B" });
+    std::array<std::size_t, 2> keep { 3, 4 };
+    auto part = pdf_with_pages(source, keep);
+    ASSERT_FALSE(part.has_value());
+    EXPECT_TRUE(part.error().starts_with("PDF laden: ")) << part.error();
+}
+
 TEST(PdfParts, LoadFailures)
 {
     support::TemporaryFolder folder;
