@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -235,12 +234,9 @@ TEST_F(PdfSplittingTest, ADamagedSourceFailsWhenItIsLoaded)
     EXPECT_TRUE(parts.error().starts_with("PDF laden: ")) << parts.error();
 }
 
-// The system's own recognition on a scan of two documents. Recognising three pages takes
-// minutes under the sanitizers, so it runs only when MEROVANT_RECOGNITION_TESTS is set.
+// The system's own recognition on a scan of two documents.
 TEST_F(PdfSplittingTest, RecognisesARealScan)
 {
-    if (!std::getenv("MEROVANT_RECOGNITION_TESTS"))
-        GTEST_SKIP() << "set MEROVANT_RECOGNITION_TESTS=1 to run text recognition";
     docs::testing::write_pages_pdf(originals() / "Scan.pdf",
         { "ARBEITSZEUGNIS\n\nHerr Peter Muster war vom 1. Mai 2015\nbis 30. Juni 2019 bei uns taetig.",
             "Er verlaesst uns auf eigenen Wunsch.\nWir wuenschen ihm alles Gute.", "DIPLOM\n\nHandelsschule Bern" });
