@@ -294,8 +294,12 @@ def main():
             check(kept == "bleibt", f"local storage survives a restart ({kept})")
             check(any((home / ".local/share/com.stellwynworks.merovant-beta/webview").rglob("*")),
                   "the web view keeps its data in the program's data folder")
+            # The page can end the program with a code of its choice.
+            again.run("setTimeout(() => window.__merovant.invoke('plugin:process|exit', { code: 7 }), 200); return true")
+            wait_for(lambda: exit_file.exists() and exit_file.read_text().strip(), 30)
+            code = exit_file.read_text().strip() if exit_file.exists() else "none"
+            check(code == "7", f"an exit request ends the program with its code (got {code})")
             try:
-                again.call("DELETE", "/window", timeout=30)
                 again.call("DELETE", "", timeout=30)
             except Exception:
                 pass
