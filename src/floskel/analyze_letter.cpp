@@ -243,15 +243,27 @@ WordCounts count_words(std::string_view text, Language language)
 
 std::uint64_t count_word_hits(std::span<std::string_view const> words, std::string_view padded_text)
 {
+    // An occurrence of " word " is a piece between two blanks that equals the word. The
+    // search goes on after the closing blank, so of two equal pieces side by side (sharing
+    // one blank) only the first counts; the pieces before the first blank and after the
+    // last one have no blank on one side and never count.
+    std::vector<std::string_view> pieces;
+    auto opening = padded_text.find(' ');
+    while (opening != std::string_view::npos) {
+        auto closing = padded_text.find(' ', opening + 1);
+        if (closing == std::string_view::npos)
+            break;
+        pieces.push_back(padded_text.substr(opening + 1, closing - opening - 1));
+        opening = closing;
+    }
     std::uint64_t count = 0;
-    std::string needle;
     for (auto word : words) {
-        needle.assign(" ");
-        needle += word;
-        needle += ' ';
-        for (std::size_t at = padded_text.find(needle); at != std::string_view::npos;
-             at = padded_text.find(needle, at + needle.size()))
-            ++count;
+        bool previous_counted = false;
+        for (auto piece : pieces) {
+            bool const counted = !previous_counted && piece == word;
+            count += counted;
+            previous_counted = counted;
+        }
     }
     return count;
 }

@@ -189,3 +189,35 @@ TEST(AnalyzeLetter, TrimsOnlyNonAlphanumericEnds)
                                     "a\xC3"),
         "a");
 }
+
+TEST(AnalyzeLetter, WordHitsAreNonOverlappingBlankBoundedOccurrences)
+{
+    // The plain definition: every " word " from left to right, going on after each one.
+    auto const reference = [](std::span<std::string_view const> words, std::string_view padded) {
+        std::uint64_t count = 0;
+        for (auto word : words) {
+            std::string const needle = " " + std::string(word) + " ";
+            for (auto at = padded.find(needle); at != std::string_view::npos;
+                 at = padded.find(needle, at + needle.size()))
+                ++count;
+        }
+        return count;
+    };
+    std::string_view const words[] = { "je", "vous", "votre", "votre" };
+    std::string_view const pieces[] = { "je", "vous", "votre", "", "x", "je,", "jeje" };
+    std::uint32_t state = 12345;
+    for (int round = 0; round < 300; ++round) {
+        std::string padded;
+        int const length = static_cast<int>(state % 9);
+        for (int index = 0; index < length; ++index) {
+            state = state * 1103515245u + 12345u;
+            padded += pieces[(state >> 16) % std::size(pieces)];
+            if ((state >> 8) % 4 != 0)
+                padded += ' ';
+        }
+        state = state * 1103515245u + 12345u;
+        EXPECT_EQ(merovant::floskel::count_word_hits(words, padded), reference(words, padded)) << '"' << padded << '"';
+        EXPECT_EQ(merovant::floskel::count_word_hits(words, " " + padded + " "), reference(words, " " + padded + " "))
+            << '"' << padded << '"';
+    }
+}
