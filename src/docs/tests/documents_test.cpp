@@ -272,6 +272,24 @@ TEST_F(DocumentsTest, DocumentTextsByKindUseTheMapsOnlyInNameOrder)
     EXPECT_TRUE(document_texts_by_kind(app(), {}).empty());
 }
 
+TEST_F(DocumentsTest, ExtractCvPhotoOfAPdfWithAPhoto)
+{
+    // The extractor looks at the image's dictionary and size only, so filler bytes will do.
+    std::string jpeg(3000, '\x5a');
+    store("Foto-CV.PDF",
+        text_pdf({ cv_text },
+            { "<< /Type /XObject /Subtype /Image /Width 100 /Height 120 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
+              "/Filter /DCTDecode /Length 3000 >>\nstream\n"
+                + jpeg + "\nendstream" }));
+    auto photo = extract_cv_photo(app(), "Foto-CV.PDF");
+    ASSERT_TRUE(photo) << photo.error();
+    ASSERT_TRUE(photo->has_value());
+    std::string base64;
+    for (int index = 0; index < 1000; ++index)
+        base64 += "Wlpa"; // three bytes 0x5a each
+    EXPECT_EQ(**photo, "data:image/jpeg;base64," + base64);
+}
+
 TEST_F(DocumentsTest, ExtractCvPhotoOfFilesWithoutAPhoto)
 {
     store("cv.pdf", text_pdf({ cv_text }));

@@ -6,8 +6,9 @@
 namespace merovant::docs::store_tests {
 
 // A minimal PDF with one page per text, each set in Helvetica on one line (ASCII only),
-// so that its text layer reads back as the given texts.
-inline std::string text_pdf(std::vector<std::string> const& pages)
+// so that its text layer reads back as the given texts. `extra_objects` are added as they
+// are, referenced by nothing (a photo's image stream, for instance).
+inline std::string text_pdf(std::vector<std::string> const& pages, std::vector<std::string> const& extra_objects = {})
 {
     std::vector<std::string> objects;
     std::string kids;
@@ -30,6 +31,7 @@ inline std::string text_pdf(std::vector<std::string> const& pages)
             + std::to_string(first_page + 2 * index + 1) + " 0 R >>");
         objects.push_back("<< /Length " + std::to_string(stream.size()) + " >>\nstream\n" + stream + "\nendstream");
     }
+    objects.insert(objects.end(), extra_objects.begin(), extra_objects.end());
     std::string pdf = "%PDF-1.4\n";
     std::vector<std::size_t> offsets;
     for (std::size_t index = 0; index < objects.size(); ++index) {
