@@ -17,7 +17,12 @@ namespace {
 
 using WordSet = std::unordered_set<std::string_view>;
 
-WordSet set_of(std::span<std::string_view const> entries) { return WordSet(entries.begin(), entries.end()); }
+WordSet set_of(std::span<std::string_view const> entries)
+{
+    WordSet set(entries.size() * 2);
+    set.insert(entries.begin(), entries.end());
+    return set;
+}
 
 bool contains_any(std::string_view text, std::span<std::string_view const> needles)
 {

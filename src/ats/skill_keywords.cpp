@@ -10,7 +10,9 @@ namespace merovant::ats {
 SkillKeywordSet build_skill_keyword_set()
 {
     auto const entries = word_lists::skill_keywords();
-    return SkillKeywordSet(entries.begin(), entries.end());
+    SkillKeywordSet set(entries.size() * 2);
+    set.insert(entries.begin(), entries.end());
+    return set;
 }
 
 std::optional<std::string_view> canonical_driving_category(std::string_view folded_word)

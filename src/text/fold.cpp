@@ -12,15 +12,6 @@ namespace {
 constexpr std::string_view email_pattern = "[A-Za-z0-9._%+\\-]+@[A-Za-z0-9.\\-]+\\.[A-Za-z]{2,}";
 constexpr std::string_view web_address_pattern = "(?i)(?:https?://|www\\.)\\S+";
 
-bool is_ascii(std::string_view text)
-{
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
-}
-
 void replace_all(std::string& text, std::string_view from, std::string_view to)
 {
     std::size_t position = text.find(from);
@@ -61,16 +52,46 @@ constexpr std::array<SuffixRow, 7> suffix_rows { {
 
 std::string fold_umlauts(std::string_view text)
 {
+    // Latin-1 text, nearly every CV and ad, lower-cases without context (only the Greek
+    // sigma depends on its neighbours), so it is folded in one walk without the trip through
+    // ICU; anything beyond U+00FF, and any ill-formed byte, takes the full mapping.
     std::string folded;
-    if (is_ascii(text)) {
-        // ASCII lower-cases the same under the full mapping, without the trip through ICU.
-        folded.assign(text);
-        for (char& c : folded) {
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
+    folded.reserve(text.size() + 8);
+    bool latin1 = true;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        auto const byte = static_cast<unsigned char>(text[index]);
+        if (byte < 0x80) {
+            folded += static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+            continue;
         }
-        return folded;
+        auto const next = index + 1 < text.size() ? static_cast<unsigned char>(text[index + 1]) : 0;
+        if ((byte != 0xC2 && byte != 0xC3) || (next & 0xC0) != 0x80) {
+            latin1 = false;
+            break;
+        }
+        ++index;
+        char32_t code_point = (char32_t(byte & 0x1F) << 6) | char32_t(next & 0x3F);
+        if (code_point >= 0xC0 && code_point <= 0xDE && code_point != 0xD7)
+            code_point += 0x20;
+        switch (code_point) {
+        case U'\u00E4':
+            folded += "ae";
+            break;
+        case U'\u00F6':
+            folded += "oe";
+            break;
+        case U'\u00FC':
+            folded += "ue";
+            break;
+        case U'\u00DF':
+            folded += "ss";
+            break;
+        default:
+            unicode::append_utf8(folded, code_point);
+        }
     }
+    if (latin1)
+        return folded;
     folded = unicode::to_lower(text);
     replace_all(folded, "\xC3\xA4", "ae");
     replace_all(folded, "\xC3\xB6", "oe");
@@ -102,6 +123,9 @@ bool is_word_character(char32_t code_point)
 std::vector<FoldedWord> tokenize_words(std::string_view text)
 {
     std::vector<FoldedWord> words;
+    // About one word per seven bytes in prose; growing a large list step by step would copy
+    // it several times.
+    words.reserve(text.size() / 7 + 1);
     auto push_word = [&words](std::string_view run) {
         auto trimmed = trim_dash_dot_slash(run);
         if (trimmed.empty())

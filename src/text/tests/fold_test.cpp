@@ -1,6 +1,7 @@
 #include "text/fold.h"
 
 #include "core/regex.h"
+#include "core/unicode.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,17 @@ TEST(FoldUmlauts, FoldsCaseUmlautsAndSharpS)
     };
     for (auto const& c : cases)
         EXPECT_EQ(fold_umlauts(c.input), c.folded) << c.input;
+}
+
+TEST(FoldUmlauts, LatinOneAgreesWithTheFullMapping)
+{
+    // A letter beyond U+00FF sends the whole text through ICU; the Latin-1 shortcut must
+    // give the same folding for every character before it.
+    for (char32_t code_point = 1; code_point <= 0xFF; ++code_point) {
+        std::string text;
+        unicode::append_utf8(text, code_point);
+        EXPECT_EQ(fold_umlauts(text + "\u0100"), fold_umlauts(text) + "\u0101") << std::uint32_t(code_point);
+    }
 }
 
 TEST(TokenizeWords, CutsAtSeparatorsAndTrims)
