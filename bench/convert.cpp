@@ -122,6 +122,16 @@ struct Fixtures {
     fs::path ten_pages;
 };
 
+// Removes the fixture folder when the program ends.
+struct FolderRemoval {
+    fs::path folder;
+    ~FolderRemoval()
+    {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+};
+
 Fixtures const& fixtures()
 {
     static Fixtures const made = [] {
@@ -141,6 +151,7 @@ Fixtures const& fixtures()
         write_scan_pdf(result.ten_pages, pictures, 10);
         return result;
     }();
+    static FolderRemoval const removal { made.folder };
     return made;
 }
 
