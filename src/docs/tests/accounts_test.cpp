@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <thread>
+
 namespace merovant::docs::store_tests {
 
 namespace fs = std::filesystem;
@@ -39,6 +41,21 @@ TEST_F(AccountsTest, CreateGivesUniqueSlugsAndKeepsTheActiveAccount)
     EXPECT_TRUE(fs::is_directory(root() / "Benutzer" / "familie-3" / "Originale"));
     EXPECT_EQ(to_json(create_user(app(), "X").value()).dump(),
         R"({"slug":"x","name":"X","has_password":false,"active":false})");
+}
+
+TEST_F(AccountsTest, AccountsCreatedSideBySideAreAllKept)
+{
+    std::vector<std::thread> workers;
+    for (int thread = 0; thread < 3; ++thread) {
+        workers.emplace_back([&] {
+            for (int index = 0; index < 3; ++index)
+                EXPECT_TRUE(create_user(app(), "Familie"));
+        });
+    }
+    for (auto& worker : workers)
+        worker.join();
+    EXPECT_EQ(slugs().size(), 10u);
+    EXPECT_EQ(slugs().back(), "familie-9");
 }
 
 TEST_F(AccountsTest, BlankNamesAreRefusedBeforeTheUsersFileIsRead)
