@@ -122,6 +122,16 @@ std::string latin1(std::string const& text)
     return out;
 }
 
+// Removes the benchmark's files when the program ends.
+struct FolderRemoval {
+    std::filesystem::path folder;
+    ~FolderRemoval()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
 // A two-page CV as a PDF with a text layer: about 500 words per page.
 std::filesystem::path const& two_page_pdf()
 {
@@ -162,6 +172,7 @@ std::filesystem::path const& two_page_pdf()
             + std::to_string(xref) + "\n%%EOF\n";
         auto const folder = std::filesystem::temp_directory_path() / ("merovant-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
+        static FolderRemoval const removal { folder };
         std::ofstream(folder / "lebenslauf.pdf", std::ios::binary) << pdf;
         std::ofstream(folder / "stelle.txt", std::ios::binary) << german_ad();
         return folder / "lebenslauf.pdf";

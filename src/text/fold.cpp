@@ -138,8 +138,8 @@ std::vector<FoldedWord> tokenize_words(std::string_view text)
     while (offset < text.size()) {
         std::size_t const here = offset;
         char32_t code_point = unicode::decode_next(text, offset);
-        // An ill-formed byte decodes as U+FFFD, which is no word character.
-        bool const word_character = is_word_character(code_point) && !(code_point == U'\uFFFD');
+        // An ill-formed byte decodes as U+FFFD, a symbol, so it separates words.
+        bool const word_character = is_word_character(code_point);
         if (word_character && !in_run) {
             run_start = here;
             in_run = true;
