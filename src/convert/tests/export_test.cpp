@@ -468,19 +468,24 @@ TEST(ExportCvPdf, PageBreaks)
     CvStruktur cv;
     // After the head y is 265.2; the heading takes 9.7 and leaves 255.5. A first entry of
     // 48 lines (233) leaves 22.5, so the next heading moves to page 2 and is written at 278.5.
-    cv.abschnitte = { { "Eins", { entry("", "", "", {}, filler(48)) } },
-        { "Zwei", { entry("", "", "", {}, filler(60)) } }, { "Drei", { entry("", "", "", {}, filler(56)) } } };
+    cv.abschnitte
+        = { { "Eins", { entry("", "", "", {}, filler(48)) } }, { "Zwei", { entry("", "", "", {}, filler(60)) } },
+              { "Drei", { entry("", "", "", {}, filler(56)), entry("Kurz", "", "", {}, filler(10)) } } };
     ASSERT_TRUE(export_cv_pdf_document(folder / "cv.pdf", cv));
     auto pdf = read_pdf(folder / "cv.pdf");
-    ASSERT_EQ(pdf.pages.size(), 3u);
+    ASSERT_EQ(pdf.pages.size(), 4u);
     EXPECT_EQ(pdf.pages[1][0].text, "Zwei");
     EXPECT_NEAR(pdf.pages[1][0].y, 278.5, 1e-3);
     // 60 lines (290.6) are taller than any page: the entry stays below its heading and runs off.
     EXPECT_NEAR(pdf.pages[1][1].y, 272.3, 1e-3);
     EXPECT_LT(pdf.pages[1].back().y, 0);
     // "Drei" starts page 3 because y is far below the margin; its 56-line entry (271.4) is
-    // not moved either.
+    // not moved either. It ends at 0.9, so the next entry (50.6) moves to page 4 whole.
     EXPECT_EQ(pdf.pages[2][0].text, "Drei");
+    EXPECT_NEAR(pdf.pages[2].back().y, 0.9f + 2.6f + 4.8f, 1e-3);
+    ASSERT_EQ(pdf.pages[3].size(), 11u);
+    EXPECT_EQ(pdf.pages[3][0].text, "Kurz");
+    EXPECT_NEAR(pdf.pages[3][0].y, 282, 1e-3);
 }
 
 }

@@ -143,7 +143,9 @@ void write_pdf(std::filesystem::path const& path, std::vector<PageSpec> const& p
         }
         auto page = QPDFObjectHandle::newDictionary();
         page.replaceKey("/Type", name("/Page"));
-        page.replaceKey("/MediaBox", QPDFObjectHandle::parse("[0 0 595.2756 841.8898]"));
+        auto const size = spec.size.value_or(std::pair { 595.2756, 841.8898 });
+        page.replaceKey("/MediaBox",
+            QPDFObjectHandle::parse("[0 0 " + std::to_string(size.first) + " " + std::to_string(size.second) + "]"));
         page.replaceKey("/Resources", resources);
         page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
         helper.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);

@@ -26,6 +26,8 @@ Jpeg scan_pdf_page(std::filesystem::path const& pdf, int page_index, int resolut
 struct PageSpec {
     std::vector<std::string> text_lines;
     std::optional<Jpeg> scan;
+    // Width and height in points; A4 when not given.
+    std::optional<std::pair<double, double>> size = std::nullopt;
 };
 void write_pdf(std::filesystem::path const&, std::vector<PageSpec> const& pages);
 

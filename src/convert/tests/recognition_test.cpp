@@ -225,6 +225,20 @@ TEST(PdfJobs, DocumentsThatCannotBeOpened)
     }
 }
 
+// A page beyond the engine's picture size is a failed page, not a failed document.
+TEST(PdfJobs, OversizedPageGivesEmptyText)
+{
+    TemporaryFolder folder;
+    testing::write_pdf(folder / "plakat.pdf",
+        { { { "Plakat" }, std::nullopt, std::pair { 3800.0, 100.0 } },
+            { { "Klein" }, std::nullopt, std::pair { 200.0, 100.0 } } });
+    auto pages = ocr_pdf_pages((folder / "plakat.pdf").string(), 60);
+    ASSERT_TRUE(pages) << pages.error();
+    ASSERT_EQ(pages->size(), 2u);
+    EXPECT_EQ((*pages)[0], "");
+    EXPECT_EQ(*ocr_pdf_text((folder / "plakat.pdf").string(), 1), "");
+}
+
 TEST(PdfJobs, DocumentWithoutPages)
 {
     TemporaryFolder folder;
