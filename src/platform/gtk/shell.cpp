@@ -114,6 +114,7 @@ struct Shell::State {
     // Drag-and-drop: GTK sends "leave" right before a drop, so a leave is held back briefly.
     guint pending_leave = 0;
     bool dragging = false;
+    bool entering = false;
     bool dropping = false;
     double drop_x = 0;
     double drop_y = 0;
@@ -679,22 +680,25 @@ std::expected<void, std::string> Shell::State::build()
     // Files dropped on the window reach the page as events with their paths; the web view
     // itself never sees the drop, so a drop never navigates it.
     g_signal_connect(view, "drag-motion",
-        G_CALLBACK(+[](GtkWidget*, GdkDragContext* drag, gint x, gint y, guint time, gpointer self) -> gboolean {
+        G_CALLBACK(+[](GtkWidget* widget, GdkDragContext* drag, gint x, gint y, guint time, gpointer self) -> gboolean {
             auto* state = static_cast<State*>(self);
             if (state->pending_leave) {
                 g_source_remove(state->pending_leave);
                 state->pending_leave = 0;
             }
-            Json event = Json::object();
             if (!state->dragging) {
+                // The paths of an entering drag are known only once its data arrived.
                 state->dragging = true;
-                event["type"] = "enter";
-                event["paths"] = Json::array();
-            } else {
+                state->entering = true;
+                state->drop_x = x;
+                state->drop_y = y;
+                gtk_drag_get_data(widget, drag, gdk_atom_intern_static_string("text/uri-list"), time);
+            } else if (!state->entering) {
+                Json event = Json::object();
                 event["type"] = "over";
+                event["position"] = position(x, y);
+                state->emit(std::string(shell_function::drag_drop_event), false, event);
             }
-            event["position"] = position(x, y);
-            state->emit(std::string(shell_function::drag_drop_event), false, event);
             gdk_drag_status(drag, GDK_ACTION_COPY, time);
             return TRUE;
         }),
@@ -711,6 +715,7 @@ std::expected<void, std::string> Shell::State::build()
                 state->pending_leave = 0;
                 if (state->dragging && !state->dropping) {
                     state->dragging = false;
+                    state->entering = false;
                     Json event = Json::object();
                     event["type"] = "leave";
                     state->emit(std::string(shell_function::drag_drop_event), false, event);
@@ -727,6 +732,7 @@ std::expected<void, std::string> Shell::State::build()
                 g_source_remove(state->pending_leave);
                 state->pending_leave = 0;
             }
+            state->entering = false;
             state->dropping = true;
             state->drop_x = x;
             state->drop_y = y;
@@ -739,19 +745,22 @@ std::expected<void, std::string> Shell::State::build()
                         gpointer self) {
             auto* state = static_cast<State*>(self);
             g_signal_stop_emission_by_name(widget, "drag-data-received");
-            if (!state->dropping)
+            if (!state->dropping && !state->entering)
                 return;
-            state->dropping = false;
-            state->dragging = false;
-            Json event = Json::object();
-            event["type"] = "drop";
             Json paths = Json::array();
             for (auto& path : dropped_paths(data))
                 paths.push_back(std::move(path));
-            event["paths"] = std::move(paths);
+            Json event = Json::object();
+            event["type"] = state->dropping ? "drop" : "enter";
+            event["paths"] = paths;
             event["position"] = position(state->drop_x, state->drop_y);
             state->emit(std::string(shell_function::drag_drop_event), false, event);
-            gtk_drag_finish(drag, TRUE, FALSE, time);
+            state->entering = false;
+            if (state->dropping) {
+                state->dropping = false;
+                state->dragging = false;
+                gtk_drag_finish(drag, !paths.empty(), FALSE, time);
+            }
         }),
         this);
 
