@@ -189,3 +189,19 @@ TEST(Veskor, UnreadableInputsAreAnalysedAsEmptyTexts)
     EXPECT_EQ(both.exit_code, 0);
     EXPECT_LT(both.standard_error.find("fehlt.txt"), both.standard_error.find("fehlt2.txt"));
 }
+
+TEST(Veskor, PrintsTheReportThatAnalyzeTextAnswers)
+{
+    TemporaryFolder folder;
+    write_file(folder / "cv.txt", cv_text);
+    write_file(folder / "job.txt", job_text);
+    auto const console = run_program({ veskor_program(), (folder / "cv.txt").string(), (folder / "job.txt").string() });
+    merovant::Json arguments = merovant::Json::object();
+    arguments["cv"] = cv_text;
+    arguments["job"] = job_text;
+    auto const desktop = run_program(
+        { (binary_dir() / "merovant-invoke").string(), "analyze_text", merovant::json::dump_compact(arguments) });
+    auto const printed = merovant::json::parse(console.standard_output);
+    ASSERT_TRUE(printed.has_value()) << console.standard_output;
+    EXPECT_EQ(desktop.standard_output, "{\"ok\":" + merovant::json::dump_compact(*printed) + "}\n");
+}
