@@ -206,6 +206,3 @@ BENCHMARK_CAPTURE(ocr_pdf_text, ten_page_scan, Scan::TenPages)->Unit(benchmark::
 BENCHMARK_CAPTURE(command_line, ten_page_scan_one_thread, Scan::TenPages, "1")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK_CAPTURE(command_line, ten_page_scan_default_threads, Scan::TenPages, "")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
