@@ -436,7 +436,10 @@ std::expected<void, std::string> replace_program_file(std::filesystem::path cons
     if (::stat(target.c_str(), &status) == 0)
         mode = status.st_mode & 07777;
 
-    std::string temporary = (folder / ("." + target.filename().string() + ".update-XXXXXX")).string();
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".update-XXXXXX";
+    std::string temporary = (folder / name).string();
     int descriptor = ::mkstemp(temporary.data());
     if (descriptor < 0)
         return std::unexpected("Update-Installation fehlgeschlagen: " + std::string(std::strerror(errno)));
