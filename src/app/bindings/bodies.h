@@ -8,9 +8,6 @@
 // files by the subsystem that does the work.
 namespace merovant::app::bodies {
 
-// The answer of a command whose operation is not built yet.
-[[nodiscard]] Answer not_yet_available(std::string_view command);
-
 // analysis.cpp
 Answer analyze_text(Arguments const&);
 Answer extract_keywords(Arguments const&);
