@@ -6,6 +6,7 @@
 #include "ats/format_warnings.h"
 #include "ats/requested_documents.h"
 #include "docs/pdftext/pdf_text.h"
+#include "testing/pdf_fixtures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,34 +45,11 @@ std::string sample_ad()
 
 std::string two_page_pdf()
 {
-    std::vector<std::string> objects { "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [4 0 R 6 0 R] /Count 2 >>", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>" };
-    for (int page = 0; page < 2; ++page) {
-        std::string content = "BT /F1 10 Tf 12 TL 40 800 Td\n";
-        for (int line = 0; line < 60; ++line)
-            content += "(Sachbearbeiterin Logistik bei der Muster AG, Disposition und SAP " + std::to_string(line)
-                + ") Tj T*\n";
-        content += "ET";
-        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> "
-                          ">> /Contents "
-            + std::to_string(5 + 2 * page) + " 0 R >>");
-        objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
-    }
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t index = 0; index < objects.size(); ++index) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(index + 1) + " 0 obj\n" + objects[index] + "\nendobj\n";
-    }
-    auto const xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (auto offset : offsets) {
-        auto number = std::to_string(offset);
-        pdf += std::string(10 - number.size(), '0') + number + " 00000 n \n";
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-        + std::to_string(xref) + "\n%%EOF\n";
-    return pdf;
+    std::vector<std::string> lines;
+    for (int line = 0; line < 60; ++line)
+        lines.push_back("Sachbearbeiterin Logistik bei der Muster AG, Disposition und SAP " + std::to_string(line));
+    auto const page = merovant::testing::pdf_text_lines(lines, { .font_size = 10, .leading = 12, .x = 40, .y = 800 });
+    return merovant::testing::pdf_with_pages({ page, page });
 }
 
 }

@@ -1,6 +1,7 @@
 #include "docs/pdftext/pdf_text.h"
 
 #include "core/unicode.h"
+#include "testing/pdf_fixtures.h"
 #include "testing/support.h"
 
 #include <gtest/gtest.h>
@@ -17,38 +18,10 @@ namespace {
 // cross-reference table so no repair is needed to read it.
 std::string make_pdf(std::vector<std::vector<std::string>> const& pages)
 {
-    std::vector<std::string> objects;
-    objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
-    std::string kids;
-    for (std::size_t index = 0; index < pages.size(); ++index)
-        kids += std::to_string(4 + 2 * index) + " 0 R ";
-    objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>");
-    objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    for (std::size_t index = 0; index < pages.size(); ++index) {
-        std::string content = "BT /F1 12 Tf 14 TL 50 780 Td\n";
-        for (auto const& line : pages[index])
-            content += "(" + line + ") Tj T*\n";
-        content += "ET";
-        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> "
-                          "/Contents "
-            + std::to_string(5 + 2 * index) + " 0 R >>");
-        objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
-    }
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t index = 0; index < objects.size(); ++index) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(index + 1) + " 0 obj\n" + objects[index] + "\nendobj\n";
-    }
-    auto const xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (auto offset : offsets) {
-        auto number = std::to_string(offset);
-        pdf += std::string(10 - number.size(), '0') + number + " 00000 n \n";
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-        + std::to_string(xref) + "\n%%EOF\n";
-    return pdf;
+    std::vector<std::string> streams;
+    for (auto const& lines : pages)
+        streams.push_back(merovant::testing::pdf_text_lines(lines));
+    return merovant::testing::pdf_with_pages(streams);
 }
 
 std::vector<std::vector<std::string>> const three_pages {

@@ -1,0 +1,80 @@
+#pragma once
+
+// Small PDFs written at test time, so no test or benchmark needs a binary fixture.
+// Header-only, because the benchmark program uses it too and does not link the test library.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace merovant::testing {
+
+struct PdfPageSize {
+    int width = 595;
+    int height = 842;
+};
+
+// Where `pdf_text_lines` starts its first line, and how far apart the lines are.
+struct PdfTextPlacement {
+    int font_size = 12;
+    int leading = 14;
+    int x = 50;
+    int y = 780;
+};
+
+// A content stream that sets each line in Helvetica (/F1), one under the other. The lines
+// go into the PDF as they are, so they must be ASCII without parentheses or backslashes.
+inline std::string pdf_text_lines(std::vector<std::string> const& lines, PdfTextPlacement placement = {})
+{
+    std::string content = "BT /F1 " + std::to_string(placement.font_size) + " Tf " + std::to_string(placement.leading)
+        + " TL " + std::to_string(placement.x) + " " + std::to_string(placement.y) + " Td\n";
+    for (auto const& line : lines)
+        content += "(" + line + ") Tj T*\n";
+    content += "ET";
+    return content;
+}
+
+// A PDF with one page per content stream, Helvetica as the pages' font /F1, and a correct
+// cross-reference table so no reader has to repair it. `extra_objects` are added as they
+// are after the pages, referenced by nothing (a photo's image stream, for instance).
+inline std::string pdf_with_pages(std::vector<std::string> const& content_streams, PdfPageSize size = {},
+    std::vector<std::string> const& extra_objects = {})
+{
+    // Objects 1 to 3 are the catalog, the page tree and the font; each page then takes two
+    // numbers, its page object and its content stream.
+    int const first_page = 4;
+    std::string kids;
+    for (std::size_t index = 0; index < content_streams.size(); ++index)
+        kids += std::to_string(first_page + 2 * index) + " 0 R ";
+    std::vector<std::string> objects;
+    objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+    objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(content_streams.size()) + " >>");
+    objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    auto const media_box = "[0 0 " + std::to_string(size.width) + " " + std::to_string(size.height) + "]";
+    for (std::size_t index = 0; index < content_streams.size(); ++index) {
+        auto const& content = content_streams[index];
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox " + media_box
+            + " /Resources << /Font << /F1 3 0 R >> >> /Contents " + std::to_string(first_page + 2 * index + 1)
+            + " 0 R >>");
+        objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    }
+    objects.insert(objects.end(), extra_objects.begin(), extra_objects.end());
+
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t index = 0; index < objects.size(); ++index) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(index + 1) + " 0 obj\n" + objects[index] + "\nendobj\n";
+    }
+    auto const xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (auto offset : offsets) {
+        auto const number = std::to_string(offset);
+        pdf += std::string(10 - number.size(), '0') + number + " 00000 n \n";
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+}
