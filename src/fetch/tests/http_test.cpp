@@ -5,11 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <thread>
 
@@ -19,6 +14,7 @@ using merovant::testing::LoopbackServer;
 using merovant::testing::RecordedRequest;
 using merovant::testing::Reply;
 using merovant::testing::reply;
+using merovant::testing::unused_port;
 
 namespace {
 
@@ -54,19 +50,6 @@ http::Request post(std::string url, std::string body, std::vector<http::Header> 
     request.method = http::Method::Post;
     request.body = std::move(body);
     return request;
-}
-
-unsigned short unused_port()
-{
-    int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(socket);
-    return ntohs(address.sin_port);
 }
 
 }

@@ -50,6 +50,21 @@ std::size_t RecordedRequest::header_count(std::string_view name) const
         std::count_if(headers.begin(), headers.end(), [&](auto const& entry) { return same_name(entry.first, name); }));
 }
 
+unsigned short unused_port()
+{
+    int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(socket);
+    return ntohs(address.sin_port);
+}
+
+std::string closed_address() { return "http://127.0.0.1:" + std::to_string(unused_port()); }
+
 Reply redirect_to(std::string location, unsigned status)
 {
     Reply reply;

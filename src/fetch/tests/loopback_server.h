@@ -42,6 +42,12 @@ struct Reply {
 
 Reply redirect_to(std::string location, unsigned status = 302);
 
+// A port on 127.0.0.1 that was free a moment ago and has nothing listening on it, for
+// tests of a service that cannot be reached.
+unsigned short unused_port();
+// "http://127.0.0.1:<unused port>"
+std::string closed_address();
+
 class LoopbackServer {
 public:
     using Handler = std::function<Reply(RecordedRequest const&)>;

@@ -4,15 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdlib>
 
 using namespace merovant;
 using namespace std::chrono_literals;
+using merovant::testing::closed_address;
 using merovant::testing::LoopbackServer;
 using merovant::testing::RecordedRequest;
 using merovant::testing::reply;
@@ -31,19 +27,6 @@ public:
 private:
     char const* m_name;
 };
-
-std::string closed_address()
-{
-    int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(socket);
-    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
-}
 
 jobs::SearchRequest search(std::string source, std::string query = "Koch", std::string location = "")
 {
