@@ -82,6 +82,17 @@ std::string password_or_empty(std::optional<std::string> const& password) { retu
 // The record of an account as the password checks read it.
 PasswordRecord record_of(UserAcct const& user) { return PasswordRecord { user.pw_salt, user.pw_hash }; }
 
+// Gives the account a fresh record of the password, with a new salt.
+std::expected<void, std::string> store_new_password(UserAcct& user, std::string_view password)
+{
+    auto record = hash_password(password);
+    if (!record)
+        return std::unexpected(std::move(record.error()));
+    user.pw_salt = std::move(record->pw_salt);
+    user.pw_hash = std::move(record->pw_hash);
+    return {};
+}
+
 // Checks the password of a protected account and replaces a record of the older form by
 // a current one, so that the weak digest is gone after its first successful use.
 std::expected<void, std::string> verify_and_upgrade(UserAcct& user, std::optional<std::string> const& password)
@@ -90,14 +101,30 @@ std::expected<void, std::string> verify_and_upgrade(UserAcct& user, std::optiona
     auto check = check_password(record_of(user), given);
     if (check == PasswordCheck::Mismatch)
         return std::unexpected(std::string(wrong_password));
-    if (check == PasswordCheck::MatchOlderForm) {
-        auto record = hash_password(given);
-        if (!record)
-            return std::unexpected(std::move(record.error()));
-        user.pw_salt = std::move(record->pw_salt);
-        user.pw_hash = std::move(record->pw_hash);
-    }
+    if (check == PasswordCheck::MatchOlderForm)
+        return store_new_password(user, given);
     return {};
+}
+
+// Whether the account that is signed in has to give its password again.
+enum class SignedInAccount {
+    AlreadyUnlocked,
+    AsksAgain,
+};
+
+// The account of that slug, once its password, if it has one, has been checked.
+std::expected<UserAcct*, std::string> unlocked_user(
+    UsersFile& file, std::string_view slug, std::optional<std::string> const& password, SignedInAccount signed_in)
+{
+    auto* user = file.find(slug);
+    if (!user)
+        return std::unexpected(std::string(user_not_found));
+    bool const already_unlocked = signed_in == SignedInAccount::AlreadyUnlocked && user->slug == file.active;
+    if (user->has_password() && !already_unlocked) {
+        if (auto verified = verify_and_upgrade(*user, password); !verified)
+            return std::unexpected(std::move(verified.error()));
+    }
+    return user;
 }
 
 struct MacDeleter {
@@ -160,14 +187,10 @@ std::expected<void, std::string> rename_user(
     auto file = load_users_file(app);
     if (!file)
         return std::unexpected(std::move(file.error()));
-    auto* user = file->find(slug);
+    auto user = unlocked_user(*file, slug, password, SignedInAccount::AlreadyUnlocked);
     if (!user)
-        return std::unexpected(std::string(user_not_found));
-    if (user->has_password() && user->slug != file->active) {
-        if (auto verified = verify_and_upgrade(*user, password); !verified)
-            return verified;
-    }
-    user->name = std::move(trimmed);
+        return std::unexpected(std::move(user.error()));
+    (*user)->name = std::move(trimmed);
     return save_users_file(app, *file);
 }
 
@@ -180,16 +203,12 @@ std::expected<void, std::string> delete_user(
         return std::unexpected(std::move(file.error()));
     if (file->users.size() <= 1)
         return std::unexpected(std::string(last_user_cannot_be_deleted));
-    auto* user = file->find(slug);
+    auto user = unlocked_user(*file, slug, password, SignedInAccount::AlreadyUnlocked);
     if (!user)
-        return std::unexpected(std::string(user_not_found));
-    if (user->has_password() && user->slug != file->active) {
-        if (auto verified = verify_and_upgrade(*user, password); !verified)
-            return verified;
-    }
+        return std::unexpected(std::move(user.error()));
     // The slug is one of the file's, and the file admits only plain slugs, so the folder
     // removed here always lies inside "Benutzer".
-    std::string const doomed = user->slug;
+    std::string const doomed = (*user)->slug;
     auto root = documents_root(app);
     if (!root)
         return std::unexpected(std::move(root.error()));
@@ -217,14 +236,10 @@ std::expected<void, std::string> switch_user(
     auto file = load_users_file(app);
     if (!file)
         return std::unexpected(std::move(file.error()));
-    auto* user = file->find(slug);
+    auto user = unlocked_user(*file, slug, password, SignedInAccount::AsksAgain);
     if (!user)
-        return std::unexpected(std::string(user_not_found));
-    if (user->has_password()) {
-        if (auto verified = verify_and_upgrade(*user, password); !verified)
-            return verified;
-    }
-    file->active = user->slug;
+        return std::unexpected(std::move(user.error()));
+    file->active = (*user)->slug;
     return save_users_file(app, *file);
 }
 
@@ -246,12 +261,8 @@ std::expected<void, std::string> set_user_password(
     if (trimmed.empty()) {
         user->pw_salt.clear();
         user->pw_hash.clear();
-    } else {
-        auto record = hash_password(trimmed);
-        if (!record)
-            return std::unexpected(std::move(record.error()));
-        user->pw_salt = std::move(record->pw_salt);
-        user->pw_hash = std::move(record->pw_hash);
+    } else if (auto stored = store_new_password(*user, trimmed); !stored) {
+        return stored;
     }
     return save_users_file(app, *file);
 }
