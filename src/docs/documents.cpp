@@ -16,24 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct StoredPath {
-    std::string name;
-    fs::path path;
-};
-
-// The "Originale" folder and the last component of the name the page sent.
-std::expected<StoredPath, std::string> resolve_stored(AppHandle const& app, std::string_view name)
-{
-    auto folder = originals_dir(app);
-    if (!folder)
-        return std::unexpected(std::move(folder.error()));
-    auto stored = stored_document_name(name);
-    if (!stored)
-        return std::unexpected(std::move(stored.error()));
-    auto path = *folder / *stored;
-    return StoredPath { std::move(*stored), std::move(path) };
-}
-
 bool ends_with_pdf_ignoring_ascii_case(std::string_view text)
 {
     if (text.size() < 4)
@@ -49,7 +31,7 @@ bool ends_with_pdf_ignoring_ascii_case(std::string_view text)
 
 std::expected<DocEntry, std::string> add_document(AppHandle const& app, std::string_view source)
 {
-    auto stored = resolve_stored(app, source);
+    auto stored = resolve_stored_document(app, source);
     if (!stored)
         return std::unexpected(std::move(stored.error()));
     auto const& [name, destination] = *stored;
@@ -136,7 +118,7 @@ std::expected<std::vector<DocEntry>, std::string> list_documents(AppHandle const
 
 std::expected<void, std::string> delete_document(AppHandle const& app, std::string_view name)
 {
-    auto stored = resolve_stored(app, name);
+    auto stored = resolve_stored_document(app, name);
     if (!stored)
         return std::unexpected(std::move(stored.error()));
     if (entry_exists(stored->path) && !fs::is_directory(fs::symlink_status(stored->path))) {
@@ -161,7 +143,7 @@ std::expected<void, std::string> delete_document(AppHandle const& app, std::stri
 std::expected<DocEntry, std::string> rename_document(
     AppHandle const& app, std::string_view old_name, std::string_view new_name)
 {
-    auto stored = resolve_stored(app, old_name);
+    auto stored = resolve_stored_document(app, old_name);
     if (!stored)
         return std::unexpected(std::move(stored.error()));
     auto const& [old, source] = *stored;
@@ -212,7 +194,7 @@ std::expected<DocEntry, std::string> rename_document(
 
 std::expected<void, std::string> open_document(AppHandle const& app, std::string_view name)
 {
-    auto stored = resolve_stored(app, name);
+    auto stored = resolve_stored_document(app, name);
     if (!stored)
         return std::unexpected(std::move(stored.error()));
     if (!is_regular_file_entry(stored->path))
@@ -262,7 +244,7 @@ std::expected<std::uint64_t, std::string> delete_zeugnisse(AppHandle const& app)
 
 std::expected<std::optional<std::string>, std::string> extract_cv_photo(AppHandle const& app, std::string_view name)
 {
-    auto stored = resolve_stored(app, name);
+    auto stored = resolve_stored_document(app, name);
     if (!stored)
         return std::unexpected(std::move(stored.error()));
     if (!is_regular_file_entry(stored->path))
@@ -275,7 +257,7 @@ std::expected<std::optional<std::string>, std::string> extract_cv_photo(AppHandl
 
 std::expected<std::string, std::string> document_text(AppHandle const& app, std::string_view name)
 {
-    auto stored = resolve_stored(app, name);
+    auto stored = resolve_stored_document(app, name);
     if (!stored)
         return std::unexpected(std::move(stored.error()));
     auto cache = load_text_cache(app);

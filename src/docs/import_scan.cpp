@@ -194,16 +194,13 @@ std::expected<ImportSummary, std::string> scan_documents(AppHandle const& app)
 
 std::expected<DocEntry, std::string> rescan_document(AppHandle const& app, std::string_view requested_name)
 {
-    auto originals = originals_dir(app);
-    if (!originals)
-        return std::unexpected(std::move(originals.error()));
-    auto name = stored_document_name(requested_name);
-    if (!name)
-        return std::unexpected(std::move(name.error()));
-    auto path = *originals / *name;
+    auto stored = resolve_stored_document(app, requested_name);
+    if (!stored)
+        return std::unexpected(std::move(stored.error()));
+    auto const& [name, path] = *stored;
     if (!is_regular_file_entry(path))
         return std::unexpected(std::string(file_not_found));
-    auto document = read_and_classify(path, *name, file_size_or_zero(path));
+    auto document = read_and_classify(path, name, file_size_or_zero(path));
     record_document(app, document.entry.name, document.entry.kind, document.text);
     return std::move(document.entry);
 }

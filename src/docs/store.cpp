@@ -174,6 +174,18 @@ bool is_plain_file_name(std::string_view name)
     return stored && *stored == name;
 }
 
+std::expected<StoredDocumentPath, std::string> resolve_stored_document(AppHandle const& app, std::string_view name)
+{
+    auto folder = originals_dir(app);
+    if (!folder)
+        return std::unexpected(std::move(folder.error()));
+    auto stored = stored_document_name(name);
+    if (!stored)
+        return std::unexpected(std::move(stored.error()));
+    auto path = *folder / *stored;
+    return StoredDocumentPath { std::move(*stored), std::move(path) };
+}
+
 std::optional<std::string> lower_case_path_text(fs::path const& path)
 {
     auto const& text = path.native();

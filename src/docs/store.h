@@ -86,6 +86,16 @@ inline constexpr char file_not_found[] = "Datei nicht gefunden.";
 // its own last component, so it names an entry of that folder and nothing outside it.
 [[nodiscard]] bool is_plain_file_name(std::string_view name);
 
+struct StoredDocumentPath {
+    std::string name;
+    std::filesystem::path path;
+};
+
+// The "Originale" folder joined with stored_document_name of a name the page sent.
+// Failures: those of originals_dir and of stored_document_name.
+[[nodiscard]] std::expected<StoredDocumentPath, std::string> resolve_stored_document(
+    AppHandle const&, std::string_view name);
+
 // The path as UTF-8 text lower-cased with the full Unicode mapping; nothing when the path
 // is not valid UTF-8.
 [[nodiscard]] std::optional<std::string> lower_case_path_text(std::filesystem::path const&);
