@@ -1,6 +1,7 @@
 #include "fetch/ad_text.h"
 
 #include "core/unicode.h"
+#include "fetch/json_members.h"
 
 #include <array>
 #include <charconv>
@@ -136,16 +137,6 @@ std::string normalise_lines(std::string_view text)
         start = end + 1;
     }
     return out;
-}
-
-std::optional<std::string> text_member(Json const& object, char const* key)
-{
-    if (!object.is_object())
-        return std::nullopt;
-    auto found = object.find(key);
-    if (found == object.end() || !found->is_string())
-        return std::nullopt;
-    return found->get<std::string>();
 }
 
 std::optional<std::string> place_of(Json const& posting)

@@ -2,6 +2,7 @@
 
 #include "core/unicode.h"
 #include "fetch/http.h"
+#include "fetch/json_members.h"
 #include "fetch/services.h"
 
 #include <algorithm>
@@ -15,15 +16,7 @@ enum class StatusCheck {
     Ignored,
 };
 
-std::string text_of(Json const& object, char const* key)
-{
-    if (!object.is_object())
-        return {};
-    auto found = object.find(key);
-    if (found == object.end() || !found->is_string())
-        return {};
-    return found->get<std::string>();
-}
+using fetch::text_of;
 
 std::string nested_text_of(Json const& object, char const* outer, char const* inner)
 {

@@ -2,21 +2,12 @@
 
 #include "core/unicode.h"
 #include "fetch/http.h"
+#include "fetch/json_members.h"
 #include "fetch/services.h"
 
 namespace merovant::zefix {
 
-namespace {
-
-std::string text_of(Json const& object, char const* key)
-{
-    auto found = object.find(key);
-    if (found == object.end() || !found->is_string())
-        return {};
-    return found->get<std::string>();
-}
-
-}
+using fetch::text_of;
 
 Json CompanyHit::to_json() const
 {
