@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace merovant::testing {
@@ -22,14 +23,27 @@ struct PdfTextPlacement {
     int y = 780;
 };
 
+// A PDF string literal of the text, "(" and ")" around it and those two and the backslash
+// escaped inside.
+inline std::string pdf_string_literal(std::string_view text)
+{
+    std::string literal = "(";
+    for (char character : text) {
+        if (character == '(' || character == ')' || character == '\\')
+            literal += '\\';
+        literal += character;
+    }
+    return literal + ")";
+}
+
 // A content stream that sets each line in Helvetica (/F1), one under the other. The lines
-// go into the PDF as they are, so they must be ASCII without parentheses or backslashes.
+// are taken as bytes of the font's encoding, so ASCII reads back as it was written.
 inline std::string pdf_text_lines(std::vector<std::string> const& lines, PdfTextPlacement placement = {})
 {
     std::string content = "BT /F1 " + std::to_string(placement.font_size) + " Tf " + std::to_string(placement.leading)
         + " TL " + std::to_string(placement.x) + " " + std::to_string(placement.y) + " Td\n";
     for (auto const& line : lines)
-        content += "(" + line + ") Tj T*\n";
+        content += pdf_string_literal(line) + " Tj T*\n";
     content += "ET";
     return content;
 }

@@ -1,5 +1,7 @@
 #include "docs/tests/pdf_parts_fixtures.h"
 
+#include "testing/pdf_fixtures.h"
+
 // qpdf's own smart pointers are the standard ones from here on.
 #define POINTERHOLDER_TRANSITION 4
 #include <poppler/cpp/poppler-document.h>
@@ -13,21 +15,6 @@
 
 namespace merovant::docs::testing {
 
-namespace {
-
-std::string pdf_string(std::string const& text)
-{
-    std::string out = "(";
-    for (char character : text) {
-        if (character == '(' || character == ')' || character == '\\')
-            out += '\\';
-        out += character;
-    }
-    return out + ")";
-}
-
-}
-
 void write_pages_pdf(std::filesystem::path const& path, std::vector<std::string> const& page_texts)
 {
     QPDF document;
@@ -40,7 +27,8 @@ void write_pages_pdf(std::filesystem::path const& path, std::vector<std::string>
         std::size_t start = 0;
         while (start <= text.size()) {
             auto end = text.find('\n', start);
-            content += pdf_string(text.substr(start, end == std::string::npos ? std::string::npos : end - start))
+            content += merovant::testing::pdf_string_literal(
+                           text.substr(start, end == std::string::npos ? std::string::npos : end - start))
                 + " Tj T*\n";
             if (end == std::string::npos)
                 break;

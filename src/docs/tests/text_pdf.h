@@ -13,15 +13,8 @@ namespace merovant::docs::store_tests {
 inline std::string text_pdf(std::vector<std::string> const& pages, std::vector<std::string> const& extra_objects = {})
 {
     std::vector<std::string> streams;
-    for (auto const& page : pages) {
-        std::string escaped;
-        for (char character : page) {
-            if (character == '(' || character == ')' || character == '\\')
-                escaped += '\\';
-            escaped += character;
-        }
-        streams.push_back("BT /F1 10 Tf 20 400 Td (" + escaped + ") Tj ET");
-    }
+    for (auto const& page : pages)
+        streams.push_back("BT /F1 10 Tf 20 400 Td " + merovant::testing::pdf_string_literal(page) + " Tj ET");
     return merovant::testing::pdf_with_pages(streams, { .width = 612, .height = 792 }, extra_objects);
 }
 
