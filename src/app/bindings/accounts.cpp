@@ -1,20 +1,11 @@
 #include "app/bindings/bodies.h"
 
+#include "app/bindings/answers.h"
+
 #include "docs/accounts.h"
 #include "docs/app_data.h"
 
 namespace merovant::app::bodies {
-
-namespace {
-
-Answer null_or_message(std::expected<void, std::string> result)
-{
-    if (!result)
-        return std::unexpected(std::move(result.error()));
-    return Json();
-}
-
-}
 
 Answer list_users(Arguments const& args)
 {
@@ -27,21 +18,9 @@ Answer list_users(Arguments const& args)
     return out;
 }
 
-Answer active_user(Arguments const& args)
-{
-    auto slug = docs::active_user(args.app());
-    if (!slug)
-        return std::unexpected(std::move(slug.error()));
-    return Json(std::move(*slug));
-}
+Answer active_user(Arguments const& args) { return value_or_message(docs::active_user(args.app())); }
 
-Answer create_user(Arguments const& args)
-{
-    auto user = docs::create_user(args.app(), args.text("name"));
-    if (!user)
-        return std::unexpected(std::move(user.error()));
-    return docs::to_json(*user);
-}
+Answer create_user(Arguments const& args) { return json_or_message(docs::create_user(args.app(), args.text("name"))); }
 
 Answer switch_user(Arguments const& args)
 {
@@ -72,10 +51,7 @@ Answer save_app_data(Arguments const& args)
 
 Answer load_app_data(Arguments const& args)
 {
-    auto text = docs::load_app_data(args.app(), args.text("name"));
-    if (!text)
-        return std::unexpected(std::move(text.error()));
-    return Json(std::move(*text));
+    return value_or_message(docs::load_app_data(args.app(), args.text("name")));
 }
 
 }

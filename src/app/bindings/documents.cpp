@@ -1,39 +1,13 @@
 #include "app/bindings/bodies.h"
 
+#include "app/bindings/answers.h"
+
 #include "docs/document_texts.h"
 #include "docs/documents.h"
 
 namespace merovant::app::bodies {
 
-namespace {
-
-Answer null_or_message(std::expected<void, std::string> result)
-{
-    if (!result)
-        return std::unexpected(std::move(result.error()));
-    return Json();
-}
-
-template<typename T> Answer entry_or_message(std::expected<T, std::string> result)
-{
-    if (!result)
-        return std::unexpected(std::move(result.error()));
-    return docs::to_json(*result);
-}
-
-template<typename T> Answer value_or_message(std::expected<T, std::string> result)
-{
-    if (!result)
-        return std::unexpected(std::move(result.error()));
-    return Json(std::move(*result));
-}
-
-}
-
-Answer add_document(Arguments const& args)
-{
-    return entry_or_message(docs::add_document(args.app(), args.text("src")));
-}
+Answer add_document(Arguments const& args) { return json_or_message(docs::add_document(args.app(), args.text("src"))); }
 
 Answer document_text(Arguments const& args)
 {
@@ -45,11 +19,11 @@ Answer documents_text(Arguments const& args)
     return value_or_message(docs::documents_text(args.app(), args.texts("kinds")));
 }
 
-Answer list_documents(Arguments const& args) { return entry_or_message(docs::list_documents(args.app())); }
+Answer list_documents(Arguments const& args) { return json_or_message(docs::list_documents(args.app())); }
 
 Answer rename_document(Arguments const& args)
 {
-    return entry_or_message(docs::rename_document(args.app(), args.text("old"), args.text("newName")));
+    return json_or_message(docs::rename_document(args.app(), args.text("old"), args.text("newName")));
 }
 
 Answer delete_document(Arguments const& args)
