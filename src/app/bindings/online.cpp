@@ -1,5 +1,7 @@
 #include "app/bindings/bodies.h"
 
+#include "app/bindings/answers.h"
+
 #include "ai/relay.h"
 #include "fetch/job_page.h"
 #include "jobs/search.h"
@@ -7,13 +9,7 @@
 
 namespace merovant::app::bodies {
 
-Answer fetch_job_url(Arguments const& args)
-{
-    auto text = fetch::fetch_job_url(args.text("url"));
-    if (!text)
-        return std::unexpected(text.error());
-    return Json(std::move(*text));
-}
+Answer fetch_job_url(Arguments const& args) { return value_or_message(fetch::fetch_job_url(args.text("url"))); }
 
 Answer check_company(Arguments const& args)
 {
