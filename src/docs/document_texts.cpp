@@ -28,11 +28,10 @@ std::expected<std::string, std::string> documents_text(AppHandle const& app, std
     std::string joined;
     // The folder's own order: the page reads these texts as one prompt, not as a list.
     for (auto const& entry : *listing) {
-        if (entry.type != fs::file_type::regular)
+        auto name_of_entry = document_name_of(entry);
+        if (!name_of_entry)
             continue;
-        auto name = unicode::repair_utf8(entry.name);
-        if (name.starts_with("_"))
-            continue;
+        auto const& name = *name_of_entry;
         auto path = *folder / entry.name;
         std::optional<std::string> read;
         auto read_once = [&]() -> std::string const& {

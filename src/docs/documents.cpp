@@ -68,15 +68,13 @@ std::expected<std::vector<DocEntry>, std::string> list_documents(AppHandle const
     };
     std::vector<Found> found;
     for (auto const& entry : *listing) {
-        if (entry.type != fs::file_type::regular)
-            continue;
-        auto name = unicode::repair_utf8(entry.name);
-        if (name.starts_with("_"))
+        auto name = document_name_of(entry);
+        if (!name)
             continue;
         auto path = *folder / entry.name;
         if (!files::is_read_only(path))
             (void)files::set_read_only(path);
-        found.push_back(Found { std::move(name), entry.name, file_size_or_zero(path) });
+        found.push_back(Found { std::move(*name), entry.name, file_size_or_zero(path) });
     }
 
     // Documents without a kind are classified outside the map lock, which covers only the

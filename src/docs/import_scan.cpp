@@ -23,8 +23,6 @@ constexpr std::array<std::string_view, 10> importable_extensions { ".pdf", ".doc
     ".tif", ".tiff", ".bmp", ".txt" };
 
 // The store's own files begin with "_"; they are neither documents nor counted.
-bool is_reserved_name(std::string_view name) { return name.starts_with('_'); }
-
 struct ReadDocument {
     DocEntry entry;
     std::string text;
@@ -132,11 +130,10 @@ std::expected<ImportSummary, std::string> import_folder(AppHandle const& app, fs
     std::uint64_t skipped = 0;
     for (auto const& entry : *entries) {
         // Sub-folders are not entered and symlinks are not followed.
-        if (entry.type != fs::file_type::regular)
+        auto name_of_entry = document_name_of(entry);
+        if (!name_of_entry)
             continue;
-        auto name = unicode::repair_utf8(entry.name);
-        if (is_reserved_name(name))
-            continue;
+        auto const& name = *name_of_entry;
         if (!is_importable_name(name)) {
             ++skipped;
             continue;
@@ -172,11 +169,10 @@ std::expected<ImportSummary, std::string> scan_documents(AppHandle const& app)
     std::vector<ReadDocument> documents;
     std::uint64_t skipped = 0;
     for (auto const& entry : *entries) {
-        if (entry.type != fs::file_type::regular)
+        auto name_of_entry = document_name_of(entry);
+        if (!name_of_entry)
             continue;
-        auto name = unicode::repair_utf8(entry.name);
-        if (is_reserved_name(name))
-            continue;
+        auto const& name = *name_of_entry;
         // A document recorded as "unbekannt" had no usable text; it is read again in case
         // text recognition can do better now.
         auto known = kinds.find(name);

@@ -174,6 +174,16 @@ bool is_plain_file_name(std::string_view name)
     return stored && *stored == name;
 }
 
+std::optional<std::string> document_name_of(files::DirectoryEntry const& entry)
+{
+    if (entry.type != fs::file_type::regular)
+        return std::nullopt;
+    auto name = unicode::repair_utf8(entry.name);
+    if (name.starts_with('_'))
+        return std::nullopt;
+    return name;
+}
+
 std::expected<StoredDocumentPath, std::string> resolve_stored_document(AppHandle const& app, std::string_view name)
 {
     auto folder = originals_dir(app);

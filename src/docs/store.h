@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/files.h"
 #include "platform/app_handle.h"
 
 #include <expected>
@@ -85,6 +86,11 @@ inline constexpr char file_not_found[] = "Datei nicht gefunden.";
 // True when a name read from a file (a map key) can be joined to a folder as it is: it is
 // its own last component, so it names an entry of that folder and nothing outside it.
 [[nodiscard]] bool is_plain_file_name(std::string_view name);
+
+// The name of a folder entry that can hold a document: a regular file (links are not
+// followed) whose name, repaired to UTF-8, does not start with "_", which marks the
+// store's own files. Nothing for any other entry.
+[[nodiscard]] std::optional<std::string> document_name_of(files::DirectoryEntry const&);
 
 struct StoredDocumentPath {
     std::string name;
