@@ -22,30 +22,31 @@ std::string large_page()
     return page + "</body></html>";
 }
 
+// Runs one reading of the large page per iteration, and reports the page's bytes as the
+// throughput.
+template<typename Reading> void over_large_page(benchmark::State& state, Reading reading)
+{
+    auto const page = large_page();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reading(page));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(page.size()));
+}
+
 void page_text(benchmark::State& state)
 {
-    auto page = large_page();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(merovant::fetch::page_text_from_html(page));
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(page.size()));
+    over_large_page(state, [](std::string const& page) { return merovant::fetch::page_text_from_html(page); });
 }
 BENCHMARK(page_text)->Unit(benchmark::kMillisecond);
 
 void job_posting(benchmark::State& state)
 {
-    auto page = large_page();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(merovant::fetch::extract_job_posting_ld_json(page));
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(page.size()));
+    over_large_page(state, [](std::string const& page) { return merovant::fetch::extract_job_posting_ld_json(page); });
 }
 BENCHMARK(job_posting)->Unit(benchmark::kMillisecond);
 
 void challenge_test(benchmark::State& state)
 {
-    auto page = large_page();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(merovant::fetch::is_challenge_page(page));
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(page.size()));
+    over_large_page(state, [](std::string const& page) { return merovant::fetch::is_challenge_page(page); });
 }
 BENCHMARK(challenge_test)->Unit(benchmark::kMillisecond);
 
