@@ -34,16 +34,15 @@ std::expected<std::vector<DocEntry>, std::string> split_pdf_document(AppHandle c
 std::expected<std::vector<DocEntry>, std::string> split_pdf_document(
     AppHandle const& app, std::string_view requested_name, PageRecognition const& recognition)
 {
-    auto originals = originals_dir(app);
-    if (!originals)
-        return std::unexpected(std::move(originals.error()));
-    auto name = stored_document_name(requested_name);
-    if (!name)
-        return std::unexpected(std::move(name.error()));
-    auto source = *originals / *name;
+    auto stored = resolve_stored_document(app, requested_name);
+    if (!stored)
+        return std::unexpected(std::move(stored.error()));
+    auto const& [name, source] = *stored;
+    // The stored name is a single component, so the parts go next to the source.
+    auto const originals = source.parent_path();
     if (!entry_exists(source))
         return std::unexpected(std::string(file_not_found));
-    if (!has_pdf_extension(*name))
+    if (!has_pdf_extension(name))
         return std::unexpected(std::string(split_only_pdf));
 
     // A file the renderer cannot open counts as having no pages to split.
@@ -71,8 +70,8 @@ std::expected<std::vector<DocEntry>, std::string> split_pdf_document(
             return std::unexpected(std::move(bytes.error()));
 
         auto label = part_label(normalised_page_head(page_texts->at(pages.front() - 1)));
-        auto part_name = part_file_name(*name, index + 1, label);
-        auto target = *originals / part_name;
+        auto part_name = part_file_name(name, index + 1, label);
+        auto target = originals / part_name;
         if (files::is_read_only(target))
             (void)files::make_writable(target);
         // Replaced atomically: a failed write leaves the earlier part of that name whole.
