@@ -26,6 +26,6 @@ function(merovant_library name)
         target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_LIBS} merovant_testing)
         add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
         set_tests_properties(${name} PROPERTIES
-            ENVIRONMENT "MEROVANT_SOURCE_DIR=${PROJECT_SOURCE_DIR};MEROVANT_BINARY_DIR=${PROJECT_BINARY_DIR}")
+            ENVIRONMENT "${MEROVANT_TEST_ENVIRONMENT}")
     endif()
 endfunction()

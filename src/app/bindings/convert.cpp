@@ -1,5 +1,6 @@
 #include "app/bindings/bodies.h"
 
+#include "app/bindings/answers.h"
 #include "app/worker_thread.h"
 #include "convert/export.h"
 #include "convert/read_pdf.h"
@@ -7,17 +8,6 @@
 #include "docs/pdftext/pdf_text.h"
 
 namespace merovant::app::bodies {
-
-namespace {
-
-Answer null_or_message(std::expected<void, std::string> outcome)
-{
-    if (!outcome)
-        return std::unexpected(std::move(outcome.error()));
-    return Json();
-}
-
-}
 
 Answer export_pdf(Arguments const& args)
 {
