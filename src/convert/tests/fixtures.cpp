@@ -114,20 +114,20 @@ void write_pdf(std::filesystem::path const& path, std::vector<PageSpec> const& p
         = QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     auto font_reference = pdf.makeIndirectObject(font);
     QPDFPageDocumentHelper helper(pdf);
-    for (auto const& spec : pages) {
+    for (auto const& wanted_page : pages) {
         std::string content;
         auto resources = QPDFObjectHandle::newDictionary();
         auto fonts = QPDFObjectHandle::newDictionary();
         fonts.replaceKey("/F1", font_reference);
         resources.replaceKey("/Font", fonts);
-        if (spec.scan) {
+        if (wanted_page.scan) {
             auto image = QPDFObjectHandle::newStream(&pdf);
-            image.replaceStreamData(spec.scan->bytes, name("/DCTDecode"), QPDFObjectHandle::newNull());
+            image.replaceStreamData(wanted_page.scan->bytes, name("/DCTDecode"), QPDFObjectHandle::newNull());
             auto dictionary = image.getDict();
             dictionary.replaceKey("/Type", name("/XObject"));
             dictionary.replaceKey("/Subtype", name("/Image"));
-            dictionary.replaceKey("/Width", QPDFObjectHandle::newInteger(spec.scan->width));
-            dictionary.replaceKey("/Height", QPDFObjectHandle::newInteger(spec.scan->height));
+            dictionary.replaceKey("/Width", QPDFObjectHandle::newInteger(wanted_page.scan->width));
+            dictionary.replaceKey("/Height", QPDFObjectHandle::newInteger(wanted_page.scan->height));
             dictionary.replaceKey("/ColorSpace", name("/DeviceGray"));
             dictionary.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
             auto images = QPDFObjectHandle::newDictionary();
@@ -136,14 +136,14 @@ void write_pdf(std::filesystem::path const& path, std::vector<PageSpec> const& p
             content += "q 595.2756 0 0 841.8898 0 0 cm /Scan Do Q\n";
         }
         double y = 780;
-        for (auto const& line : spec.text_lines) {
+        for (auto const& line : wanted_page.text_lines) {
             content
                 += "BT /F1 12 Tf 56 " + std::to_string(static_cast<int>(y)) + " Td " + hex_win_ansi(line) + " Tj ET\n";
             y -= 16;
         }
         auto page = QPDFObjectHandle::newDictionary();
         page.replaceKey("/Type", name("/Page"));
-        auto const size = spec.size.value_or(std::pair { 595.2756, 841.8898 });
+        auto const size = wanted_page.size.value_or(std::pair { 595.2756, 841.8898 });
         page.replaceKey("/MediaBox",
             QPDFObjectHandle::parse("[0 0 " + std::to_string(size.first) + " " + std::to_string(size.second) + "]"));
         page.replaceKey("/Resources", resources);
@@ -160,25 +160,28 @@ void write_pdf_with_images(std::filesystem::path const& path, std::vector<ImageO
     auto xobjects = QPDFObjectHandle::newDictionary();
     std::string content;
     int number = 0;
-    for (auto const& spec : images) {
+    for (auto const& wanted_image : images) {
         auto stream = QPDFObjectHandle::newStream(&pdf);
         auto filters = QPDFObjectHandle::newArray();
-        for (auto const& filter : spec.filters)
+        for (auto const& filter : wanted_image.filters)
             filters.appendItem(name(filter));
-        QPDFObjectHandle filter
-            = spec.filter_as_array || spec.filters.size() != 1 ? filters : name(spec.filters.front());
-        stream.replaceStreamData(std::string(spec.byte_count, spec.filler), filter, QPDFObjectHandle::newNull());
+        QPDFObjectHandle filter = wanted_image.filter_as_array || wanted_image.filters.size() != 1
+            ? filters
+            : name(wanted_image.filters.front());
+        stream.replaceStreamData(
+            std::string(wanted_image.byte_count, wanted_image.filler), filter, QPDFObjectHandle::newNull());
         auto dictionary = stream.getDict();
         dictionary.replaceKey("/Type", name("/XObject"));
         dictionary.replaceKey(
-            "/Subtype", spec.subtype_as_reference ? pdf.makeIndirectObject(name("/Image")) : name("/Image"));
-        if (spec.width) {
-            auto width = spec.width_as_real ? QPDFObjectHandle::newReal(std::to_string(*spec.width) + ".0")
-                                            : QPDFObjectHandle::newInteger(*spec.width);
-            dictionary.replaceKey("/Width", spec.width_as_reference ? pdf.makeIndirectObject(width) : width);
+            "/Subtype", wanted_image.subtype_as_reference ? pdf.makeIndirectObject(name("/Image")) : name("/Image"));
+        if (wanted_image.width) {
+            auto width = wanted_image.width_as_real
+                ? QPDFObjectHandle::newReal(std::to_string(*wanted_image.width) + ".0")
+                : QPDFObjectHandle::newInteger(*wanted_image.width);
+            dictionary.replaceKey("/Width", wanted_image.width_as_reference ? pdf.makeIndirectObject(width) : width);
         }
-        if (spec.height)
-            dictionary.replaceKey("/Height", QPDFObjectHandle::newInteger(*spec.height));
+        if (wanted_image.height)
+            dictionary.replaceKey("/Height", QPDFObjectHandle::newInteger(*wanted_image.height));
         dictionary.replaceKey("/ColorSpace", name("/DeviceRGB"));
         dictionary.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
         char key[16];
