@@ -3,6 +3,7 @@
 #include "core/regex.h"
 #include "core/unicode.h"
 #include "text/fold.h"
+#include "text/lines.h"
 
 #include <algorithm>
 #include <array>
@@ -97,20 +98,12 @@ CharacterCounts count_characters(std::string_view text)
 
 // The lines that hold more than white space, each without its line feed and without one
 // carriage return before it.
-std::vector<std::string_view> non_blank_lines(std::string_view text)
+std::vector<std::string_view> non_blank_lines(std::string_view cv)
 {
     std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (true) {
-        auto const end = text.find('\n', start);
-        auto line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
+    for (auto line : text::split_lines(cv)) {
         if (!unicode::is_blank(line))
             lines.push_back(line);
-        if (end == std::string_view::npos)
-            break;
-        start = end + 1;
     }
     return lines;
 }

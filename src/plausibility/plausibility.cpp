@@ -3,6 +3,7 @@
 #include "core/regex.h"
 #include "core/unicode.h"
 #include "text/fold.h"
+#include "text/lines.h"
 
 #include <algorithm>
 #include <array>
@@ -141,22 +142,6 @@ std::optional<std::int64_t> first_number(std::string_view folded, std::span<std:
             return number;
     }
     return std::nullopt;
-}
-
-std::vector<std::string_view> lines_of(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (true) {
-        auto const end = text.find('\n', start);
-        auto line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos)
-            return lines;
-        start = end + 1;
-    }
 }
 
 std::string_view strip_list_marks(std::string_view line)
@@ -301,7 +286,7 @@ void check_future_years(std::string_view cv, std::int64_t limit, std::vector<Pla
 void check_contradictions(std::string_view cv, std::vector<PlausibilityIssue>& issues)
 {
     std::map<std::string, Statement> statements;
-    for (auto raw_line : lines_of(cv)) {
+    for (auto raw_line : text::split_lines(cv)) {
         auto const line = strip_list_marks(raw_line);
         if (line.empty())
             continue;
