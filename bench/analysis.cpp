@@ -3,6 +3,7 @@
 
 #include "ats/analysis.h"
 #include "ats/keywords.h"
+#include "testing/pdf_fixtures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -114,8 +115,6 @@ std::string latin1(std::string const& text)
         if ((byte == 0xC2 || byte == 0xC3) && index + 1 < text.size()) {
             out += static_cast<char>((byte == 0xC3 ? 0xC0 : 0x80) | (static_cast<unsigned char>(text[++index]) & 0x3F));
         } else if (byte < 0x80) {
-            if (byte == '(' || byte == ')' || byte == '\\')
-                out += '\\';
             out += static_cast<char>(byte);
         }
     }
@@ -136,40 +135,17 @@ struct FolderRemoval {
 std::filesystem::path const& two_page_pdf()
 {
     static std::filesystem::path const path = [] {
-        std::vector<std::string> objects;
-        objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
-        objects.push_back("<< /Type /Pages /Kids [4 0 R 6 0 R] /Count 2 >>");
-        objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+        std::vector<std::string> contents;
         std::size_t sentence = 0;
         for (int page = 0; page < 2; ++page) {
-            std::string content = "BT /F1 9 Tf 11 TL 40 800 Td\n";
-            for (int line = 0; line < 70; ++line) {
-                content += '(';
-                content += latin1(cv_sentences[sentence++ % cv_sentences.size()]);
-                content += ") Tj T*\n";
-            }
-            content += "ET\n";
-            objects.push_back(
-                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> "
-                ">> /Contents "
-                + std::to_string(5 + 2 * page) + " 0 R >>");
-            objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
+            std::vector<std::string> lines;
+            for (int line = 0; line < 70; ++line)
+                lines.push_back(latin1(cv_sentences[sentence++ % cv_sentences.size()]));
+            contents.push_back(
+                merovant::testing::pdf_text_lines(lines, { .font_size = 9, .leading = 11, .x = 40, .y = 800 }));
         }
-        std::string pdf = "%PDF-1.4\n";
-        std::vector<std::size_t> offsets;
-        for (std::size_t index = 0; index < objects.size(); ++index) {
-            offsets.push_back(pdf.size());
-            pdf += std::to_string(index + 1) + " 0 obj\n" + objects[index] + "\nendobj\n";
-        }
-        std::size_t const xref = pdf.size();
-        pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-        for (auto offset : offsets) {
-            char entry[32];
-            std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-            pdf += entry;
-        }
-        pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-            + std::to_string(xref) + "\n%%EOF\n";
+        auto const pdf
+            = merovant::testing::pdf_with_pages(contents, {}, {}, merovant::testing::PdfFontEncoding::WinAnsi);
         auto const folder = std::filesystem::temp_directory_path() / ("merovant-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         static FolderRemoval const removal { folder };

@@ -15,6 +15,13 @@ struct PdfPageSize {
     int height = 842;
 };
 
+// How the page font reads the bytes of its strings: the standard encoding, or WinAnsi for
+// Latin-1 letters such as umlauts.
+enum class PdfFontEncoding {
+    Standard,
+    WinAnsi,
+};
+
 // Where `pdf_text_lines` starts its first line, and how far apart the lines are.
 struct PdfTextPlacement {
     int font_size = 12;
@@ -52,7 +59,7 @@ inline std::string pdf_text_lines(std::vector<std::string> const& lines, PdfText
 // cross-reference table so no reader has to repair it. `extra_objects` are added as they
 // are after the pages, referenced by nothing (a photo's image stream, for instance).
 inline std::string pdf_with_pages(std::vector<std::string> const& content_streams, PdfPageSize size = {},
-    std::vector<std::string> const& extra_objects = {})
+    std::vector<std::string> const& extra_objects = {}, PdfFontEncoding encoding = PdfFontEncoding::Standard)
 {
     // Objects 1 to 3 are the catalog, the page tree and the font; each page then takes two
     // numbers, its page object and its content stream.
@@ -63,7 +70,9 @@ inline std::string pdf_with_pages(std::vector<std::string> const& content_stream
     std::vector<std::string> objects;
     objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
     objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(content_streams.size()) + " >>");
-    objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    objects.push_back(encoding == PdfFontEncoding::WinAnsi
+            ? "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"
+            : "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     auto const media_box = "[0 0 " + std::to_string(size.width) + " " + std::to_string(size.height) + "]";
     for (std::size_t index = 0; index < content_streams.size(); ++index) {
         auto const& content = content_streams[index];

@@ -1,5 +1,6 @@
 #include "ats/analysis.h"
 #include "core/json.h"
+#include "testing/pdf_fixtures.h"
 #include "testing/support.h"
 
 #include <gtest/gtest.h>
@@ -16,51 +17,15 @@ namespace {
 
 std::string veskor_program() { return (binary_dir() / "veskor").string(); }
 
-// A minimal PDF with one text line per entry and page, in Helvetica, with a correct
-// cross-reference table so that no repair is needed to read it.
+// A PDF with one text line per entry and page, in Helvetica with WinAnsi, so Latin-1
+// bytes read back as their letters.
 std::string make_pdf(std::vector<std::vector<std::string>> const& pages)
 {
-    std::vector<std::string> objects;
-    std::string kids;
-    std::size_t const first_page_object = 4;
-    for (std::size_t index = 0; index < pages.size(); ++index)
-        kids += std::to_string(first_page_object + 2 * index) + " 0 R ";
-    objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
-    objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>");
-    objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-    for (std::size_t index = 0; index < pages.size(); ++index) {
-        std::string content = "BT /F1 10 Tf 14 TL 40 800 Td\n";
-        for (auto const& line : pages[index]) {
-            std::string escaped;
-            for (char c : line) {
-                if (c == '(' || c == ')' || c == '\\')
-                    escaped += '\\';
-                escaped += c;
-            }
-            content += "(" + escaped + ") Tj T*\n";
-        }
-        content += "ET\n";
-        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> "
-                          "/Contents "
-            + std::to_string(first_page_object + 2 * index + 1) + " 0 R >>");
-        objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
-    }
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t index = 0; index < objects.size(); ++index) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(index + 1) + " 0 obj\n" + objects[index] + "\nendobj\n";
-    }
-    std::size_t const xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (auto offset : offsets) {
-        char entry[32];
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-        pdf += entry;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-        + std::to_string(xref) + "\n%%EOF\n";
-    return pdf;
+    std::vector<std::string> contents;
+    for (auto const& lines : pages)
+        contents.push_back(
+            merovant::testing::pdf_text_lines(lines, { .font_size = 10, .leading = 14, .x = 40, .y = 800 }));
+    return merovant::testing::pdf_with_pages(contents, {}, {}, merovant::testing::PdfFontEncoding::WinAnsi);
 }
 
 std::string const cv_text = "Lebenslauf\nBerufserfahrung\nLagerist bei Muster AG\nSAP, Excel und Gabelstapler\n";
