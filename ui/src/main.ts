@@ -1,6 +1,14 @@
 import { mount } from "svelte";
 import App from "./App.svelte";
 import "./app.css";
+import { inShell, shellSecrets } from "./lib/bridge";
+import { loadSecrets } from "./lib/storage";
 
-const root = document.getElementById("root");
-if (root) mount(App, { target: root });
+// The secret settings come from the shell's store before anything reads a setting.
+async function start(): Promise<void> {
+  if (inShell()) await loadSecrets(shellSecrets);
+  const root = document.getElementById("root");
+  if (root) mount(App, { target: root });
+}
+
+void start();

@@ -9,15 +9,15 @@ export interface DragDropEvent {
 }
 
 export type UpdateEvent =
-  | { event: "Started"; data: { contentLength?: number } }
+  | { event: "Started"; data: { contentLength?: number | null } }
   | { event: "Progress"; data: { chunkLength: number } }
   | { event: "Finished"; data?: Record<string, never> };
 
 export interface UpdateOffer {
   version: string;
   currentVersion: string;
-  body?: string;
-  date?: string;
+  body?: string | null;
+  date?: string | null;
 }
 
 export interface ShellBridge {
@@ -30,6 +30,11 @@ declare global {
   interface Window {
     __merovant?: ShellBridge;
   }
+}
+
+// True inside the desktop program; a plain browser has no bridge and no commands.
+export function inShell(): boolean {
+  return typeof window !== "undefined" && !!window.__merovant;
 }
 
 function shell(): ShellBridge {
@@ -61,10 +66,15 @@ export function saveDialog(options: { defaultPath?: string; filters?: DialogFilt
 }
 
 type MessageKind = "info" | "warning" | "error";
-type Buttons = "Ok" | "OkCancel" | "YesNo" | { ok: string; cancel?: string };
+type Buttons = "Ok" | "OkCancel" | "YesNo" | "YesNoCancel" | { ok: string; no?: string; cancel?: string };
 
-function showMessage(message: string, title: string | undefined, kind: MessageKind | undefined, buttons: Buttons): Promise<string> {
-  return call<string>("plugin:dialog|message", { message, title, kind, buttons });
+function showMessage(
+  message: string,
+  title: string | undefined,
+  kind: MessageKind | undefined,
+  buttons: Buttons,
+): Promise<string | null> {
+  return call<string | null>("plugin:dialog|message", { message, title, kind, buttons });
 }
 
 // True exactly when the pressed button carries the OK label.
@@ -77,6 +87,21 @@ export async function confirm(
   const buttons: Buttons = custom ? { ok: okLabel, cancel: options.cancelLabel ?? "No" } : "YesNo";
   const pressed = await showMessage(text, options.title, options.kind, buttons);
   return pressed === okLabel;
+}
+
+// A question with three answers; closing the dialog counts as cancelling it.
+export async function ask(
+  text: string,
+  options: { title?: string; kind?: MessageKind; okLabel: string; noLabel: string; cancelLabel: string },
+): Promise<"ok" | "no" | "cancel"> {
+  const pressed = await showMessage(text, options.title, options.kind, {
+    ok: options.okLabel,
+    no: options.noLabel,
+    cancel: options.cancelLabel,
+  });
+  if (pressed === options.okLabel) return "ok";
+  if (pressed === options.noLabel) return "no";
+  return "cancel";
 }
 
 export async function message(
@@ -112,6 +137,20 @@ export function restart(): Promise<void> {
 export function exit(code = 0): Promise<void> {
   return call("plugin:process|exit", { code });
 }
+
+// Prints the page as it stands (A4, no margins); resolves once the print has finished or
+// was cancelled, which window.print() in the web view cannot tell.
+export function printPage(orientation: "portrait" | "landscape" = "portrait"): Promise<"printed" | "cancelled"> {
+  return call("plugin:print|print", { orientation });
+}
+
+// The shell's secret store for the secret settings (see storage.ts).
+export const shellSecrets = {
+  load: () => call<Record<string, string>>("plugin:secrets|load"),
+  store: async (key: string, value: string) => {
+    await call("plugin:secrets|store", { key, value });
+  },
+};
 
 export function onDragDrop(handler: (event: DragDropEvent) => void): () => void {
   return shell().listen("drag-drop", (payload) => handler(payload as DragDropEvent));

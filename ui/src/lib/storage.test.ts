@@ -1,5 +1,13 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { storageRead, storageReadJson, storageWrite } from "./storage";
+import {
+  loadSecrets,
+  resetSecretsForTests,
+  storageKeys,
+  storageRead,
+  storageReadJson,
+  storageRemove,
+  storageWrite,
+} from "./storage";
 
 beforeEach(() => {
   window.localStorage.clear();
@@ -27,5 +35,56 @@ describe("storage", () => {
       throw new Error("full");
     });
     expect(() => storageWrite("merovant_cv", "x")).not.toThrow();
+  });
+});
+
+describe("secrets inside the shell", () => {
+  function fakeStore(initial: Record<string, string> = {}) {
+    const held = { ...initial };
+    return {
+      held,
+      load: vi.fn(async () => ({ ...held })),
+      store: vi.fn(async (key: string, value: string) => {
+        if (value === "") delete held[key];
+        else held[key] = value;
+      }),
+    };
+  }
+
+  beforeEach(() => resetSecretsForTests());
+
+  it("serves secrets from the store and keeps them out of local storage", async () => {
+    const store = fakeStore({ merovant_anthropic_key: "sk-1" });
+    await loadSecrets(store);
+    expect(storageRead("merovant_anthropic_key", "")).toBe("sk-1");
+    storageWrite("merovant_ki_token", "tok");
+    storageWrite("merovant_model", "claude-haiku-4-5");
+    expect(window.localStorage.getItem("merovant_ki_token")).toBeNull();
+    expect(window.localStorage.getItem("merovant_model")).toBe("claude-haiku-4-5");
+    expect(store.held.merovant_ki_token).toBe("tok");
+    storageRemove("merovant_ki_token");
+    expect(storageRead("merovant_ki_token", "")).toBe("");
+    expect(store.held.merovant_ki_token).toBeUndefined();
+  });
+
+  it("moves a secret found in local storage once, and only after the store took it", async () => {
+    window.localStorage.setItem("merovant_jooble_key", "j-1");
+    const store = fakeStore();
+    await loadSecrets(store);
+    expect(store.held.merovant_jooble_key).toBe("j-1");
+    expect(window.localStorage.getItem("merovant_jooble_key")).toBeNull();
+
+    resetSecretsForTests();
+    window.localStorage.setItem("merovant_zefix_pass", "geheim");
+    const refusing = { load: async () => ({}), store: async () => Promise.reject("kein Speicher") };
+    await loadSecrets(refusing);
+    expect(window.localStorage.getItem("merovant_zefix_pass")).toBe("geheim");
+    expect(storageRead("merovant_zefix_pass", "")).toBe("geheim");
+  });
+
+  it("lists stored and secret keys by prefix", async () => {
+    await loadSecrets(fakeStore({ merovant_rapidapi_key: "r" }));
+    storageWrite("merovant_cv", "x");
+    expect(storageKeys("merovant_").sort()).toEqual(["merovant_cv", "merovant_rapidapi_key"]);
   });
 });

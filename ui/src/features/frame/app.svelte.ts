@@ -1,0 +1,40 @@
+// The frame's own state: which screen shows, the sidebar, the guided start and the
+// start-up load's finished mark. Screens keep their state in their feature modules, so
+// switching screens loses nothing.
+
+import { keys } from "../../lib/keys";
+import { storageRead, storageWrite } from "../../lib/storage";
+import type { ViewKey } from "./views";
+
+class AppState {
+  guidedStart = $state(storageRead(keys.guidedStart, "1") !== "0");
+  view = $state<ViewKey>(this.guidedStart ? "start" : "bewerbung");
+  navCollapsed = $state(storageRead(keys.navCollapsed, "") === "1");
+  workTrainingModule = $state(storageRead(keys.moduleWorkTraining, "") === "1");
+  // Set once per page load when the app data has been loaded; enables the delayed saves.
+  startupFinished = $state(false);
+  dragOver = $state(false);
+
+  open(view: ViewKey): void {
+    this.view = view;
+    if (typeof window.scrollTo === "function") {
+      try {
+        window.scrollTo({ top: 0 });
+      } catch {
+        // jsdom and old engines have no scrolling.
+      }
+    }
+  }
+
+  setGuidedStart(on: boolean): void {
+    this.guidedStart = on;
+    storageWrite(keys.guidedStart, on ? "1" : "0");
+  }
+
+  toggleNav(): void {
+    this.navCollapsed = !this.navCollapsed;
+    storageWrite(keys.navCollapsed, this.navCollapsed ? "1" : "");
+  }
+}
+
+export const app = new AppState();

@@ -1,0 +1,35 @@
+// The profile record, kept in local storage and in the store's app data "Profil"; every
+// change is written to both at once.
+
+import { call } from "../../lib/bridge";
+import { keys } from "../../lib/keys";
+import { storageReadJson, storageWrite } from "../../lib/storage";
+
+// Every field is text and may be missing; a missing field counts as "".
+export type Profile = Record<string, string>;
+
+export function isProfile(value: unknown): value is Profile {
+  return typeof value === "object" && value !== null && !Array.isArray(value);
+}
+
+class ProfileState {
+  record = $state<Profile>(storageReadJson<Profile>(keys.profile, {}, isProfile));
+
+  field(name: string): string {
+    const value = this.record[name];
+    return typeof value === "string" ? value : "";
+  }
+
+  save(record: Profile): void {
+    this.record = record;
+    const text = JSON.stringify(record);
+    storageWrite(keys.profile, text);
+    call("save_app_data", { name: "Profil", json: text }).catch(() => {});
+  }
+
+  setField(name: string, value: string): void {
+    this.save({ ...this.record, [name]: value });
+  }
+}
+
+export const profile = new ProfileState();
