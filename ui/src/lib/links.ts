@@ -1,0 +1,25 @@
+// Opening a link in the system's browser: "https://" goes in front of a link without a
+// scheme, the shell's opener is tried first, and a plain browser window is the fallback
+// (outside the desktop program, or when the shell refuses).
+
+import { openUrl } from "./bridge";
+
+export function normaliseLink(url: string): string {
+  const trimmed = url.trim();
+  if (trimmed === "") return "";
+  return /^https?:\/\//i.test(trimmed) ? trimmed : "https://" + trimmed;
+}
+
+export async function openLink(url: string): Promise<void> {
+  const target = normaliseLink(url);
+  if (target === "") return;
+  try {
+    await openUrl(target);
+  } catch {
+    try {
+      window.open(target, "_blank", "noopener,noreferrer");
+    } catch {
+      // Nothing more can be done for a link that no browser takes.
+    }
+  }
+}
