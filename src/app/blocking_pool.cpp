@@ -18,6 +18,12 @@ std::size_t BlockingPool::thread_count() const
     return m_threads;
 }
 
+bool BlockingPool::wait_for_no_threads(std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_finished.wait_for(lock, timeout, [this] { return m_threads == 0; });
+}
+
 void BlockingPool::submit(Job job)
 {
     std::unique_lock lock(m_mutex);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -32,13 +33,16 @@ public:
     void shutdown();
 
     std::size_t thread_count() const;
+    // Waits until every thread has ended, which idle threads do on their own after the idle
+    // timeout, or until `timeout` has passed. True when no thread is left.
+    bool wait_for_no_threads(std::chrono::milliseconds timeout) const;
 
 private:
     void work();
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::condition_variable m_finished;
+    mutable std::condition_variable m_finished;
     std::deque<Job> m_queue;
     std::size_t const m_maximum_threads;
     std::chrono::milliseconds const m_idle_timeout;

@@ -59,27 +59,35 @@ TEST(BlockingPool, WaitsForAFreeThreadBeyondItsLimitAndLetsIdleThreadsGo)
     }
     EXPECT_EQ(all.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_LE(pool.thread_count(), 1u);
-    for (int attempt = 0; attempt < 100 && pool.thread_count() > 0; ++attempt)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(pool.thread_count(), 0u);
+    EXPECT_TRUE(pool.wait_for_no_threads(std::chrono::seconds(10)));
 }
 
 TEST(BlockingPool, CancelsJobsThatHaveNotStartedAtShutdown)
 {
     app::BlockingPool pool(1);
+    std::promise<void> start;
     std::promise<void> release;
+    std::promise<void> all_cancelled;
     auto released = release.get_future().share();
     std::atomic<int> cancelled { 0 };
     std::atomic<int> ran { 0 };
-    pool.submit({ [released, &ran] {
+    pool.submit({ [&start, released, &ran] {
+                     start.set_value();
                      released.wait();
                      ++ran;
                  },
         [&] { ++cancelled; } });
-    for (int index = 0; index < 3; ++index)
-        pool.submit({ [&] { ++ran; }, [&] { ++cancelled; } });
+    for (int index = 0; index < 3; ++index) {
+        pool.submit({ [&] { ++ran; },
+            [&] {
+                if (++cancelled == 3)
+                    all_cancelled.set_value();
+            } });
+    }
+    // The first job holds the only thread until the queued ones have been cancelled.
+    EXPECT_EQ(start.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
     std::thread stopper([&] { pool.shutdown(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(all_cancelled.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
     release.set_value();
     stopper.join();
     EXPECT_EQ(ran.load(), 1);
