@@ -1,6 +1,7 @@
 #include "testing/support.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -82,6 +83,38 @@ std::string read_file(std::filesystem::path const& path)
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
+}
+
+std::string read_pipe_until_closed(std::filesystem::path const& path, std::chrono::milliseconds timeout)
+{
+    // Opened without blocking, so that a writer that never comes ends in the timeout below;
+    // Linux reports no hang-up on a pipe that has not had a writer yet.
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        throw std::runtime_error("cannot open " + path.native() + ": " + std::strerror(errno));
+    auto const deadline = std::chrono::steady_clock::now() + timeout;
+    std::string content;
+    char buffer[4096];
+    for (;;) {
+        auto const left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd waiting { descriptor, POLLIN, 0 };
+        int const ready = left.count() > 0 ? ::poll(&waiting, 1, static_cast<int>(left.count())) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            ::close(descriptor);
+            throw std::runtime_error("no writer finished with " + path.native() + " in time");
+        }
+        ssize_t const count = ::read(descriptor, buffer, sizeof buffer);
+        if (count < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
+        if (count <= 0)
+            break;
+        content.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(descriptor);
+    return content;
 }
 
 ProgramResult run_program(std::vector<std::string> const& arguments, std::vector<std::string> const& environment)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ std::filesystem::path binary_dir();
 
 void write_file(std::filesystem::path const&, std::string const& content);
 std::string read_file(std::filesystem::path const&);
+
+// What a writer puts into the named pipe at `path` until it closes it: a test waits here for
+// another process to report an event. Throws std::runtime_error when no writer has finished
+// within `timeout`.
+std::string read_pipe_until_closed(std::filesystem::path const& path, std::chrono::milliseconds timeout);
 
 struct ProgramResult {
     int exit_code = -1;

@@ -16,6 +16,7 @@ namespace merovant::docs::store_tests {
 
 namespace fs = std::filesystem;
 using merovant::testing::read_file;
+using merovant::testing::read_pipe_until_closed;
 using merovant::testing::write_file;
 using ::testing::ElementsAre;
 using ::testing::Pair;
@@ -304,31 +305,30 @@ TEST_F(DocumentsTest, ExtractCvPhotoOfFilesWithoutAPhoto)
 
 TEST_F(DocumentsTest, OpenHandsTheFileToTheDesktopOpener)
 {
-    // A stand-in xdg-open that notes what it was asked to open.
+    // A stand-in xdg-open that writes what it was asked to open into a pipe the test reads.
     auto bin = scratch() / "bin";
     auto marker = scratch() / "geoeffnet";
-    write_file(bin / "xdg-open",
-        "#!/bin/sh\nprintf '%s' \"$1\" > \"" + marker.native() + ".tmp\"\nmv \"" + marker.native() + ".tmp\" \""
-            + marker.native() + "\"\n");
+    write_file(bin / "xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"" + marker.native() + "\"\n");
     fs::permissions(bin / "xdg-open", fs::perms(0755));
     std::string const old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", (bin.native() + ":" + old_path).c_str(), 1);
-    auto wait_for_marker = [&] {
-        for (int attempt = 0; attempt < 500 && !fs::exists(marker); ++attempt)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        auto opened = fs::exists(marker) ? read_file(marker) : std::string();
+    auto expect_pipe = [&] { ASSERT_EQ(::mkfifo(marker.c_str(), 0600), 0); };
+    auto opened = [&] {
+        auto text = read_pipe_until_closed(marker, std::chrono::seconds(10));
         fs::remove(marker);
-        return opened;
+        return text;
     };
 
     store("Brief $(x); 'a'.pdf", "x");
     fs::create_directories(originals() / "ordner");
     EXPECT_EQ(open_document(app(), "ordner").error(), "Datei nicht gefunden.");
     EXPECT_EQ(open_document(app(), "fehlt.pdf").error(), "Datei nicht gefunden.");
+    expect_pipe();
     ASSERT_TRUE(open_document(app(), "Brief $(x); 'a'.pdf"));
-    EXPECT_EQ(wait_for_marker(), (originals() / "Brief $(x); 'a'.pdf").native());
+    EXPECT_EQ(opened(), (originals() / "Brief $(x); 'a'.pdf").native());
+    expect_pipe();
     ASSERT_TRUE(open_documents_dir(app()));
-    EXPECT_EQ(wait_for_marker(), originals().native());
+    EXPECT_EQ(opened(), originals().native());
     ::setenv("PATH", old_path.c_str(), 1);
 }
 
