@@ -111,8 +111,8 @@ TEST(AiRelay, NetworkFailures)
 
     LoopbackServer server([](RecordedRequest const& request) {
         if (request.path == "/vorher")
-            return merovant::testing::stalled("{}", 3s, 0ms);
-        return merovant::testing::stalled("{}", 0ms, 3s);
+            return merovant::testing::stalled("{}", merovant::testing::until_stopped, 0ms);
+        return merovant::testing::stalled("{}", 0ms, merovant::testing::until_stopped);
     });
     ai::RelayOptions quick;
     quick.timeout = 300ms;

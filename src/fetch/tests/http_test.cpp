@@ -184,8 +184,8 @@ TEST(Http, TimeLimitsBeforeAndAfterTheHead)
 {
     LoopbackServer server([](RecordedRequest const& request) {
         if (request.path == "/vorher")
-            return merovant::testing::stalled("spät", 3s, 0ms);
-        return merovant::testing::stalled("spät", 0ms, 3s);
+            return merovant::testing::stalled("spät", merovant::testing::until_stopped, 0ms);
+        return merovant::testing::stalled("spät", 0ms, merovant::testing::until_stopped);
     });
     auto client = make_client(300ms);
     auto before = client.send(get(server.base() + "/vorher"));

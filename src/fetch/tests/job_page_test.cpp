@@ -146,9 +146,9 @@ TEST(JobPage, NetworkFailures)
     LoopbackServer server([](RecordedRequest const& request) {
         auto step = request.path.substr(1);
         if (step == "vorher")
-            return merovant::testing::stalled(letters(100), 3s, 0ms);
+            return merovant::testing::stalled(letters(100), merovant::testing::until_stopped, 0ms);
         if (step == "nachher")
-            return merovant::testing::stalled(letters(100), 0ms, 3s);
+            return merovant::testing::stalled(letters(100), 0ms, merovant::testing::until_stopped);
         if (step == "gross")
             return reply(200, std::string(33 * 1024 * 1024, 'a'));
         int hop = std::stoi(step);

@@ -93,7 +93,11 @@ LoopbackServer::LoopbackServer(Handler handler)
 
 LoopbackServer::~LoopbackServer()
 {
-    m_stopping = true;
+    {
+        // Set under the lock, so that a stalled reply cannot miss the wake-up.
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
     m_wake.notify_all();
     m_acceptor.join();
     ::close(m_listener);

@@ -94,6 +94,10 @@ inline Reply reply(
     return answer;
 }
 
+// A stall that ends only when the server stops, so that the client's time limit always
+// comes first, however slowly a busy machine runs the test.
+inline constexpr std::chrono::milliseconds until_stopped = std::chrono::hours(1);
+
 inline Reply stalled(std::string body, std::chrono::milliseconds before, std::chrono::milliseconds after)
 {
     Reply answer = reply(200, std::move(body));

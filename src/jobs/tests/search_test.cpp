@@ -296,7 +296,8 @@ TEST(JobSearch, AnswersWithoutTheirListAreEmpty)
 
 TEST(JobSearch, SlowServiceRunsIntoTheLimit)
 {
-    LoopbackServer server([](RecordedRequest const&) { return merovant::testing::stalled("{}", 3s, 0ms); });
+    LoopbackServer server(
+        [](RecordedRequest const&) { return merovant::testing::stalled("{}", merovant::testing::until_stopped, 0ms); });
     ScopedVariable base("MEROVANT_JSEARCH_URL", server.base());
     jobs::SearchOptions quick;
     quick.request_timeout = 200ms;

@@ -90,7 +90,7 @@ TEST_F(ZefixFixture, Failures)
     EXPECT_TRUE(zefix::check_company("Muster", "ich", "pw")
                     .error()
                     .starts_with("Zefix-Antwort unlesbar: error decoding response body: "));
-    answer = merovant::testing::stalled("[]", 3s, 0ms);
+    answer = merovant::testing::stalled("[]", merovant::testing::until_stopped, 0ms);
     zefix::LookupOptions quick;
     quick.timeout = 200ms;
     auto error = zefix::check_company("Muster", "ich", "geheim", quick).error();
