@@ -19,6 +19,8 @@ class WorkspaceState {
   report = $state<unknown>(null);
   #aiResult = $state<unknown>(null);
   cvNote = $state("");
+  // Set while a job ad is being fetched from its link, so the job pane can show it.
+  adLoading = $state(false);
   #cvSaveTimer: ReturnType<typeof setTimeout> | undefined;
 
   get cvText(): string {
