@@ -8,8 +8,10 @@ import { storageReadJson, storageWrite } from "../../lib/storage";
 // Every field is text and may be missing; a missing field counts as "".
 export type Profile = Record<string, string>;
 
+// A record with a field that is not text (null, a list, a number) counts as unreadable.
 export function isProfile(value: unknown): value is Profile {
-  return typeof value === "object" && value !== null && !Array.isArray(value);
+  if (typeof value !== "object" || value === null || Array.isArray(value)) return false;
+  return Object.values(value).every((field) => typeof field === "string");
 }
 
 class ProfileState {
