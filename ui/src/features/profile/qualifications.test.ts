@@ -1,8 +1,9 @@
 import { describe, expect, it } from "vitest";
+import type { Profile } from "./profile.svelte";
 import { profileQualificationsBlock } from "./qualifications";
 
 describe("profileQualificationsBlock", () => {
-  it.each([
+  it.each<{ record: Profile; block: string }>([
     { record: {}, block: "" },
     { record: { fuehrerausweis: "  ", sprachen: "" }, block: "" },
     { record: { fuehrerausweis: " B, BE " }, block: "Führerausweis Kategorien: B, BE" },
