@@ -1,5 +1,5 @@
 // The applications list (newest first), kept in local storage and in the store's app data
-// "Bewerbungen"; every change goes through save().
+// "Bewerbungen"; every change goes through save(), which writes both at once.
 
 import { call } from "../../lib/bridge";
 import { keys } from "../../lib/keys";
@@ -24,6 +24,9 @@ export interface Application {
   cv_optimiert: string;
 }
 
+// The contact fields of the details form, in the order of its inputs.
+export type DetailField = "firma" | "adresse" | "plzort" | "kontakt" | "email" | "telefon";
+
 export function isApplicationList(value: unknown): value is Application[] {
   return Array.isArray(value) && value.every((entry) => typeof entry === "object" && entry !== null && !Array.isArray(entry));
 }
@@ -36,6 +39,21 @@ class ApplicationsState {
     const text = JSON.stringify(list);
     storageWrite(keys.applications, text);
     call("save_app_data", { name: "Bewerbungen", json: text }).catch(() => {});
+  }
+
+  // A new record goes to the front: the list is newest first.
+  add(record: Application): void {
+    this.save([record, ...this.list]);
+  }
+
+  // Replaces the record's fields; a field it did not have yet is appended at the end of
+  // the object, so the stored key order stays that of the record's creation.
+  update(id: string, change: Partial<Application>): void {
+    this.save(this.list.map((record) => (record.id === id ? { ...record, ...change } : record)));
+  }
+
+  remove(id: string): void {
+    this.save(this.list.filter((record) => record.id !== id));
   }
 }
 

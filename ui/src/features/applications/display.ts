@@ -1,0 +1,96 @@
+// How the log shows a record's title and company. The company of a record saved from a job
+// ad is guessed from the ad's text when the user has not entered one.
+
+import { STATUSES, statusOf } from "../../lib/statusColors";
+import type { Application } from "./applications.svelte";
+
+export const NO_COMPANY = "[Firma ergänzen]";
+
+const lowerCaseWords = new Set([
+  "und", "oder", "der", "die", "das", "den", "dem", "mit", "für", "fuer", "von", "vom", "im", "am", "in", "an",
+  "zu", "zur", "zum", "bei", "auf", "aus", "als", "pro", "per", "gem", "gemäss", "gemaess", "ein", "eine",
+  "the", "and", "of",
+]);
+
+function collapse(text: string): string {
+  return text.replace(/\s+/g, " ").trim();
+}
+
+// First n characters counted in code points, so an emoji is never split in half.
+export function cutCodePoints(text: string, length: number): string {
+  return Array.from(text).slice(0, length).join("");
+}
+
+export function codePointLength(text: string): number {
+  return Array.from(text).length;
+}
+
+// Small words after the first are written in lower case ("Mitarbeiter im Verkauf und Service");
+// the first word and every other word stay as typed.
+export function displayTitle(title: string): string {
+  const words = collapse(title).split(" ");
+  return words.map((word, index) => (index > 0 && lowerCaseWords.has(word.toLowerCase()) ? word.toLowerCase() : word)).join(" ");
+}
+
+// The company from the job text: what follows the title line, up to the title's next mention.
+// A job-search hit ("title", "company — place", blank, description) gives company and place.
+export function companyGuess(job: string, title: string): string {
+  const trimmedTitle = title.trim();
+  const lowerTitle = trimmedTitle.toLowerCase();
+  let text = collapse(job.replace(/\uFFFD/g, "·"));
+  if (trimmedTitle !== "" && text.toLowerCase().startsWith(lowerTitle)) text = text.slice(trimmedTitle.length).trim();
+  if (trimmedTitle !== "") {
+    const at = text.toLowerCase().indexOf(lowerTitle);
+    if (at > 2) text = text.slice(0, at).trim();
+  }
+  text = text.replace(/^[\s·\-–—:]+/, "").trim();
+  const guess = cutCodePoints(text, 80);
+  if (guess !== "") return guess;
+  if (trimmedTitle !== "") return trimmedTitle;
+  return NO_COMPANY;
+}
+
+// Drops a final bracketed part and keeps at most 60 characters.
+export function shortenCompany(text: string): string {
+  const shortened = collapse(text).replace(/\s*\([^)]*\)\s*$/, "").trim();
+  if (codePointLength(shortened) <= 60) return shortened;
+  return cutCodePoints(shortened, 60).trim() + "…";
+}
+
+function guessOf(record: Application): string {
+  return companyGuess(record.job ?? "", record.titel ?? "");
+}
+
+// A guess that only repeats the title (or found nothing) is no company.
+function isRealGuess(guess: string, title: string): boolean {
+  return guess !== NO_COMPANY && guess.toLowerCase() !== title.trim().toLowerCase();
+}
+
+// The company line of a card, or "" when the card offers "🏢 Firma erfassen" instead.
+export function companyLine(record: Application): string {
+  const firma = (record.firma ?? "").trim();
+  if (firma !== "") return firma;
+  const guess = guessOf(record);
+  return isRealGuess(guess, record.titel ?? "") ? shortenCompany(guess) : "";
+}
+
+// The company for the official form, the print view and job-room: the entered company,
+// else the guess; "" when there is none.
+export function recordCompany(record: Application): string {
+  const firma = (record.firma ?? "").trim();
+  if (firma !== "") return firma;
+  const guess = guessOf(record);
+  return isRealGuess(guess, record.titel ?? "") ? guess : "";
+}
+
+// The guess shown as the placeholder of the details form's company field.
+export function companyPlaceholder(record: Application): string {
+  return "Firma (Inserat: " + guessOf(record) + ")";
+}
+
+// The counts line: each status in selector order that occurs, with its number of records.
+export function statusCounts(list: readonly Application[]): { status: string; count: number }[] {
+  return STATUSES.map((status) => ({ status, count: list.filter((record) => statusOf(record.status) === status).length })).filter(
+    (entry) => entry.count > 0,
+  );
+}
