@@ -1,11 +1,13 @@
 import { defineConfig } from "vite";
 import { svelte } from "@sveltejs/vite-plugin-svelte";
+import { svelteTesting } from "@testing-library/svelte/vite";
 
 // The desktop program embeds whatever lands in the output folder and computes the hash of
 // the one script under /assets/ for its content policy, so the build must give exactly one
 // script and one style sheet and never inline a script into index.html.
 export default defineConfig({
-  plugins: [svelte()],
+  // svelteTesting only acts under Vitest: components mount with Svelte's browser build.
+  plugins: [svelte(), svelteTesting()],
   base: "/",
   build: {
     target: "es2022",
