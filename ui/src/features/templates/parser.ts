@@ -1,0 +1,207 @@
+// Reads a CV held as plain text: a header block (name, contact lines), then sections under
+// heading lines, with dated entries ("05.2019 – heute | Rolle | Firma, Ort"), bullets and
+// paragraphs. The AI prompts ask for this form, the CV maker writes it and the samples
+// follow it; the renderers lay it out and the page estimate counts it.
+
+export type CvBlock =
+  | { type: "h"; text: string }
+  | { type: "entry"; text: string; zeit: string; rolle: string; firma: string }
+  | { type: "li"; text: string }
+  | { type: "p"; text: string };
+
+const headingWords = new Set([
+  "persönliche daten",
+  "persönliche angaben",
+  "kontakt",
+  "profil",
+  "kurzprofil",
+  "zusammenfassung",
+  "berufserfahrung",
+  "berufliche erfahrung",
+  "praxiserfahrung",
+  "arbeitserfahrung",
+  "ausbildung",
+  "bildung",
+  "schulbildung",
+  "weiterbildung",
+  "weiterbildungen",
+  "kenntnisse",
+  "fähigkeiten",
+  "kompetenzen",
+  "it-kenntnisse",
+  "edv-kenntnisse",
+  "sprachen",
+  "interessen",
+  "hobbys",
+  "referenzen",
+  "führerausweis",
+  "zertifikate",
+  "lizenzen",
+  "auszeichnungen",
+  "projekte",
+]);
+
+// Sections whose content the header already shows.
+const personalDataHeadings = new Set(["persönliche daten", "persönliche angaben", "kontakt", "personalien"]);
+
+const MAX_CAPITALS_HEADING = 32;
+
+function withoutTrailingColon(text: string): string {
+  return text.endsWith(":") ? text.slice(0, -1) : text;
+}
+
+function headingKey(line: string): string {
+  return withoutTrailingColon(line.trim()).toLowerCase();
+}
+
+// A line in the word list, or a short line written wholly in capitals with at least one
+// letter. "ß" has no single capital, so a line holding it never equals its upper case.
+export function isHeading(line: string): boolean {
+  const key = headingKey(line);
+  if (key === "") return false;
+  if (headingWords.has(key)) return true;
+  const trimmed = line.trim();
+  return (
+    Array.from(trimmed).length <= MAX_CAPITALS_HEADING && trimmed === trimmed.toUpperCase() && /[A-ZÄÖÜ]/.test(trimmed)
+  );
+}
+
+export function splitLines(text: string): string[] {
+  return text.split("\n").map((line) => (line.endsWith("\r") ? line.slice(0, -1) : line));
+}
+
+const bulletPattern = /^[-•–*]\s+([\s\S]*)$/;
+
+export function parseCv(text: string): CvBlock[] {
+  let lines = splitLines(text);
+  const first = lines.findIndex((line) => line.trim() !== "" && isHeading(line));
+  if (first > 0) lines = lines.slice(first);
+
+  const blocks: CvBlock[] = [];
+  let skipping = false;
+  for (const raw of lines) {
+    const line = raw.trimEnd();
+    if (line.trim() === "") continue;
+    if (isHeading(line)) {
+      skipping = personalDataHeadings.has(headingKey(line));
+      if (!skipping) blocks.push({ type: "h", text: withoutTrailingColon(line.trim()) });
+      continue;
+    }
+    if (skipping) continue;
+    const trimmed = line.trim();
+    if (trimmed.includes("|")) {
+      const parts = trimmed.split("|").map((part) => part.trim());
+      if (parts.length >= 2 && /\d{4}/.test(parts[0])) {
+        blocks.push({ type: "entry", text: trimmed, zeit: parts[0], rolle: parts[1], firma: parts.slice(2).join(" · ") });
+        continue;
+      }
+    }
+    const bullet = bulletPattern.exec(trimmed);
+    if (bullet) {
+      blocks.push({ type: "li", text: bullet[1] });
+      continue;
+    }
+    blocks.push({ type: "p", text: trimmed });
+  }
+  return blocks;
+}
+
+export interface CvGroup {
+  // An entry group keeps its bullets and paragraphs together on one page.
+  entry: boolean;
+  blocks: CvBlock[];
+}
+
+export function groupBlocks(blocks: readonly CvBlock[]): CvGroup[] {
+  const groups: CvGroup[] = [];
+  for (const block of blocks) {
+    const current = groups.at(-1);
+    if ((block.type === "li" || block.type === "p") && current?.entry) {
+      current.blocks.push(block);
+      continue;
+    }
+    groups.push({ entry: block.type === "entry", blocks: [block] });
+  }
+  return groups;
+}
+
+export interface CvHeader {
+  name: string;
+  contacts: string[];
+}
+
+export interface HeaderAndBody {
+  header: CvHeader;
+  body: string;
+}
+
+// The CV's own header: the first non-blank line is the name (even when it looks like a
+// heading), the lines up to the first heading are contact lines.
+export function headerFromText(text: string): HeaderAndBody {
+  const lines = splitLines(text);
+  let index = 0;
+  while (index < lines.length && lines[index].trim() === "") index++;
+  if (index >= lines.length) return { header: { name: "", contacts: [] }, body: "" };
+  const name = lines[index].trim();
+  const contacts: string[] = [];
+  for (index++; index < lines.length; index++) {
+    const line = lines[index];
+    if (isHeading(line)) return { header: { name, contacts }, body: lines.slice(index).join("\n") };
+    if (line.trim() !== "") contacts.push(line.trim());
+  }
+  return { header: { name, contacts }, body: "" };
+}
+
+export type ProfileFields = Readonly<Record<string, unknown>>;
+
+function profileText(record: ProfileFields, name: string): string {
+  const value = record[name];
+  return typeof value === "string" ? value.trim() : "";
+}
+
+const CONTACT_SEPARATOR = "  ·  ";
+
+export function headerFromProfile(record: ProfileFields): CvHeader {
+  const name = [profileText(record, "vorname"), profileText(record, "nachname")].filter((part) => part !== "").join(" ");
+  const telefon = profileText(record, "telefon");
+  const first = [
+    profileText(record, "adresse"),
+    profileText(record, "plzort"),
+    telefon === "" ? "" : `Tel. ${telefon}`,
+    profileText(record, "email"),
+    profileText(record, "linkedin"),
+  ].filter((part) => part !== "");
+  const labelled: [string, string][] = [
+    ["Geburtsdatum: ", "geburtsdatum"],
+    ["Nationalität: ", "nationalitaet"],
+    ["Bewilligung: ", "aufenthaltsstatus"],
+  ];
+  const second = labelled
+    .map(([label, field]) => {
+      const value = profileText(record, field);
+      return value === "" ? "" : label + value;
+    })
+    .filter((part) => part !== "");
+  const contacts = [first.join(CONTACT_SEPARATOR), second.join(CONTACT_SEPARATOR)].filter((line) => line !== "");
+  return { name, contacts };
+}
+
+// A letter's paragraphs end at an empty line (or a line of blanks); single line breaks stay.
+export function letterParagraphs(text: string): string[] {
+  return text
+    .replace(/\r\n/g, "\n")
+    .split(/\n\s*\n/)
+    .filter((paragraph) => paragraph.trim() !== "");
+}
+
+const CHARACTERS_PER_LINE = 95;
+const LINES_PER_PAGE = 46;
+
+// Whole A4 pages a CV text fills: lines wrap at 95 characters, 46 printed lines a page.
+export function pageEstimate(text: string): number {
+  const trimmed = text.trim();
+  if (trimmed === "") return 0;
+  let printed = 0;
+  for (const line of trimmed.split("\n")) printed += Math.max(1, Math.ceil(line.length / CHARACTERS_PER_LINE));
+  return Math.max(1, Math.ceil(printed / LINES_PER_PAGE));
+}

@@ -1,0 +1,69 @@
+import { afterEach, describe, expect, it } from "vitest";
+import { LANDSCAPE_STYLE_ID, print, type PrintMode } from "./print";
+
+function landscapeStyle(): string | null {
+  return document.getElementById(LANDSCAPE_STYLE_ID)?.textContent ?? null;
+}
+
+// A print function that reports what the page looked like while it ran and answers
+// only when the test lets it.
+function heldPrint() {
+  const seen: { orientation: string; classes: string; style: string | null }[] = [];
+  let answer: (value: string) => void = () => {};
+  let fail: (reason: unknown) => void = () => {};
+  const printFunction = (orientation: "portrait" | "landscape") => {
+    seen.push({ orientation, classes: document.body.className, style: landscapeStyle() });
+    return new Promise<string>((resolve, reject) => {
+      answer = resolve;
+      fail = reject;
+    });
+  };
+  return { seen, printFunction, answer: (value: string) => answer(value), fail: (reason: unknown) => fail(reason) };
+}
+
+afterEach(() => {
+  document.body.className = "";
+  document.getElementById(LANDSCAPE_STYLE_ID)?.remove();
+});
+
+describe("print", () => {
+  const cases: [PrintMode, string, string | null][] = [
+    ["print-cv", "portrait", null],
+    ["print-letter", "portrait", null],
+    ["print-all-cv", "portrait", null],
+    ["print-rav", "landscape", "@page { size: A4 landscape; margin: 9mm; }"],
+  ];
+  it.each(cases)("%s keeps its marks until the shell answers", async (mode, orientation, style) => {
+    const held = heldPrint();
+    const done = print(mode, held.printFunction);
+    expect(held.seen).toEqual([{ orientation, classes: mode, style }]);
+    await Promise.resolve();
+    expect(document.body.classList.contains(mode)).toBe(true);
+    held.answer("cancelled");
+    await done;
+    expect(document.body.className).toBe("");
+    expect(landscapeStyle()).toBeNull();
+  });
+
+  it("cleans up when the print fails, without passing the failure on", async () => {
+    const held = heldPrint();
+    const done = print("print-rav", held.printFunction);
+    held.fail("Drucken nicht möglich");
+    await expect(done).resolves.toBeUndefined();
+    expect(document.body.className).toBe("");
+    expect(landscapeStyle()).toBeNull();
+  });
+
+  it("removes the leftovers of an earlier print first", async () => {
+    document.body.classList.add("print-rav", "print-letter", "eigene-klasse");
+    const stale = document.createElement("style");
+    stale.id = LANDSCAPE_STYLE_ID;
+    document.head.appendChild(stale);
+    const held = heldPrint();
+    const done = print("print-cv", held.printFunction);
+    expect(held.seen[0]).toEqual({ orientation: "portrait", classes: "eigene-klasse print-cv", style: null });
+    held.answer("printed");
+    await done;
+    expect(document.body.className).toBe("eigene-klasse");
+  });
+});

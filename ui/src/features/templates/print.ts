@@ -1,0 +1,51 @@
+// Prints one marked area of the page through the shell's print function. The web view's
+// own window.print() returns at once and prints the page as it is later, a cancel fires no
+// afterprint and @page size and margins are ignored, so the mode class (and the landscape
+// style) must stay until the shell answers, and are removed on that answer.
+
+import { printPage } from "../../lib/bridge";
+import "./print.css";
+
+export type PrintMode = "print-cv" | "print-letter" | "print-all-cv" | "print-rav";
+
+const printModes: readonly PrintMode[] = ["print-cv", "print-letter", "print-all-cv", "print-rav"];
+
+export const LANDSCAPE_STYLE_ID = "merovant-print-landscape";
+const LANDSCAPE_RULE = "@page { size: A4 landscape; margin: 9mm; }";
+
+export type PrintFunction = (orientation: "portrait" | "landscape") => Promise<unknown>;
+
+// Leftovers of an earlier print that never got its answer.
+function clearPrintMarks(): void {
+  document.body.classList.remove(...printModes);
+  document.getElementById(LANDSCAPE_STYLE_ID)?.remove();
+}
+
+// Resolves once the shell has printed or the user cancelled; a failure is ignored.
+export async function print(mode: PrintMode, printFunction: PrintFunction = printPage): Promise<void> {
+  clearPrintMarks();
+  const landscape = mode === "print-rav";
+  if (landscape) {
+    const style = document.createElement("style");
+    style.id = LANDSCAPE_STYLE_ID;
+    style.textContent = LANDSCAPE_RULE;
+    document.head.appendChild(style);
+  }
+  document.body.classList.add(mode);
+  try {
+    await printFunction(landscape ? "landscape" : "portrait");
+  } catch {
+    // A print dialog that does not open leaves nothing to report; the page is cleaned up.
+  } finally {
+    document.body.classList.remove(mode);
+    if (landscape) document.getElementById(LANDSCAPE_STYLE_ID)?.remove();
+  }
+}
+
+export function printCv(printFunction?: PrintFunction): Promise<void> {
+  return print("print-cv", printFunction);
+}
+
+export function printLetter(printFunction?: PrintFunction): Promise<void> {
+  return print("print-letter", printFunction);
+}

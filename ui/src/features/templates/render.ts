@@ -1,0 +1,37 @@
+// What the CV renderer shows: the header (from the text or from the profile) and the body
+// grouped so that an entry keeps its bullets and paragraphs on one page.
+
+import { groupBlocks, headerFromProfile, headerFromText, parseCv, type CvGroup, type CvHeader, type ProfileFields } from "./parser";
+import type { TemplateRecord } from "./templates";
+
+export interface CvRenderOptions {
+  templateId?: string;
+  cv: string;
+  profil?: ProfileFields;
+  foto?: string;
+  domId?: string;
+  headerFromText?: boolean;
+  customTpl?: TemplateRecord;
+}
+
+export interface CvLayout {
+  header: CvHeader;
+  groups: CvGroup[];
+}
+
+export function cvLayout(cv: string, profil: ProfileFields, fromText: boolean): CvLayout {
+  if (fromText) {
+    const { header, body } = headerFromText(cv);
+    return { header, groups: groupBlocks(parseCv(body)) };
+  }
+  // The parser drops the text's own header block, so the profile's header stands alone.
+  return { header: headerFromProfile(profil), groups: groupBlocks(parseCv(cv)) };
+}
+
+export const CV_PLACEHOLDER = "Noch kein optimierter Lebenslauf — erst „Mit KI erstellen\".";
+export const LETTER_PLACEHOLDER = "Noch kein Anschreiben.";
+
+// Point sizes below the body size for the contact lines and the period of an entry.
+export function points(size: number): string {
+  return `${size}pt`;
+}
