@@ -58,6 +58,13 @@ export const perUserKeys: readonly string[] = [
   keys.cvMaker,
 ];
 
+// The per-user keys that live only in local storage (the applications list and the profile
+// are also kept in the store's app-data files). A user switch keeps them for the leaving
+// account under a key of its own (see features/frame/perUserReset.ts).
+export const localOnlyUserKeys: readonly string[] = perUserKeys.filter(
+  (key) => key !== keys.applications && key !== keys.profile,
+);
+
 // The service settings that survive a reset of all data.
 export const settingsKeptOnReset: readonly string[] = [
   keys.apiKey,

@@ -1,0 +1,83 @@
+// The service settings that the block "⚙️ KI-Einstellungen" edits: the AI access, the
+// job-search services and the Zefix account. Values are trimmed on save; an empty value
+// removes its key so the default applies. The secret ones reach the shell's secret store
+// through the storage module and never local storage.
+
+import { keys } from "../../lib/keys";
+import { storageRead, storageRemove, storageWrite } from "../../lib/storage";
+
+export const DEFAULT_MODEL = "claude-sonnet-4-6";
+export const pricedModels: readonly string[] = ["claude-sonnet-4-6", "claude-haiku-4-5", "claude-opus-4-8", "claude-fable-5"];
+
+// A stored endpoint that is blank after trimming selects direct mode; an empty or missing
+// one is replaced by the default endpoint at the next start, so direct mode is kept as " ".
+export const DIRECT_MODE_ENDPOINT = " ";
+
+export interface ServiceSettings {
+  apiKey: string;
+  model: string;
+  endpoint: string;
+  direct: boolean;
+  token: string;
+  adzunaId: string;
+  adzunaKey: string;
+  joobleKey: string;
+  rapidapiKey: string;
+  careerjetAffid: string;
+  zefixUser: string;
+  zefixPass: string;
+}
+
+type Reader = (key: string, fallback: string) => string;
+
+export function readServiceSettings(read: Reader = storageRead): ServiceSettings {
+  const endpoint = read(keys.aiEndpoint, "");
+  return {
+    apiKey: read(keys.apiKey, ""),
+    model: read(keys.model, DEFAULT_MODEL),
+    endpoint: endpoint.trim(),
+    direct: endpoint !== "" && endpoint.trim() === "",
+    token: read(keys.aiToken, ""),
+    adzunaId: read(keys.adzunaId, ""),
+    adzunaKey: read(keys.adzunaKey, ""),
+    joobleKey: read(keys.joobleKey, ""),
+    rapidapiKey: read(keys.rapidapiKey, ""),
+    careerjetAffid: read(keys.careerjetAffid, ""),
+    zefixUser: read(keys.zefixUser, ""),
+    zefixPass: read(keys.zefixPass, ""),
+  };
+}
+
+// What save() writes: the key and its trimmed text, null to remove the key.
+export function storedServiceSettings(settings: ServiceSettings): [string, string | null][] {
+  const text = (value: string) => {
+    const trimmed = value.trim();
+    return trimmed === "" ? null : trimmed;
+  };
+  return [
+    [keys.apiKey, text(settings.apiKey)],
+    [keys.model, text(settings.model)],
+    [keys.aiEndpoint, settings.direct ? DIRECT_MODE_ENDPOINT : text(settings.endpoint)],
+    [keys.aiToken, text(settings.token)],
+    [keys.adzunaId, text(settings.adzunaId)],
+    [keys.adzunaKey, text(settings.adzunaKey)],
+    [keys.joobleKey, text(settings.joobleKey)],
+    [keys.rapidapiKey, text(settings.rapidapiKey)],
+    [keys.careerjetAffid, text(settings.careerjetAffid)],
+    [keys.zefixUser, text(settings.zefixUser)],
+    [keys.zefixPass, text(settings.zefixPass)],
+  ];
+}
+
+export function saveServiceSettings(settings: ServiceSettings): void {
+  for (const [key, value] of storedServiceSettings(settings)) {
+    if (value === null) storageRemove(key);
+    else storageWrite(key, value);
+  }
+}
+
+// The key check of the AI entry points: nothing is sent while the API key and the
+// endpoint are both blank.
+export function hasAiAccess(read: Reader = storageRead): boolean {
+  return read(keys.apiKey, "").trim() !== "" || read(keys.aiEndpoint, "").trim() !== "";
+}
