@@ -1,8 +1,10 @@
 // Opening a link in the system's browser: "https://" goes in front of a link without a
 // scheme, the shell's opener is tried first, and a plain browser window is the fallback
-// (outside the desktop program, or when the shell refuses).
+// (outside the desktop program, or when the shell refuses). Links are opened from
+// buttons, never put into an href, so an outside address never becomes page markup.
 
 import { openUrl } from "./bridge";
+import { workspace } from "../features/workspace/workspace.svelte";
 
 export function normaliseLink(url: string): string {
   const trimmed = url.trim();
@@ -10,8 +12,10 @@ export function normaliseLink(url: string): string {
   return /^https?:\/\//i.test(trimmed) ? trimmed : "https://" + trimmed;
 }
 
-export async function openLink(url: string): Promise<void> {
-  const target = normaliseLink(url);
+// Opens the given link, or the workspace's job link when none is given; an empty link
+// does nothing. Never rejects.
+export async function openLink(url?: string): Promise<void> {
+  const target = normaliseLink(url ?? workspace.jobUrl);
   if (target === "") return;
   try {
     await openUrl(target);
