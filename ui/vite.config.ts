@@ -1,5 +1,6 @@
 import { defineConfig } from "vite";
 import { svelte } from "@sveltejs/vite-plugin-svelte";
+import { ravFormAsset } from "./vite/ravFormAsset";
 import { svelteTesting } from "@testing-library/svelte/vite";
 
 // The desktop program embeds whatever lands in the output folder and computes the hash of
@@ -7,7 +8,7 @@ import { svelteTesting } from "@testing-library/svelte/vite";
 // script and one style sheet and never inline a script into index.html.
 export default defineConfig({
   // svelteTesting only acts under Vitest: components mount with Svelte's browser build.
-  plugins: [svelte(), svelteTesting()],
+  plugins: [svelte(), svelteTesting(), ravFormAsset()],
   base: "/",
   build: {
     target: "es2022",

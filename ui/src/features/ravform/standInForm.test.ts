@@ -1,0 +1,101 @@
+// @vitest-environment node
+import { PDFCheckBox, PDFDocument, PDFName, PDFTextField } from "pdf-lib";
+import { beforeAll, describe, expect, it } from "vitest";
+import type { Application } from "../applications/applications.svelte";
+import { fillPlan } from "./fillPlan";
+import { FormFillError, fillForm } from "./fillForm";
+import { FORM_FIELDS } from "./formFields";
+import { STAND_IN_TITLE, makeStandInForm } from "./standInForm";
+
+let standIn: Uint8Array;
+beforeAll(async () => {
+  standIn = await makeStandInForm();
+});
+
+const now = new Date(2026, 0, 20);
+
+function record(n: number, fields: Partial<Application> = {}): Application {
+  return {
+    id: String(n),
+    titel: `Stelle ${n}`,
+    datum: `${n}.1.2026`,
+    job: "",
+    status: "beworben",
+    art: "Elektronisch (Online/E-Mail)",
+    firma: `Firma ${n}`,
+    anschreiben: "",
+    cv_optimiert: "",
+    ...fields,
+  };
+}
+
+function onState(box: PDFCheckBox): string {
+  return box.acroField
+    .getWidgets()
+    .map((widget) => widget.getOnValue()?.decodeText() ?? "")
+    .join(",");
+}
+
+describe("the stand-in form", () => {
+  it("has the 201 fields with their kinds, limits and the on-state Ja on two landscape sheets", async () => {
+    const document = await PDFDocument.load(standIn);
+    expect(document.getTitle()).toBe(STAND_IN_TITLE);
+    expect(document.getPages().map((page) => page.getWidth() > page.getHeight())).toEqual([true, true]);
+    const fields = document.getForm().getFields();
+    expect(FORM_FIELDS).toHaveLength(201);
+    expect(fields.map((field) => field.getName())).toEqual(FORM_FIELDS.map((field) => field.name));
+    for (const expected of FORM_FIELDS) {
+      const field = fields.find((candidate) => candidate.getName() === expected.name)!;
+      if (expected.kind === "text") {
+        expect(field, expected.name).toBeInstanceOf(PDFTextField);
+        expect((field as PDFTextField).getMaxLength(), expected.name).toBe(expected.limit);
+      } else {
+        expect(field, expected.name).toBeInstanceOf(PDFCheckBox);
+        expect(onState(field as PDFCheckBox), expected.name).toBe("Ja");
+      }
+    }
+    const pageOf = (name: string) => {
+      const widget = document.getForm().getField(name).acroField.getWidgets()[0];
+      return document.getPages().findIndex((page) => page.ref === widget.P());
+    };
+    expect([pageOf("Name und Vorname"), pageOf("Absage_8"), pageOf("Tag-Monat 9"), pageOf("Datum"), pageOf("Beilagen")]).toEqual([0, 0, 1, 1, 1]);
+  });
+});
+
+describe("fillForm on the stand-in", () => {
+  it("holds every planned value, leaves the over-long field empty and saves an emoji title", async () => {
+    const list = [
+      record(3, { titel: "Koch 🍳 im Hotel", job: "Pensum 60%", art: "Brieflich", zuweisung: true }),
+      record(2, { firma: "F".repeat(181), status: "Zusage" }),
+      record(1, { status: "Eingangsbestätigung erhalten", adresse: "Bahnhofstrasse 1", plzort: "8000 Zürich" }),
+    ];
+    const plan = fillPlan(list, { vorname: "Anna", nachname: "Muster", ahv: "756.1234.5678.97" }, now);
+    const { bytes, missing } = await fillForm(standIn, plan);
+    expect(missing).toEqual([]);
+
+    const form = (await PDFDocument.load(bytes)).getForm();
+    for (const [name, value] of plan.texts) expect(form.getTextField(name).getText(), name).toBe(value);
+    expect(form.getTextField("Stellenbezeichnung_3").getText()).toBe("Koch 🍳 im Hotel");
+    expect(form.getTextField("Firma Adresse_2").getText()).toBeUndefined();
+    expect(form.getTextField("Firma Adresse_1").getText()).toBe("Firma 1, Bahnhofstrasse 1, 8000 Zürich");
+    const ticked = form
+      .getFields()
+      .filter((field): field is PDFCheckBox => field instanceof PDFCheckBox && field.isChecked())
+      .map((field) => field.getName());
+    expect(ticked.sort()).toEqual([...plan.checks].sort());
+    expect(ticked).toContain("Zuweisung RAV_3");
+    expect(form.acroForm.dict.get(PDFName.of("NeedAppearances"))?.toString()).toBe("true");
+  });
+
+  it("fails when the PDF has none of the form's fields", async () => {
+    const plain = await PDFDocument.create();
+    plain.addPage();
+    const plan = fillPlan([record(1)], {}, now);
+    await expect(fillForm(await plain.save(), plan)).rejects.toBeInstanceOf(FormFillError);
+  });
+
+  it("fails on bytes that are no PDF", async () => {
+    const plan = fillPlan([record(1)], {}, now);
+    await expect(fillForm(new TextEncoder().encode("<html>Not found</html>"), plan)).rejects.toThrow();
+  });
+});
