@@ -1,6 +1,19 @@
-// The stored documents of the active user.
+// The stored documents of the active user and the documents block's actions and messages,
+// with the certificate checker. The store does the file work; this module decides the
+// order of the calls and what the status line says.
 
-import { call } from "../../lib/bridge";
+import { call, onDragDrop, openDialog, type DragDropEvent } from "../../lib/bridge";
+import { errorText } from "../../lib/errors";
+import { keys } from "../../lib/keys";
+import { storageRemove, storageReadJson, storageWrite } from "../../lib/storage";
+import { app } from "../frame/app.svelte";
+import type { CleanUpResult, DocumentCleanUp } from "../frame/aiCalls";
+import { reloadPage } from "../frame/perUserReset";
+import { profile } from "../profile/profile.svelte";
+import { shrinkPhoto } from "../profile/photo";
+import { hasAiAccess } from "../settings/serviceSettings";
+import { importSummaryText, renameProposal, supportedDrops, type ImportSummary } from "./documentTexts";
+import { certificateKinds, kindLabel } from "./kinds";
 
 export interface DocEntry {
   name: string;
@@ -8,17 +21,368 @@ export interface DocEntry {
   kind: string;
 }
 
+export interface ZeugnisReport {
+  notes: { formel: string; note: number; bezeichnung: string }[];
+  best_note?: number | null;
+  flags: { phrase: string; bedeutung: string }[];
+  schluss_warm: boolean;
+  keine_codierung: boolean;
+  chars: number;
+  beschreibend?: string | null;
+}
+
+export interface NamedZeugnisReport {
+  name: string;
+  report: ZeugnisReport;
+}
+
+export function isZeugnisReport(value: unknown): value is ZeugnisReport {
+  if (typeof value !== "object" || value === null || Array.isArray(value)) return false;
+  const report = value as Record<string, unknown>;
+  return Array.isArray(report.notes) && Array.isArray(report.flags) && typeof report.chars === "number";
+}
+
+function arrayOrEmpty<T>(value: T[] | null): T[] {
+  return Array.isArray(value) ? value : [];
+}
+
+const NO_AI = "Kein KI-Schlüssel hinterlegt — in den Einstellungen eintragen.";
+
 class DocumentsState {
   list = $state<DocEntry[]>([]);
+  busy = $state(false);
   status = $state("");
+  blockOpen = $state(true);
+  checkerOpen = $state(false);
+  cleaning = $state<string | null>(null);
+  cleanResult = $state<{ name: string; result: CleanUpResult } | null>(null);
+  photoSearch = $state<string | null>(null);
+  foundPhoto = $state<{ name: string; url: string } | null>(null);
+  splitting = $state<string | null>(null);
+  renameRow = $state<{ name: string; value: string } | null>(null);
+  deleteAllAsked = $state(false);
+  report = $state<ZeugnisReport | null>(storageReadJson<ZeugnisReport | null>(keys.certificateReport, null, isZeugnisReport));
+  checking = $state(false);
+  perDocument = $state<NamedZeugnisReport[]>([]);
+
+  // Some row action (clean-up, photo search or split) is running.
+  get rowBusy(): boolean {
+    return this.cleaning !== null || this.photoSearch !== null || this.splitting !== null;
+  }
 
   async refresh(): Promise<void> {
     try {
-      this.list = await call<DocEntry[]>("list_documents");
+      const listed = await call<DocEntry[]>("list_documents");
+      if (!Array.isArray(listed)) return;
+      this.list = listed;
     } catch {
-      // The list stays as it was.
+      return;
+    }
+    void this.autoCheck();
+  }
+
+  async autoCheck(): Promise<void> {
+    if (!this.list.some((entry) => certificateKinds.includes(entry.kind))) return;
+    try {
+      this.#storeReport(await call<ZeugnisReport>("check_zeugnisse"));
+      this.perDocument = arrayOrEmpty(await call<NamedZeugnisReport[]>("check_zeugnisse_per_doc"));
+    } catch {
+      // The automatic check stays silent.
+    }
+  }
+
+  #storeReport(report: ZeugnisReport): void {
+    this.report = report;
+    storageWrite(keys.certificateReport, JSON.stringify(report));
+  }
+
+  // Files dropped anywhere on the window.
+  async drop(paths: readonly string[]): Promise<void> {
+    app.open("profil");
+    const kept = supportedDrops(paths);
+    if (kept.length === 0) {
+      this.status = "Keine unterstützten Dateien — bitte PDF, Word, Bilder oder TXT.";
+      return;
+    }
+    this.busy = true;
+    this.status = `⏳ Lese ${kept.length} Datei(en) ein …`;
+    let added = 0;
+    for (const path of kept) {
+      try {
+        await call("add_document", { src: path });
+        added += 1;
+      } catch {
+        // A file that cannot be stored is left out of the count.
+      }
+    }
+    await this.refresh();
+    this.busy = false;
+    this.status = `✓ ${added} Datei(en) zu Meine Dokumente hinzugefügt. Tipp: eingescannte Dateien danach mit Einlesen (🔄) per Texterkennung lesen.`;
+  }
+
+  async addFiles(): Promise<void> {
+    try {
+      const chosen = await openDialog({ multiple: true });
+      if (!chosen) return;
+      this.busy = true;
+      for (const path of Array.isArray(chosen) ? chosen : [chosen]) {
+        try {
+          await call("add_document", { src: path });
+        } catch {
+          // Skipped silently.
+        }
+      }
+      await this.refresh();
+    } catch {
+      // Adding files reports nothing.
+    } finally {
+      this.busy = false;
+    }
+  }
+
+  openFolder(): void {
+    call("open_documents_dir").catch(() => {});
+  }
+
+  async scan(): Promise<void> {
+    this.busy = true;
+    this.status =
+      "Lese die Ablage ein … eingescannte Dateien werden per Texterkennung gelesen (das kann etwas dauern).";
+    try {
+      const summary = await call<ImportSummary>("scan_documents");
+      await this.refresh();
+      if (summary.imported.length === 0 && summary.skipped === 0)
+        this.status = "Noch keine Dateien in der Ablage. Klick auf 🗂️ Ablage öffnen und leg deine Dokumente hinein.";
+      else if (summary.imported.length === 0) this.status = "✓ Alles aktuell — keine neuen Dateien.";
+      else this.status = importSummaryText(summary);
+    } catch (error) {
+      this.status = "Einlesen fehlgeschlagen: " + errorText(error);
+    } finally {
+      this.busy = false;
+    }
+  }
+
+  async importFolder(): Promise<void> {
+    let folder: string | string[] | null;
+    try {
+      folder = await openDialog({ directory: true });
+    } catch {
+      return;
+    }
+    if (!folder || Array.isArray(folder)) return;
+    this.busy = true;
+    this.status = "Lese Ordner ein … eingescannte Dateien werden per Texterkennung gelesen (das kann etwas dauern).";
+    try {
+      const summary = await call<ImportSummary>("import_folder", { folder });
+      await this.refresh();
+      this.status = importSummaryText(summary);
+    } catch (error) {
+      this.status = "Ordner-Import fehlgeschlagen: " + errorText(error);
+    } finally {
+      this.busy = false;
+    }
+  }
+
+  openDocument(name: string): void {
+    call("open_document", { name }).catch(() => {});
+  }
+
+  async rescan(name: string): Promise<void> {
+    this.busy = true;
+    this.status = `⏳ Lese „${name}“ neu ein (inkl. Texterkennung) …`;
+    try {
+      const entry = await call<DocEntry>("rescan_document", { name });
+      await this.refresh();
+      this.status = `✓ „${name}“ neu eingelesen — erkannt als: ${kindLabel(entry.kind)}`;
+    } catch (error) {
+      this.status = "Neu einlesen fehlgeschlagen: " + errorText(error);
+    } finally {
+      this.busy = false;
+    }
+  }
+
+  async cleanUp(name: string, run: DocumentCleanUp | null): Promise<void> {
+    if (run === null || !hasAiAccess()) {
+      this.status = NO_AI;
+      return;
+    }
+    this.cleaning = name;
+    this.status = "";
+    this.cleanResult = null;
+    try {
+      const text = await call<string>("document_text", { name });
+      if (String(text ?? "").trim() === "") {
+        this.status = "Kein Text zum Aufbereiten gefunden — zuerst „Neu einlesen“ (Texterkennung).";
+        return;
+      }
+      this.cleanResult = { name, result: await run(text) };
+    } catch (error) {
+      this.status = "Aufbereitung fehlgeschlagen: " + errorText(error);
+    } finally {
+      this.cleaning = null;
+    }
+  }
+
+  async applyClean(): Promise<void> {
+    const shown = this.cleanResult;
+    if (!shown) return;
+    try {
+      await call("apply_clean", { name: shown.name, text: shown.result.klartext, kind: shown.result.art });
+      this.cleanResult = null;
+      await this.refresh();
+      this.status = "✓ Aufbereiteter Text gespeichert — Kestrune nutzt ab jetzt die saubere Version.";
+    } catch (error) {
+      this.status = "Speichern fehlgeschlagen: " + errorText(error);
+    }
+  }
+
+  discardClean(): void {
+    this.cleanResult = null;
+  }
+
+  async findPhoto(name: string): Promise<void> {
+    this.photoSearch = name;
+    this.status = "";
+    this.foundPhoto = null;
+    try {
+      const url = await call<string | null>("extract_cv_photo", { name });
+      if (url) this.foundPhoto = { name, url: await shrinkPhoto(url) };
+      else this.status = "Kein eingebettetes Foto gefunden — du kannst im Profil selbst eines hochladen.";
+    } catch (error) {
+      this.status = "Foto-Suche fehlgeschlagen: " + errorText(error);
+    } finally {
+      this.photoSearch = null;
+    }
+  }
+
+  takePhoto(): void {
+    if (!this.foundPhoto) return;
+    profile.setField("foto", this.foundPhoto.url);
+    this.foundPhoto = null;
+    this.status = "✓ Foto als Profilfoto übernommen — siehe 👤 Mein Profil.";
+  }
+
+  discardPhoto(): void {
+    this.foundPhoto = null;
+  }
+
+  async split(name: string): Promise<void> {
+    this.splitting = name;
+    this.status = "";
+    try {
+      const parts = await call<DocEntry[]>("split_document", { name });
+      await this.refresh();
+      if (parts.length > 1) {
+        const labels = parts.map((part) => kindLabel(part.kind)).join(", ");
+        this.status = `✓ In ${parts.length} Einzeldokumente aufgeteilt (${labels}). Jedes wird jetzt einzeln geprüft. Das Sammel-PDF bleibt erhalten — du kannst es bei Bedarf löschen.`;
+      } else {
+        this.status = "Es liess sich nichts trennen — wirkt wie ein einzelnes Dokument.";
+      }
+    } catch (error) {
+      this.status = "Aufteilen fehlgeschlagen: " + errorText(error);
+    } finally {
+      this.splitting = null;
+    }
+  }
+
+  async startRename(name: string): Promise<void> {
+    let value = renameProposal(name);
+    try {
+      const suggested = String((await call<string>("suggest_document_name", { name })) ?? "").trim();
+      if (suggested !== "") value = suggested;
+    } catch {
+      // The proposal stays.
+    }
+    this.renameRow = { name, value };
+  }
+
+  async saveRename(): Promise<void> {
+    const row = this.renameRow;
+    if (!row) return;
+    const newName = row.value.trim();
+    if (newName === "") {
+      this.renameRow = null;
+      return;
+    }
+    try {
+      await call("rename_document", { old: row.name, newName });
+      this.renameRow = null;
+      await this.refresh();
+      this.status = "✓ Umbenannt.";
+    } catch (error) {
+      this.status = "Umbenennen fehlgeschlagen: " + errorText(error);
+    }
+  }
+
+  cancelRename(): void {
+    this.renameRow = null;
+  }
+
+  async remove(entry: DocEntry, reload: () => void = reloadPage): Promise<void> {
+    try {
+      await call("delete_document", { name: entry.name });
+    } catch {
+      return;
+    }
+    if (entry.kind === "lebenslauf") storageRemove(keys.cv);
+    reload();
+  }
+
+  async check(): Promise<void> {
+    this.checkerOpen = true;
+    this.checking = true;
+    this.report = null;
+    this.perDocument = [];
+    this.status = "";
+    try {
+      const report = await call<ZeugnisReport>("check_zeugnisse");
+      this.#storeReport(report);
+      this.perDocument = arrayOrEmpty(await call<NamedZeugnisReport[]>("check_zeugnisse_per_doc"));
+      if (report.chars < 50)
+        this.status = "Keine Zeugnis-Texte gefunden — leg deine Arbeitszeugnisse in die Ablage und klick auf 🔄 Einlesen.";
+    } catch (error) {
+      this.status = "Zeugnis-Prüfung fehlgeschlagen: " + errorText(error);
+    } finally {
+      this.checking = false;
+    }
+  }
+
+  // What "Alle Zeugnisse löschen" removes: every document that is not the CV, cover
+  // letters, job ads and unrecognised files included.
+  get deletedByDeleteAll(): DocEntry[] {
+    return this.list.filter((entry) => entry.kind !== "lebenslauf");
+  }
+
+  async deleteAll(): Promise<void> {
+    this.deleteAllAsked = false;
+    try {
+      const count = await call<number>("delete_zeugnisse");
+      this.report = null;
+      this.perDocument = [];
+      storageWrite(keys.certificateReport, "");
+      await this.refresh();
+      this.status = `✓ ${count} Zeugnis-/Zertifikat-Datei(en) gelöscht. Der Lebenslauf bleibt. Deine Originale ausserhalb der App sind unberührt.`;
+    } catch (error) {
+      this.status = "Löschen fehlgeschlagen: " + errorText(error);
     }
   }
 }
 
 export const documents = new DocumentsState();
+
+// The window's drag-and-drop: files over the window light the drop zone up, a drop hands
+// the paths to the documents block. Returns the unsubscribe function.
+export function followDragAndDrop(): () => void {
+  try {
+    return onDragDrop((event: DragDropEvent) => {
+      if (event.type === "enter" || event.type === "over") {
+        app.dragOver = true;
+        return;
+      }
+      app.dragOver = false;
+      if (event.type === "drop") void documents.drop(event.paths ?? []);
+    });
+  } catch {
+    return () => {};
+  }
+}

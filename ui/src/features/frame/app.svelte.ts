@@ -17,13 +17,9 @@ class AppState {
 
   open(view: ViewKey): void {
     this.view = view;
-    if (typeof window.scrollTo === "function") {
-      try {
-        window.scrollTo({ top: 0 });
-      } catch {
-        // jsdom and old engines have no scrolling.
-      }
-    }
+    // A new screen starts at its top.
+    const page = document.scrollingElement;
+    if (page) page.scrollTop = 0;
   }
 
   setGuidedStart(on: boolean): void {

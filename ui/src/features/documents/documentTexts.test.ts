@@ -1,0 +1,64 @@
+import { describe, expect, it } from "vitest";
+import { importSummaryText, renameProposal, sizeText, storedExtension, supportedDrops, withoutPdf } from "./documentTexts";
+
+describe("sizeText", () => {
+  it.each([
+    [0, "0 B"],
+    [1023, "1023 B"],
+    [1024, "1 KB"],
+    [1536, "2 KB"],
+    [1048575, "1024 KB"],
+    [1048576, "1.0 MB"],
+    [1572864, "1.5 MB"],
+    [10 * 1048576 + 52429, "10.1 MB"],
+  ])("%i → %s", (bytes, text) => {
+    expect(sizeText(bytes)).toBe(text);
+  });
+});
+
+describe("supportedDrops", () => {
+  it.each([
+    [["/h/a.zip", "/h/b.pdf"], ["/h/b.pdf"]],
+    [["/h/a.zip"], []],
+    [["/h/Zeugnis.TXT", "/h/Scan.Tiff", "/h/x.docx", "/h/y.doc", "/h/f.JPEG"], ["/h/Zeugnis.TXT", "/h/Scan.Tiff", "/h/x.docx", "/h/y.doc", "/h/f.JPEG"]],
+    [["/h/foto.heic", "/h/bild.webp", "/h/pdf"], []],
+  ])("%j → %j", (paths, kept) => {
+    expect(supportedDrops(paths)).toEqual(kept);
+  });
+});
+
+describe("rename row", () => {
+  it.each([
+    ["Scan_0001.pdf", "Scan_0001", "pdf"],
+    ["Zeugnis.PDF", "Zeugnis", "PDF"],
+    ["Brief.docx", "Brief", "docx"],
+    ["notizen", "notizen", "pdf"],
+    [".versteckt", ".versteckt", "pdf"],
+    ["Arbeitszeugnis Muster AG.2019.txt", "Arbeitszeugnis Muster AG.2019", "txt"],
+  ])("%s → proposal %s, extension %s", (name, proposal, extension) => {
+    expect(renameProposal(name)).toBe(proposal);
+    expect(storedExtension(name)).toBe(extension);
+  });
+});
+
+describe("importSummaryText", () => {
+  const entry = { name: "a.pdf", size: 1, kind: "lebenslauf" };
+  it.each([
+    [{ imported: [], skipped: 0, scanned: 0 }, "✓ 0 importiert"],
+    [{ imported: [entry, entry], skipped: 0, scanned: 1 }, "✓ 2 importiert · 1 per Texterkennung gelesen"],
+    [{ imported: [entry], skipped: 3, scanned: 0 }, "✓ 1 importiert · 3 übersprungen"],
+    [{ imported: [entry], skipped: 2, scanned: 1 }, "✓ 1 importiert · 1 per Texterkennung gelesen · 2 übersprungen"],
+  ])("%j → %s", (summary, text) => {
+    expect(importSummaryText(summary)).toBe(text);
+  });
+});
+
+describe("withoutPdf", () => {
+  it.each([
+    ["Zeugnis Meier.pdf", "Zeugnis Meier"],
+    ["Zeugnis.PDF", "Zeugnis"],
+    ["Zeugnis.txt", "Zeugnis.txt"],
+  ])("%s → %s", (name, shown) => {
+    expect(withoutPdf(name)).toBe(shown);
+  });
+});

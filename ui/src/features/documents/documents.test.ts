@@ -1,0 +1,183 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { fails, installFakeShell, type FakeShell } from "../../lib/fakeShell";
+import { app } from "../frame/app.svelte";
+import { documents, followDragAndDrop, type DocEntry } from "./documents.svelte";
+
+const report = { notes: [], flags: [], schluss_warm: false, keine_codierung: false, chars: 900 };
+let shell: FakeShell;
+
+beforeEach(() => {
+  localStorage.clear();
+  documents.list = [];
+  documents.status = "";
+  documents.report = null;
+  documents.perDocument = [];
+  app.view = "start";
+});
+afterEach(() => shell.uninstall());
+
+async function settled(): Promise<void> {
+  for (let round = 0; round < 5; round++) await Promise.resolve();
+}
+
+describe("drop", () => {
+  it("stores the supported files, opens the profile and says how many arrived", async () => {
+    const listed: DocEntry[] = [{ name: "Zeugnis.txt", size: 2048, kind: "arbeitszeugnis" }];
+    shell = installFakeShell({ list_documents: () => listed, check_zeugnisse: () => report, check_zeugnisse_per_doc: () => [] });
+    const unsubscribe = followDragAndDrop();
+    shell.emit("drag-drop", { type: "enter", paths: ["/h/Zeugnis.txt", "/h/alt.zip"] });
+    expect(app.dragOver).toBe(true);
+    shell.emit("drag-drop", { type: "drop", paths: ["/h/Zeugnis.txt", "/h/alt.zip"] });
+    expect(app.dragOver).toBe(false);
+    expect(app.view).toBe("profil");
+    await vi.waitFor(() => expect(documents.busy).toBe(false));
+    await settled();
+    expect(shell.calls.filter(([name]) => name === "add_document")).toEqual([["add_document", { src: "/h/Zeugnis.txt" }]]);
+    expect(documents.status).toBe(
+      "✓ 1 Datei(en) zu Meine Dokumente hinzugefügt. Tipp: eingescannte Dateien danach mit Einlesen (🔄) per Texterkennung lesen.",
+    );
+    expect(shell.names()).toContain("check_zeugnisse_per_doc");
+    expect(JSON.parse(localStorage.getItem("merovant_zeugnis_report")!)).toEqual(report);
+    unsubscribe();
+  });
+
+  it("refuses a drop of only unsupported files", async () => {
+    shell = installFakeShell();
+    await documents.drop(["/h/alt.zip"]);
+    expect(documents.status).toBe("Keine unterstützten Dateien — bitte PDF, Word, Bilder oder TXT.");
+    expect(app.view).toBe("profil");
+    expect(shell.calls).toEqual([]);
+  });
+
+  it("counts only the files the store took", async () => {
+    shell = installFakeShell({ add_document: (args) => (args.src === "/h/b.pdf" ? Promise.reject("Kopieren fehlgeschlagen: x") : {}) });
+    await documents.drop(["/h/a.pdf", "/h/b.pdf"]);
+    expect(documents.status).toMatch(/^✓ 1 Datei\(en\)/);
+  });
+});
+
+describe("automatic certificate check", () => {
+  it.each([
+    [["lebenslauf", "anschreiben", "unbekannt"], false],
+    [["lebenslauf", "weiterbildung"], true],
+    [["zeugnis"], true],
+  ])("kinds %j → checks: %s", async (kinds, checks) => {
+    shell = installFakeShell({
+      list_documents: () => kinds.map((kind, index) => ({ name: `d${index}.pdf`, size: 1, kind })),
+      check_zeugnisse: () => report,
+      check_zeugnisse_per_doc: () => [],
+    });
+    await documents.refresh();
+    await settled();
+    expect(shell.names().includes("check_zeugnisse")).toBe(checks);
+  });
+
+  it("stays silent when the check fails", async () => {
+    shell = installFakeShell({ list_documents: () => [{ name: "z.pdf", size: 1, kind: "zeugnis" }], check_zeugnisse: fails("kaputt") });
+    await documents.refresh();
+    await settled();
+    expect(documents.status).toBe("");
+  });
+});
+
+describe("actions", () => {
+  it.each<[string, Record<string, unknown>, string]>([
+    ["scan empty", { imported: [], skipped: 0, scanned: 0 }, "Noch keine Dateien in der Ablage. Klick auf 🗂️ Ablage öffnen und leg deine Dokumente hinein."],
+    ["scan nothing new", { imported: [], skipped: 4, scanned: 0 }, "✓ Alles aktuell — keine neuen Dateien."],
+    ["scan new", { imported: [{ name: "a.pdf", size: 1, kind: "zeugnis" }], skipped: 4, scanned: 1 }, "✓ 1 importiert · 1 per Texterkennung gelesen · 4 übersprungen"],
+  ])("%s", async (_case, summary, status) => {
+    shell = installFakeShell({ scan_documents: () => summary, list_documents: () => [] });
+    await documents.scan();
+    expect(documents.status).toBe(status);
+    expect(documents.busy).toBe(false);
+  });
+
+  it("shows a failed split behind its prefix and a split into parts with their labels", async () => {
+    shell = installFakeShell({ split_document: fails("Das PDF hat nur eine Seite."), list_documents: () => [] });
+    await documents.split("a.pdf");
+    expect(documents.status).toBe("Aufteilen fehlgeschlagen: Das PDF hat nur eine Seite.");
+    shell.answer("split_document", () => [
+      { name: "a-1.pdf", size: 1, kind: "arbeitszeugnis" },
+      { name: "a-2.pdf", size: 1, kind: "weiterbildung" },
+    ]);
+    await documents.split("a.pdf");
+    expect(documents.status).toBe(
+      "✓ In 2 Einzeldokumente aufgeteilt (Arbeitszeugnis, Weiterbildung/Diplom). Jedes wird jetzt einzeln geprüft. Das Sammel-PDF bleibt erhalten — du kannst es bei Bedarf löschen.",
+    );
+    expect(documents.splitting).toBeNull();
+  });
+
+  it("proposes the suggested name, else the name without its extension, and renames", async () => {
+    shell = installFakeShell({ suggest_document_name: () => "  ", list_documents: () => [] });
+    await documents.startRename("Brief.docx");
+    expect(documents.renameRow).toEqual({ name: "Brief.docx", value: "Brief" });
+    shell.answer("suggest_document_name", () => " Arbeitszeugnis Muster AG 2019 ");
+    await documents.startRename("Scan_0001.pdf");
+    expect(documents.renameRow).toEqual({ name: "Scan_0001.pdf", value: "Arbeitszeugnis Muster AG 2019" });
+    shell.answer("rename_document", fails("Bitte einen Namen angeben."));
+    documents.renameRow = { name: "Scan_0001.pdf", value: ".pdf" };
+    await documents.saveRename();
+    expect(documents.status).toBe("Umbenennen fehlgeschlagen: Bitte einen Namen angeben.");
+    expect(documents.renameRow).not.toBeNull();
+    shell.answer("rename_document", () => ({}));
+    documents.renameRow = { name: "Scan_0001.pdf", value: " Zeugnis " };
+    await documents.saveRename();
+    expect(shell.calls.at(-2)).toEqual(["rename_document", { old: "Scan_0001.pdf", newName: "Zeugnis" }]);
+    expect(documents.status).toBe("✓ Umbenannt.");
+    expect(documents.renameRow).toBeNull();
+  });
+
+  it("refuses the clean-up without AI access", async () => {
+    shell = installFakeShell();
+    await documents.cleanUp("a.pdf", null);
+    expect(documents.status).toBe("Kein KI-Schlüssel hinterlegt — in den Einstellungen eintragen.");
+    localStorage.setItem("merovant_anthropic_key", "sk");
+    shell.answer("document_text", () => " ");
+    await documents.cleanUp("a.pdf", async () => ({ sinnvoll: true, qualitaet: "", art: "", klartext: "", warnung: "" }));
+    expect(documents.status).toBe("Kein Text zum Aufbereiten gefunden — zuerst „Neu einlesen“ (Texterkennung).");
+    shell.answer("document_text", () => "Text");
+    await documents.cleanUp("a.pdf", async () => Promise.reject(new Error("HTTP 500")));
+    expect(documents.status).toBe("Aufbereitung fehlgeschlagen: HTTP 500");
+    expect(documents.cleaning).toBeNull();
+  });
+
+  it("names everything but the CV for the delete-all question and clears the reports after it", async () => {
+    documents.list = [
+      { name: "CV.pdf", size: 1, kind: "lebenslauf" },
+      { name: "Zeugnis.pdf", size: 1, kind: "arbeitszeugnis" },
+      { name: "Brief.docx", size: 1, kind: "anschreiben" },
+      { name: "Scan.pdf", size: 1, kind: "unbekannt" },
+    ];
+    expect(documents.deletedByDeleteAll.map((entry) => entry.name)).toEqual(["Zeugnis.pdf", "Brief.docx", "Scan.pdf"]);
+    documents.report = report;
+    shell = installFakeShell({ delete_zeugnisse: () => 3, list_documents: () => [{ name: "CV.pdf", size: 1, kind: "lebenslauf" }] });
+    await documents.deleteAll();
+    expect(documents.report).toBeNull();
+    expect(localStorage.getItem("merovant_zeugnis_report")).toBe("");
+    expect(documents.status).toBe(
+      "✓ 3 Zeugnis-/Zertifikat-Datei(en) gelöscht. Der Lebenslauf bleibt. Deine Originale ausserhalb der App sind unberührt.",
+    );
+  });
+
+  it("removes the CV text when the deleted document was the CV, then reloads", async () => {
+    localStorage.setItem("merovant_cv", "CV");
+    shell = installFakeShell();
+    const reload = vi.fn();
+    await documents.remove({ name: "CV.pdf", size: 1, kind: "lebenslauf" }, reload);
+    expect(localStorage.getItem("merovant_cv")).toBeNull();
+    expect(reload).toHaveBeenCalledOnce();
+    shell.answer("delete_document", fails("Löschen fehlgeschlagen: x"));
+    await documents.remove({ name: "Z.pdf", size: 1, kind: "zeugnis" }, reload);
+    expect(reload).toHaveBeenCalledOnce();
+  });
+
+  it("says when the certificate check found no text", async () => {
+    shell = installFakeShell({ check_zeugnisse: () => ({ ...report, chars: 12 }), check_zeugnisse_per_doc: () => [] });
+    await documents.check();
+    expect(documents.status).toBe("Keine Zeugnis-Texte gefunden — leg deine Arbeitszeugnisse in die Ablage und klick auf 🔄 Einlesen.");
+    shell.answer("check_zeugnisse", fails("Dokumente-Ordner nicht gefunden"));
+    await documents.check();
+    expect(documents.status).toBe("Zeugnis-Prüfung fehlgeschlagen: Dokumente-Ordner nicht gefunden");
+    expect(documents.checking).toBe(false);
+  });
+});

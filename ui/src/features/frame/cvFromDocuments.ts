@@ -1,0 +1,34 @@
+// The CV text taken from the stored documents: the joined texts of every document of kind
+// "lebenslauf" without their "=== name ===" header lines.
+
+import { call } from "../../lib/bridge";
+import { workspace } from "../workspace/workspace.svelte";
+
+export function withoutHeaderLines(text: string): string {
+  return text
+    .split("\n")
+    .filter((line) => !(line.startsWith("=== ") && line.endsWith(" ===")))
+    .join("\n")
+    .trim();
+}
+
+// Resolves true when a CV was found and became the workspace's CV text. Automatic (at
+// start) it is silent when none is found; by button it says so in the workspace's note.
+export async function loadCvFromDocuments(automatic: boolean): Promise<boolean> {
+  let text: string;
+  try {
+    text = withoutHeaderLines(String((await call<string>("documents_text", { kinds: ["lebenslauf"] })) ?? ""));
+  } catch {
+    return false;
+  }
+  if (text === "") {
+    if (!automatic)
+      workspace.cvNote = "Kein Lebenslauf in deinen Dokumenten gefunden — füge ihn unter Mein Profil → Dokumente hinzu.";
+    return false;
+  }
+  workspace.cvText = text;
+  workspace.cvNote = automatic
+    ? "✓ Lebenslauf automatisch aus deinen Dokumenten geladen."
+    : "✓ Lebenslauf aus deinen Dokumenten geladen.";
+  return true;
+}

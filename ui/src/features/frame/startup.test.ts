@@ -1,0 +1,108 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { fails, installFakeShell, type Answer, type FakeShell } from "../../lib/fakeShell";
+
+let shell: FakeShell;
+
+// The state modules read local storage when they load, so every case loads them anew.
+async function start(stored: Record<string, string>, answers: Record<string, Answer>) {
+  localStorage.clear();
+  for (const [key, value] of Object.entries(stored)) localStorage.setItem(key, value);
+  vi.resetModules();
+  shell = installFakeShell({
+    load_app_data: (args) => (args.name === "Lebenslauf" ? Promise.reject("Unbekannte Datenart") : ""),
+    list_documents: () => [],
+    list_users: () => [{ slug: "anna", name: "Anna", has_password: false, active: true }],
+    documents_text: () => "",
+    ...answers,
+  });
+  const { startUp } = await import("./startup");
+  const { app } = await import("./app.svelte");
+  const { applications } = await import("../applications/applications.svelte");
+  const { profile } = await import("../profile/profile.svelte");
+  const { workspace } = await import("../workspace/workspace.svelte");
+  const { users } = await import("../users/users.svelte");
+  await startUp();
+  return { app, applications, profile, workspace, users };
+}
+
+afterEach(() => shell.uninstall());
+beforeEach(() => vi.useRealTimers());
+
+describe("start-up", () => {
+  it("asks in order and sends nothing to a blank store when the local copies are empty", async () => {
+    const { app } = await start({ merovant_bewerbungen: "[]", merovant_profil: "{}" }, {});
+    expect(shell.calls).toEqual([
+      ["list_users", {}],
+      ["list_documents", {}],
+      ["load_app_data", { name: "Bewerbungen" }],
+      ["load_app_data", { name: "Profil" }],
+      ["documents_text", { kinds: ["lebenslauf"] }],
+      ["load_app_data", { name: "Lebenslauf" }],
+    ]);
+    expect(app.startupFinished).toBe(true);
+  });
+
+  it("gives a blank store the local copies that hold something, and awaits each", async () => {
+    const list = '[{"id":"1","titel":"Koch","datum":"3.1.26"}]';
+    await start({ merovant_bewerbungen: list, merovant_profil: '{"vorname":"Anna"}' }, {});
+    expect(shell.calls.filter(([name]) => name.endsWith("app_data"))).toEqual([
+      ["load_app_data", { name: "Bewerbungen" }],
+      ["save_app_data", { name: "Bewerbungen", json: list }],
+      ["load_app_data", { name: "Profil" }],
+      ["save_app_data", { name: "Profil", json: '{"vorname":"Anna"}' }],
+      ["load_app_data", { name: "Lebenslauf" }],
+    ]);
+  });
+
+  it.each([
+    ["null", "{}"],
+    ['{"titel":"x"}', '{"vorname":3}'],
+    ["[{", "nicht json"],
+  ])("never sends an unreadable local copy (%s, %s)", async (list, record) => {
+    await start({ merovant_bewerbungen: list, merovant_profil: record }, {});
+    expect(shell.names()).not.toContain("save_app_data");
+  });
+
+  it("takes the store's records and keeps the local ones when the store's are unreadable", async () => {
+    const fromStore = { load_app_data: (args: Record<string, unknown>) => (args.name === "Bewerbungen" ? '[{"id":"s"}]' : args.name === "Profil" ? '{"vorname":7}' : Promise.reject("Unbekannte Datenart")) };
+    const { applications, profile } = await start({ merovant_profil: '{"vorname":"Lokal"}' }, fromStore);
+    expect(applications.list).toEqual([{ id: "s" }]);
+    expect(profile.record).toEqual({ vorname: "Lokal" });
+    expect(localStorage.getItem("merovant_bewerbungen")).toBeNull();
+  });
+
+  it("loads the CV from the documents only when the CV text is empty", async () => {
+    const texts = { documents_text: () => "=== CV.pdf ===\nAnna Muster\nKöchin\n\n=== CV2.txt ===\nZweiter Teil" };
+    const { workspace, users } = await start({}, texts);
+    expect(workspace.cvText).toBe("Anna Muster\nKöchin\n\nZweiter Teil");
+    expect(workspace.cvNote).toBe("✓ Lebenslauf automatisch aus deinen Dokumenten geladen.");
+    expect(users.activeName).toBe("Anna");
+    await start({ merovant_cv: "Mein CV" }, texts);
+    expect(shell.names()).not.toContain("documents_text");
+  });
+
+  it("marks the load finished also when the store fails", async () => {
+    const { app, workspace } = await start({}, { load_app_data: fails("Dokumente-Ordner nicht gefunden"), list_documents: fails("x"), list_users: fails("y") });
+    expect(app.startupFinished).toBe(true);
+    expect(workspace.cvNote).toBe("");
+  });
+
+  it("sends the CV text to the store 1200 ms after the last change, only once the load finished", async () => {
+    const { app, workspace } = await start({}, {});
+    const saves = () => shell.calls.filter(([name]) => name === "save_app_data");
+    app.startupFinished = false;
+    vi.useFakeTimers();
+    workspace.cvText = "vorher";
+    vi.advanceTimersByTime(5000);
+    expect(saves()).toEqual([]);
+    app.startupFinished = true;
+    workspace.cvText = "a";
+    vi.advanceTimersByTime(1000);
+    workspace.cvText = "ab";
+    vi.advanceTimersByTime(1199);
+    expect(saves()).toEqual([]);
+    vi.advanceTimersByTime(1);
+    expect(saves()).toEqual([["save_app_data", { name: "Lebenslauf", json: "ab" }]]);
+    expect(localStorage.getItem("merovant_cv")).toBe("ab");
+  });
+});

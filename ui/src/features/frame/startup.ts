@@ -1,0 +1,77 @@
+// What the page does when it starts (after every reload): the users list in the
+// background, the documents and, when the CV text is empty, the CV from the documents;
+// beside it the app data, which brings the applications list and the profile from the
+// store, or offers the local copy to a store that has none. Once the app data is through,
+// the delayed saves of the CV text and the CV maker are enabled.
+
+import { call } from "../../lib/bridge";
+import { keys } from "../../lib/keys";
+import { storageRead } from "../../lib/storage";
+import { applications, isApplicationList } from "../applications/applications.svelte";
+import { documents } from "../documents/documents.svelte";
+import { isProfile, profile } from "../profile/profile.svelte";
+import { users } from "../users/users.svelte";
+import { workspace } from "../workspace/workspace.svelte";
+import { app } from "./app.svelte";
+import { loadCvFromDocuments } from "./cvFromDocuments";
+
+function parsed(text: string): unknown {
+  try {
+    return JSON.parse(text);
+  } catch {
+    return undefined;
+  }
+}
+
+// The local copy worth giving to an empty store: readable, of the right shape, not empty.
+function localCopy(key: string, empty: string, isShape: (value: unknown) => boolean): string | null {
+  const text = storageRead(key, "").trim();
+  if (text === "" || text === empty || !isShape(parsed(text))) return null;
+  return text;
+}
+
+async function loadRecord(
+  name: string,
+  key: string,
+  empty: string,
+  isShape: (value: unknown) => boolean,
+  take: (value: unknown) => void,
+): Promise<void> {
+  const answer = await call<string>("load_app_data", { name });
+  const text = typeof answer === "string" ? answer : "";
+  if (text.trim() !== "") {
+    // An unreadable file keeps the local copy; local storage changes with the next edit.
+    const value = parsed(text);
+    if (isShape(value)) take(value);
+    return;
+  }
+  const local = localCopy(key, empty, isShape);
+  if (local !== null) await call("save_app_data", { name, json: local });
+}
+
+export async function loadAppData(): Promise<void> {
+  try {
+    await loadRecord("Bewerbungen", keys.applications, "[]", isApplicationList, (value) => {
+      applications.list = value as typeof applications.list;
+    });
+    await loadRecord("Profil", keys.profile, "{}", isProfile, (value) => {
+      profile.record = value as typeof profile.record;
+    });
+    // The store keeps no CV text; its refusal ends the load.
+    await call("load_app_data", { name: "Lebenslauf" });
+  } catch {
+    // Any failure ends the load silently.
+  } finally {
+    app.startupFinished = true;
+  }
+}
+
+async function loadUsersAndDocuments(): Promise<void> {
+  void users.refresh();
+  await documents.refresh();
+  if (workspace.cvText === "") await loadCvFromDocuments(true);
+}
+
+export async function startUp(): Promise<void> {
+  await Promise.all([loadUsersAndDocuments(), loadAppData()]);
+}
