@@ -1,0 +1,100 @@
+// @vitest-environment node
+import { PDFDocument } from "pdf-lib";
+import { beforeAll, describe, expect, it } from "vitest";
+import type { Application } from "../applications/applications.svelte";
+import { EXPORT_QUESTION, exportApplications, type ExportDeps } from "./exportFlow";
+import { makeStandInForm } from "./standInForm";
+
+let standIn: Uint8Array;
+beforeAll(async () => {
+  standIn = await makeStandInForm();
+});
+
+const now = new Date(2026, 0, 20);
+
+function list(count: number): Application[] {
+  return Array.from({ length: count }, (_, index) => ({
+    id: String(count - index),
+    titel: `Stelle ${count - index}`,
+    datum: `${count - index}.1.2026`,
+    job: "",
+    status: "beworben",
+    art: "Elektronisch (Online/E-Mail)",
+    anschreiben: "",
+    cv_optimiert: "",
+  }));
+}
+
+function fakes(answer: boolean | Error, overrides: Partial<ExportDeps> = {}) {
+  const events: string[] = [];
+  const downloads: { bytes: Uint8Array; fileName: string }[] = [];
+  const deps: ExportDeps = {
+    confirm: async (text, options) => {
+      events.push(`confirm ${options.title} ${options.kind} ${options.okLabel} | ${options.cancelLabel}`);
+      expect(text).toBe(EXPORT_QUESTION);
+      if (answer instanceof Error) throw answer.message;
+      return answer;
+    },
+    message: async (text, options) => {
+      events.push(`message ${options.kind} ${options.title}: ${text}`);
+    },
+    loadForm: async () => standIn,
+    download: (bytes, fileName) => {
+      downloads.push({ bytes, fileName });
+      events.push(`download ${fileName}`);
+    },
+    printRav: async () => {
+      events.push("print-rav");
+    },
+    exportPdf: async (name, title, text) => {
+      events.push(`export ${name} ${title} ${text.split("\n")[0]}`);
+    },
+    now: () => now,
+    logError: (...parts) => events.push(`log ${parts.map(String).join(" ")}`),
+    ...overrides,
+  };
+  return { deps, events, downloads };
+}
+
+describe("exportApplications", () => {
+  it("fills the form for a registered user and warns about the applications beyond 14", async () => {
+    const { deps, events, downloads } = fakes(true);
+    expect(await exportApplications(list(15), {}, deps)).toBe("");
+    expect(events).toEqual([
+      "confirm Bewerbungs-Export info Ja, beim RAV | Nein, eigene Liste",
+      "download RAV-Nachweis-Januar-2026.pdf",
+      "message warning Mehr als 14 Bewerbungen: Das amtliche Formular hat nur 14 Zeilen. Die 14 neuesten Bewerbungen des Monats wurden eingetragen — 1 weitere passen nicht aufs Blatt.\n\nFüll für die restlichen ein zweites Formular aus (oder reiche zusätzlich die eigene Bewerbungs-Übersicht ein).",
+    ]);
+    const form = (await PDFDocument.load(downloads[0].bytes)).getForm();
+    expect(form.getTextField("Stellenbezeichnung_1").getText()).toBe("Stelle 2");
+    expect(form.getTextField("Stellenbezeichnung_14").getText()).toBe("Stelle 15");
+  });
+
+  it.each([
+    ["a missing form", { loadForm: async () => Promise.reject(new Error("/716007.pdf: 404 Not Found")) }, "Error: /716007.pdf: 404 Not Found"],
+    ["a PDF without the form's fields", { loadForm: async () => (await PDFDocument.create()).save() }, "FormFillError"],
+  ])("prints the RAV view after %s", async (_case, override, logged) => {
+    const { deps, events } = fakes(true, override as Partial<ExportDeps>);
+    expect(await exportApplications(list(3), {}, deps)).toBe("");
+    expect(events[1]).toMatch(/^log RAV-PDF \(Original\) fehlgeschlagen: /);
+    expect(events[1]).toContain(logged === "FormFillError" ? "Keines der Formularfelder gefunden: Monat und Jahr, Tag-Monat 1, Stellenbezeichnung_1" : logged);
+    expect(events.slice(2)).toEqual(["print-rav"]);
+  });
+
+  it("exports the overview for everyone else", async () => {
+    const { deps, events } = fakes(false);
+    expect(await exportApplications(list(2), {}, deps)).toBe("");
+    expect(events[1]).toBe("export Meine-Bewerbungen.pdf Meine Bewerbungen MEINE BEWERBUNGEN — ÜBERSICHT");
+  });
+
+  it("shows a failed overview export in the log's message line", async () => {
+    const { deps } = fakes(false, { exportPdf: async () => Promise.reject("Datei nicht erstellbar: Permission denied") });
+    expect(await exportApplications(list(2), {}, deps)).toBe("Export fehlgeschlagen: Datei nicht erstellbar: Permission denied");
+  });
+
+  it("does nothing for an empty list", async () => {
+    const { deps, events } = fakes(true);
+    expect(await exportApplications([], {}, deps)).toBe("");
+    expect(events).toEqual([]);
+  });
+});

@@ -1,0 +1,90 @@
+// "📋 Export (PDF)": asks whether the user is registered with the RAV. Yes: the official form
+// filled with the month's applications is offered as a download, and when that fails the
+// RAV print view is printed instead. No: the plain overview is exported as a PDF.
+
+import type { Application } from "../applications/applications.svelte";
+import { fillPlan, type ProfileRecord } from "./fillPlan";
+import { fillForm } from "./fillForm";
+import { FORM_ROWS } from "./formFields";
+import { OVERVIEW_FILE_NAME, OVERVIEW_TITLE, overviewText } from "./overview";
+
+export const EXPORT_QUESTION =
+  "Bist du beim RAV (Arbeitslosenversicherung) gemeldet?\n\n" +
+  "Ja   → offizieller Nachweis der persönlichen Arbeitsbemühungen fürs RAV.\n" +
+  "Nein → einfache Bewerbungs-Übersicht für dich.";
+
+export const FORM_ADDRESS = "/716007.pdf";
+
+type MessageKind = "info" | "warning" | "error";
+
+export interface ExportDeps {
+  confirm(text: string, options: { title: string; kind: MessageKind; okLabel: string; cancelLabel: string }): Promise<boolean>;
+  message(text: string, options: { title: string; kind: MessageKind }): Promise<void>;
+  // The form's bytes; rejects when the answer is not a success.
+  loadForm(): Promise<Uint8Array>;
+  download(bytes: Uint8Array, fileName: string): void;
+  printRav(): Promise<void>;
+  // The plain-PDF export with its confirmation and save dialog; rejects with the message.
+  exportPdf(defaultName: string, title: string, text: string): Promise<unknown>;
+  now(): Date;
+  logError(...parts: unknown[]): void;
+}
+
+export function overflowText(rows: number, beyond: number): string {
+  return (
+    `Das amtliche Formular hat nur ${rows} Zeilen. Die ${rows} neuesten Bewerbungen des Monats wurden eingetragen — ${beyond} weitere passen nicht aufs Blatt.` +
+    "\n\nFüll für die restlichen ein zweites Formular aus (oder reiche zusätzlich die eigene Bewerbungs-Übersicht ein)."
+  );
+}
+
+export async function loadFormFromPage(fetcher: typeof fetch = fetch): Promise<Uint8Array> {
+  const response = await fetcher(FORM_ADDRESS);
+  if (!response.ok) throw new Error(`${FORM_ADDRESS}: ${response.status} ${response.statusText}`.trim());
+  return new Uint8Array(await response.arrayBuffer());
+}
+
+// True when the filled form was offered; false when it could not be made.
+export async function fillOfficialForm(apps: readonly Application[], profile: ProfileRecord, deps: ExportDeps): Promise<boolean> {
+  const plan = fillPlan(apps, profile, deps.now());
+  try {
+    const source = await deps.loadForm();
+    const { bytes, missing } = await fillForm(source, plan);
+    if (missing.length > 0) deps.logError("RAV-PDF: Felder fehlen im Formular:", missing.join(", "));
+    deps.download(bytes, plan.fileName);
+  } catch (error) {
+    deps.logError("RAV-PDF (Original) fehlgeschlagen:", error);
+    return false;
+  }
+  if (plan.overflow > 0) {
+    await deps
+      .message(overflowText(FORM_ROWS, plan.overflow), { title: `Mehr als ${FORM_ROWS} Bewerbungen`, kind: "warning" })
+      .catch(() => {});
+  }
+  return true;
+}
+
+// Runs the export; the answer is the log view's message line ("" when all went well).
+export async function exportApplications(apps: readonly Application[], profile: ProfileRecord, deps: ExportDeps): Promise<string> {
+  if (apps.length === 0) return "";
+  let registered: boolean;
+  try {
+    registered = await deps.confirm(EXPORT_QUESTION, {
+      title: "Bewerbungs-Export",
+      kind: "info",
+      okLabel: "Ja, beim RAV",
+      cancelLabel: "Nein, eigene Liste",
+    });
+  } catch (error) {
+    return "Export fehlgeschlagen: " + String(error);
+  }
+  if (registered) {
+    if (!(await fillOfficialForm(apps, profile, deps))) await deps.printRav();
+    return "";
+  }
+  try {
+    await deps.exportPdf(OVERVIEW_FILE_NAME, OVERVIEW_TITLE, overviewText(apps, profile, deps.now()));
+  } catch (error) {
+    return "Export fehlgeschlagen: " + String(error);
+  }
+  return "";
+}
