@@ -1,0 +1,320 @@
+// The AI entry points of the workspace and the CV studio: each clears its screen's message
+// line, refuses with a German message when a precondition fails, holds its busy flag while
+// the call runs, hands a new result to its screen and shows a failure behind its own
+// prefix. A failure leaves the screen's previous result in place.
+
+import { call } from "../../lib/bridge";
+import type { Profile } from "../profile/profile.svelte";
+import { profileQualificationsBlock } from "../profile/qualifications";
+import { aiBusy, type FlowKey } from "./busy.svelte";
+import { cvCall, currentContext, letterCall, structureCall, type AiContext } from "./calls";
+import { errorText, type Usage } from "./client";
+import {
+  answersText,
+  cvWithQualifications,
+  formInput,
+  longDate,
+  missingKeywords,
+  type CvFormFields,
+  type KeywordReport,
+} from "./prompts";
+import type { CvResult, CvStruktur, GenerationResult } from "./schemas";
+import { hasAiAccess } from "./settings";
+import { aiUsage } from "./usage.svelte";
+
+export const CERTIFICATE_KINDS = ["arbeitszeugnis", "weiterbildung", "zeugnis"] as const;
+
+export const messages = {
+  noReport: "Bitte zuerst die Stellenanzeige eingeben und analysieren — dann kann die KI Anschreiben & CV erstellen.",
+  noKeyLetter: "Kein KI-Schlüssel hinterlegt. Trag ihn in den Einstellungen ein — oder füge deinen Text unten selbst ein (ohne KI).",
+  noKeyCv: "Kein KI-Schlüssel hinterlegt. Trag ihn in den Einstellungen ein.",
+  noKeyShort: "Kein KI-Schlüssel hinterlegt.",
+  noAnswer: "Bitte mindestens eine Rückfrage beantworten.",
+  noCvToImprove: "Bitte deinen Lebenslauf einfügen oder aus den Dokumenten laden.",
+  noCreateInput: "Bitte Angaben machen (Formular/Stichworte) oder Dokumente hinterlegen.",
+  noCvToShorten: "Bitte zuerst einen Lebenslauf laden/verbessern.",
+  noShortenings: "Kestrune hat keine sinnvollen Kürzungen gefunden — der Lebenslauf ist evtl. schon knapp, oder kürze von Hand.",
+} as const;
+
+export const prefixes = {
+  letterCreate: "KI-Erstellung fehlgeschlagen: ",
+  letterRecreate: "Einarbeiten fehlgeschlagen: ",
+  cvCreate: "Lebenslauf-KI fehlgeschlagen: ",
+  cvAnswers: "Einarbeiten fehlgeschlagen: ",
+  cvShorten: "Kürzen fehlgeschlagen: ",
+} as const satisfies Record<FlowKey, string>;
+
+// What a flow needs of its screen.
+export interface FlowScreen<T> {
+  // The screen's one message line; "" clears it.
+  say(text: string): void;
+  // A new result: it replaces the screen's previous one, and the answers typed for the
+  // previous questions are cleared.
+  accept(result: T): void;
+  // Switches on the workspace's manual take-over panel (letter and CV without AI).
+  manualPanel?(): void;
+}
+
+// The outside world of the flows, replaced in tests.
+export interface FlowDeps {
+  context(): AiContext;
+  documentsText(kinds: readonly string[]): Promise<string>;
+  today(): Date;
+  recordUsage(usage: Usage | undefined, model: string): void;
+}
+
+export const defaultDeps: FlowDeps = {
+  context: currentContext,
+  documentsText: (kinds) => call<string>("documents_text", { kinds: [...kinds] }),
+  today: () => new Date(),
+  recordUsage: (usage, model) => aiUsage.record(usage, model),
+};
+
+// A failed read of the stored documents never stops a call: the text is then empty.
+async function readDocuments(deps: FlowDeps, kinds: readonly string[]): Promise<string> {
+  try {
+    const text = await deps.documentsText(kinds);
+    return typeof text === "string" ? text : "";
+  } catch {
+    return "";
+  }
+}
+
+// Runs one entry point under its busy flag; a second start while it runs does nothing.
+async function guarded(key: FlowKey, run: () => Promise<void>): Promise<void> {
+  if (aiBusy[key]) return;
+  aiBusy[key] = true;
+  try {
+    await run();
+  } finally {
+    aiBusy[key] = false;
+  }
+}
+
+function codePointLength(text: string): number {
+  return Array.from(text).length;
+}
+
+export interface LetterRequest {
+  // The current analysis report; the letter needs one.
+  report: KeywordReport | null;
+  cvText: string;
+  jobText: string;
+  tone: string;
+  // The workspace switch "Zeugnisse automatisch einbeziehen".
+  includeCertificates: boolean;
+  profile: Profile;
+}
+
+async function runLetter(
+  request: LetterRequest,
+  answers: string,
+  key: FlowKey,
+  screen: FlowScreen<GenerationResult>,
+  deps: FlowDeps,
+): Promise<void> {
+  const certificates = request.includeCertificates ? await readDocuments(deps, CERTIFICATE_KINDS) : "";
+  const context = deps.context();
+  try {
+    const answer = await letterCall(
+      {
+        cv: cvWithQualifications(request.cvText, profileQualificationsBlock(request.profile)),
+        job: request.jobText,
+        missing: missingKeywords(request.report),
+        tone: request.tone,
+        certificates,
+        profile: request.profile,
+        date: longDate(deps.today()),
+        answers,
+      },
+      context,
+    );
+    screen.accept(answer.result);
+    deps.recordUsage(answer.usage, context.settings.model);
+  } catch (error) {
+    screen.say(prefixes[key] + errorText(error));
+  }
+}
+
+// "Mit KI erstellen": the cover letter and the optimised CV for the analysed job ad.
+export function createLetter(request: LetterRequest, screen: FlowScreen<GenerationResult>, deps: FlowDeps = defaultDeps): Promise<void> {
+  return guarded("letterCreate", async () => {
+    screen.say("");
+    if (!request.report) {
+      screen.say(messages.noReport);
+      return;
+    }
+    if (!hasAiAccess(deps.context().settings)) {
+      screen.manualPanel?.();
+      screen.say(messages.noKeyLetter);
+      return;
+    }
+    await runLetter(request, "", "letterCreate", screen, deps);
+  });
+}
+
+export interface RecreateRequest extends LetterRequest {
+  result: GenerationResult | null;
+  // Index of the follow-up question → typed answer.
+  answers: Readonly<Record<number, string | undefined>>;
+}
+
+// "📜 beantworten & Bewerbung neu erstellen": the same letter with the applicant's answers.
+export function recreateLetter(request: RecreateRequest, screen: FlowScreen<GenerationResult>, deps: FlowDeps = defaultDeps): Promise<void> {
+  return guarded("letterRecreate", async () => {
+    screen.say("");
+    if (!request.result) return;
+    const answers = answersText(request.result.rueckfragen, request.answers, "frage");
+    if (answers === "") {
+      screen.say(messages.noAnswer);
+      return;
+    }
+    // Without this check the request would go out with an empty key only to be refused.
+    if (!hasAiAccess(deps.context().settings)) {
+      screen.say(messages.noKeyCv);
+      return;
+    }
+    await runLetter(request, answers, "letterRecreate", screen, deps);
+  });
+}
+
+export type CvSource = "text" | "form" | "documents";
+
+export interface CvRequest {
+  mode: "verbessern" | "erstellen";
+  // The studio's input text: the CV to improve, or the free text to create from.
+  inputText: string;
+  // Where "erstellen" takes its input from.
+  source?: CvSource;
+  form?: CvFormFields;
+  profile: Profile;
+}
+
+async function createInput(request: CvRequest, deps: FlowDeps): Promise<string> {
+  if (request.source === "form") return formInput(request.form ?? {});
+  if (request.source === "documents") {
+    const documents = await readDocuments(deps, ["lebenslauf", ...CERTIFICATE_KINDS]);
+    const qualifications = profileQualificationsBlock(request.profile);
+    return qualifications === "" ? documents : `${documents}\n\n${qualifications}`;
+  }
+  return request.inputText.trim();
+}
+
+async function runCv(
+  key: FlowKey,
+  input: { mode: "verbessern" | "erstellen"; input: string; profile: Profile; answers: string; pageTarget?: number },
+  screen: FlowScreen<CvResult>,
+  deps: FlowDeps,
+  finish: (result: CvResult) => CvResult = (result) => result,
+): Promise<CvResult | null> {
+  // The studio always sends the certificates, whatever the workspace switch says.
+  const certificates = await readDocuments(deps, CERTIFICATE_KINDS);
+  const context = deps.context();
+  try {
+    const answer = await cvCall({ ...input, certificates }, context);
+    const result = finish(answer.result);
+    screen.accept(result);
+    deps.recordUsage(answer.usage, context.settings.model);
+    return result;
+  } catch (error) {
+    screen.say(prefixes[key] + errorText(error));
+    return null;
+  }
+}
+
+// "✨ Lebenslauf verbessern" / "🆕 Lebenslauf erstellen". The screen makes the result's
+// "cv" its working CV text and drops the cached CV structure.
+export function createCv(request: CvRequest, screen: FlowScreen<CvResult>, deps: FlowDeps = defaultDeps): Promise<void> {
+  return guarded("cvCreate", async () => {
+    screen.say("");
+    let input: string;
+    if (request.mode === "verbessern") {
+      input = request.inputText.trim();
+      if (codePointLength(input) < 30) {
+        screen.say(messages.noCvToImprove);
+        return;
+      }
+    } else {
+      input = await createInput(request, deps);
+      if (codePointLength(input.trim()) < 20) {
+        screen.say(messages.noCreateInput);
+        return;
+      }
+    }
+    if (!hasAiAccess(deps.context().settings)) {
+      screen.manualPanel?.();
+      screen.say(messages.noKeyCv);
+      return;
+    }
+    await runCv("cvCreate", { mode: request.mode, input, profile: request.profile, answers: "" }, screen, deps);
+  });
+}
+
+export interface CvAnswersRequest {
+  result: CvResult | null;
+  answers: Readonly<Record<number, string | undefined>>;
+  workingCv: string;
+  profile: Profile;
+}
+
+// "✅ Antworten in den CV einbauen" (also Enter in an answer field).
+export function buildAnswersIntoCv(request: CvAnswersRequest, screen: FlowScreen<CvResult>, deps: FlowDeps = defaultDeps): Promise<void> {
+  return guarded("cvAnswers", async () => {
+    screen.say("");
+    if (!request.result) return;
+    const answers = answersText(request.result.rueckfragen, request.answers, "punkt");
+    if (answers === "") {
+      screen.say(messages.noAnswer);
+      return;
+    }
+    if (!hasAiAccess(deps.context().settings)) {
+      screen.say(messages.noKeyCv);
+      return;
+    }
+    await runCv("cvAnswers", { mode: "verbessern", input: request.workingCv, profile: request.profile, answers }, screen, deps);
+  });
+}
+
+export interface ShortenRequest {
+  workingCv: string;
+  inputText: string;
+  profile: Profile;
+}
+
+// "✂️ Auf 2–3 Seiten kürzen": only proposals come back; the result's "cv" is the CV that
+// was sent, so the working CV text stays (or becomes that CV when it was blank).
+export function shortenCv(request: ShortenRequest, screen: FlowScreen<CvResult>, deps: FlowDeps = defaultDeps): Promise<void> {
+  return guarded("cvShorten", async () => {
+    screen.say("");
+    const cv = request.workingCv.trim() !== "" ? request.workingCv : request.inputText;
+    if (codePointLength(cv.trim()) < 30) {
+      screen.say(messages.noCvToShorten);
+      return;
+    }
+    if (!hasAiAccess(deps.context().settings)) {
+      screen.manualPanel?.();
+      screen.say(messages.noKeyShort);
+      return;
+    }
+    const result = await runCv(
+      "cvShorten",
+      { mode: "verbessern", input: cv, profile: request.profile, answers: "", pageTarget: 3 },
+      screen,
+      deps,
+      (answer) => ({ ...answer, cv }),
+    );
+    if (result && result.kuerzungen.length === 0) screen.say(messages.noShortenings);
+  });
+}
+
+// The structure of the working CV text for the layout PDF, or null when there is no AI
+// access or the call fails; the export then falls back to the plain PDF. Not counted.
+export async function structureForLayout(workingCv: string, deps: FlowDeps = defaultDeps): Promise<CvStruktur | null> {
+  const context = deps.context();
+  if (!hasAiAccess(context.settings)) return null;
+  try {
+    return (await structureCall(workingCv, context)).result;
+  } catch {
+    return null;
+  }
+}
