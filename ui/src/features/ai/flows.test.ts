@@ -4,9 +4,11 @@ import { aiBusy } from "./busy.svelte";
 import type { Usage } from "./client";
 import {
   buildAnswersIntoCv,
+  cleanUpDocumentText,
   createCv,
   createLetter,
   defaultDeps,
+  readProfileFromCv,
   recreateLetter,
   shortenCv,
   structureForLayout,
@@ -266,5 +268,24 @@ describe("counting", () => {
     expect(window.localStorage.getItem("merovant_ki_calls")).toBe("2");
     expect(Number(window.localStorage.getItem("merovant_ki_cost"))).toBeCloseTo(0.018, 10);
     expect(exportConfirmation.confirmed).toBe(false);
+  });
+});
+
+describe("onboarding and documents", () => {
+  it("reads the profile without counting it", async () => {
+    const s = setup(withKey, [{ status: 200, body: toolAnswer({ vorname: "Anna", nationalitaet: "it", telefon: 79 }, { input_tokens: 5, output_tokens: 5 }) }]);
+    const fields = await readProfileFromCv("CV", s.deps);
+    expect(fields).toMatchObject({ vorname: "Anna", nationalitaet: "it", telefon: "" });
+    expect(s.recorded).toEqual([]);
+    expect((s.seen[0].body as { max_tokens: number }).max_tokens).toBe(1000);
+  });
+
+  it("cleans a document on the small model and counts it so", async () => {
+    const clean = { sinnvoll: true, qualitaet: "Gut lesbar.", art: "sonstiges", klartext: "Sauber", warnung: "" };
+    const s = setup(withKey, [{ status: 400, body: "" }, { status: 200, body: textAnswer("```json\n" + JSON.stringify(clean) + "\n```", { input_tokens: 7, output_tokens: 9 }) }]);
+    await expect(cleanUpDocumentText("Txt", s.deps)).resolves.toEqual(clean);
+    expect(s.seen.map((request) => request.body.model)).toEqual(["claude-haiku-4-5", "claude-haiku-4-5"]);
+    expect("tools" in s.seen[1].body).toBe(false);
+    expect(s.recorded).toEqual([{ usage: { input_tokens: 7, output_tokens: 9 }, model: "claude-haiku-4-5" }]);
   });
 });

@@ -7,7 +7,7 @@ import { call } from "../../lib/bridge";
 import type { Profile } from "../profile/profile.svelte";
 import { profileQualificationsBlock } from "../profile/qualifications";
 import { aiBusy, type FlowKey } from "./busy.svelte";
-import { cvCall, currentContext, letterCall, structureCall, type AiContext } from "./calls";
+import { cvCall, currentContext, documentCall, letterCall, profileCall, structureCall, type AiContext } from "./calls";
 import { errorText, type Usage } from "./client";
 import {
   answersText,
@@ -18,8 +18,8 @@ import {
   type CvFormFields,
   type KeywordReport,
 } from "./prompts";
-import type { CvResult, CvStruktur, GenerationResult } from "./schemas";
-import { hasAiAccess } from "./settings";
+import type { CleanupResult, CvResult, CvStruktur, GenerationResult, ProfileExtraction } from "./schemas";
+import { DOCUMENT_MODEL, hasAiAccess } from "./settings";
 import { aiUsage } from "./usage.svelte";
 
 export const CERTIFICATE_KINDS = ["arbeitszeugnis", "weiterbildung", "zeugnis"] as const;
@@ -317,4 +317,18 @@ export async function structureForLayout(workingCv: string, deps: FlowDeps = def
   } catch {
     return null;
   }
+}
+
+// The onboarding's profile extraction: the twelve personal fields read from a CV text,
+// each a text ("" when unknown). Not counted, so the export confirmation stands.
+export async function readProfileFromCv(cvText: string, deps: FlowDeps = defaultDeps): Promise<ProfileExtraction> {
+  return (await profileCall(cvText, deps.context())).result;
+}
+
+// The documents block's clean-up of one document's text, on the small model; counted and
+// priced as that model.
+export async function cleanUpDocumentText(documentText: string, deps: FlowDeps = defaultDeps): Promise<CleanupResult> {
+  const answer = await documentCall(documentText, deps.context());
+  deps.recordUsage(answer.usage, DOCUMENT_MODEL);
+  return answer.result;
 }
