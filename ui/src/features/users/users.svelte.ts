@@ -1,6 +1,12 @@
-// The local accounts as the store lists them, and the active user's name for the sidebar.
+// The local accounts as the store lists them, the active user's name for the sidebar, and
+// the users screen's actions: switch, create, rename, delete, set or remove a password.
+// A protected account that is not the active one is only renamed or deleted with its
+// password, which the account dialog asks for first.
 
-import { call } from "../../lib/bridge";
+import { call, confirm, message } from "../../lib/bridge";
+import { errorText } from "../../lib/errors";
+import { documents } from "../documents/documents.svelte";
+import { dropAccountStash, perUserReset, reloadPage } from "../frame/perUserReset";
 
 export interface UserInfo {
   slug: string;
@@ -9,17 +15,218 @@ export interface UserInfo {
   active: boolean;
 }
 
+// switch: enter a protected account; setpw: give an account a password; removepw: take
+// it away (asks the current one); askRename / askDelete: the password of a protected
+// inactive account before renaming or deleting it; rename: the new name.
+export type AccountDialogKind = "switch" | "setpw" | "removepw" | "askRename" | "askDelete" | "rename";
+
+export interface AccountDialog {
+  kind: AccountDialogKind;
+  slug: string;
+  name: string;
+  // The password asked before a rename, sent with it.
+  password: string | null;
+}
+
+export function dialogHeading(dialog: AccountDialog): string {
+  if (dialog.kind === "rename") return "Benutzer umbenennen";
+  if (dialog.kind === "setpw") return `Passwort setzen für „${dialog.name}“`;
+  return `Passwort für „${dialog.name}“`;
+}
+
+export function dialogButton(kind: AccountDialogKind): string {
+  switch (kind) {
+    case "switch":
+      return "Wechseln";
+    case "setpw":
+      return "Speichern";
+    case "rename":
+      return "Umbenennen";
+    case "removepw":
+      return "Entfernen";
+    default:
+      return "Weiter";
+  }
+}
+
 class UsersState {
   list = $state<UserInfo[]>([]);
   activeName = $state("");
+  newName = $state("");
+  dialog = $state<AccountDialog | null>(null);
+  dialogInput = $state("");
+  dialogError = $state("");
+  dialogBusy = $state(false);
+  #reload: () => void = reloadPage;
+
+  useReload(reload: () => void): void {
+    this.#reload = reload;
+  }
+
+  get activeSlug(): string | null {
+    return this.list.find((user) => user.active)?.slug ?? null;
+  }
 
   async refresh(): Promise<void> {
     try {
-      const users = await call<UserInfo[]>("list_users");
-      this.list = users;
-      this.activeName = users.find((user) => user.active)?.name ?? "";
+      const listed = await call<UserInfo[]>("list_users");
+      if (!Array.isArray(listed)) return;
+      this.list = listed;
+      this.activeName = listed.find((user) => user.active)?.name ?? "";
     } catch {
       // The list stays as it was.
+    }
+  }
+
+  // Names the active account after the user (onboarding); failures are ignored.
+  async renameActive(name: string): Promise<void> {
+    const trimmed = name.trim();
+    if (trimmed === "") return;
+    try {
+      const listed = await call<UserInfo[]>("list_users");
+      const active = listed.find((user) => user.active);
+      if (!active) return;
+      await call("rename_user", { slug: active.slug, newName: trimmed });
+      await this.refresh();
+    } catch {
+      // The old name stays.
+    }
+  }
+
+  async create(): Promise<void> {
+    const name = this.newName.trim();
+    if (name === "") return;
+    try {
+      await call("create_user", { name });
+      this.newName = "";
+      await this.refresh();
+    } catch (error) {
+      documents.status = "Benutzer anlegen fehlgeschlagen: " + errorText(error);
+    }
+  }
+
+  #switched(target: string): void {
+    perUserReset(this.activeSlug, target, this.#reload);
+  }
+
+  async pick(user: UserInfo): Promise<void> {
+    if (user.active) return;
+    if (user.has_password) {
+      this.#open({ kind: "switch", slug: user.slug, name: user.name, password: null });
+      return;
+    }
+    try {
+      await call("switch_user", { slug: user.slug, password: null });
+    } catch {
+      return;
+    }
+    this.#switched(user.slug);
+  }
+
+  #protectedInactive(user: UserInfo): boolean {
+    return user.has_password && !user.active;
+  }
+
+  openRename(user: UserInfo): void {
+    if (this.#protectedInactive(user)) this.#open({ kind: "askRename", slug: user.slug, name: user.name, password: null });
+    else this.#open({ kind: "rename", slug: user.slug, name: user.name, password: null }, user.name);
+  }
+
+  openSetPassword(user: UserInfo): void {
+    this.#open({ kind: "setpw", slug: user.slug, name: user.name, password: null });
+  }
+
+  openRemovePassword(user: UserInfo): void {
+    this.#open({ kind: "removepw", slug: user.slug, name: user.name, password: null });
+  }
+
+  async remove(user: UserInfo): Promise<void> {
+    if (this.#protectedInactive(user)) {
+      this.#open({ kind: "askDelete", slug: user.slug, name: user.name, password: null });
+      return;
+    }
+    await this.#delete(user.slug, user.name, null);
+  }
+
+  async #delete(slug: string, name: string, password: string | null): Promise<void> {
+    const sure = await confirm(`Benutzer „${name}“ mit allen Bewerbungen, dem Profil und den Dokumenten endgültig löschen?`, {
+      title: "Benutzer löschen?",
+      kind: "warning",
+      okLabel: "Ja, löschen",
+      cancelLabel: "Abbrechen",
+    }).catch(() => false);
+    if (!sure) return;
+    const wasActive = slug === this.activeSlug;
+    try {
+      await call("delete_user", { slug, password });
+    } catch (error) {
+      await message(errorText(error), { title: "Löschen nicht möglich", kind: "error" }).catch(() => {});
+      return;
+    }
+    dropAccountStash(slug);
+    if (!wasActive) {
+      await this.refresh();
+      return;
+    }
+    // The store makes the first remaining account active; its kept copies come back.
+    let target: string | null = null;
+    try {
+      const listed = await call<UserInfo[]>("list_users");
+      target = listed.find((user) => user.active)?.slug ?? null;
+    } catch {
+      target = null;
+    }
+    perUserReset(null, target, this.#reload);
+  }
+
+  #open(dialog: AccountDialog, input = ""): void {
+    this.dialog = dialog;
+    this.dialogInput = input;
+    this.dialogError = "";
+  }
+
+  closeDialog(): void {
+    this.dialog = null;
+    this.dialogInput = "";
+    this.dialogError = "";
+  }
+
+  typed(): void {
+    this.dialogError = "";
+  }
+
+  async confirmDialog(): Promise<void> {
+    const dialog = this.dialog;
+    if (!dialog || this.dialogBusy) return;
+    const field = this.dialogInput;
+    if (dialog.kind === "askRename") {
+      this.#open({ ...dialog, kind: "rename", password: field }, dialog.name);
+      return;
+    }
+    if (dialog.kind === "askDelete") {
+      this.closeDialog();
+      await this.#delete(dialog.slug, dialog.name, field);
+      return;
+    }
+    this.dialogBusy = true;
+    try {
+      if (dialog.kind === "switch") {
+        await call("switch_user", { slug: dialog.slug, password: field });
+        this.closeDialog();
+        this.#switched(dialog.slug);
+        return;
+      }
+      if (dialog.kind === "setpw") await call("set_user_password", { slug: dialog.slug, password: field });
+      else if (dialog.kind === "removepw")
+        await call("set_user_password", { slug: dialog.slug, password: "", current: field });
+      else await call("rename_user", { slug: dialog.slug, newName: field, password: dialog.password });
+      this.closeDialog();
+      await this.refresh();
+    } catch (error) {
+      const text = errorText(error);
+      this.dialogError = dialog.kind === "switch" && text.includes("Falsches") ? "Falsches Passwort." : text;
+    } finally {
+      this.dialogBusy = false;
     }
   }
 }

@@ -1,0 +1,217 @@
+// The onboarding that greets a new user: the name, the CV (a PDF or pasted text, from
+// which the AI fills the profile), the photo, and the basic fields still missing.
+
+import { call, openDialog } from "../../lib/bridge";
+import { errorText } from "../../lib/errors";
+import { keys } from "../../lib/keys";
+import { storageRead, storageWrite } from "../../lib/storage";
+import type { DocEntry } from "../documents/documents.svelte";
+import { documents } from "../documents/documents.svelte";
+import { app } from "../frame/app.svelte";
+import type { ProfileExtraction } from "../frame/aiCalls";
+import { isForeignNationality, normaliseNationality } from "../profile/nationality";
+import { shrinkPhoto } from "../profile/photo";
+import { extractedFields, profile, type Profile } from "../profile/profile.svelte";
+import { hasAiAccess } from "../settings/serviceSettings";
+import { users } from "../users/users.svelte";
+import { workspace } from "../workspace/workspace.svelte";
+
+export type OnboardingStep = "name" | "cv" | "foto" | "fehlt";
+
+export const basicFields: readonly { key: string; label: string }[] = [
+  { key: "vorname", label: "Vorname" },
+  { key: "nachname", label: "Nachname" },
+  { key: "adresse", label: "Adresse" },
+  { key: "plzort", label: "PLZ / Ort" },
+  { key: "telefon", label: "Telefon" },
+  { key: "email", label: "E-Mail" },
+  { key: "geburtsdatum", label: "Geburtsdatum" },
+  { key: "nationalitaet", label: "Nationalität" },
+];
+
+export function missingBasicFields(record: Profile): { key: string; label: string }[] {
+  return basicFields.filter((field) => (record[field.key] ?? "").trim() === "");
+}
+
+// The extracted fields merged over the profile: every non-blank text, trimmed.
+export function mergedProfile(record: Profile, extracted: Partial<Profile>, photo: string | null): Profile {
+  const merged: Profile = { ...record };
+  for (const field of extractedFields) {
+    const value = extracted[field];
+    if (typeof value === "string" && value.trim() !== "") merged[field] = value.trim();
+  }
+  if (photo) merged.foto = photo;
+  if (merged.nationalitaet !== undefined) merged.nationalitaet = normaliseNationality(merged.nationalitaet);
+  return merged;
+}
+
+const PDF_FILTER = [{ name: "PDF", extensions: ["pdf"] }];
+
+function codePoints(text: string): number {
+  return Array.from(text).length;
+}
+
+class Onboarding {
+  onboarded = $state(storageRead(keys.onboarded, "") === "1");
+  step = $state<OnboardingStep>("name");
+  name = $state("");
+  cvText = $state("");
+  busy = $state(false);
+  error = $state("");
+  missing = $state<{ key: string; label: string }[]>([]);
+  // The nationality was foreign when the last step was entered.
+  foreign = $state(false);
+
+  continueFromName(): void {
+    const name = this.name.trim();
+    if (name !== "") {
+      profile.setField("vorname", name);
+      void users.renameActive(name);
+    }
+    this.step = "cv";
+  }
+
+  async profileFromCv(text: string, photo: string | null, extract: ProfileExtraction): Promise<void> {
+    const extracted = await extract(text);
+    const merged = mergedProfile(profile.record, extracted, photo);
+    profile.save(merged);
+    workspace.cvText = text;
+    const fullName = `${merged.vorname ?? ""} ${merged.nachname ?? ""}`.trim();
+    if (fullName !== "") void users.renameActive(fullName);
+    profile.filledFromCv = true;
+    this.step = "foto";
+  }
+
+  async fromText(extract: ProfileExtraction | null): Promise<void> {
+    this.error = "";
+    const text = this.cvText.trim();
+    if (codePoints(text) < 30) {
+      this.error = "Bitte füg deinen Lebenslauf ein — oder wähle ein CV-PDF.";
+      return;
+    }
+    if (extract === null || !hasAiAccess()) {
+      this.error = "Kein KI-Zugang hinterlegt — du kannst ohne Lebenslauf weiter und alles im Profil eintragen.";
+      return;
+    }
+    this.busy = true;
+    try {
+      await this.profileFromCv(text, null, extract);
+    } catch (error) {
+      this.error = "Konnte den Lebenslauf nicht lesen: " + errorText(error);
+    } finally {
+      this.busy = false;
+    }
+  }
+
+  async #choosePdf(): Promise<string | null> {
+    const chosen = await openDialog({ multiple: false, filters: PDF_FILTER });
+    if (Array.isArray(chosen)) return chosen[0] ?? null;
+    return chosen;
+  }
+
+  async #store(path: string): Promise<DocEntry | null> {
+    try {
+      const stored = await call<DocEntry>("add_document", { src: path });
+      await documents.refresh();
+      return stored ?? null;
+    } catch {
+      return null;
+    }
+  }
+
+  // The photo of a stored CV PDF, shrunk, as the profile photo; null when none was found.
+  async #photoOf(stored: DocEntry): Promise<string | null> {
+    const url = await call<string | null>("extract_cv_photo", { name: stored.name });
+    if (!url) return null;
+    const photo = await shrinkPhoto(url);
+    profile.setField("foto", photo);
+    return photo;
+  }
+
+  async fromPdf(extract: ProfileExtraction | null): Promise<void> {
+    this.error = "";
+    let path: string | null;
+    try {
+      path = await this.#choosePdf();
+    } catch (error) {
+      this.error = "PDF konnte nicht gelesen werden: " + errorText(error);
+      return;
+    }
+    if (!path) return;
+    this.busy = true;
+    try {
+      const stored = await this.#store(path);
+      let photo: string | null = null;
+      if (stored) {
+        try {
+          photo = await this.#photoOf(stored);
+        } catch {
+          photo = null;
+        }
+      }
+      const read = await call<{ text: string }>("read_pdf", { path });
+      const text = String(read?.text ?? "").trim();
+      if (text !== "") this.cvText = text;
+      if (codePoints(text) < 20) {
+        this.error = "Aus dem PDF liess sich kaum Text lesen (Bild-/Scan-PDF?). Bitte Text einfügen.";
+        return;
+      }
+      if (extract === null || !hasAiAccess()) {
+        this.error = "Foto übernommen — für die restlichen Angaben fehlt der KI-Zugang. Ergänze sie im Profil.";
+        return;
+      }
+      await this.profileFromCv(text, photo, extract);
+    } catch (error) {
+      this.error = "PDF konnte nicht gelesen werden: " + errorText(error);
+    } finally {
+      this.busy = false;
+    }
+  }
+
+  withoutCv(): void {
+    profile.filledFromCv = false;
+    this.error = "";
+    this.step = "foto";
+  }
+
+  async photoFromPdf(): Promise<void> {
+    this.error = "";
+    let path: string | null;
+    try {
+      path = await this.#choosePdf();
+    } catch (error) {
+      this.error = "Foto-Extraktion fehlgeschlagen: " + errorText(error);
+      return;
+    }
+    if (!path) return;
+    this.busy = true;
+    try {
+      const stored = await this.#store(path);
+      if (!stored) {
+        this.error = "Konnte das PDF nicht öffnen.";
+        return;
+      }
+      const photo = await this.#photoOf(stored);
+      if (!photo) this.error = "In diesem PDF wurde kein eingebettetes Foto gefunden — du kannst unten ein Bild hochladen.";
+    } catch (error) {
+      this.error = "Foto-Extraktion fehlgeschlagen: " + errorText(error);
+    } finally {
+      this.busy = false;
+    }
+  }
+
+  toMissingFields(): void {
+    this.missing = missingBasicFields(profile.record);
+    this.foreign = isForeignNationality(profile.field("nationalitaet"));
+    this.error = "";
+    this.step = "fehlt";
+  }
+
+  finish(): void {
+    storageWrite(keys.onboarded, "1");
+    this.onboarded = true;
+    app.open("profil");
+  }
+}
+
+export const onboarding = new Onboarding();

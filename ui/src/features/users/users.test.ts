@@ -1,0 +1,153 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { fails, installFakeShell, type FakeShell } from "../../lib/fakeShell";
+import { documents } from "../documents/documents.svelte";
+import { users, type UserInfo } from "./users.svelte";
+
+const anna: UserInfo = { slug: "anna", name: "Anna", has_password: false, active: true };
+const bert: UserInfo = { slug: "bert", name: "Bert", has_password: true, active: false };
+const carla: UserInfo = { slug: "carla", name: "Carla", has_password: false, active: false };
+
+let shell: FakeShell;
+let reload: ReturnType<typeof vi.fn>;
+
+beforeEach(() => {
+  localStorage.clear();
+  users.list = [anna, bert, carla];
+  users.closeDialog();
+  reload = vi.fn();
+  users.useReload(reload);
+});
+afterEach(() => shell.uninstall());
+
+function dialogAnswers(pressed: string) {
+  return { "plugin:dialog|message": () => pressed };
+}
+
+describe("switching", () => {
+  it("says \"Falsches Passwort.\" for a wrong password and keeps the dialog open", async () => {
+    shell = installFakeShell({ switch_user: fails("Falsches Passwort") });
+    await users.pick(bert);
+    expect(users.dialog?.kind).toBe("switch");
+    users.dialogInput = "falsch";
+    await users.confirmDialog();
+    expect(users.dialogError).toBe("Falsches Passwort.");
+    expect(users.dialog).not.toBeNull();
+    expect(reload).not.toHaveBeenCalled();
+    users.typed();
+    expect(users.dialogError).toBe("");
+  });
+
+  it("keeps the leaving account's copies and reloads after the right password", async () => {
+    localStorage.setItem("merovant_cv", "Annas CV");
+    localStorage.setItem("merovant_u_bert_cv", "Berts CV");
+    shell = installFakeShell();
+    await users.pick(bert);
+    users.dialogInput = "geheim";
+    await users.confirmDialog();
+    expect(shell.calls).toEqual([["switch_user", { slug: "bert", password: "geheim" }]]);
+    expect(localStorage.getItem("merovant_cv")).toBe("Berts CV");
+    expect(localStorage.getItem("merovant_u_anna_cv")).toBe("Annas CV");
+    expect(reload).toHaveBeenCalledOnce();
+  });
+
+  it("switches to an unprotected account at once and ignores a failure", async () => {
+    shell = installFakeShell({ switch_user: fails("Benutzer nicht gefunden") });
+    await users.pick(carla);
+    expect(reload).not.toHaveBeenCalled();
+    shell.answer("switch_user", () => null);
+    await users.pick(carla);
+    expect(shell.calls.at(-1)).toEqual(["switch_user", { slug: "carla", password: null }]);
+    expect(reload).toHaveBeenCalledOnce();
+  });
+});
+
+describe("passwords and names", () => {
+  it("removes a password with the current one and shows the store's text otherwise", async () => {
+    shell = installFakeShell({ set_user_password: fails("Falsches Passwort"), list_users: () => [anna, bert, carla] });
+    users.openRemovePassword(bert);
+    users.dialogInput = "falsch";
+    await users.confirmDialog();
+    expect(shell.calls[0]).toEqual(["set_user_password", { slug: "bert", password: "", current: "falsch" }]);
+    expect(users.dialogError).toBe("Falsches Passwort");
+    shell.answer("set_user_password", () => null);
+    await users.confirmDialog();
+    expect(users.dialog).toBeNull();
+    expect(shell.names().at(-1)).toBe("list_users");
+  });
+
+  it("asks a protected inactive account's password before renaming and sends it", async () => {
+    shell = installFakeShell({ list_users: () => [anna, { ...bert, name: "Bruno" }, carla] });
+    users.openRename(bert);
+    expect(users.dialog?.kind).toBe("askRename");
+    users.dialogInput = "geheim";
+    await users.confirmDialog();
+    expect(users.dialog).toMatchObject({ kind: "rename", password: "geheim" });
+    expect(users.dialogInput).toBe("Bert");
+    users.dialogInput = "Bruno";
+    await users.confirmDialog();
+    expect(shell.calls[0]).toEqual(["rename_user", { slug: "bert", newName: "Bruno", password: "geheim" }]);
+    expect(users.list[1].name).toBe("Bruno");
+  });
+
+  it("renames an unprotected account without a password", async () => {
+    shell = installFakeShell({ list_users: () => [anna] });
+    users.openRename(carla);
+    expect(users.dialog).toMatchObject({ kind: "rename", password: null });
+    await users.confirmDialog();
+    expect(shell.calls[0]).toEqual(["rename_user", { slug: "carla", newName: "Carla", password: null }]);
+  });
+
+  it("reports a failed creation in the documents status line", async () => {
+    shell = installFakeShell({ create_user: fails("Ordner nicht erstellbar: Keine Berechtigung") });
+    users.newName = "  Dora ";
+    await users.create();
+    expect(shell.calls[0]).toEqual(["create_user", { name: "Dora" }]);
+    expect(documents.status).toBe("Benutzer anlegen fehlgeschlagen: Ordner nicht erstellbar: Keine Berechtigung");
+    expect(users.newName).toBe("  Dora ");
+  });
+});
+
+describe("deleting", () => {
+  it("asks the password of a protected inactive account, then confirms and refreshes", async () => {
+    localStorage.setItem("merovant_u_bert_cv", "Berts CV");
+    shell = installFakeShell({ ...dialogAnswers("Ja, löschen"), list_users: () => [anna, carla] });
+    await users.remove(bert);
+    expect(users.dialog?.kind).toBe("askDelete");
+    users.dialogInput = "geheim";
+    await users.confirmDialog();
+    expect(shell.calls[1]).toEqual(["delete_user", { slug: "bert", password: "geheim" }]);
+    expect(localStorage.getItem("merovant_u_bert_cv")).toBeNull();
+    expect(users.list).toEqual([anna, carla]);
+    expect(reload).not.toHaveBeenCalled();
+  });
+
+  it("reloads as the remaining account after deleting the active one", async () => {
+    localStorage.setItem("merovant_cv", "Annas CV");
+    localStorage.setItem("merovant_u_carla_cv", "Carlas CV");
+    shell = installFakeShell({ ...dialogAnswers("Ja, löschen"), list_users: () => [{ ...carla, active: true }] });
+    users.list = [anna, carla];
+    await users.remove(anna);
+    expect(shell.calls[1]).toEqual(["delete_user", { slug: "anna", password: null }]);
+    expect(localStorage.getItem("merovant_cv")).toBe("Carlas CV");
+    expect(localStorage.getItem("merovant_u_anna_cv")).toBeNull();
+    expect(reload).toHaveBeenCalledOnce();
+  });
+
+  it("shows the store's refusal in a message dialog", async () => {
+    shell = installFakeShell({
+      "plugin:dialog|message": (args) => (args.title === "Benutzer löschen?" ? "Ja, löschen" : "Ok"),
+      delete_user: fails("Der letzte Benutzer kann nicht gelöscht werden."),
+    });
+    await users.remove(carla);
+    expect(shell.calls.at(-1)).toEqual([
+      "plugin:dialog|message",
+      { message: "Der letzte Benutzer kann nicht gelöscht werden.", title: "Löschen nicht möglich", kind: "error", buttons: "Ok" },
+    ]);
+  });
+
+  it("does nothing when the user says no", async () => {
+    shell = installFakeShell(dialogAnswers("Abbrechen"));
+    await users.remove(carla);
+    expect(shell.names()).toEqual(["plugin:dialog|message"]);
+  });
+});
