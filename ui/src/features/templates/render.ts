@@ -35,3 +35,17 @@ export const LETTER_PLACEHOLDER = "Noch kein Anschreiben.";
 export function points(size: number): string {
   return `${size}pt`;
 }
+
+// 21 cm in CSS pixels, and the preview box's padding on both sides.
+const PAGE_WIDTH_PX = (21 / 2.54) * 96;
+const PREVIEW_PADDING_PX = 36;
+const SMALLEST_ZOOM = 0.45;
+
+// The zoom that fits an A4 page into a preview box of this width; a box not measured yet
+// shows the page at its real size, and a very narrow one scrolls rather than shrink it
+// to unreadable type.
+export function fitZoom(boxWidth: number): number {
+  if (!(boxWidth > 0)) return 1;
+  const zoom = (boxWidth - PREVIEW_PADDING_PX) / PAGE_WIDTH_PX;
+  return Math.round(Math.min(1, Math.max(SMALLEST_ZOOM, zoom)) * 1000) / 1000;
+}
