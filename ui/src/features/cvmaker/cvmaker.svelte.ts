@@ -1,0 +1,75 @@
+// The CV maker's record: written to local storage on every change and, once the start-up
+// load has finished, offered to the store as "CvMaker" 1200 ms after the last change (the
+// store refuses the name; the record lives in local storage).
+
+import { call } from "../../lib/bridge";
+import { keys } from "../../lib/keys";
+import { storageReadJson, storageWrite } from "../../lib/storage";
+import { app } from "../frame/app.svelte";
+import {
+  cvTextOfRecord,
+  emptyJob,
+  emptyLanguage,
+  emptySchool,
+  mergeRecord,
+  type CvMakerRecord,
+  type JobRow,
+  type LanguageRow,
+  type SchoolRow,
+} from "./record";
+
+const DELAYED_SAVE_MS = 1200;
+
+interface Rows {
+  erfahrung: JobRow;
+  ausbildung: SchoolRow;
+  sprachen: LanguageRow;
+}
+
+export type RowList = keyof Rows;
+
+const emptyRows: { [list in RowList]: () => Rows[list] } = {
+  erfahrung: emptyJob,
+  ausbildung: emptySchool,
+  sprachen: emptyLanguage,
+};
+
+class CvMakerState {
+  record = $state<CvMakerRecord>(mergeRecord(storageReadJson<unknown>(keys.cvMaker, null)));
+  text = $derived(cvTextOfRecord(this.record));
+  #timer: ReturnType<typeof setTimeout> | undefined;
+
+  patch(fields: Partial<CvMakerRecord>): void {
+    this.record = { ...this.record, ...fields };
+    this.#store();
+  }
+
+  setRow<L extends RowList>(list: L, index: number, field: keyof Rows[L], value: string): void {
+    const rows = [...(this.record[list] as Rows[L][])];
+    rows[index] = { ...rows[index], [field]: value };
+    this.patch({ [list]: rows });
+  }
+
+  addRow(list: RowList): void {
+    this.patch({ [list]: [...this.record[list], emptyRows[list]()] });
+  }
+
+  // The last row stays, so the form always offers one.
+  removeRow(list: RowList, index: number): void {
+    const rows = this.record[list];
+    if (rows.length <= 1) return;
+    this.patch({ [list]: rows.filter((_, position) => position !== index) });
+  }
+
+  #store(): void {
+    const json = JSON.stringify(this.record);
+    storageWrite(keys.cvMaker, json);
+    if (!app.startupFinished) return;
+    clearTimeout(this.#timer);
+    this.#timer = setTimeout(() => {
+      call("save_app_data", { name: "CvMaker", json }).catch(() => {});
+    }, DELAYED_SAVE_MS);
+  }
+}
+
+export const cvMaker = new CvMakerState();
