@@ -1,0 +1,25 @@
+// The fixed sample CV of the designer's live preview; the person is made up.
+
+export const DESIGNER_PREVIEW_CV = [
+  "Lea Beispiel",
+  "Musterweg 12 · 5000 Aarau · Tel: +41 79 000 00 00 · lea.beispiel@example.com",
+  "Geburtsdatum: 14.03.1988 · Nationalität: Schweiz",
+  "",
+  "KURZPROFIL",
+  "Zuverlässige Fachperson mit mehrjähriger Erfahrung. Belastbar, exakt und teamfähig.",
+  "",
+  "BERUFSERFAHRUNG",
+  "03.2018 – heute | Sachbearbeiter | Beispiel AG, Aarau",
+  "• Wichtige Aufgabe sauber und termingerecht erledigt",
+  "• Prozesse optimiert und dokumentiert",
+  "",
+  "AUSBILDUNG",
+  "2004 – 2008 | Berufslehre EFZ | Berufsfachschule Aargau",
+  "",
+  "SPRACHEN",
+  "Deutsch: Muttersprache",
+  "Englisch: B2",
+  "",
+  "KENNTNISSE",
+  "MS Office, Organisation, Kundenkontakt",
+].join("\n");
