@@ -83,8 +83,9 @@ describe("exportApplications", () => {
 
   it("exports the overview for everyone else", async () => {
     const { deps, events } = fakes(false);
-    expect(await exportApplications(list(2), {}, deps)).toBe("");
-    expect(events[1]).toBe("export Meine-Bewerbungen.pdf Meine Bewerbungen MEINE BEWERBUNGEN — ÜBERSICHT");
+    expect(await exportApplications(list(2), {}, deps, () => events.push("hand over"))).toBe("");
+    expect(events[1]).toBe("hand over");
+    expect(events[2]).toBe("export Meine-Bewerbungen.pdf Meine Bewerbungen MEINE BEWERBUNGEN — ÜBERSICHT");
   });
 
   it("shows a failed overview export in the log's message line", async () => {

@@ -64,7 +64,14 @@ export async function fillOfficialForm(apps: readonly Application[], profile: Pr
 }
 
 // Runs the export; the answer is the log view's message line ("" when all went well).
-export async function exportApplications(apps: readonly Application[], profile: ProfileRecord, deps: ExportDeps): Promise<string> {
+// handOver() is called when the overview goes to the PDF export, whose confirmation and
+// save dialog may wait for the user indefinitely, so the caller's button need not wait too.
+export async function exportApplications(
+  apps: readonly Application[],
+  profile: ProfileRecord,
+  deps: ExportDeps,
+  handOver: () => void = () => {},
+): Promise<string> {
   if (apps.length === 0) return "";
   let registered: boolean;
   try {
@@ -81,6 +88,7 @@ export async function exportApplications(apps: readonly Application[], profile: 
     if (!(await fillOfficialForm(apps, profile, deps))) await deps.printRav();
     return "";
   }
+  handOver();
   try {
     await deps.exportPdf(OVERVIEW_FILE_NAME, OVERVIEW_TITLE, overviewText(apps, profile, deps.now()));
   } catch (error) {

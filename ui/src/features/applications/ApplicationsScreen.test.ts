@@ -1,0 +1,95 @@
+import { fireEvent, render, screen, within } from "@testing-library/svelte";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { feedback } from "../frame/feedback.svelte";
+import { popup } from "../frame/popup.svelte";
+import ApplicationsScreen from "./ApplicationsScreen.svelte";
+import { applications, type Application } from "./applications.svelte";
+import { celebration } from "./celebration";
+import { logView } from "./logView.svelte";
+
+function record(id: string, fields: Partial<Application> = {}): Application {
+  return { id, titel: "Koch", datum: "4.1.2026", job: "", status: "beworben", art: "", anschreiben: "", cv_optimiert: "", ...fields };
+}
+
+beforeEach(() => {
+  window.localStorage.clear();
+  logView.manual = null;
+  logView.detailsId = null;
+  logView.message = "";
+  popup.close();
+  vi.spyOn(celebration, "start").mockImplementation(() => {});
+});
+afterEach(() => {
+  vi.restoreAllMocks();
+  applications.save([]);
+});
+
+describe("applications screen", () => {
+  it("shows the empty list and keeps the export off", () => {
+    applications.save([]);
+    render(ApplicationsScreen);
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("📁 Meine Bewerbungen (0)");
+    expect(screen.getByText("Noch nichts gespeichert. Erstelle eine Bewerbung und klick darin „💾 Bewerbung speichern\".")).toBeTruthy();
+    expect(screen.getByRole("button", { name: "📋 Export (PDF)" })).toHaveProperty("disabled", true);
+  });
+
+  it("shows the cards with counts, titles and company lines", () => {
+    applications.save([
+      record("2", { titel: "Mitarbeiter Im Verkauf Und Service", job: "Mitarbeiter im Verkauf und Service\nMuster AG — Bern", status: "Zusage", url: "muster.ch" }),
+      record("1", { status: undefined as unknown as string }),
+    ]);
+    const { container } = render(ApplicationsScreen);
+    expect(container.querySelector(".counts")?.textContent?.replace(/\s+/g, " ").trim()).toBe("beworben: 1 · Zusage: 1");
+    const [first, second] = container.querySelectorAll("article");
+    expect(within(first as HTMLElement).getByRole("heading").textContent).toBe("Mitarbeiter im Verkauf und Service");
+    expect(within(first as HTMLElement).getByText("🏢 Muster AG — Bern")).toBeTruthy();
+    expect(first.querySelector(".meta")?.textContent).toBe("📅 4.1.2026 · 🔗 Link");
+    expect(within(first as HTMLElement).getByRole("button", { name: "↗ Inserat" })).toBeTruthy();
+    expect(within(second as HTMLElement).getByRole("button", { name: "🏢 Firma erfassen" })).toBeTruthy();
+    expect(first.querySelector(".choose")?.textContent?.replace(/\s+/g, " ").trim()).toBe(
+      "Auswählen → Wie: Elektronisch · RAV-Zuweisung: Nein · Ergebnis: Anstellung",
+    );
+    expect(second.querySelector(".badge")?.textContent).toBe("beworben");
+  });
+
+  it("opens the consolation on Absage and saves the status", async () => {
+    applications.save([record("1")]);
+    render(ApplicationsScreen);
+    await fireEvent.change(screen.getByRole("combobox", { name: "Status der Bewerbung" }), { target: { value: "Absage" } });
+    expect(popup.shown?.title).toBe("Kestrune ist für dich da");
+    expect(JSON.parse(window.localStorage.getItem("merovant_bewerbungen")!)[0].status).toBe("Absage");
+  });
+
+  it("copies a job-room field and confirms it on that button", async () => {
+    const writeText = vi.fn(async () => {});
+    Object.defineProperty(navigator, "clipboard", { value: { writeText }, configurable: true });
+    applications.save([record("1", { firma: "Hotel Adler", job: "Pensum 60%" })]);
+    const { container } = render(ApplicationsScreen);
+    expect(container.querySelector(".choose")?.textContent?.replace(/\s+/g, " ").trim()).toBe(
+      "Auswählen → Wie: Elektronisch · RAV-Zuweisung: Nein · Pensum: Teilzeit (60%) · Ergebnis: Noch offen",
+    );
+    await fireEvent.click(screen.getByRole("button", { name: "Wo (Firma)" }));
+    expect(writeText).toHaveBeenCalledWith("Hotel Adler");
+    expect(await screen.findByRole("button", { name: "✓ Wo (Firma)" })).toBeTruthy();
+    expect(feedback.key).toBe("copy:1:Wo (Firma)");
+  });
+
+  it("saves a detail on every keystroke", async () => {
+    applications.save([record("1")]);
+    render(ApplicationsScreen);
+    await fireEvent.click(screen.getByRole("button", { name: "🏢 Firma/Kontakt" }));
+    expect(screen.getByRole("button", { name: "▲ Firma/Kontakt" })).toBeTruthy();
+    expect(screen.getByLabelText("Firma").getAttribute("placeholder")).toBe("Firma (Inserat: Koch)");
+    await fireEvent.input(screen.getByLabelText("Telefon"), { target: { value: "031 " } });
+    expect(JSON.parse(window.localStorage.getItem("merovant_bewerbungen")!)[0].telefon).toBe("031 ");
+  });
+
+  it("deleting the only record shows the empty text and turns the export off", async () => {
+    applications.save([record("1")]);
+    render(ApplicationsScreen);
+    expect(screen.getByRole("button", { name: "📋 Export (PDF)" })).toHaveProperty("disabled", false);
+    await fireEvent.click(screen.getByRole("button", { name: "Löschen" }));
+    expect(screen.getByRole("button", { name: "📋 Export (PDF)" })).toHaveProperty("disabled", true);
+    expect(screen.getByText(/Noch nichts gespeichert/)).toBeTruthy();
+  });
+});
