@@ -21,6 +21,9 @@ class WorkspaceState {
   cvNote = $state("");
   // Set while a job ad is being fetched from its link, so the job pane can show it.
   adLoading = $state(false);
+  // The manual take-over panel (letter and CV entered without AI); the AI entry points of
+  // the workspace and the CV studio switch it on when no AI access is set up.
+  manualTakeOver = $state(false);
   #cvSaveTimer: ReturnType<typeof setTimeout> | undefined;
 
   get cvText(): string {
