@@ -1,13 +1,204 @@
-// The CV studio's state. None of it is stored: it lasts until the page reloads.
+// The CV studio's state and actions. None of it is stored: it lasts until the page
+// reloads. Each action has its own busy flag, which blocks only its own button, so the
+// audit can run while the AI is writing; a result is applied when it arrives.
+
+import { call } from "../../lib/bridge";
+import { buildAnswersIntoCv, createCv, shortenCv, structureForLayout, type CvResult, type CvStruktur, type FlowScreen } from "../ai";
+import { COPY_FEEDBACK_MS, feedback } from "../frame/feedback.svelte";
+import { withoutHeaderLines } from "../frame/cvFromDocuments";
+import { profile } from "../profile/profile.svelte";
+import { workspace } from "../workspace/workspace.svelte";
+import { exportLayoutPdf, exportWord } from "./exports";
+import { applyShortening, SHORTENING_NOT_FOUND } from "./studio";
 
 export type StudioMode = "verbessern" | "erstellen";
 export type InputKind = "text" | "form" | "profil";
+export type ResultTab = "text" | "vorlage";
+
+export interface AuditFinding {
+  level: string;
+  text: string;
+}
+
+export interface CvAuditReport {
+  score: number;
+  grade: string;
+  words: number;
+  findings: AuditFinding[];
+}
+
+export const WORD_FILE_NAME = "Lebenslauf.docx";
+export const COPY_KEY = "copy:studio-cv";
+
+export const studioMessages = {
+  noCvInDocuments: "Kein Lebenslauf in deinen Dokumenten gefunden — füge ihn unter Mein Profil → Dokumente hinzu.",
+  documentsUnreadable: "Konnte Dokumente nicht lesen.",
+  auditFailed: "Prüfung fehlgeschlagen: ",
+} as const;
+
+export interface StudioForm {
+  berufserfahrung: string;
+  ausbildung: string;
+  kenntnisse: string;
+  sprachen: string;
+}
 
 class StudioState {
   mode = $state<StudioMode>("verbessern");
   kind = $state<InputKind>("text");
   // The CV to improve; the CV maker fills it before it opens the studio.
   input = $state("");
+  freeText = $state("");
+  form = $state<StudioForm>({ berufserfahrung: "", ausbildung: "", kenntnisse: "", sprachen: "" });
+  result = $state<CvResult | null>(null);
+  #working = $state("");
+  // Made from the working CV text by "cv_struktur"; any change of that text drops it.
+  structure = $state<CvStruktur | null>(null);
+  // Answer per follow-up question, by position.
+  answers = $state<Record<number, string>>({});
+  audit = $state<CvAuditReport | null>(null);
+  tab = $state<ResultTab>("text");
+  auditing = $state(false);
+  analysing = $state(false);
+  message = $state("");
+
+  get working(): string {
+    return this.#working;
+  }
+  set working(text: string) {
+    if (text === this.#working) return;
+    this.#working = text;
+    this.structure = null;
+  }
+
+  // What the AI flows need of the studio.
+  readonly screen: FlowScreen<CvResult> = {
+    say: (text) => {
+      this.message = text;
+    },
+    accept: (result) => {
+      this.result = result;
+      this.#working = result.cv;
+      this.structure = null;
+      this.answers = {};
+    },
+    manualPanel: () => {
+      workspace.manualTakeOver = true;
+    },
+  };
+
+  generate(): Promise<void> {
+    const creating = this.mode === "erstellen";
+    return createCv(
+      {
+        mode: this.mode,
+        inputText: creating ? this.freeText : this.input,
+        source: creating ? { text: "text" as const, form: "form" as const, profil: "documents" as const }[this.kind] : undefined,
+        form: { ...this.form },
+        profile: profile.record,
+      },
+      this.screen,
+    );
+  }
+
+  workAnswersIn(): Promise<void> {
+    return buildAnswersIntoCv(
+      { result: this.result, answers: { ...this.answers }, workingCv: this.working, profile: profile.record },
+      this.screen,
+    );
+  }
+
+  findShortenings(): Promise<void> {
+    return shortenCv({ workingCv: this.working, inputText: this.input, profile: profile.record }, this.screen);
+  }
+
+  // "✓ kürzen übernehmen": the passage must still stand exactly in the working CV text.
+  takeShortening(index: number): void {
+    const proposal = this.result?.kuerzungen[index];
+    if (!this.result || !proposal) return;
+    const outcome = applyShortening(this.working, proposal);
+    if (!outcome.found) {
+      this.message = SHORTENING_NOT_FOUND;
+      return;
+    }
+    this.working = outcome.text;
+    this.structure = null;
+    this.keepPassage(index);
+  }
+
+  // "✗ behalten": the proposal leaves the list, the text stays.
+  keepPassage(index: number): void {
+    if (!this.result) return;
+    this.result = { ...this.result, kuerzungen: this.result.kuerzungen.filter((_, position) => position !== index) };
+  }
+
+  auditText(): string {
+    return this.working.trim() !== "" ? this.working : this.input;
+  }
+
+  async runAudit(): Promise<void> {
+    if (this.auditing) return;
+    this.message = "";
+    this.auditing = true;
+    try {
+      this.audit = await call<CvAuditReport>("audit_cv", { text: this.auditText() });
+    } catch (error) {
+      this.message = studioMessages.auditFailed + String(error);
+    } finally {
+      this.auditing = false;
+    }
+  }
+
+  async loadFromDocuments(): Promise<void> {
+    let text: string;
+    try {
+      text = withoutHeaderLines(String((await call<string>("documents_text", { kinds: ["lebenslauf"] })) ?? ""));
+    } catch {
+      this.message = studioMessages.documentsUnreadable;
+      return;
+    }
+    if (text === "") {
+      this.message = studioMessages.noCvInDocuments;
+      return;
+    }
+    this.input = text;
+    this.message = "";
+  }
+
+  async copy(): Promise<void> {
+    try {
+      await navigator.clipboard.writeText(this.working);
+      feedback.show(COPY_KEY, COPY_FEEDBACK_MS);
+    } catch {
+      // A refused clipboard shows nothing.
+    }
+  }
+
+  exportWord(): Promise<void> {
+    return exportWord(WORD_FILE_NAME, this.working, (text) => {
+      this.message = text;
+    });
+  }
+
+  exportLayout(): Promise<void> {
+    return exportLayoutPdf(
+      {
+        workingCv: () => this.working,
+        cachedStructure: () => (this.structure ? $state.snapshot(this.structure) : null),
+        // A structure made for a text the user has changed since is not kept.
+        cacheStructure: (cv, structure) => {
+          if (cv === this.working) this.structure = structure;
+        },
+        setAnalysing: (on) => {
+          this.analysing = on;
+        },
+        structure: (cv) => structureForLayout(cv),
+      },
+      (text) => {
+        this.message = text;
+      },
+    );
+  }
 }
 
 export const studio = new StudioState();
