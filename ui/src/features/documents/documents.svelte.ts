@@ -51,7 +51,9 @@ const NO_AI = "Kein KI-Schlüssel hinterlegt — in den Einstellungen eintragen.
 class DocumentsState {
   list = $state<DocEntry[]>([]);
   busy = $state(false);
-  status = $state("");
+  #status = $state("");
+  // Which block's action wrote the status line: it is shown beside that block.
+  statusFrom = $state<"documents" | "checker">("documents");
   blockOpen = $state(true);
   checkerOpen = $state(false);
   cleaning = $state<string | null>(null);
@@ -64,6 +66,19 @@ class DocumentsState {
   report = $state<ZeugnisReport | null>(storageReadJson<ZeugnisReport | null>(keys.certificateReport, null, isZeugnisReport));
   checking = $state(false);
   perDocument = $state<NamedZeugnisReport[]>([]);
+
+  get status(): string {
+    return this.#status;
+  }
+  set status(text: string) {
+    this.#status = text;
+    this.statusFrom = "documents";
+  }
+
+  #checkerSays(text: string): void {
+    this.#status = text;
+    this.statusFrom = "checker";
+  }
 
   // Some row action (clean-up, photo search or split) is running.
   get rowBusy(): boolean {
@@ -333,15 +348,15 @@ class DocumentsState {
     this.checking = true;
     this.report = null;
     this.perDocument = [];
-    this.status = "";
+    this.#checkerSays("");
     try {
       const report = await call<ZeugnisReport>("check_zeugnisse");
       this.#storeReport(report);
       this.perDocument = arrayOrEmpty(await call<NamedZeugnisReport[]>("check_zeugnisse_per_doc"));
       if (report.chars < 50)
-        this.status = "Keine Zeugnis-Texte gefunden — leg deine Arbeitszeugnisse in die Ablage und klick auf 🔄 Einlesen.";
+        this.#checkerSays("Keine Zeugnis-Texte gefunden — leg deine Arbeitszeugnisse in die Ablage und klick auf 🔄 Einlesen.");
     } catch (error) {
-      this.status = "Zeugnis-Prüfung fehlgeschlagen: " + errorText(error);
+      this.#checkerSays("Zeugnis-Prüfung fehlgeschlagen: " + errorText(error));
     } finally {
       this.checking = false;
     }
@@ -361,9 +376,9 @@ class DocumentsState {
       this.perDocument = [];
       storageWrite(keys.certificateReport, "");
       await this.refresh();
-      this.status = `✓ ${count} Zeugnis-/Zertifikat-Datei(en) gelöscht. Der Lebenslauf bleibt. Deine Originale ausserhalb der App sind unberührt.`;
+      this.#checkerSays(`✓ ${count} Zeugnis-/Zertifikat-Datei(en) gelöscht. Der Lebenslauf bleibt. Deine Originale ausserhalb der App sind unberührt.`);
     } catch (error) {
-      this.status = "Löschen fehlgeschlagen: " + errorText(error);
+      this.#checkerSays("Löschen fehlgeschlagen: " + errorText(error));
     }
   }
 }

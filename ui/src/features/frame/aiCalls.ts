@@ -2,6 +2,7 @@
 // client's flows are passed in here; while a call is null, its screen behaves as without
 // AI access (the key-missing message).
 
+import { cleanUpDocumentText, readProfileFromCv } from "../ai";
 import type { Profile } from "../profile/profile.svelte";
 
 // The twelve text fields that the profile extraction reads from a CV text.
@@ -19,5 +20,5 @@ export interface CleanUpResult {
 // confirmation).
 export type DocumentCleanUp = (documentText: string) => Promise<CleanUpResult>;
 
-export const extractProfile: ProfileExtraction | null = null;
-export const cleanUpDocument: DocumentCleanUp | null = null;
+export const extractProfile: ProfileExtraction | null = (cvText) => readProfileFromCv(cvText);
+export const cleanUpDocument: DocumentCleanUp | null = (documentText) => cleanUpDocumentText(documentText);
