@@ -54,6 +54,9 @@ std::expected<std::string, std::string> read_descriptor(int descriptor, std::uin
         return std::unexpected(system_message(errno));
     if (S_ISDIR(status.st_mode))
         return std::unexpected(system_message(EISDIR));
+    // A pipe or a device has no size to check against the limit and may never end.
+    if (!S_ISREG(status.st_mode))
+        return std::unexpected(std::string(not_a_regular_file));
     if (static_cast<std::uintmax_t>(status.st_size) > limit)
         return std::unexpected(std::string(too_large));
     std::string content;
@@ -80,7 +83,8 @@ std::expected<std::string, std::string> read_descriptor(int descriptor, std::uin
 std::expected<std::string, std::string> read_all_limited(
     std::filesystem::path const& path, std::uintmax_t limit, std::string_view too_large_message)
 {
-    FileDescriptor descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer that may never come.
+    FileDescriptor descriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (descriptor.get() < 0)
         return std::unexpected(system_message(errno));
     return read_descriptor(descriptor.get(), limit, too_large_message);

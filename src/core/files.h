@@ -8,7 +8,12 @@
 
 namespace merovant::files {
 
-// Reads a whole file. The error is the system's text (for "Datei nicht lesbar: " and the like).
+// The reason given when a path names a pipe, a device or a socket instead of a file.
+inline constexpr char not_a_regular_file[] = "Keine reguläre Datei";
+
+// Reads a whole regular file. The error is the system's text (for "Datei nicht lesbar: "
+// and the like), or `not_a_regular_file` for a pipe, a device or a socket, which are never
+// read: they have no size to check and may never end.
 [[nodiscard]] std::expected<std::string, std::string> read_all(std::filesystem::path const&);
 // Same, but refuses files larger than `limit` bytes with the German `too_large_message`.
 [[nodiscard]] std::expected<std::string, std::string> read_all_limited(

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using merovant::testing::binary_dir;
@@ -129,6 +130,8 @@ TEST(Veskor, UnreadableInputsAreAnalysedAsEmptyTexts)
     write_file(folder / "latin1.txt", "Gr\xFC\x65zi und Z\xFCrich\n");
     write_file(folder / "kaputt.pdf", "%PDF-1.4\nnichts\n");
     write_file(folder / "job.txt", job_text);
+    ASSERT_EQ(::mkfifo((folder / "pipe.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((folder / "pipe.pdf").c_str(), 0600), 0);
     struct Case {
         std::string path;
         std::string message;
@@ -140,6 +143,12 @@ TEST(Veskor, UnreadableInputsAreAnalysedAsEmptyTexts)
             "PDF-Fehler (" + (folder / "kaputt.pdf").string() + "): PDF-Text-Extraktion fehlgeschlagen: " },
         { (folder / "fehlt.pdf").string(),
             "PDF-Fehler (" + (folder / "fehlt.pdf").string() + "): Datei nicht lesbar: " },
+        // These two used to keep the tool reading for ever.
+        { (folder / "pipe.txt").string(),
+            "Datei-Fehler (" + (folder / "pipe.txt").string() + "): Keine reguläre Datei\n" },
+        { (folder / "pipe.pdf").string(),
+            "PDF-Fehler (" + (folder / "pipe.pdf").string() + "): Datei nicht lesbar: Keine reguläre Datei\n" },
+        { "/dev/zero", "Datei-Fehler (/dev/zero): Keine reguläre Datei\n" },
     };
     for (auto const& c : cases) {
         auto const result = run_program({ veskor_program(), c.path, (folder / "job.txt").string() });

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sys/stat.h>
 
 namespace files = merovant::files;
@@ -71,4 +72,27 @@ TEST(Files, ReadingRefusesFilesOverTheLimit)
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), "Datei zu gross");
     EXPECT_EQ(files::read_all(folder / "fehlt").error(), "No such file or directory (os error 2)");
+}
+
+TEST(Files, ReadingTakesOnlyRegularFiles)
+{
+    TemporaryFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder / "ordner");
+    std::filesystem::create_symlink(folder / "pipe", folder / "verweis");
+    struct Case {
+        std::filesystem::path path;
+        char const* error;
+    };
+    for (auto const& [path, error] : {
+             Case { folder / "pipe", "Keine reguläre Datei" },
+             Case { folder / "verweis", "Keine reguläre Datei" },
+             Case { "/dev/zero", "Keine reguläre Datei" },
+             Case { "/dev/null", "Keine reguläre Datei" },
+             Case { folder / "ordner", "Is a directory (os error 21)" },
+         }) {
+        auto result = files::read_all_limited(path, 1000, "Datei zu gross");
+        ASSERT_FALSE(result) << path;
+        EXPECT_EQ(result.error(), error) << path;
+    }
 }

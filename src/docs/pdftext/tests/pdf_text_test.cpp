@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace merovant;
@@ -86,6 +87,14 @@ TEST(PdfText, RefusesWhatItCannotRead)
     auto missing = docs::extract_pdf_text(folder / "missing.pdf");
     ASSERT_FALSE(missing);
     EXPECT_TRUE(missing.error().starts_with("Datei nicht lesbar: ")) << missing.error();
+
+    // A pipe without a writer and an endless device used to keep the reader waiting for ever.
+    ASSERT_EQ(::mkfifo((folder / "pipe.pdf").c_str(), 0600), 0);
+    for (std::filesystem::path path : { folder / "pipe.pdf", std::filesystem::path("/dev/zero") }) {
+        auto doc = docs::extract_pdf_text(path);
+        ASSERT_FALSE(doc) << path;
+        EXPECT_EQ(doc.error(), "Datei nicht lesbar: Keine reguläre Datei") << path;
+    }
 }
 
 TEST(PdfText, ReadsAPdfCutOffAtTheEndAsFarAsItGoes)
