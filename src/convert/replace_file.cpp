@@ -31,6 +31,10 @@ std::expected<void, ReplaceError> replace_file(std::filesystem::path const& requ
     if (exists) {
         if (S_ISDIR(existing.st_mode))
             return std::unexpected(failure(ReplaceStep::Create, EISDIR));
+        // A pipe or a device would be replaced by a plain file, and the export reported
+        // as written where nothing was.
+        if (!S_ISREG(existing.st_mode))
+            return std::unexpected(ReplaceError { ReplaceStep::Create, files::not_a_regular_file });
         if (::access(target.c_str(), W_OK) != 0)
             return std::unexpected(failure(ReplaceStep::Create, errno));
     }

@@ -8,7 +8,8 @@
 namespace merovant::convert {
 
 enum class ReplaceStep {
-    // The file could not be made at the path: no folder, no permission, a folder in the way.
+    // The file could not be made at the path: no folder, no permission, a folder, a pipe or
+    // a device in the way.
     Create,
     // Writing the bytes or putting the new file in place failed.
     Write,
@@ -16,12 +17,13 @@ enum class ReplaceStep {
 
 struct ReplaceError {
     ReplaceStep step;
-    std::string text; // the system's text
+    std::string text; // the system's text, or files::not_a_regular_file
 };
 
 // Puts `content` at `path`: writes a temporary file beside it, flushes it and renames it
 // over the target, so that a failure leaves an existing file at the path as it was. A
-// target that the user may not write is refused as the plain overwrite would refuse it.
+// target that the user may not write is refused as the plain overwrite would refuse it,
+// and so is one that exists but is not a regular file (also behind a symlink).
 [[nodiscard]] std::expected<void, ReplaceError> replace_file(
     std::filesystem::path const& path, std::string_view content);
 

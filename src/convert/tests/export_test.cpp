@@ -17,6 +17,7 @@
 #include <cmath>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -257,6 +258,25 @@ TEST(Exports, PathsThatCannotBeCreated)
         auto directory = call.run(folder / "ordner");
         ASSERT_FALSE(directory) << call.name;
         EXPECT_EQ(directory.error(), "Datei nicht erstellbar: Is a directory (os error 21)") << call.name;
+    }
+}
+
+TEST(Exports, TargetsThatAreNoRegularFilesAreRefusedAndKept)
+{
+    // Before the mend a pipe or a device at the path was replaced by a plain file and the
+    // export answered as written.
+    TemporaryFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    fs::create_symlink(folder / "pipe", folder / "verweis");
+    for (auto const& call : export_calls()) {
+        for (auto const* name : { "pipe", "verweis" }) {
+            auto result = call.run(folder / name);
+            ASSERT_FALSE(result) << call.name << " " << name;
+            EXPECT_EQ(result.error(), "Datei nicht erstellbar: Keine reguläre Datei") << call.name << " " << name;
+        }
+        EXPECT_TRUE(fs::is_fifo(folder / "pipe")) << call.name;
+        EXPECT_TRUE(fs::is_symlink(folder / "verweis")) << call.name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2) << call.name;
     }
 }
 
