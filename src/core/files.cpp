@@ -1,8 +1,11 @@
 #include "core/files.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,53 +98,159 @@ std::expected<std::string, std::string> read_all(std::filesystem::path const& pa
     return read_all_limited(path, std::numeric_limits<std::uintmax_t>::max(), "");
 }
 
+namespace {
+
+// Temporary files are named ".<file>.<process id>.<random>.tmp", so that a later write can
+// tell what a killed writer left behind from the file of a writer that is still at work.
+std::string temporary_name(std::string const& file_name, std::uint64_t random)
+{
+    return "." + file_name + "." + std::to_string(::getpid()) + "." + std::to_string(random % 1000000000) + ".tmp";
+}
+
+bool is_number(std::string_view text)
+{
+    return !text.empty() && text.size() <= 18 && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Removes the temporary files of earlier writes of `file_name` whose writer has ended
+// without finishing: those of a process that no longer runs, and those of older builds,
+// which named them ".<file>.<random>.tmp" without the process.
+void remove_stale_temporaries(std::filesystem::path const& folder, std::string const& file_name)
+{
+    auto entries = list_directory(folder);
+    if (!entries)
+        return;
+    std::string const prefix = "." + file_name + ".";
+    for (auto const& entry : *entries) {
+        std::string_view name = entry.name;
+        if (entry.type != std::filesystem::file_type::regular || !name.starts_with(prefix) || !name.ends_with(".tmp"))
+            continue;
+        auto middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        auto dot = middle.find('.');
+        bool stale = false;
+        if (dot == std::string_view::npos) {
+            stale = is_number(middle);
+        } else if (is_number(middle.substr(0, dot)) && is_number(middle.substr(dot + 1))) {
+            auto const writer = static_cast<pid_t>(std::stoll(std::string(middle.substr(0, dot))));
+            stale = writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH;
+        }
+        if (stale)
+            ::unlink((folder / entry.name).c_str());
+    }
+}
+
+// Writes the whole content, gives the file exactly `mode` (open() applied the umask) and
+// flushes it to disk. The result is an errno value on failure.
+std::expected<void, int> fill(int descriptor, std::string_view content, mode_t mode)
+{
+    std::size_t written = 0;
+    while (written < content.size()) {
+        ssize_t count = ::write(descriptor, content.data() + written, content.size() - written);
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::unexpected(errno);
+        }
+        written += static_cast<std::size_t>(count);
+    }
+    if (::fchmod(descriptor, mode) != 0 || ::fsync(descriptor) != 0)
+        return std::unexpected(errno);
+    return {};
+}
+
+std::mt19937_64& random_generator()
+{
+    static thread_local std::mt19937_64 generator { std::random_device {}() };
+    return generator;
+}
+
+// The complete content under a temporary name beside the target. The file is written
+// unnamed and gets its name only once it is complete, so a write that is killed leaves
+// nothing behind. Nothing when the folder's file system cannot make unnamed files, or
+// they cannot be linked in (no /proc); the error is an errno value otherwise.
+std::expected<std::optional<std::filesystem::path>, int> write_unnamed_then_link(
+    std::filesystem::path const& folder, std::string const& file_name, std::string_view content, mode_t mode)
+{
+    FileDescriptor descriptor(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    if (descriptor.get() < 0) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
+            return std::nullopt;
+        return std::unexpected(errno);
+    }
+    if (auto filled = fill(descriptor.get(), content, mode); !filled)
+        return std::unexpected(filled.error());
+    auto const self = "/proc/self/fd/" + std::to_string(descriptor.get());
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        auto temporary = folder / temporary_name(file_name, random_generator()());
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return temporary;
+        if (errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0)
+            return std::nullopt;
+        if (errno != EEXIST)
+            return std::unexpected(errno);
+    }
+    return std::unexpected(EEXIST);
+}
+
+// The same with a named temporary file, for file systems without unnamed ones. A write
+// that is killed leaves the file, which the next write of the target removes.
+std::expected<std::filesystem::path, int> write_named(
+    std::filesystem::path const& folder, std::string const& file_name, std::string_view content, mode_t mode)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        auto temporary = folder / temporary_name(file_name, random_generator()());
+        FileDescriptor descriptor(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        if (descriptor.get() < 0) {
+            if (errno == EEXIST)
+                continue;
+            return std::unexpected(errno);
+        }
+        auto filled = fill(descriptor.get(), content, mode);
+        if (filled && ::close(descriptor.release()) != 0)
+            filled = std::unexpected(errno);
+        if (!filled) {
+            ::unlink(temporary.c_str());
+            return std::unexpected(filled.error());
+        }
+        return temporary;
+    }
+    return std::unexpected(EEXIST);
+}
+
+}
+
 std::expected<void, std::string> write_atomically(
     std::filesystem::path const& path, std::string_view content, std::filesystem::perms mode)
 {
     auto folder = path.parent_path();
     if (folder.empty())
         folder = ".";
-    // A replaced file keeps its permissions; `mode` is for a file that is new.
+    auto const file_name = path.filename().string();
+    // A replaced file keeps its permissions; `mode` is for a file that is new. A symlink in
+    // the way is replaced itself, and its target is neither looked at nor written.
     struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+    if (::lstat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
         mode = std::filesystem::perms(existing.st_mode & 07777);
-    static thread_local std::mt19937_64 generator { std::random_device {}() };
+    auto const mode_bits = static_cast<mode_t>(mode);
+    remove_stale_temporaries(folder, file_name);
+
+    auto linked = write_unnamed_then_link(folder, file_name, content, mode_bits);
+    if (!linked)
+        return std::unexpected(system_message(linked.error()));
     std::filesystem::path temporary;
-    int raw_descriptor = -1;
-    for (int attempt = 0; attempt < 16 && raw_descriptor < 0; ++attempt) {
-        std::string name = ".";
-        name.append(path.filename().string()).append(".").append(std::to_string(generator() % 1000000000)).append(".tmp");
-        temporary = folder / name;
-        raw_descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
-        if (raw_descriptor < 0 && errno != EEXIST)
-            return std::unexpected(system_message(errno));
+    if (*linked) {
+        temporary = std::move(**linked);
+    } else {
+        auto written = write_named(folder, file_name, content, mode_bits);
+        if (!written)
+            return std::unexpected(system_message(written.error()));
+        temporary = std::move(*written);
     }
-    if (raw_descriptor < 0)
-        return std::unexpected(system_message(EEXIST));
-    FileDescriptor descriptor(raw_descriptor);
-    auto fail = [&](int error_number) -> std::expected<void, std::string> {
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        int const error_number = errno;
         ::unlink(temporary.c_str());
         return std::unexpected(system_message(error_number));
-    };
-    std::size_t written = 0;
-    while (written < content.size()) {
-        ssize_t count = ::write(descriptor.get(), content.data() + written, content.size() - written);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(errno);
-        }
-        written += static_cast<std::size_t>(count);
     }
-    // open() applied the umask; the file gets exactly the intended mode.
-    if (::fchmod(descriptor.get(), static_cast<mode_t>(mode)) != 0)
-        return fail(errno);
-    if (::fsync(descriptor.get()) != 0)
-        return fail(errno);
-    if (::close(descriptor.release()) != 0)
-        return fail(errno);
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
-        return fail(errno);
     return {};
 }
 

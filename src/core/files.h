@@ -21,8 +21,12 @@ inline constexpr char not_a_regular_file[] = "Keine reguläre Datei";
 
 // Replaces the whole file at `path` with `content`: writes a temporary file in the same
 // folder, flushes it to disk and renames it over the target, so a crash or a full disk
-// leaves either the old or the new file, never half of one. A replaced file keeps its
-// permissions; `mode` is the permission of a newly made file. The error is the system's text.
+// leaves either the old or the new file, never half of one. The temporary file is made
+// without a name and named only when complete, so a killed write leaves nothing behind;
+// where the file system cannot do that, temporaries that killed writes left are removed
+// by the next write of the same file. A replaced file keeps its permissions; `mode` is the
+// permission of a newly made file. A symlink at `path` is replaced itself, never its
+// target. The error is the system's text.
 [[nodiscard]] std::expected<void, std::string> write_atomically(
     std::filesystem::path const& path, std::string_view content, std::filesystem::perms mode = std::filesystem::perms(0644));
 

@@ -5,6 +5,8 @@
 
 #include <map>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace files = merovant::files;
 using merovant::testing::TemporaryFolder;
@@ -95,4 +97,52 @@ TEST(Files, ReadingTakesOnlyRegularFiles)
         ASSERT_FALSE(result) << path;
         EXPECT_EQ(result.error(), error) << path;
     }
+}
+
+TEST(Files, AtomicWriteReplacesASymlinkItself)
+{
+    TemporaryFolder folder;
+    merovant::testing::write_file(folder / "aussen.json", "bleibt");
+    ::chmod((folder / "aussen.json").c_str(), 0666);
+    std::filesystem::create_symlink(folder / "aussen.json", folder / "daten.json");
+    ASSERT_TRUE(files::write_atomically(folder / "daten.json", "neu", std::filesystem::perms(0600)));
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / "daten.json"));
+    EXPECT_EQ(merovant::testing::read_file(folder / "daten.json"), "neu");
+    EXPECT_EQ(merovant::testing::read_file(folder / "aussen.json"), "bleibt");
+    struct stat status {};
+    ::stat((folder / "daten.json").c_str(), &status);
+    EXPECT_EQ(status.st_mode & 0777, 0600u) << "the mode of the file behind the link is not taken over";
+}
+
+TEST(Files, AtomicWriteRemovesWhatKilledWritesLeftBehind)
+{
+    // A process that has ended, so its number names no writer.
+    pid_t const ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+
+    TemporaryFolder folder;
+    auto const self = std::to_string(::getpid());
+    auto const gone = std::to_string(ended);
+    struct Case {
+        std::string name;
+        bool stays;
+    };
+    std::vector<Case> const cases {
+        { ".daten.json." + gone + ".123.tmp", false },
+        { ".daten.json.987654321.tmp", false }, // an older build's name, without the process
+        { ".daten.json." + self + ".5.tmp", true }, // another thread of this process may be writing
+        { ".daten.json.x.tmp", true },
+        { ".daten.json." + gone + ".1.2.tmp", true },
+        { ".andere.json." + gone + ".1.tmp", true },
+        { "daten.json." + gone + ".1.tmp", true },
+    };
+    for (auto const& [name, stays] : cases)
+        merovant::testing::write_file(folder / name, std::string(1000, 'x'));
+    ASSERT_TRUE(files::write_atomically(folder / "daten.json", "neu"));
+    for (auto const& [name, stays] : cases)
+        EXPECT_EQ(std::filesystem::exists(folder / name), stays) << name;
+    EXPECT_EQ(merovant::testing::read_file(folder / "daten.json"), "neu");
 }
