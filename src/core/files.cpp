@@ -254,32 +254,46 @@ std::expected<void, std::string> write_atomically(
     return {};
 }
 
-std::expected<void, std::string> set_read_only(std::filesystem::path const& path)
+namespace {
+
+// The mode of the entry itself; a symlink is refused, so that no mode change ever reaches
+// the file it points to.
+std::expected<mode_t, int> own_mode(std::filesystem::path const& path)
 {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
-        return std::unexpected(system_message(errno));
-    if (::chmod(path.c_str(), status.st_mode & 07777 & ~0222) != 0)
+    if (::lstat(path.c_str(), &status) != 0)
+        return std::unexpected(errno);
+    if (S_ISLNK(status.st_mode))
+        return std::unexpected(ELOOP);
+    return status.st_mode & 07777;
+}
+
+std::expected<void, std::string> change_own_mode(std::filesystem::path const& path, mode_t (*change)(mode_t))
+{
+    auto mode = own_mode(path);
+    if (!mode)
+        return std::unexpected(system_message(mode.error()));
+    if (::chmod(path.c_str(), change(*mode)) != 0)
         return std::unexpected(system_message(errno));
     return {};
+}
+
+}
+
+std::expected<void, std::string> set_read_only(std::filesystem::path const& path)
+{
+    return change_own_mode(path, [](mode_t mode) -> mode_t { return mode & ~0222; });
 }
 
 std::expected<void, std::string> make_writable(std::filesystem::path const& path)
 {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
-        return std::unexpected(system_message(errno));
-    if (::chmod(path.c_str(), (status.st_mode & 07777) | S_IWUSR) != 0)
-        return std::unexpected(system_message(errno));
-    return {};
+    return change_own_mode(path, [](mode_t mode) -> mode_t { return mode | S_IWUSR; });
 }
 
 bool is_read_only(std::filesystem::path const& path)
 {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
-        return false;
-    return (status.st_mode & 0222) == 0;
+    auto mode = own_mode(path);
+    return mode && (*mode & 0222) == 0;
 }
 
 std::expected<std::vector<DirectoryEntry>, std::string> list_directory(std::filesystem::path const& path)

@@ -31,6 +31,7 @@ inline constexpr char not_a_regular_file[] = "Keine reguläre Datei";
     std::filesystem::path const& path, std::string_view content, std::filesystem::perms mode = std::filesystem::perms(0644));
 
 // Read-only marking with POSIX mode bits: clearing every write bit, or granting the owner's.
+// A symlink is never followed: marking one fails, and it never counts as read-only.
 [[nodiscard]] std::expected<void, std::string> set_read_only(std::filesystem::path const&);
 [[nodiscard]] std::expected<void, std::string> make_writable(std::filesystem::path const&);
 [[nodiscard]] bool is_read_only(std::filesystem::path const&);

@@ -35,9 +35,12 @@ std::expected<DocEntry, std::string> add_document(AppHandle const& app, std::str
     if (!stored)
         return std::unexpected(std::move(stored.error()));
     auto const& [name, destination] = *stored;
+    std::error_code error;
+    // A symlink of that name is replaced itself; the copy must never land where it points.
+    if (fs::is_symlink(fs::symlink_status(destination, error)))
+        fs::remove(destination, error);
     if (is_regular_file_entry(destination) && files::is_read_only(destination))
         (void)files::make_writable(destination);
-    std::error_code error;
     fs::copy_file(fs::path(std::string(source)), destination, fs::copy_options::overwrite_existing, error);
     if (error)
         return std::unexpected(copying_failed + files::system_message(error));

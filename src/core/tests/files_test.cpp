@@ -99,6 +99,22 @@ TEST(Files, ReadingTakesOnlyRegularFiles)
     }
 }
 
+TEST(Files, ReadOnlyMarkingNeverFollowsASymlink)
+{
+    TemporaryFolder folder;
+    auto outside = folder / "aussen.pdf";
+    merovant::testing::write_file(outside, "x");
+    ::chmod(outside.c_str(), 0444);
+    std::filesystem::create_symlink(outside, folder / "verweis.pdf");
+    EXPECT_FALSE(files::is_read_only(folder / "verweis.pdf"));
+    EXPECT_EQ(files::make_writable(folder / "verweis.pdf").error(), "Too many levels of symbolic links (os error 40)");
+    ::chmod(outside.c_str(), 0644);
+    EXPECT_EQ(files::set_read_only(folder / "verweis.pdf").error(), "Too many levels of symbolic links (os error 40)");
+    struct stat status {};
+    ::stat(outside.c_str(), &status);
+    EXPECT_EQ(status.st_mode & 0777, 0644u);
+}
+
 TEST(Files, AtomicWriteReplacesASymlinkItself)
 {
     TemporaryFolder folder;

@@ -3,6 +3,7 @@
 #include "docs/document_maps.h"
 #include "docs/document_reading.h"
 #include "docs/document_texts.h"
+#include "docs/generated_documents.h"
 #include "docs/tests/store_fixture.h"
 #include "docs/tests/text_pdf.h"
 
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 namespace merovant::docs::store_tests {
@@ -186,6 +188,55 @@ TEST_F(DocumentsTest, RenameFailures)
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->kind, "unbekannt");
     EXPECT_TRUE(load_text_cache(app()).empty());
+}
+
+TEST_F(DocumentsTest, SymlinksInTheStoreAreNeverFollowed)
+{
+    // Each command meets "cv.pdf" as a link to a file outside the store, once read-only and
+    // once writable: the file outside keeps its content and its mode.
+    auto source = scratch() / "quelle" / "cv.pdf";
+    write_file(source, "neu");
+    struct Case {
+        char const* name;
+        std::function<void()> run;
+        bool link_stays;
+    };
+    std::vector<Case> const cases {
+        { "add_document", [&] { EXPECT_TRUE(add_document(app(), source.native())); }, false },
+        { "delete_document", [&] { EXPECT_TRUE(delete_document(app(), "cv.pdf")); }, false },
+        { "delete_zeugnisse", [&] { EXPECT_EQ(delete_zeugnisse(app()).value(), 1u); }, false },
+        { "rename_document", [&] { EXPECT_EQ(rename_document(app(), "cv.pdf", "neu").value().name, "neu.pdf"); },
+            false },
+        { "add_pdf_document", [&] { EXPECT_TRUE(add_pdf_document(app(), "cv.pdf", "CV", "Text", "lebenslauf")); },
+            false },
+        { "list_documents", [&] { EXPECT_TRUE(names().empty()); }, true },
+        { "document_text", [&] { EXPECT_EQ(document_text(app(), "cv.pdf").error(), "Datei nicht gefunden."); }, true },
+    };
+    for (auto const& [name, run, link_stays] : cases) {
+        for (unsigned mode : { 0444u, 0644u }) {
+            fs::remove_all(originals());
+            fs::create_directories(originals());
+            auto outside = scratch() / "aussen" / "cv.pdf";
+            write_file(outside, "draussen");
+            ASSERT_EQ(::chmod(outside.c_str(), mode), 0);
+            fs::create_symlink(outside, originals() / "cv.pdf");
+            save_kinds_map(app(), { { "cv.pdf", "arbeitszeugnis" } });
+            save_text_cache(app(), {});
+            run();
+            EXPECT_EQ(read_file(outside), "draussen") << name;
+            EXPECT_EQ(mode_of(outside), mode) << name;
+            EXPECT_EQ(fs::is_symlink(originals() / "cv.pdf"), link_stays) << name;
+            fs::remove_all(originals());
+        }
+    }
+}
+
+TEST_F(DocumentsTest, RenameCountsASymlinkAsATakenName)
+{
+    store("a.pdf", "x");
+    fs::create_symlink(scratch() / "nirgends.pdf", originals() / "b.pdf");
+    EXPECT_EQ(rename_document(app(), "a.pdf", "b").value().name, "b (2).pdf");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(originals() / "b.pdf")));
 }
 
 TEST_F(DocumentsTest, DeleteRemovesTheFileAndItsEntries)

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace merovant;
 using namespace merovant::docs;
@@ -118,6 +119,28 @@ TEST_F(PdfSplittingTest, RefusesWhatCannotBeSplit)
     }
     EXPECT_EQ(stored_names(), before);
     EXPECT_TRUE(kinds().empty());
+}
+
+TEST_F(PdfSplittingTest, APartNamedLikeASymlinkReplacesTheLinkItself)
+{
+    store_pages("Scan.pdf", 2);
+    auto const first = std::string("Scan ") + em_dash + " Teil 1 - Zeugnis.pdf";
+    for (unsigned mode : { 0444u, 0644u }) {
+        auto outside = scratch() / "aussen.pdf";
+        write_file(outside, "draussen");
+        ASSERT_EQ(::chmod(outside.c_str(), mode), 0);
+        fs::remove(originals() / first);
+        fs::create_symlink(outside, originals() / first);
+        m_recognition.page_count = 2;
+        m_recognition.page_texts = std::vector<std::string> { "Zeugnis eins", "Zeugnis zwei" };
+        ASSERT_TRUE(split_pdf_document(app(), "Scan.pdf", m_recognition.services()).has_value());
+        EXPECT_FALSE(fs::is_symlink(originals() / first));
+        EXPECT_EQ(pages_of(first), (std::vector<std::size_t> { 1 }));
+        EXPECT_EQ(read_file(outside), "draussen");
+        struct stat status { };
+        ::stat(outside.c_str(), &status);
+        EXPECT_EQ(status.st_mode & 0777, mode);
+    }
 }
 
 TEST_F(PdfSplittingTest, TwoDocuments)
