@@ -5,6 +5,7 @@
 #include "core/unicode.h"
 #include "docs/document_maps.h"
 #include "docs/document_reading.h"
+#include "docs/file_names.h"
 #include "docs/store.h"
 #include "platform/opener.h"
 
@@ -159,6 +160,8 @@ std::expected<DocEntry, std::string> rename_document(
     auto base = tidy_file_name(wanted);
     if (base.empty())
         return std::unexpected(std::string(please_give_a_name));
+    if (holds_control_character(base))
+        return std::unexpected(std::string(invalid_file_name));
 
     auto folder = source.parent_path();
     auto candidate = base + "." + extension;

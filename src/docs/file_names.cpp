@@ -18,6 +18,16 @@ std::string file_name_from_title(std::string_view title)
 
 bool contains_nul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
+bool holds_control_character(std::string_view text)
+{
+    for (std::size_t offset = 0; offset < text.size();) {
+        char32_t const code_point = unicode::decode_next(text, offset);
+        if (code_point < 0x20 || (code_point >= 0x7f && code_point <= 0x9f))
+            return true;
+    }
+    return false;
+}
+
 bool has_pdf_extension(std::string_view name)
 {
     return unicode::to_lower(unicode::repair_utf8(name)).ends_with(".pdf");

@@ -14,6 +14,11 @@ namespace merovant::docs {
 // cut the name there and reach another file.
 [[nodiscard]] bool contains_nul(std::string_view text);
 
+// True when a text holds a control character (general category Cc: U+0000 to U+001F and
+// U+007F to U+009F). No stored name may hold one: the system cuts a name at NUL, and the
+// others make names that cannot be shown or typed.
+[[nodiscard]] bool holds_control_character(std::string_view text);
+
 // True when the lower-cased name ends with ".pdf".
 [[nodiscard]] bool has_pdf_extension(std::string_view name);
 

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <optional>
 #include <system_error>
 #include <unistd.h>
@@ -74,10 +73,12 @@ std::expected<DocEntry, std::string> add_pdf_document(AppHandle const& app, std:
     if (!originals)
         return std::unexpected(std::move(originals.error()));
     auto name = file_name_from_title(filename);
+    if (holds_control_character(name))
+        return std::unexpected(std::string(invalid_file_name));
     if (!has_pdf_extension(name))
         name += ".pdf";
     auto target = *originals / name;
-    if (!unicode::is_valid_utf8(target.native()) || contains_nul(target.native()))
+    if (!unicode::is_valid_utf8(target.native()))
         return std::unexpected(std::string(invalid_path));
     if (files::is_read_only(target))
         (void)files::make_writable(target);
@@ -100,8 +101,10 @@ std::expected<std::string, std::string> save_app_pdf(
     auto label_part = file_name_from_title(label);
     auto title_part = file_name_from_title(title);
     auto name = label_part.empty() ? title_part + ".pdf" : label_part + " - " + title_part + ".pdf";
+    if (holds_control_character(name))
+        return std::unexpected(std::string(invalid_file_name));
     auto path = *folder / name;
-    if (!unicode::is_valid_utf8(path.native()) || contains_nul(path.native()))
+    if (!unicode::is_valid_utf8(path.native()))
         return std::unexpected(std::string(invalid_path));
     if (auto exported = export_pdf_in_place(path, title, text); !exported)
         return std::unexpected(std::move(exported.error()));
@@ -133,9 +136,10 @@ std::expected<std::string, std::string> save_compare(AppHandle const& app, std::
     if (!folder)
         return std::unexpected(std::move(folder.error()));
     for (auto const& item : items) {
-        auto path = *folder / tidy_file_name("Lebenslauf " + item.model + ".txt");
-        if (contains_nul(path.native()))
-            return std::unexpected(save_failed + files::system_message(EINVAL));
+        auto name = tidy_file_name("Lebenslauf " + item.model + ".txt");
+        if (holds_control_character(name))
+            return std::unexpected(std::string(invalid_file_name));
+        auto path = *folder / name;
         if (files::is_read_only(path))
             (void)files::make_writable(path);
         if (auto written = files::write_atomically(path, item.cv); !written)

@@ -2,6 +2,7 @@
 
 #include "core/files.h"
 #include "core/unicode.h"
+#include "docs/file_names.h"
 #include "docs/users_file.h"
 
 #include <cerrno>
@@ -146,7 +147,8 @@ std::string tidy_file_name(std::string_view text)
 
 std::expected<std::string, std::string> stored_document_name(std::string_view name)
 {
-    if (name.find('\0') != std::string_view::npos)
+    // A NUL anywhere would cut the path short, so it would name another file.
+    if (contains_nul(name))
         return std::unexpected(std::string(invalid_file_name));
     std::vector<std::string_view> components;
     std::size_t start = 0;
@@ -163,7 +165,7 @@ std::expected<std::string, std::string> stored_document_name(std::string_view na
     auto last = components.back();
     bool bare_drive = components.size() == 1 && last.size() == 2 && last[1] == ':'
         && ((last[0] >= 'A' && last[0] <= 'Z') || (last[0] >= 'a' && last[0] <= 'z'));
-    if (last == ".." || bare_drive)
+    if (last == ".." || bare_drive || holds_control_character(last))
         return std::unexpected(std::string(invalid_file_name));
     return std::string(last);
 }
@@ -179,7 +181,8 @@ std::optional<std::string> document_name_of(files::DirectoryEntry const& entry)
     if (entry.type != fs::file_type::regular)
         return std::nullopt;
     auto name = unicode::repair_utf8(entry.name);
-    if (name.starts_with('_'))
+    // A name with a control character could not be named in any command.
+    if (name.starts_with('_') || holds_control_character(name))
         return std::nullopt;
     return name;
 }

@@ -80,7 +80,7 @@ inline constexpr char file_not_found[] = "Datei nicht gefunden.";
 // The last component of a name sent by the page, split at "/" and "\" (trailing
 // separators and "." steps ignored), so no name can reach outside the "Originale" folder.
 // Failure "Ungültiger Dateiname" for an empty name, a bare root or drive, a name ending
-// in "..", and a name holding a NUL character.
+// in "..", a last component holding a control character, and a NUL anywhere.
 [[nodiscard]] std::expected<std::string, std::string> stored_document_name(std::string_view name);
 
 // True when a name read from a file (a map key) can be joined to a folder as it is: it is
@@ -89,7 +89,7 @@ inline constexpr char file_not_found[] = "Datei nicht gefunden.";
 
 // The name of a folder entry that can hold a document: a regular file (links are not
 // followed) whose name, repaired to UTF-8, does not start with "_", which marks the
-// store's own files. Nothing for any other entry.
+// store's own files, and holds no control character. Nothing for any other entry.
 [[nodiscard]] std::optional<std::string> document_name_of(files::DirectoryEntry const&);
 
 struct StoredDocumentPath {

@@ -155,6 +155,7 @@ TEST_F(DocumentsTest, RenameRules)
              Case { ".versteckt", "sichtbar", {}, "sichtbar.pdf" },
              Case { "a.pdf", "a", {}, "a.pdf" },
              Case { "a.pdf", "Teil 1/2: neu", {}, "Teil 1-2- neu.pdf" },
+             Case { "a.pdf", "Zeugnis\tMeier", {}, "Zeugnis Meier.pdf" },
          }) {
         fs::remove_all(originals());
         store(old_name, "x");
@@ -188,6 +189,33 @@ TEST_F(DocumentsTest, RenameFailures)
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->kind, "unbekannt");
     EXPECT_TRUE(load_text_cache(app()).empty());
+}
+
+TEST_F(DocumentsTest, NamesWithControlCharactersAreRefusedByEveryCommand)
+{
+    using namespace std::string_literals;
+    store("a.pdf", "x");
+    record_document(app(), "a.pdf", "zeugnis", "Text");
+    auto source = scratch() / "quelle" / "ok.txt";
+    write_file(source, cv_text);
+    auto error_of = [](auto const& result) { return result ? std::string("ok") : result.error(); };
+    for (auto const& name : { "\0"s, "a\0b"s, "\x01"s, "a\x1b[31m"s, "a\x7f"s, "a\u009b"s }) {
+        // Before the mend, "\0" kept rename_document busy for ever, and "a\0b" renamed the file to "a".
+        EXPECT_EQ(error_of(rename_document(app(), "a.pdf", name)), "Ungültiger Dateiname") << name;
+        EXPECT_EQ(error_of(rename_document(app(), name, "b")), "Ungültiger Dateiname") << name;
+        EXPECT_EQ(error_of(delete_document(app(), name)), "Ungültiger Dateiname") << name;
+        EXPECT_EQ(error_of(open_document(app(), name)), "Ungültiger Dateiname") << name;
+        EXPECT_EQ(error_of(document_text(app(), name)), "Ungültiger Dateiname") << name;
+        EXPECT_EQ(error_of(extract_cv_photo(app(), name)), "Ungültiger Dateiname") << name;
+        EXPECT_EQ(error_of(add_document(app(), (source.parent_path() / name).native())), "Ungültiger Dateiname")
+            << name;
+    }
+    EXPECT_THAT(names(), ElementsAre("a.pdf"));
+    EXPECT_THAT(load_kinds_map(app()), ElementsAre(Pair("a.pdf", "zeugnis")));
+
+    // A file given such a name outside the program is not listed: no command could name it.
+    store("b\x01.pdf", "x");
+    EXPECT_THAT(names(), ElementsAre("a.pdf"));
 }
 
 TEST_F(DocumentsTest, SymlinksInTheStoreAreNeverFollowed)

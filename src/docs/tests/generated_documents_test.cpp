@@ -162,20 +162,24 @@ TEST_F(GeneratedDocumentsTest, SaveCompare)
     EXPECT_EQ(read_file(folder / "Lebenslauf Neu.txt"), "a");
 }
 
-TEST_F(GeneratedDocumentsTest, NamesWithANulCharacterAreRefused)
+TEST_F(GeneratedDocumentsTest, NamesWithControlCharactersAreRefused)
 {
-    // The system would cut the name at the NUL and write another file.
+    // The system would cut a name at the NUL and write another file.
     write_file(originals() / "a", "vorher");
     using namespace std::string_literals;
-    auto entry = add_pdf_document(app(), "a\0b"s, "t", "Text", "lebenslauf");
-    ASSERT_FALSE(entry.has_value());
-    EXPECT_EQ(entry.error(), "Ungültiger Pfad");
-    auto path = save_app_pdf(app(), "a\0b"s, "t", "Text");
-    ASSERT_FALSE(path.has_value());
-    EXPECT_EQ(path.error(), "Ungültiger Pfad");
-    auto folder = save_compare(app(), { { "a\0b"s, "x" } });
-    ASSERT_FALSE(folder.has_value());
-    EXPECT_TRUE(folder.error().starts_with("Speichern fehlgeschlagen: ")) << folder.error();
+    for (auto const& name : { "a\0b"s, "\0"s, "a\x01"s, "\x1b[2J"s, "a\x7f"s, "a\u0090b"s }) {
+        auto entry = add_pdf_document(app(), name, "t", "Text", "lebenslauf");
+        ASSERT_FALSE(entry.has_value()) << name;
+        EXPECT_EQ(entry.error(), "Ungültiger Dateiname") << name;
+        for (auto const& [label, title] : { std::pair { name, "t"s }, std::pair { "Muster AG"s, name } }) {
+            auto path = save_app_pdf(app(), label, title, "Text");
+            ASSERT_FALSE(path.has_value()) << name;
+            EXPECT_EQ(path.error(), "Ungültiger Dateiname") << name;
+        }
+        auto folder = save_compare(app(), { { name, "x" } });
+        ASSERT_FALSE(folder.has_value()) << name;
+        EXPECT_EQ(folder.error(), "Ungültiger Dateiname") << name;
+    }
     EXPECT_EQ(read_file(originals() / "a"), "vorher");
     EXPECT_TRUE(fs::is_empty(account() / "Bewerbungen-PDF"));
     EXPECT_TRUE(fs::is_empty(account() / "Modellvergleich"));

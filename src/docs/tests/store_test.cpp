@@ -29,6 +29,15 @@ TEST(StoredDocumentName, KeepsOnlyTheLastComponent)
              Case { "a\\..\\", nullptr },
              Case { "C:", nullptr },
              Case { std::string_view("a\0b", 3), nullptr },
+             Case { std::string_view("\0", 1), nullptr },
+             Case { "a\x01-b.pdf", nullptr },
+             Case { "Zeile\nzwei.pdf", nullptr },
+             Case { "mit\tTab.pdf", nullptr },
+             Case { "a\x7f.pdf", nullptr },
+             Case { "a\u0085b.pdf", nullptr },
+             Case { "a\u009f.pdf", nullptr },
+             Case { "ordner\x01/Brief.pdf", "Brief.pdf" },
+             Case { "a\u00a0b.pdf", "a\u00a0b.pdf" },
          }) {
         auto result = stored_document_name(name);
         if (stored)
