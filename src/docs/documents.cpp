@@ -35,7 +35,12 @@ std::expected<DocEntry, std::string> add_document(AppHandle const& app, std::str
     auto stored = resolve_stored_document(app, source);
     if (!stored)
         return std::unexpected(std::move(stored.error()));
-    auto const& [name, destination] = *stored;
+    // A leading "_" marks the store's own files, which are never listed: the document is
+    // stored under its name without it.
+    auto name = without_reserved_prefix(stored->name, [](std::string_view rest) { return std::string(rest); });
+    if (name.empty())
+        return std::unexpected(std::string(invalid_file_name));
+    auto const destination = stored->path.parent_path() / name;
     std::error_code error;
     // A symlink of that name is replaced itself; the copy must never land where it points.
     if (fs::is_symlink(fs::symlink_status(destination, error)))
@@ -157,7 +162,8 @@ std::expected<DocEntry, std::string> rename_document(
     std::string_view wanted = unicode::trim(new_name);
     if (ends_with_pdf_ignoring_ascii_case(wanted))
         wanted.remove_suffix(4);
-    auto base = tidy_file_name(wanted);
+    // A leading "_" marks the store's own files, which are never listed, so it is left out.
+    auto base = without_reserved_prefix(tidy_file_name(wanted), tidy_file_name);
     if (base.empty())
         return std::unexpected(std::string(please_give_a_name));
     if (holds_control_character(base))

@@ -28,6 +28,13 @@ bool holds_control_character(std::string_view text)
     return false;
 }
 
+std::string without_reserved_prefix(std::string name, std::string (*tidy)(std::string_view))
+{
+    while (name.starts_with('_'))
+        name = tidy(std::string_view(name).substr(1));
+    return name;
+}
+
 bool has_pdf_extension(std::string_view name)
 {
     return unicode::to_lower(unicode::repair_utf8(name)).ends_with(".pdf");

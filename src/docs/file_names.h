@@ -19,6 +19,11 @@ namespace merovant::docs {
 // others make names that cannot be shown or typed.
 [[nodiscard]] bool holds_control_character(std::string_view text);
 
+// A name for a document without the leading "_" that marks the store's own files: each
+// "_" at the start is removed and the rest tidied again with `tidy` (which may bring
+// another "_" to the front), until the name no longer begins with one.
+[[nodiscard]] std::string without_reserved_prefix(std::string name, std::string (*tidy)(std::string_view));
+
 // True when the lower-cased name ends with ".pdf".
 [[nodiscard]] bool has_pdf_extension(std::string_view name);
 

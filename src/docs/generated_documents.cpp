@@ -72,7 +72,8 @@ std::expected<DocEntry, std::string> add_pdf_document(AppHandle const& app, std:
     auto originals = originals_dir(app);
     if (!originals)
         return std::unexpected(std::move(originals.error()));
-    auto name = file_name_from_title(filename);
+    // A leading "_" marks the store's own files, which are never listed, so it is left out.
+    auto name = without_reserved_prefix(file_name_from_title(filename), file_name_from_title);
     if (holds_control_character(name))
         return std::unexpected(std::string(invalid_file_name));
     if (!has_pdf_extension(name))

@@ -1,6 +1,7 @@
 #include "docs/split_grouping.h"
 
 #include "core/unicode.h"
+#include "docs/file_names.h"
 #include "docs/store.h"
 
 #include <algorithm>
@@ -106,7 +107,10 @@ std::string part_file_name(std::string_view source_name, std::size_t part_number
     std::string stem = std::filesystem::path(std::string(source_name)).stem().native();
     if (stem.empty() || !unicode::is_valid_utf8(stem))
         stem = "Dokument";
-    return tidy_file_name(stem + " \u2014 Teil " + std::to_string(part_number) + " - " + std::string(label) + ".pdf");
+    // A source named by hand with a leading "_" must not give parts that are never listed.
+    return without_reserved_prefix(
+        tidy_file_name(stem + " \u2014 Teil " + std::to_string(part_number) + " - " + std::string(label) + ".pdf"),
+        tidy_file_name);
 }
 
 std::string part_text(std::vector<std::string> const& page_texts, std::vector<std::size_t> const& pages)

@@ -29,7 +29,8 @@ inline constexpr std::size_t page_head_length = 350;
 [[nodiscard]] std::string part_label(std::string_view normalised_head);
 
 // The file name of the n-th part (counted from 1): "<stem> — Teil <n> - <label>.pdf",
-// tidied. A source name without a stem that is valid text gives the stem "Dokument".
+// tidied, without a leading "_". A source name without a stem that is valid text gives the
+// stem "Dokument".
 [[nodiscard]] std::string part_file_name(std::string_view source_name, std::size_t part_number, std::string_view label);
 
 // The texts of a group's pages in page order, separated by a blank line.

@@ -155,6 +155,9 @@ TEST_F(DocumentsTest, RenameRules)
              Case { ".versteckt", "sichtbar", {}, "sichtbar.pdf" },
              Case { "a.pdf", "a", {}, "a.pdf" },
              Case { "a.pdf", "Teil 1/2: neu", {}, "Teil 1-2- neu.pdf" },
+             // Names beginning with "_" are the store's own and never listed.
+             Case { "a.pdf", "_Entwurf", {}, "Entwurf.pdf" },
+             Case { "a.pdf", "__ _Entwurf", { "Entwurf.pdf" }, "Entwurf (2).pdf" },
              Case { "a.pdf", "Zeugnis\tMeier", {}, "Zeugnis Meier.pdf" },
          }) {
         fs::remove_all(originals());
@@ -184,6 +187,7 @@ TEST_F(DocumentsTest, RenameFailures)
     EXPECT_EQ(rename_document(app(), "a.pdf", "   ").error(), "Bitte einen Namen angeben.");
     EXPECT_EQ(rename_document(app(), "a.pdf", ".pdf").error(), "Bitte einen Namen angeben.");
     EXPECT_EQ(rename_document(app(), "x/..", "b").error(), "Ungültiger Dateiname");
+    EXPECT_EQ(rename_document(app(), "a.pdf", "_").error(), "Bitte einen Namen angeben.");
     // Without a kind map entry the renamed document is "unbekannt" and the cache is left alone.
     auto entry = rename_document(app(), "a.pdf", "b");
     ASSERT_TRUE(entry);
@@ -216,6 +220,20 @@ TEST_F(DocumentsTest, NamesWithControlCharactersAreRefusedByEveryCommand)
     // A file given such a name outside the program is not listed: no command could name it.
     store("b\x01.pdf", "x");
     EXPECT_THAT(names(), ElementsAre("a.pdf"));
+}
+
+TEST_F(DocumentsTest, AddedNamesLoseTheLeadingUnderscoreOfTheStoresOwnFiles)
+{
+    write_file(scratch() / "quelle" / "_Lebenslauf.txt", cv_text);
+    write_file(scratch() / "quelle" / "__.txt", cv_text);
+    write_file(scratch() / "quelle" / "_", cv_text);
+    auto entry = add_document(app(), (scratch() / "quelle" / "_Lebenslauf.txt").native());
+    ASSERT_TRUE(entry) << entry.error();
+    EXPECT_EQ(entry->name, "Lebenslauf.txt");
+    EXPECT_EQ(add_document(app(), (scratch() / "quelle" / "__.txt").native()).value().name, ".txt");
+    EXPECT_EQ(add_document(app(), (scratch() / "quelle" / "_").native()).error(), "Ungültiger Dateiname");
+    EXPECT_THAT(names(), ElementsAre(".txt", "Lebenslauf.txt"));
+    EXPECT_EQ(read_file(originals() / "Lebenslauf.txt"), cv_text);
 }
 
 TEST_F(DocumentsTest, SymlinksInTheStoreAreNeverFollowed)

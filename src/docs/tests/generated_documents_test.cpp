@@ -186,6 +186,25 @@ TEST_F(GeneratedDocumentsTest, NamesWithControlCharactersAreRefused)
     EXPECT_TRUE(kinds().empty());
 }
 
+TEST_F(GeneratedDocumentsTest, AddPdfDocumentLeavesOutTheLeadingUnderscoreOfTheStoresOwnFiles)
+{
+    struct Case {
+        char const* filename;
+        char const* stored;
+    };
+    for (auto const& [filename, stored] : {
+             Case { "_Anschreiben", "Anschreiben.pdf" },
+             Case { " _ _Brief.PDF", "Brief.PDF" },
+             Case { "_._Notiz", "Notiz.pdf" },
+         }) {
+        auto entry = add_pdf_document(app(), filename, "t", "Text", "anschreiben");
+        ASSERT_TRUE(entry.has_value()) << entry.error();
+        EXPECT_EQ(entry->name, stored) << filename;
+        EXPECT_TRUE(fs::is_regular_file(originals() / stored)) << filename;
+        EXPECT_EQ(kinds().at(stored), "anschreiben");
+    }
+}
+
 TEST_F(GeneratedDocumentsTest, AccountFolderFailuresArePassedOn)
 {
     // A file where the documents folder should be: no account folder can be made.

@@ -92,6 +92,9 @@ TEST(SplitGrouping, PartFileNames)
     EXPECT_EQ(part_file_name("a.b.PDF", 2, "Zeugnis"), "a.b \u2014 Teil 2 - Zeugnis.pdf");
     EXPECT_EQ(part_file_name("  Scan   :x.pdf", 1, "Zeugnis"), "Scan -x \u2014 Teil 1 - Zeugnis.pdf");
     EXPECT_EQ(part_file_name(std::string("\xff\xfe.pdf"), 1, "Zeugnis"), "Dokument \u2014 Teil 1 - Zeugnis.pdf");
+    // A leading "_" would hide every part from the listing.
+    EXPECT_EQ(part_file_name("_Scan.pdf", 1, "Zeugnis"), "Scan \u2014 Teil 1 - Zeugnis.pdf");
+    EXPECT_EQ(part_file_name("_.pdf", 1, "Zeugnis"), "\u2014 Teil 1 - Zeugnis.pdf");
 }
 
 TEST(SplitGrouping, PartTextJoinsPagesWithABlankLine)
