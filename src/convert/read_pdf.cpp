@@ -1,5 +1,6 @@
 #include "convert/read_pdf.h"
 
+#include "convert/recognition.h"
 #include "core/unicode.h"
 
 #include <algorithm>
@@ -38,8 +39,13 @@ std::expected<docs::DocText, std::string> read_pdf_with_recognition(std::string_
         return std::move(*layer);
     auto const page_limit = std::clamp<std::uint32_t>(page_total, 1, read_pdf_page_limit);
     auto recognized = steps.recognize_text(path, page_limit);
-    if (!recognized)
+    if (!recognized) {
+        // Without a usable layer the answer would be an empty text with no reason given; a
+        // page refused for the pixels its images declare says why instead.
+        if (!layer->has_text && is_page_images_refusal(recognized.error()))
+            return std::unexpected(std::move(recognized.error()));
         return std::move(*layer);
+    }
     if (unicode::count_alphanumeric(*recognized) <= unicode::count_alphanumeric(layer->text))
         return std::move(*layer);
     layer->kind = docs::classify_text_by_keywords(*recognized);

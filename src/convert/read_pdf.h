@@ -24,8 +24,9 @@ inline constexpr std::uint32_t read_pdf_page_limit = 60;
 
 // The text of a PDF: its text layer, or the recognised text of its pages when the layer
 // covers fewer pages than the document has, or too little text, and recognition finds
-// more letters and digits. Only a failed text layer is an error; a failed page count or
-// recognition falls back to the layer.
+// more letters and digits. A failed text layer is an error, and so is recognition refusing a
+// page for the pixels its images declare when the layer holds no usable text; any other
+// failed page count or recognition falls back to the layer.
 [[nodiscard]] std::expected<docs::DocText, std::string> read_pdf_with_recognition(
     std::string_view path, PdfReadingSteps const&);
 

@@ -57,9 +57,12 @@ inline std::string pdf_text_lines(std::vector<std::string> const& lines, PdfText
 
 // A PDF with one page per content stream, Helvetica as the pages' font /F1, and a correct
 // cross-reference table so no reader has to repair it. `extra_objects` are added as they
-// are after the pages, referenced by nothing (a photo's image stream, for instance).
+// are after the pages, referenced by nothing (a photo's image stream, for instance) unless
+// `extra_resources`, entries added to every page's resource dictionary, name them: the first
+// extra object is number 4 + 2 × the number of pages.
 inline std::string pdf_with_pages(std::vector<std::string> const& content_streams, PdfPageSize size = {},
-    std::vector<std::string> const& extra_objects = {}, PdfFontEncoding encoding = PdfFontEncoding::Standard)
+    std::vector<std::string> const& extra_objects = {}, PdfFontEncoding encoding = PdfFontEncoding::Standard,
+    std::string const& extra_resources = {})
 {
     // Objects 1 to 3 are the catalog, the page tree and the font; each page then takes two
     // numbers, its page object and its content stream.
@@ -77,8 +80,8 @@ inline std::string pdf_with_pages(std::vector<std::string> const& content_stream
     for (std::size_t index = 0; index < content_streams.size(); ++index) {
         auto const& content = content_streams[index];
         objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox " + media_box
-            + " /Resources << /Font << /F1 3 0 R >> >> /Contents " + std::to_string(first_page + 2 * index + 1)
-            + " 0 R >>");
+            + " /Resources << /Font << /F1 3 0 R >> " + extra_resources + " >> /Contents "
+            + std::to_string(first_page + 2 * index + 1) + " 0 R >>");
         objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
     }
     objects.insert(objects.end(), extra_objects.begin(), extra_objects.end());
@@ -98,6 +101,26 @@ inline std::string pdf_with_pages(std::vector<std::string> const& content_stream
     pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
         + std::to_string(xref) + "\n%%EOF\n";
     return pdf;
+}
+
+// An uncompressed 8-bit gray image object declaring `width` × `height` pixels whatever
+// `data` holds: a reader that trusts the dictionary decodes that many.
+inline std::string pdf_gray_image_object(long long width, long long height, std::string const& data = {})
+{
+    return "<< /Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " + std::to_string(height)
+        + " /ColorSpace /DeviceGray /BitsPerComponent 8 /Length " + std::to_string(data.size()) + " >>\nstream\n" + data
+        + "\nendstream";
+}
+
+// A PDF of `page_count` pages that each draw the one image object `image` (as made by
+// `pdf_gray_image_object`) over the whole page.
+inline std::string pdf_with_image_pages(std::string const& image, std::size_t page_count, PdfPageSize size = {})
+{
+    auto const content
+        = "q " + std::to_string(size.width) + " 0 0 " + std::to_string(size.height) + " 0 0 cm /Im1 Do Q\n";
+    auto const image_number = std::to_string(4 + 2 * page_count);
+    return pdf_with_pages(std::vector<std::string>(page_count, content), size, { image }, PdfFontEncoding::Standard,
+        "/XObject << /Im1 " + image_number + " 0 R >>");
 }
 
 }

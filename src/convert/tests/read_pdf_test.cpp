@@ -3,6 +3,7 @@
 #include "convert/recognition.h"
 #include "convert/tests/fixtures.h"
 #include "core/unicode.h"
+#include "testing/pdf_fixtures.h"
 #include "testing/support.h"
 
 #include <algorithm>
@@ -107,6 +108,54 @@ TEST(ReadPdf, FailedLayerIsTheAnswerAndNothingElseRuns)
     EXPECT_EQ(read_pdf_with_recognition("fehlt.pdf", steps).error(),
         "Datei nicht lesbar: No such file or directory (os error 2)");
     EXPECT_FALSE(ran);
+}
+
+TEST(ReadPdf, PageRefusedForItsImagesAnswersWhenTheLayerHoldsNoText)
+{
+    std::string const refusal = "OCR: Die PDF-Seite 2 ist zu aufwendig für die Texterkennung: ihre Bilder haben "
+                                "zusammen mehr als 50 Millionen Bildpunkte (0x80070057)";
+    struct Case {
+        char const* name;
+        std::string layer;
+        std::string recognition_error;
+        std::expected<std::string, std::string> answer; // the text, or the command's failure
+    };
+    std::vector<Case> const cases {
+        { "no usable layer", "\f", refusal, std::unexpected(refusal) },
+        { "a usable layer on one of two pages", letters(60) + "\f", refusal, letters(60) + "\f" },
+        { "another failure", "\f", "OCR: Die PDF-Seite konnte nicht gerendert werden (0x80004005)", "\f" },
+        { "a refusal's text within another failure", "\f", "Hinweis: " + refusal, "\f" },
+    };
+    for (auto const& test : cases) {
+        Fake fake { layer_of(test.layer), 2u, std::unexpected(test.recognition_error), std::nullopt };
+        auto doc = read_pdf_with_recognition("x.pdf", steps_of(fake));
+        if (test.answer) {
+            ASSERT_TRUE(doc) << test.name;
+            EXPECT_EQ(doc->text, *test.answer) << test.name;
+        } else {
+            ASSERT_FALSE(doc) << test.name;
+            EXPECT_EQ(doc.error(), test.answer.error()) << test.name;
+        }
+    }
+}
+
+// Sixty pages of 113 KB that each draw an image declaring 100,000,000 × 1 pixels.
+TEST(ReadPdf, DocumentOfOversizedImagesIsRefused)
+{
+    TemporaryFolder folder;
+    merovant::testing::write_file(folder / "riesenbild.pdf",
+        merovant::testing::pdf_with_image_pages(merovant::testing::pdf_gray_image_object(100'000'000, 1), 60));
+    PdfReadingSteps const steps {
+        .extract_text_layer = [](std::string_view path) { return docs::extract_pdf_text(std::string(path)); },
+        .count_pages = [](std::string_view path) { return pdf_page_count(std::string(path)); },
+        .recognize_text
+        = [](std::string_view path, std::uint32_t limit) { return ocr_pdf_text(std::string(path), limit); },
+    };
+    auto doc = read_pdf_with_recognition((folder / "riesenbild.pdf").string(), steps);
+    ASSERT_FALSE(doc);
+    EXPECT_EQ(doc.error(),
+        "OCR: Die PDF-Seite 1 ist zu aufwendig für die Texterkennung: ihre Bilder haben zusammen mehr als 50 "
+        "Millionen Bildpunkte (0x80070057)");
 }
 
 // Five pages of which three hold a text layer; the other two are scans.

@@ -2,6 +2,7 @@
 #include "convert/recognition.h"
 #include "convert/tests/fixtures.h"
 #include "core/unicode.h"
+#include "testing/pdf_fixtures.h"
 #include "testing/support.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,16 @@ TEST_F(ScannedPdf, ParallelJobsBothFinish)
     EXPECT_EQ(first.value_or(""), "Erste Seite mit Anschreiben\n\n");
 }
 
+// Whatever the number of threads, the pages come back in their order, blank page included.
+TEST_F(ScannedPdf, SameTextOnAnyNumberOfThreads)
+{
+    for (unsigned threads : { 0u, 1u, 2u, 3u, 8u }) {
+        auto text = ocr_pdf_text_on_threads(scan().string(), 60, threads);
+        ASSERT_TRUE(text) << threads << ": " << text.error();
+        EXPECT_EQ(*text, "Erste Seite mit Anschreiben\n\nZweite Seite: Zeugnis\n\n") << threads;
+    }
+}
+
 TEST_F(ScannedPdf, WithoutLanguageDataOnlyThePageCountAnswers)
 {
     NoLanguageData no_data;
@@ -220,8 +231,12 @@ TEST(PdfJobs, DocumentsThatCannotBeOpened)
     for (auto const& test : cases) {
         auto const path = (folder / test.name).string();
         EXPECT_EQ(pdf_page_count(path).error(), test.message) << test.name;
-        EXPECT_EQ(ocr_pdf_text(path, 60).error(), test.message) << test.name;
-        EXPECT_EQ(ocr_pdf_pages(path, 60).error(), test.message) << test.name;
+        auto text = ocr_pdf_text(path, 60);
+        auto pages = ocr_pdf_pages(path, 60);
+        ASSERT_FALSE(text) << test.name;
+        ASSERT_FALSE(pages) << test.name;
+        EXPECT_EQ(text.error(), test.message) << test.name;
+        EXPECT_EQ(pages.error(), test.message) << test.name;
     }
 }
 
@@ -237,6 +252,61 @@ TEST(PdfJobs, OversizedPageGivesEmptyText)
     ASSERT_EQ(pages->size(), 2u);
     EXPECT_EQ((*pages)[0], "");
     EXPECT_EQ(*ocr_pdf_text((folder / "plakat.pdf").string(), 1), "");
+}
+
+// A page whose images declare more than 50 million pixels is refused before anything is
+// rendered: 100 KB can declare an image of 100 million pixels, which took the renderer a
+// second and hundreds of megabytes for each page that drew it.
+TEST(PdfJobs, PagesWhoseImagesDeclareTooManyPixels)
+{
+    TemporaryFolder folder;
+    using merovant::testing::pdf_gray_image_object;
+    using merovant::testing::pdf_with_image_pages;
+    using merovant::testing::pdf_with_pages;
+    auto const refusal = [](int page) {
+        return "OCR: Die PDF-Seite " + std::to_string(page)
+            + " ist zu aufwendig für die Texterkennung: ihre Bilder haben zusammen mehr als 50 Millionen Bildpunkte "
+              "(0x80070057)";
+    };
+    // Page 1 draws a small image, page 2 the same image 3000 times over (54 million pixels);
+    // the image is the first object after the two pages, number 8.
+    std::string const small_image_drawn = "q 10 0 0 10 0 0 cm /Im1 Do Q\n";
+    std::string many_times;
+    for (int drawn = 0; drawn < 3000; ++drawn)
+        many_times += "/Im1 Do ";
+    auto const drawn_too_often = pdf_with_pages({ small_image_drawn, many_times }, {},
+        { pdf_gray_image_object(120, 150) }, merovant::testing::PdfFontEncoding::Standard, "/XObject << /Im1 8 0 R >>");
+    struct Case {
+        char const* name;
+        std::string pdf;
+        std::uint32_t pages;
+        std::string message;
+    };
+    std::vector<Case> const cases {
+        { "one page, 100,000,000 × 1 pixels", pdf_with_image_pages(pdf_gray_image_object(100'000'000, 1), 1), 1,
+            refusal(1) },
+        { "60 pages drawing that image", pdf_with_image_pages(pdf_gray_image_object(100'000'000, 1), 60), 60,
+            refusal(1) },
+        { "10,000 × 5,001 pixels", pdf_with_image_pages(pdf_gray_image_object(10'000, 5'001), 1), 1, refusal(1) },
+        { "a small image drawn too often on page 2", drawn_too_often, 2, refusal(2) },
+    };
+    for (auto const& test : cases) {
+        auto const path = (folder / "bilder.pdf").string();
+        merovant::testing::write_file(path, test.pdf);
+        // Counting pages renders nothing, so it still answers.
+        EXPECT_EQ(pdf_page_count(path).value_or(0), test.pages) << test.name;
+        auto text = ocr_pdf_text(path, 60);
+        auto pages = ocr_pdf_pages(path, 60);
+        ASSERT_FALSE(text) << test.name;
+        ASSERT_FALSE(pages) << test.name;
+        EXPECT_EQ(text.error(), test.message) << test.name;
+        EXPECT_EQ(pages.error(), test.message) << test.name;
+    }
+    // Pages beyond the limit are not looked at.
+    merovant::testing::write_file(folder / "bilder.pdf", drawn_too_often);
+    auto first_page = ocr_pdf_pages((folder / "bilder.pdf").string(), 1);
+    ASSERT_TRUE(first_page) << first_page.error();
+    EXPECT_EQ(first_page->size(), 1u);
 }
 
 TEST(PdfJobs, DocumentWithoutPages)

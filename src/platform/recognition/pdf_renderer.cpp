@@ -52,20 +52,21 @@ std::uint32_t doubled_pixel_count(float size)
     return static_cast<std::uint32_t>(doubled);
 }
 
-PdfRenderer::PdfRenderer(std::string bytes)
+PdfRenderer::PdfRenderer(PdfBytes bytes)
     : m_bytes(std::move(bytes))
 {
 }
 
 PdfRenderer::~PdfRenderer() = default;
 
-std::expected<std::unique_ptr<PdfRenderer>, RecognitionError> PdfRenderer::load(std::string bytes)
+std::expected<std::unique_ptr<PdfRenderer>, RecognitionError> PdfRenderer::load(PdfBytes bytes)
 {
     silence_poppler();
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX))
+    if (!bytes || bytes->size() > static_cast<std::size_t>(INT_MAX))
         return std::unexpected(error_for(Failure::NotAPdf));
     std::unique_ptr<PdfRenderer> renderer(new PdfRenderer(std::move(bytes)));
-    auto const& held = renderer->m_bytes;
+    // Poppler reads the bytes in place for the life of the document.
+    auto const& held = *renderer->m_bytes;
     if (!has_pdf_header(held))
         return std::unexpected(error_for(Failure::NotAPdf));
     renderer->m_document.reset(poppler::document::load_from_raw_data(held.data(), static_cast<int>(held.size())));

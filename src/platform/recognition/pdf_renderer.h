@@ -21,12 +21,17 @@ struct PageSize {
     float height = 0;
 };
 
+// The bytes of a PDF file, shared by every renderer that reads it.
+using PdfBytes = std::shared_ptr<std::string const>;
+
 // A PDF loaded from memory for rendering. It keeps the file's bytes, so no file stays open.
+// One renderer serves one thread; threads that render pages of the same file each load a
+// renderer of their own over the shared bytes.
 class PdfRenderer {
 public:
     // Opens without a password. Failures: not a PDF or damaged, cut off before its end, or
     // encrypted with a password needed for opening.
-    [[nodiscard]] static std::expected<std::unique_ptr<PdfRenderer>, RecognitionError> load(std::string bytes);
+    [[nodiscard]] static std::expected<std::unique_ptr<PdfRenderer>, RecognitionError> load(PdfBytes);
     ~PdfRenderer();
     PdfRenderer(PdfRenderer const&) = delete;
     PdfRenderer& operator=(PdfRenderer const&) = delete;
@@ -39,8 +44,8 @@ public:
         std::uint32_t index, std::uint32_t width, std::uint32_t height, int resolution) const;
 
 private:
-    PdfRenderer(std::string bytes);
-    std::string m_bytes;
+    explicit PdfRenderer(PdfBytes);
+    PdfBytes m_bytes;
     std::unique_ptr<poppler::document> m_document;
 };
 

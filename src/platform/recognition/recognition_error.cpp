@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 
 namespace merovant::platform::recognition {
 
@@ -39,6 +40,16 @@ RecognitionError error_for(Failure failure)
             return { std::string(entry.message), entry.code };
     }
     return { {}, 0 };
+}
+
+RecognitionError page_images_too_large(std::uint32_t page_number)
+{
+    // E_INVALIDARG, as for a picture beyond the engine's size limit.
+    static_assert(maximum_page_image_pixels % 1'000'000 == 0);
+    return { "Die PDF-Seite " + std::to_string(page_number)
+            + " ist zu aufwendig für die Texterkennung: ihre Bilder haben zusammen mehr als "
+            + std::to_string(maximum_page_image_pixels / 1'000'000) + " Millionen Bildpunkte",
+        0x80070057 };
 }
 
 std::string format_error_code(std::uint32_t code)

@@ -45,4 +45,13 @@ inline constexpr std::string_view no_language_installed = "Keine Windows-Texterk
 // the area, and no page of a real document needs more at 192 dpi.
 inline constexpr std::uint32_t maximum_picture_side = 10000;
 
+// A page whose images declare more pixels than this in all is not rendered. Decoding an
+// image costs time and memory in proportion to the pixels its dictionary declares, whatever
+// the size of the file: 100 KB of compressed data can declare 100 million pixels. An A4 page
+// scanned at 600 dpi declares about 35 million.
+inline constexpr std::uint64_t maximum_page_image_pixels = 50'000'000;
+
+// The refusal of a page (counted from 1) whose images declare more than the limit above.
+[[nodiscard]] RecognitionError page_images_too_large(std::uint32_t page_number);
+
 }
