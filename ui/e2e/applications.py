@@ -1,0 +1,238 @@
+#!/usr/bin/env python3
+"""The applications log as a user meets it: a manual entry, "Zusage" and "Absage" by the
+real status selector with their popups, a job-room copy button, the RAV export filling the
+form that the shell saves where the dialog says (with the warning beyond 14 rows), and the
+overview through the export confirmation. Screenshots of the log land in the artefacts."""
+import datetime
+import json
+import subprocess
+
+from harness import Desktop, check, run, wait_for
+
+CELEBRATION_TEXTS = [
+    "Du hast den Job! Kestrune ist überglücklich für dich! 🥳",
+    "Geschafft! Aus all der Mühe ist ein JA geworden. 🎊",
+    "Zusage! Du hast es dir mehr als verdient. 📜🎉",
+    "Wahnsinn — der neue Job gehört dir! Kestrune tanzt vor Freude!",
+    "Endlich! Dein Einsatz hat sich gelohnt. Herzlichen Glückwunsch! 🎉",
+    "Du hast JA gehört! Zeit zu feiern. 🥂",
+    "Kestrune ist mega stolz auf dich — auf in dein neues Kapitel!",
+    "Eine Zusage! Genau dafür haben wir gekämpft. 🎈",
+    "Bravo! Der richtige Platz hat dich gefunden. 📜",
+    "Juhuu! Du startest bald durch — Kestrune feiert mit dir! 🎉",
+    "Dein Durchhalten hat sich gelohnt. Riesengratulation! 🎊",
+    "Was für ein Tag! Neuer Job, neues Glück — du hast's geschafft! 📜🎉",
+    "Félicitations ! Tu as décroché le poste ! 🎉",
+    "Complimenti! Hai ottenuto il lavoro! 🥳",
+    "Congratulations — you got the job! 🎉",
+]
+
+MONTHS = ["Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober",
+          "November", "Dezember"]
+
+
+def literal(text):
+    """An XPath string literal for text without straight double quotes."""
+    return '"' + text + '"'
+
+
+def find(page, expression):
+    found = page.call("POST", "/element", {"using": "xpath", "value": expression})
+    return next(iter(found.values()))
+
+
+def click(page, expression):
+    """A real click through the driver, so the page sees a user gesture."""
+    page.call("POST", f"/element/{find(page, expression)}/click", {})
+
+
+def type_into(page, expression, text):
+    page.call("POST", f"/element/{find(page, expression)}/value", {"text": text})
+
+
+def button(label, within=""):
+    return f"{within}//button[normalize-space(.)={literal(label)}]"
+
+
+def main_text(page):
+    return page.run("return document.querySelector('main')?.innerText ?? ''")
+
+
+def body_text(page):
+    return page.run("return document.body.innerText")
+
+
+def wait_for_text(page, text, timeout=20, where=body_text):
+    return wait_for(lambda: text in where(page), timeout)
+
+
+def seed(page, records, profile):
+    """Puts the records into the store and local storage and reloads, as after a restart."""
+    answer = page.invoke("save_app_data", {"name": "Bewerbungen", "json": json.dumps(records, ensure_ascii=False)})
+    check("ok" in answer, f"the store takes the seeded list ({answer})")
+    page.run(
+        "const [list, profile] = arguments;"
+        "localStorage.setItem('merovant_bewerbungen', list);"
+        "localStorage.setItem('merovant_profil', profile);"
+        "localStorage.setItem('merovant_onboarded', '1');"
+        "localStorage.setItem('merovant_guided_start', '0');"
+        "window.__beforeReload = true; location.reload();",
+        json.dumps(records, ensure_ascii=False), json.dumps(profile, ensure_ascii=False))
+    check(bool(wait_for(lambda: page.run(
+        "return !window.__beforeReload && document.readyState === 'complete' && !!window.__merovant"
+        " && !!document.querySelector('[data-view=bewerbungen]')"), 60, 0.2)), "the page comes back after the reload")
+    page.click("[data-view=bewerbungen]")
+    wait_for_text(page, f"📁 Meine Bewerbungen ({len(records)})", where=main_text)
+
+
+def record(number, today, **fields):
+    entry = {
+        "id": str(1767225600000 + number),
+        "titel": f"Stelle {number}",
+        "datum": f"{number}.{today.month}.{today.year}",
+        "job": "",
+        "status": "beworben",
+        "art": "Elektronisch (Online/E-Mail)",
+        "zuweisung": False,
+        "firma": f"Firma {number}",
+        "anschreiben": "",
+        "cv_optimiert": "",
+    }
+    entry.update(fields)
+    return entry
+
+
+def form_fields(path):
+    """Name → value of every field of a saved PDF form, read with qpdf."""
+    report = subprocess.run(["qpdf", "--json", "--json-key=acroform", str(path)], capture_output=True, text=True,
+                            timeout=60)
+    fields = json.loads(report.stdout)["acroform"]["fields"]
+    return {field["fullname"]: field["value"] for field in fields}
+
+
+def test(desktop: Desktop):
+    today = datetime.date.today()
+    label = f"{MONTHS[today.month - 1]} {today.year}"
+    profile = {"vorname": "Anna", "nachname": "Muster", "ahv": "756.1234.5678.97"}
+    page = desktop.start()
+    page.call("POST", "/window/rect", {"width": 1280, "height": 900})
+    seed(page, [], profile)
+    check("Noch nichts gespeichert." in main_text(page), "an empty log says so")
+
+    # A manual entry: typed into the form, saved at the front of the list.
+    click(page, button("➕ Manuell"))
+    type_into(page, "//label[contains(., 'Firma')]/input", "Hotel Adler")
+    type_into(page, "//label[contains(., 'Stellenbezeichnung')]/input", "Koch EFZ")
+    page.screenshot("applications-manual-entry")
+    click(page, button("Speichern"))
+    check(bool(wait_for_text(page, "📁 Meine Bewerbungen (1)", where=main_text)), "the manual entry is saved")
+    text = main_text(page)
+    check("Koch EFZ" in text and "🏢 Hotel Adler" in text and f"📅 {today.day}.{today.month}.{today.year}" in text,
+          f"its card shows title, company and today ({text})")
+    stored = json.loads(page.run("return localStorage.getItem('merovant_bewerbungen')"))
+    check(list(stored[0].keys()) == ["id", "titel", "datum", "job", "status", "art", "zuweisung", "firma",
+                                     "anschreiben", "cv_optimiert"], f"the record keeps its key order ({stored})")
+
+    # "Zusage" by the real selector: the party popup with one of the fifteen texts.
+    select = "//article//select[@aria-label='Status der Bewerbung']"
+    click(page, select)
+    click(page, select + "/option[.='Zusage']")
+    check(bool(wait_for_text(page, "🎉 Zusage! 🎉")), "the party popup opens on Zusage")
+    shown = body_text(page)
+    check(sum(text in shown for text in CELEBRATION_TEXTS) == 1, "it shows one of the fifteen celebration texts")
+    page.screenshot("applications-zusage")
+    click(page, button("Juhuu! 🎉"))
+    check(bool(wait_for(lambda: "🎉 Zusage! 🎉" not in body_text(page), 10)), "the popup closes")
+
+    # "Absage": the consolation.
+    click(page, select)
+    click(page, select + "/option[.='Absage']")
+    check(bool(wait_for_text(page, "Kestrune ist für dich da")), "the consolation opens on Absage")
+    click(page, button("Danke, Kestrune 📜"))
+    stored = json.loads(page.run("return localStorage.getItem('merovant_bewerbungen')"))
+    check(stored[0]["status"] == "Absage", "the status is saved")
+
+    # A job-room copy button confirms with "✓ ".
+    click(page, "//summary[contains(., 'job-room-Felder kopieren')]")
+    click(page, button("Wann"))
+    check(bool(wait_for(lambda: "✓ Wann" in main_text(page), 10)), "the copy button shows ✓ Wann")
+    page.screenshot("applications-log-1280")
+    page.call("POST", "/window/rect", {"width": 800, "height": 600})
+    page.screenshot("applications-log-800")
+    page.call("POST", "/window/rect", {"width": 1280, "height": 900})
+
+    # Fifteen applications this month: the form holds the newest fourteen, the warning names one more.
+    records = [record(number, today) for number in range(15, 0, -1)]
+    records[0].update(titel="Koch 🍳 im Hotel", job="Pensum 60%", art="Brieflich", zuweisung=True)
+    records[1].update(firma="F" * 181, status="Zusage")
+    records[2].update(status="Eingangsbestätigung erhalten", adresse="Bahnhofstrasse 1", plzort="8000 Zürich",
+                      email="hr@firma.ch")
+    seed(page, records, profile)
+    page.screenshot("applications-fifteen")
+    target = desktop.work / "Ablage"
+    target.mkdir(exist_ok=True)
+    saved = target / f"RAV-Nachweis-{label.replace(' ', '-')}.pdf"
+    start = len(desktop.dialogs.log())
+    desktop.dialogs.answer("Ja, beim RAV", str(saved), "Ok")
+    page.listen("download")
+    click(page, button("📋 Export (PDF)"))
+    log = desktop.dialogs.wait_for_log(start + 3)[start:]
+    check([entry["dialog"] for entry in log] == ["message", "download", "message"],
+          f"question, download and warning in that order ({[entry['dialog'] for entry in log]})")
+    if len(log) == 3:
+        check(log[0]["title"] == "Bewerbungs-Export" and log[0]["kind"] == "info"
+              and log[0]["buttons"] == ["Ja, beim RAV", "Nein, eigene Liste"]
+              and log[0]["message"].startswith("Bist du beim RAV (Arbeitslosenversicherung) gemeldet?\n\nJa   → "),
+              f"the question ({log[0]})")
+        check(log[1]["defaultPath"] == saved.name, f"the download proposes {saved.name} ({log[1]})")
+        check(log[2]["title"] == "Mehr als 14 Bewerbungen" and log[2]["kind"] == "warning"
+              and "— 1 weitere passen nicht aufs Blatt." in log[2]["message"], f"the warning ({log[2]})")
+    events = page.wait_for_events("download", 1)
+    check(events[:1] and events[0].get("state") == "saved", f"the shell saved the form ({events})")
+    check(saved.exists(), "the filled form lies where the dialog said")
+    if saved.exists():
+        fields = form_fields(saved)
+        check(len(fields) == 201, f"the form has its 201 fields ({len(fields)})")
+        check(fields.get("Name und Vorname") == "Muster Anna" and fields.get("Monat und Jahr") == label
+              and fields.get("AHVNr") == "756.1234.5678.97", "the head is filled")
+        check(fields.get("Stellenbezeichnung_1") == "Stelle 2" and fields.get("Stellenbezeichnung_14") == "Koch 🍳 im Hotel",
+              f"row 1 holds the earliest of the newest fourteen, row 14 the newest ({fields.get('Stellenbezeichnung_1')}, "
+              f"{fields.get('Stellenbezeichnung_14')})")
+        check(fields.get("Tag-Monat 1") == f"0 2  {str(today.month).zfill(2)[0]} {str(today.month).zfill(2)[1]}",
+              f"the day and month of row 1 ({fields.get('Tag-Monat 1')})")
+        check(fields.get("Firma Adresse_13") in (None, ""), "the over-long company leaves its field empty")
+        check(fields.get("Firma Adresse_12") == "Firma 13, Bahnhofstrasse 1, 8000 Zürich",
+              f"company and address without the e-mail ({fields.get('Firma Adresse_12')})")
+        check(fields.get("Zuweisung RAV_14") == "/Ja" and fields.get("Teilzeit (%)_14") == "/Ja"
+              and fields.get("schriftlich_14") == "/Ja" and fields.get("noch offen_14") == "/Ja",
+              "the newest row's boxes are ticked with Ja")
+        check(fields.get("Anstellung_13") == "/Ja" and fields.get("noch offen_12") == "/Ja",
+              "the results are ticked by their mapping")
+
+    # "Nein": the overview goes through the export confirmation and the save dialog.
+    overview = target / "Meine-Bewerbungen.pdf"
+    start = len(desktop.dialogs.log())
+    desktop.dialogs.answer("Nein, eigene Liste", str(overview))
+    click(page, button("📋 Export (PDF)"))
+    check(bool(wait_for_text(page, "Kurz prüfen, bitte 📜")), "the export confirmation opens")
+    page.screenshot("applications-export-confirmation")
+    click(page, "//label[contains(., 'Ich habe das Dokument gelesen')]//input")
+    click(page, button("Bestätigen & speichern"))
+    check(bool(wait_for(lambda: overview.exists() and overview.stat().st_size > 0, 30)), "the overview is saved")
+    log = desktop.dialogs.wait_for_log(start + 2)[start:]
+    check([entry["dialog"] for entry in log[:2]] == ["message", "save"] and log[1]["defaultPath"] == "Meine-Bewerbungen.pdf",
+          f"question, then the save dialog with Meine-Bewerbungen.pdf ({log})")
+    if overview.exists():
+        lines = subprocess.run(["pdftotext", "-layout", str(overview), "-"], capture_output=True, text=True,
+                               timeout=60).stdout.splitlines()
+        text = "\n".join(lines)
+        check("MEINE BEWERBUNGEN — ÜBERSICHT" in text and "Anna Muster" in text and "Total: 15" in text,
+              f"the overview's head ({lines[:4]})")
+        rows = [line for line in lines if line.strip().startswith(f"1.{today.month}.{today.year}")]
+        check(len(rows) == 1 and "Stelle 1" in rows[0] and "beworben" in rows[0], f"the earliest row ({rows})")
+    check(main_text(page).find("fehlgeschlagen") < 0, "no failure shows in the log")
+    page.end()
+
+
+if __name__ == "__main__":
+    run(test)
