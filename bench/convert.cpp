@@ -1,8 +1,15 @@
 // Text recognition of scanned PDFs by ocr_pdf_text beside the command-line pipeline that
-// does the same work: pdftoppm at 192 dpi in gray, then tesseract on each page picture.
+// does the same work: pdftoppm at 192 dpi in gray, then tesseract on each page picture; and
+// the command read_pdf on a ten-page scan, its pages recognised one after another as they
+// were before and side by side as the command does now. The pages run on other threads, so
+// the figures that count are wall times.
 
+#include "app/invoke_handler.h"
+#include "app/worker_thread.h"
 #include "convert/export.h"
+#include "convert/read_pdf.h"
 #include "convert/recognition.h"
+#include "docs/pdftext/pdf_text.h"
 
 #include <benchmark/benchmark.h>
 #include <leptonica/allheaders.h>
@@ -18,6 +25,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,6 +185,49 @@ void ocr_pdf_text(benchmark::State& state, Scan scan)
     state.counters["characters"] = static_cast<double>(characters);
 }
 
+// The command as the page calls it, through the command table and the blocking pool.
+void read_pdf_command(benchmark::State& state)
+{
+    using namespace merovant;
+    app::Runtime runtime(2);
+    app::CallPayload payload;
+    payload.value = Json::object();
+    payload.value["path"] = fixtures().ten_pages.string();
+    for (auto _ : state) {
+        std::promise<app::Answer> done;
+        auto future = done.get_future();
+        app::invoke_handler(runtime, "read_pdf", payload, AppHandle::from_platform(),
+            app::Reply([&done](app::Answer answer) { done.set_value(std::move(answer)); }));
+        auto answer = future.get();
+        if (!answer)
+            state.SkipWithError(answer.error().c_str());
+        benchmark::DoNotOptimize(answer);
+    }
+    state.counters["threads"] = merovant::convert::recognition_threads();
+}
+
+// The command's body with the recognition on one thread, one page after another: how
+// read_pdf recognised a scan before its pages were shared between threads.
+void read_pdf_one_page_after_another(benchmark::State& state)
+{
+    using namespace merovant;
+    convert::PdfReadingSteps const steps {
+        .extract_text_layer = [](std::string_view path) { return docs::extract_pdf_text(std::string(path)); },
+        .count_pages = [](std::string_view path) { return app::run_on_worker_thread(path, convert::pdf_page_count); },
+        .recognize_text =
+            [](std::string_view path, std::uint32_t page_limit) {
+                return app::run_on_worker_thread(path, convert::ocr_pdf_text_on_threads, page_limit, 1u);
+            },
+    };
+    for (auto _ : state) {
+        auto doc = convert::read_pdf_with_recognition(fixtures().ten_pages.string(), steps);
+        if (!doc || !doc->has_text)
+            state.SkipWithError("the scan was not recognised");
+        benchmark::DoNotOptimize(doc);
+    }
+    state.counters["threads"] = 1;
+}
+
 // The same pages through the command-line programs; `thread_limit` is OMP_THREAD_LIMIT for
 // tesseract (empty: its default, all cores).
 void command_line(benchmark::State& state, Scan scan, std::string const& thread_limit)
@@ -202,7 +253,12 @@ BENCHMARK_CAPTURE(command_line, a4_page_one_thread, Scan::OnePage, "1")->Unit(be
 BENCHMARK_CAPTURE(command_line, a4_page_default_threads, Scan::OnePage, "")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK_CAPTURE(ocr_pdf_text, ten_page_scan, Scan::TenPages)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(ocr_pdf_text, ten_page_scan, Scan::TenPages)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(command_line, ten_page_scan_one_thread, Scan::TenPages, "1")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+BENCHMARK(read_pdf_one_page_after_another)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(read_pdf_command)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
