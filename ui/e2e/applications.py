@@ -62,8 +62,31 @@ def body_text(page):
     return page.run("return document.body.innerText")
 
 
+def dialog_text(page):
+    """The popup's text as written (innerText would give its title in capitals)."""
+    return page.run("return document.querySelector('[role=dialog]')?.textContent ?? ''")
+
+
 def wait_for_text(page, text, timeout=20, where=body_text):
     return wait_for(lambda: text in where(page), timeout)
+
+
+def page_ready(page):
+    """True once the reloaded page runs with its bridge; a script sent while the old page
+    unloads is answered with an error, which counts as not ready yet."""
+    try:
+        return page.run(
+            "return !window.__beforeReload && document.readyState === 'complete' && !!window.__merovant"
+            " && !!document.querySelector('[data-view=bewerbungen]')")
+    except RuntimeError:
+        return False
+
+
+def shot(page, name):
+    """A screenshot once the page has painted what the last step changed."""
+    page.run_async("const done = arguments[arguments.length - 1];"
+                   "requestAnimationFrame(() => requestAnimationFrame(() => done(true)));")
+    page.screenshot(name)
 
 
 def seed(page, records, profile):
@@ -78,9 +101,7 @@ def seed(page, records, profile):
         "localStorage.setItem('merovant_guided_start', '0');"
         "window.__beforeReload = true; location.reload();",
         json.dumps(records, ensure_ascii=False), json.dumps(profile, ensure_ascii=False))
-    check(bool(wait_for(lambda: page.run(
-        "return !window.__beforeReload && document.readyState === 'complete' && !!window.__merovant"
-        " && !!document.querySelector('[data-view=bewerbungen]')"), 60, 0.2)), "the page comes back after the reload")
+    check(bool(wait_for(lambda: page_ready(page), 60, 0.2)), "the page comes back after the reload")
     page.click("[data-view=bewerbungen]")
     wait_for_text(page, f"📁 Meine Bewerbungen ({len(records)})", where=main_text)
 
@@ -107,7 +128,12 @@ def form_fields(path):
     report = subprocess.run(["qpdf", "--json", "--json-key=acroform", str(path)], capture_output=True, text=True,
                             timeout=60)
     fields = json.loads(report.stdout)["acroform"]["fields"]
-    return {field["fullname"]: field["value"] for field in fields}
+
+    # qpdf writes text strings as "u:<text>" and names as "/<name>".
+    def plain(value):
+        return value[2:] if isinstance(value, str) and value.startswith("u:") else value
+
+    return {field["fullname"]: plain(field["value"]) for field in fields}
 
 
 def test(desktop: Desktop):
@@ -123,12 +149,12 @@ def test(desktop: Desktop):
     click(page, button("➕ Manuell"))
     type_into(page, "//label[contains(., 'Firma')]/input", "Hotel Adler")
     type_into(page, "//label[contains(., 'Stellenbezeichnung')]/input", "Koch EFZ")
-    page.screenshot("applications-manual-entry")
+    shot(page, "applications-manual-entry")
     click(page, button("Speichern"))
     check(bool(wait_for_text(page, "📁 Meine Bewerbungen (1)", where=main_text)), "the manual entry is saved")
     text = main_text(page)
     check("Koch EFZ" in text and "🏢 Hotel Adler" in text and f"📅 {today.day}.{today.month}.{today.year}" in text,
-          f"its card shows title, company and today ({text})")
+          "its card shows title, company and today")
     stored = json.loads(page.run("return localStorage.getItem('merovant_bewerbungen')"))
     check(list(stored[0].keys()) == ["id", "titel", "datum", "job", "status", "art", "zuweisung", "firma",
                                      "anschreiben", "cv_optimiert"], f"the record keeps its key order ({stored})")
@@ -137,17 +163,17 @@ def test(desktop: Desktop):
     select = "//article//select[@aria-label='Status der Bewerbung']"
     click(page, select)
     click(page, select + "/option[.='Zusage']")
-    check(bool(wait_for_text(page, "🎉 Zusage! 🎉")), "the party popup opens on Zusage")
-    shown = body_text(page)
+    check(bool(wait_for_text(page, "🎉 Zusage! 🎉", where=dialog_text)), "the party popup opens on Zusage")
+    shown = dialog_text(page)
     check(sum(text in shown for text in CELEBRATION_TEXTS) == 1, "it shows one of the fifteen celebration texts")
-    page.screenshot("applications-zusage")
+    shot(page, "applications-zusage")
     click(page, button("Juhuu! 🎉"))
-    check(bool(wait_for(lambda: "🎉 Zusage! 🎉" not in body_text(page), 10)), "the popup closes")
+    check(bool(wait_for(lambda: "🎉 Zusage! 🎉" not in dialog_text(page), 10)), "the popup closes")
 
     # "Absage": the consolation.
     click(page, select)
     click(page, select + "/option[.='Absage']")
-    check(bool(wait_for_text(page, "Kestrune ist für dich da")), "the consolation opens on Absage")
+    check(bool(wait_for_text(page, "Kestrune ist für dich da", where=dialog_text)), "the consolation opens on Absage")
     click(page, button("Danke, Kestrune 📜"))
     stored = json.loads(page.run("return localStorage.getItem('merovant_bewerbungen')"))
     check(stored[0]["status"] == "Absage", "the status is saved")
@@ -156,9 +182,9 @@ def test(desktop: Desktop):
     click(page, "//summary[contains(., 'job-room-Felder kopieren')]")
     click(page, button("Wann"))
     check(bool(wait_for(lambda: "✓ Wann" in main_text(page), 10)), "the copy button shows ✓ Wann")
-    page.screenshot("applications-log-1280")
+    shot(page, "applications-log-1280")
     page.call("POST", "/window/rect", {"width": 800, "height": 600})
-    page.screenshot("applications-log-800")
+    shot(page, "applications-log-800")
     page.call("POST", "/window/rect", {"width": 1280, "height": 900})
 
     # Fifteen applications this month: the form holds the newest fourteen, the warning names one more.
@@ -168,7 +194,7 @@ def test(desktop: Desktop):
     records[2].update(status="Eingangsbestätigung erhalten", adresse="Bahnhofstrasse 1", plzort="8000 Zürich",
                       email="hr@firma.ch")
     seed(page, records, profile)
-    page.screenshot("applications-fifteen")
+    shot(page, "applications-fifteen")
     target = desktop.work / "Ablage"
     target.mkdir(exist_ok=True)
     saved = target / f"RAV-Nachweis-{label.replace(' ', '-')}.pdf"
@@ -215,7 +241,7 @@ def test(desktop: Desktop):
     desktop.dialogs.answer("Nein, eigene Liste", str(overview))
     click(page, button("📋 Export (PDF)"))
     check(bool(wait_for_text(page, "Kurz prüfen, bitte 📜")), "the export confirmation opens")
-    page.screenshot("applications-export-confirmation")
+    shot(page, "applications-export-confirmation")
     click(page, "//label[contains(., 'Ich habe das Dokument gelesen')]//input")
     click(page, button("Bestätigen & speichern"))
     check(bool(wait_for(lambda: overview.exists() and overview.stat().st_size > 0, 30)), "the overview is saved")

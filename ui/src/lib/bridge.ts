@@ -155,3 +155,16 @@ export const shellSecrets = {
 export function onDragDrop(handler: (event: DragDropEvent) => void): () => void {
   return shell().listen("drag-drop", (payload) => handler(payload as DragDropEvent));
 }
+
+// The shell's word on a page download (an <a download> of the page's own blob: address):
+// saved where the user chose, cancelled in the save dialog, or refused.
+export interface DownloadEvent {
+  state: string;
+  name?: string;
+  path?: string;
+  url?: string;
+}
+
+export function onDownload(handler: (event: DownloadEvent) => void): () => void {
+  return shell().listen("download", (payload) => handler(payload as DownloadEvent));
+}

@@ -30,3 +30,35 @@ describe("offerDownload", () => {
     expect(URL.revokeObjectURL).toHaveBeenCalledWith("blob:app/1");
   });
 });
+
+describe("offerDownload in the desktop program", () => {
+  afterEach(() => {
+    delete window.__merovant;
+  });
+
+  it("resolves when the shell reports the end of this download", async () => {
+    URL.createObjectURL = vi.fn(() => "blob:app/2");
+    URL.revokeObjectURL = vi.fn();
+    vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(() => {});
+    const listeners: ((payload: unknown) => void)[] = [];
+    window.__merovant = {
+      invoke: async () => null,
+      listen: (event, handler) => {
+        if (event === "download") listeners.push(handler);
+        return () => listeners.splice(listeners.indexOf(handler), 1);
+      },
+      channel: () => 0,
+    };
+    let ended = false;
+    const done = offerDownload(new Uint8Array([1]), "RAV-Nachweis-Januar-2026.pdf").then(() => {
+      ended = true;
+    });
+    listeners.forEach((listener) => listener({ state: "saved", name: "Anderes.pdf", path: "/tmp/Anderes.pdf" }));
+    await Promise.resolve();
+    expect(ended).toBe(false);
+    listeners.forEach((listener) => listener({ state: "cancelled", name: "RAV-Nachweis-Januar-2026.pdf" }));
+    await done;
+    expect(ended).toBe(true);
+    expect(listeners).toHaveLength(0);
+  });
+});

@@ -22,7 +22,8 @@ export interface ExportDeps {
   message(text: string, options: { title: string; kind: MessageKind }): Promise<void>;
   // The form's bytes; rejects when the answer is not a success.
   loadForm(): Promise<Uint8Array>;
-  download(bytes: Uint8Array, fileName: string): void;
+  // Resolves once the download has ended (saved or cancelled).
+  download(bytes: Uint8Array, fileName: string): Promise<void> | void;
   printRav(): Promise<void>;
   // The plain-PDF export with its confirmation and save dialog; rejects with the message.
   exportPdf(defaultName: string, title: string, text: string): Promise<unknown>;
@@ -50,7 +51,7 @@ export async function fillOfficialForm(apps: readonly Application[], profile: Pr
     const source = await deps.loadForm();
     const { bytes, missing } = await fillForm(source, plan);
     if (missing.length > 0) deps.logError("RAV-PDF: Felder fehlen im Formular:", missing.join(", "));
-    deps.download(bytes, plan.fileName);
+    await deps.download(bytes, plan.fileName);
   } catch (error) {
     deps.logError("RAV-PDF (Original) fehlgeschlagen:", error);
     return false;
