@@ -2,6 +2,9 @@
 # configuration in build/test/ and runs every test against it.
 
 JOBS ?= $(shell nproc)
+# The Node.js that scripts/setup installs when the machine's is too old for the page's
+# tools comes first for the page's build and tests.
+export PATH := $(CURDIR)/.tools/node/bin:$(PATH)
 BUILD := build
 TEST_BUILD := build/test
 
