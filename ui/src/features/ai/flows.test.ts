@@ -93,6 +93,15 @@ describe("workspace: create letter and CV", () => {
     expect(s.seen).toHaveLength(0);
   });
 
+  it("sends the CZV line but no references that are not to be named", async () => {
+    const s = setup(withKey, [{ status: 200, body: toolAnswer(letter) }]);
+    const profile = { czv: "ja", referenzen_modus: "anfrage", referenzen: "Hans Beispiel · Disponent · 079 000 00 00" };
+    await createLetter({ ...letterRequest, profile }, s.screen, s.deps);
+    const prompt = (s.seen[0].body.messages as { content: string }[])[0].content;
+    expect(prompt).toContain("MEIN CV\n\n--- Führerausweis & Qualifikationen (aus meinem Profil) ---\nCZV (Chauffeurausweis / obligatorische Weiterbildung): vorhanden, gültig\n\n");
+    expect(prompt).not.toContain("Hans Beispiel");
+  });
+
   it("leaves the certificates out when the switch is off and survives a failed read", async () => {
     const off = setup(withKey, [{ status: 200, body: toolAnswer(letter) }]);
     await createLetter({ ...letterRequest, includeCertificates: false }, off.screen, off.deps);
