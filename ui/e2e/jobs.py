@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""The job search, the directory screens and the update history in the real window: searches
+against loopback stand-ins for Arbeitnow and Adzuna, a page of exactly 50 and "Mehr laden",
+a failing service's message, the preview and "In App laden" from a loopback ad page, a
+favourite that survives a reload, a portal click recorded by the URL handler, no update
+banner without an update host, and a seeded last version that becomes a history entry."""
+import json
+
+from harness import Desktop, check, run, wait_for
+
+LISTINGS = 60
+AD_MARK = "Ausfuehrliche Beschreibung der Kochstelle"
+
+
+def board(base):
+    entries = [{
+        "title": f"Koch {number}",
+        "company_name": "Hotel Baeren AG",
+        "location": "Bern" if number % 2 else "Zürich",
+        "url": f"{base}/ad/{number}",
+        "description": f"Kurzbeschrieb Koch {number}",
+    } for number in range(1, LISTINGS + 1)]
+    return json.dumps({"data": entries}).encode()
+
+
+def ad_page(number):
+    text = f"<html><body><h1>Koch {number}</h1><p>{(AD_MARK + ' mit Aufgaben, Profil und Angebot. ') * 6}</p></body></html>"
+    return text.encode()
+
+
+def text_of(page):
+    return page.run("return document.body.innerText")
+
+
+def wait_text(page, text, timeout=30):
+    return wait_for(lambda: text in text_of(page), timeout)
+
+
+def set_input(page, css, value):
+    page.run(
+        "const [css, value] = arguments; const input = document.querySelector(css); input.value = value;"
+        "input.dispatchEvent(new Event('input', { bubbles: true }));", css, value)
+
+
+def open_view(page, view):
+    # The page mounts once the shell's secrets are loaded, a moment after the document.
+    wait_for(lambda: page.run("const [view] = arguments; return !!document.querySelector(`nav [data-view=${view}]`)", view), 30)
+    page.click(f"nav [data-view={view}]")
+    wait_for(lambda: page.run("return document.querySelector('main')?.dataset.view") == view, 10)
+
+
+def click_text(page, css, text):
+    page.run("const [css, text] = arguments;"
+             "[...document.querySelectorAll(css)].find((element) => element.textContent.trim() === text).click()", css, text)
+
+
+def search(page, keyword):
+    set_input(page, "input[aria-label='Beruf / Stichwort']", keyword)
+    page.click("button.search")
+
+
+def test(desktop: Desktop):
+    arbeitnow = desktop.serve({})
+    arbeitnow.routes["/api/job-board-api"] = (200, {"Content-Type": "application/json"}, board(arbeitnow.base))
+    for number in range(1, LISTINGS + 1):
+        arbeitnow.routes[f"/ad/{number}"] = (200, {"Content-Type": "text/html; charset=utf-8"}, ad_page(number))
+    adzuna = desktop.serve({})
+
+    page = desktop.start(extra_environment={
+        "MEROVANT_ARBEITNOW_URL": arbeitnow.base,
+        "MEROVANT_ADZUNA_URL": adzuna.base,
+    })
+    check("Update verfügbar" not in text_of(page), "no update banner without an update host")
+
+    # A known last version makes this start a version change, recorded after the reload.
+    page.run(
+        "localStorage.setItem('merovant_onboarded', '1'); localStorage.setItem('merovant_guided_start', '0');"
+        "localStorage.setItem('merovant_last_version', '0.0.1'); location.reload();")
+    page.wait_for_page()
+    history = wait_for(lambda: json.loads(page.run("return localStorage.getItem('merovant_update_log') || '[]'")), 20)
+    check(len(history) == 1 and history[0]["version"] != "0.0.1", f"the version change is recorded ({history})")
+    open_view(page, "settings")
+    page.screenshot("settings-history")
+
+    # A first page of exactly 50 offers the next page; the next one holds the remaining 10.
+    open_view(page, "jobsuche")
+    search(page, "Koch")
+    check(wait_text(page, "50 Stellen geladen"), "the first page shows 50 listings")
+    check(wait_text(page, "⬇️ Mehr laden"), "a full page offers more")
+    page.screenshot("jobsuche")
+    set_input(page, "input[aria-label='Beruf / Stichwort']", "Maurer")
+    click_text(page, "button", "⬇️ Mehr laden")
+    check(wait_text(page, "60 Stellen geladen"), "Mehr laden appends the next page of the same search")
+    check("⬇️ Mehr laden" not in text_of(page), "a page of 10 offers no more")
+    check([path for method, path in arbeitnow.requests].count("/api/job-board-api") == 2, "two searches reached the board")
+
+    # A favourite survives a reload.
+    page.click("button.star")
+    favourites = json.loads(page.run("return localStorage.getItem('merovant_job_favs')"))
+    check(favourites == [f"{arbeitnow.base}/ad/1"], f"the marked link is stored at once ({favourites})")
+    page.run("location.reload()")
+    page.wait_for_page()
+    open_view(page, "jobsuche")
+    search(page, "Koch")
+    check(wait_text(page, "nur Favoriten ⭐ (1)"), "the favourite is still there after a reload")
+    check(page.run("return document.querySelector('button.star').getAttribute('aria-pressed')") == "true",
+          "its star shows it marked")
+
+    # The preview fetches the ad page; "In App laden" puts the fuller text into the workspace.
+    click_text(page, ".row-card button", "👁️ Vorschau")
+    check(wait_for(lambda: AD_MARK in (page.run("return document.querySelector('[role=dialog] pre')?.textContent") or ""), 30),
+          "the preview shows the fetched ad page")
+    page.screenshot("preview")
+    click_text(page, "[role=dialog] button", "In App laden")
+    check(wait_for(lambda: page.run("return document.querySelector('main')?.dataset.view") == "bewerbung", 10),
+          "In App laden opens the workspace")
+    check(page.run("return localStorage.getItem('merovant_joburl')") == f"{arbeitnow.base}/ad/1", "the job link is set")
+    check(wait_for(lambda: [path for method, path in arbeitnow.requests].count("/ad/1") == 2, 30),
+          "loading into the workspace fetches the ad page once more")
+
+    # A failing service: Adzuna answers 500.
+    # The page moves a key found in local storage into the shell's secret store at start.
+    page.run("localStorage.setItem('merovant_adzuna_id', 'id-1'); localStorage.setItem('merovant_adzuna_key', 'key-1');"
+             "location.reload();")
+    page.wait_for_page()
+    open_view(page, "jobsuche")
+    page.run("const s = document.querySelector('select[aria-label=Jobquelle]'); s.value = 'adzuna';"
+             "s.dispatchEvent(new Event('change', { bubbles: true }));")
+    search(page, "Koch")
+    check(wait_text(page, "Suche fehlgeschlagen: Adzuna HTTP 404 Not Found"), "a failing service's message is shown")
+    check(any(path.startswith("/v1/api/jobs/ch/search/1?") for method, path in adzuna.requests), "Adzuna was asked")
+
+    # The directories: a portal click reaches the system's URL handler.
+    open_view(page, "boersen")
+    page.screenshot("boersen")
+    click_text(page, "button.link", "jobs.ch ↗")
+    check(wait_for(lambda: "https://www.jobs.ch" in desktop.home.opened(), 20), "a portal opens in the system's browser")
+    page.run("localStorage.setItem('merovant_mod_arbeitstraining', '1'); localStorage.setItem('merovant_mod_behinderung', '1');"
+             "location.reload();")
+    page.wait_for_page()
+    open_view(page, "training")
+    check("♿ Zusatz-Modul: Geschützte Arbeitsplätze (Behinderung)" in text_of(page), "the sheltered block shows with its module")
+    page.screenshot("training")
+    open_view(page, "tipps")
+    check("📄 ATS-sicher formatieren" in text_of(page), "the tips show")
+    page.screenshot("tipps")
+    page.end()
+
+
+if __name__ == "__main__":
+    run(test)
