@@ -66,13 +66,19 @@ class LogView {
 
   async export(deps: ExportDeps): Promise<void> {
     if (applications.list.length === 0 || this.exporting) return;
-    this.message = "";
     this.exporting = true;
     try {
-      const line = await exportApplications(applications.list, profile.record, deps, () => {
-        this.exporting = false;
-      });
-      if (line !== "") this.message = line;
+      await exportApplications(
+        applications.list,
+        profile.record,
+        deps,
+        (line) => {
+          this.message = line;
+        },
+        () => {
+          this.exporting = false;
+        },
+      );
     } finally {
       this.exporting = false;
     }

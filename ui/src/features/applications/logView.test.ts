@@ -1,5 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { installFakeShell, fails } from "../../lib/fakeShell";
+import { exportConfirmation } from "../frame/exportConfirmation.svelte";
 import { popup } from "../frame/popup.svelte";
+import { pageExportDeps } from "../ravform/exportDeps";
 import type { ExportDeps } from "../ravform/exportFlow";
 import { applications, type Application } from "./applications.svelte";
 import { celebration } from "./celebration";
@@ -80,12 +83,35 @@ describe("logView", () => {
   it("shows a failed overview export in its message line", async () => {
     const deps = {
       confirm: async () => false,
-      exportPdf: async () => Promise.reject("Datei nicht erstellbar: Permission denied"),
+      exportPdf: async (_name: string, _title: string, _text: string, say: (line: string) => void) => {
+        say("");
+        say("Export fehlgeschlagen: Datei nicht erstellbar: Permission denied");
+      },
       now: () => new Date(2026, 0, 4),
     } as unknown as ExportDeps;
     logView.message = "alt";
     await logView.export(deps);
     expect(logView.message).toBe("Export fehlgeschlagen: Datei nicht erstellbar: Permission denied");
     expect(logView.exporting).toBe(false);
+  });
+
+  it("shows a failed overview export of the page in its message line", async () => {
+    const shell = installFakeShell({
+      "plugin:dialog|message": () => "Nein, eigene Liste",
+      "plugin:dialog|save": () => "/tmp/Meine-Bewerbungen.pdf",
+      export_pdf: fails("Datei nicht erstellbar: Permission denied"),
+    });
+    exportConfirmation.confirmed = true;
+    try {
+      await logView.export(pageExportDeps);
+      await vi.waitFor(() => expect(logView.message).toBe("Export fehlgeschlagen: Datei nicht erstellbar: Permission denied"));
+      const exported = shell.calls.find(([name]) => name === "export_pdf")![1];
+      expect(exported.title).toBe("Meine Bewerbungen");
+      expect(String(exported.text).startsWith("MEINE BEWERBUNGEN — ÜBERSICHT\n")).toBe(true);
+      expect(logView.exporting).toBe(false);
+    } finally {
+      shell.uninstall();
+      exportConfirmation.confirmed = false;
+    }
   });
 });

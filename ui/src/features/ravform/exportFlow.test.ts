@@ -46,20 +46,24 @@ function fakes(answer: boolean | Error, overrides: Partial<ExportDeps> = {}) {
     printRav: async () => {
       events.push("print-rav");
     },
-    exportPdf: async (name, title, text) => {
+    exportPdf: async (name, title, text, say) => {
+      say("");
       events.push(`export ${name} ${title} ${text.split("\n")[0]}`);
     },
     now: () => now,
     logError: (...parts) => events.push(`log ${parts.map(String).join(" ")}`),
     ...overrides,
   };
-  return { deps, events, downloads };
+  const lines: string[] = [];
+  const say = (line: string) => lines.push(line);
+  return { deps, events, downloads, lines, say };
 }
 
 describe("exportApplications", () => {
   it("fills the form for a registered user and warns about the applications beyond 14", async () => {
-    const { deps, events, downloads } = fakes(true);
-    expect(await exportApplications(list(15), {}, deps)).toBe("");
+    const { deps, events, downloads, lines, say } = fakes(true);
+    await exportApplications(list(15), {}, deps, say);
+    expect(lines).toEqual([""]);
     expect(events).toEqual([
       "confirm Bewerbungs-Export info Ja, beim RAV | Nein, eigene Liste",
       "download RAV-Nachweis-Januar-2026.pdf",
@@ -74,28 +78,31 @@ describe("exportApplications", () => {
     ["a missing form", { loadForm: async () => Promise.reject(new Error("/716007.pdf: 404 Not Found")) }, "Error: /716007.pdf: 404 Not Found"],
     ["a PDF without the form's fields", { loadForm: async () => (await PDFDocument.create()).save() }, "FormFillError"],
   ])("prints the RAV view after %s", async (_case, override, logged) => {
-    const { deps, events } = fakes(true, override as Partial<ExportDeps>);
-    expect(await exportApplications(list(3), {}, deps)).toBe("");
+    const { deps, events, lines, say } = fakes(true, override as Partial<ExportDeps>);
+    await exportApplications(list(3), {}, deps, say);
+    expect(lines).toEqual([""]);
     expect(events[1]).toMatch(/^log RAV-PDF \(Original\) fehlgeschlagen: /);
     expect(events[1]).toContain(logged === "FormFillError" ? "Keines der Formularfelder gefunden: Monat und Jahr, Tag-Monat 1, Stellenbezeichnung_1" : logged);
     expect(events.slice(2)).toEqual(["print-rav"]);
   });
 
   it("exports the overview for everyone else", async () => {
-    const { deps, events } = fakes(false);
-    expect(await exportApplications(list(2), {}, deps, () => events.push("hand over"))).toBe("");
+    const { deps, events, say } = fakes(false);
+    await exportApplications(list(2), {}, deps, say, () => events.push("hand over"));
     expect(events[1]).toBe("hand over");
     expect(events[2]).toBe("export Meine-Bewerbungen.pdf Meine Bewerbungen MEINE BEWERBUNGEN — ÜBERSICHT");
   });
 
-  it("shows a failed overview export in the log's message line", async () => {
-    const { deps } = fakes(false, { exportPdf: async () => Promise.reject("Datei nicht erstellbar: Permission denied") });
-    expect(await exportApplications(list(2), {}, deps)).toBe("Export fehlgeschlagen: Datei nicht erstellbar: Permission denied");
+  it("shows a question that cannot be asked in the log's message line", async () => {
+    const { deps, events, lines, say } = fakes(new Error("Die Verbindung zum Programm fehlt."));
+    await exportApplications(list(2), {}, deps, say);
+    expect(lines).toEqual(["", "Export fehlgeschlagen: Die Verbindung zum Programm fehlt."]);
+    expect(events).toHaveLength(1);
   });
 
   it("does nothing for an empty list", async () => {
-    const { deps, events } = fakes(true);
-    expect(await exportApplications([], {}, deps)).toBe("");
+    const { deps, events, say } = fakes(true);
+    await exportApplications([], {}, deps, say);
     expect(events).toEqual([]);
   });
 });

@@ -14,6 +14,7 @@ export const EXPORT_QUESTION =
   "Nein → einfache Bewerbungs-Übersicht für dich.";
 
 export const FORM_ADDRESS = "/716007.pdf";
+export const EXPORT_FAILED = "Export fehlgeschlagen: ";
 
 type MessageKind = "info" | "warning" | "error";
 
@@ -25,8 +26,9 @@ export interface ExportDeps {
   // Resolves once the download has ended (saved or cancelled).
   download(bytes: Uint8Array, fileName: string): Promise<void> | void;
   printRav(): Promise<void>;
-  // The plain-PDF export with its confirmation and save dialog; rejects with the message.
-  exportPdf(defaultName: string, title: string, text: string): Promise<unknown>;
+  // The plain-PDF export with its confirmation and save dialog; a failure goes to say()
+  // as "Export fehlgeschlagen: " and the message.
+  exportPdf(defaultName: string, title: string, text: string, say: (line: string) => void): Promise<unknown>;
   now(): Date;
   logError(...parts: unknown[]): void;
 }
@@ -64,16 +66,18 @@ export async function fillOfficialForm(apps: readonly Application[], profile: Pr
   return true;
 }
 
-// Runs the export; the answer is the log view's message line ("" when all went well).
-// handOver() is called when the overview goes to the PDF export, whose confirmation and
-// save dialog may wait for the user indefinitely, so the caller's button need not wait too.
+// Runs the export; say() writes the log view's message line. handOver() is called when the
+// overview goes to the PDF export, whose confirmation and save dialog may wait for the user
+// indefinitely, so the caller's button need not wait too.
 export async function exportApplications(
   apps: readonly Application[],
   profile: ProfileRecord,
   deps: ExportDeps,
+  say: (line: string) => void,
   handOver: () => void = () => {},
-): Promise<string> {
-  if (apps.length === 0) return "";
+): Promise<void> {
+  if (apps.length === 0) return;
+  say("");
   let registered: boolean;
   try {
     registered = await deps.confirm(EXPORT_QUESTION, {
@@ -83,17 +87,13 @@ export async function exportApplications(
       cancelLabel: "Nein, eigene Liste",
     });
   } catch (error) {
-    return "Export fehlgeschlagen: " + String(error);
+    say(EXPORT_FAILED + String(error));
+    return;
   }
   if (registered) {
     if (!(await fillOfficialForm(apps, profile, deps))) await deps.printRav();
-    return "";
+    return;
   }
   handOver();
-  try {
-    await deps.exportPdf(OVERVIEW_FILE_NAME, OVERVIEW_TITLE, overviewText(apps, profile, deps.now()));
-  } catch (error) {
-    return "Export fehlgeschlagen: " + String(error);
-  }
-  return "";
+  await deps.exportPdf(OVERVIEW_FILE_NAME, OVERVIEW_TITLE, overviewText(apps, profile, deps.now()), say);
 }
