@@ -55,7 +55,8 @@ public:
     std::uint64_t pixels() const { return m_pixels; }
     bool over_limit() const { return m_pixels > m_limit; }
 
-    void count_content(QPDFPageObjectHelper holder, QPDFObjectHandle resources, int depth);
+    void count_page_content(QPDFPageObjectHelper& page, QPDFObjectHandle resources);
+    void count_form_content(QPDFObjectHandle form, QPDFObjectHandle resources, int depth);
 
     // Streams are always indirect objects, so each form has an object number to be known by.
     void count_form(QPDFObjectHandle form, QPDFObjectHandle inherited_resources, int depth)
@@ -73,8 +74,7 @@ public:
         auto const before = m_pixels;
         auto resources = form.getDict().getKey("/Resources");
         // A form without resources of its own uses those of whatever draws it.
-        count_content(
-            QPDFPageObjectHelper(form), resources.isDictionary() ? resources : inherited_resources, depth + 1);
+        count_form_content(form, resources.isDictionary() ? resources : inherited_resources, depth + 1);
         m_forms[key] = m_pixels - before;
     }
 
@@ -188,10 +188,17 @@ private:
     std::vector<QPDFObjectHandle> m_inline_operands;
 };
 
-void PageCensus::count_content(QPDFPageObjectHelper holder, QPDFObjectHandle resources, int depth)
+void PageCensus::count_page_content(QPDFPageObjectHelper& page, QPDFObjectHandle resources)
+{
+    ContentCounter counter(*this, std::move(resources), 0);
+    page.parseContents(&counter);
+}
+
+// The form's own stream is its content, whether or not its dictionary names its type.
+void PageCensus::count_form_content(QPDFObjectHandle form, QPDFObjectHandle resources, int depth)
 {
     ContentCounter counter(*this, std::move(resources), depth);
-    holder.parseContents(&counter);
+    form.parseAsContents(&counter);
 }
 
 // The renderer draws the normal appearance of each annotation over the page.
@@ -223,7 +230,7 @@ std::uint64_t page_pixels(QPDFPageObjectHelper& page, std::uint64_t limit)
     PageCensus census(limit);
     try {
         auto resources = page.getAttribute("/Resources", false);
-        census.count_content(page, resources, 0);
+        census.count_page_content(page, resources);
         if (!census.over_limit())
             count_annotations(census, page);
     } catch (std::exception const&) {

@@ -65,6 +65,9 @@ TEST(DeclaredImagePixels, CountsWhatThePageDraws)
             360'000 },
         // A form without resources of its own draws with those of the page.
         { "a form using the page's resources", one_page("/X6 Do", { form("/X7 Do"), image }), 60'000 },
+        { "a form whose dictionary names no type",
+            one_page("/X6 Do", { "<< /Subtype /Form /BBox [0 0 1 1] /Length 6 >>\nstream\n/X7 Do\nendstream", image }),
+            60'000 },
         { "a form that draws itself", one_page("/X6 Do", { form("/X6 Do /X7 Do"), image }), 60'000 },
         { "negative and missing sizes",
             one_page("/X6 Do /X7 Do",
