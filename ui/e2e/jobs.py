@@ -80,6 +80,8 @@ def test(desktop: Desktop):
     history = wait_for(lambda: json.loads(page.run("return localStorage.getItem('merovant_update_log') || '[]'")), 20)
     check(len(history) == 1 and history[0]["version"] != "0.0.1", f"the version change is recorded ({history})")
     open_view(page, "settings")
+    check(wait_text(page, "Version " + history[0]["version"] if history else "Version"), "the settings list the new entry")
+    page.run("document.querySelector('section.history')?.scrollIntoView()")
     page.screenshot("settings-history")
 
     # A first page of exactly 50 offers the next page; the next one holds the remaining 10.
