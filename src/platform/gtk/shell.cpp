@@ -3,6 +3,7 @@
 #include "app/invoke_handler.h"
 #include "core/json.h"
 #include "platform/app_handle.h"
+#include "platform/gtk/bridge.h"
 #include "platform/gtk/page_scripts.h"
 #include "platform/gtk/shell_functions.h"
 #include "platform/gtk/updater.h"
@@ -48,23 +49,6 @@ struct PendingReply {
     WebKitScriptMessageReply* reply = nullptr;
     app::Answer answer;
 };
-
-void deliver(WebKitScriptMessageReply* reply, app::Answer const& answer)
-{
-    Json envelope = Json::object();
-    if (answer)
-        envelope["ok"] = *answer;
-    else
-        envelope["err"] = answer.error();
-    auto text = json::dump_compact(envelope);
-    // The answer becomes a value by parsing it as JSON, never by evaluating it as script.
-    // One context serves every reply: making a JavaScript machine per answer would cost
-    // more than the call itself.
-    static JSCContext* context = jsc_context_new();
-    JSCValue* value = jsc_value_new_from_json(context, text.c_str());
-    webkit_script_message_reply_return_value(reply, value);
-    g_object_unref(value);
-}
 
 std::string format_gerror(GError* error)
 {
@@ -279,31 +263,25 @@ void Shell::State::handle_message(JSCValue* message, WebKitScriptMessageReply* r
         deliver(reply, std::unexpected(std::string("Aufruf von fremder Seite abgelehnt")));
         return;
     }
-    std::string name;
-    Json args = Json::object();
+    BridgeCall call;
     if (char* text = jsc_value_to_json(message, 0)) {
-        auto parsed = json::parse(text);
+        call = decode_call(text);
         g_free(text);
-        if (parsed && parsed->is_object()) {
-            name = text_of(*parsed, "name");
-            if (auto it = parsed->find("args"); it != parsed->end() && !it->is_null())
-                args = *it;
-        }
     }
-    if (name.empty()) {
+    if (call.name.empty()) {
         deliver(reply, std::unexpected(std::string("Aufruf ohne Befehlsnamen")));
         return;
     }
-    if (name.starts_with(shell_function::prefix)) {
-        call_shell_function(name, args, reply);
+    if (call.name.starts_with(shell_function::prefix)) {
+        call_shell_function(call.name, call.args, reply);
         return;
     }
     webkit_script_message_reply_ref(reply);
     app::CallPayload payload;
-    payload.value = std::move(args);
+    payload.value = std::move(call.args);
     app::Reply channel([this, reply](app::Answer answer) { answer_later(reply, std::move(answer)); });
-    if (!app::invoke_handler(runtime, name, std::move(payload), AppHandle::from_platform(), channel))
-        channel.send(std::unexpected(app::not_found_message(name)));
+    if (!app::invoke_handler(runtime, call.name, std::move(payload), AppHandle::from_platform(), channel))
+        channel.send(std::unexpected(app::not_found_message(call.name)));
 }
 
 void Shell::State::call_shell_function(std::string const& name, Json const& args, WebKitScriptMessageReply* reply)
