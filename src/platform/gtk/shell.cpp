@@ -131,19 +131,23 @@ struct Shell::State {
             });
     }
 
-    // Sends an event to the page: a name for listen() or a channel number. The payload
-    // travels as a JSON text argument that the page parses, never as script text.
-    void emit(std::string const& target, bool channel, Json const& payload)
+    // Sends an event to the page: a name (text) for listen() or a channel number. Target and
+    // payload travel as one JSON text argument that the page parses, never as script text;
+    // the web view takes only texts, numbers and containers of them as arguments (a boolean
+    // makes it drop the call).
+    void emit(Json const& target, Json const& payload)
     {
         if (!view)
             return;
+        Json event = Json::object();
+        event["target"] = target;
+        event["payload"] = payload;
         GVariantDict arguments;
         g_variant_dict_init(&arguments, nullptr);
-        g_variant_dict_insert(&arguments, "target", "s", target.c_str());
-        g_variant_dict_insert(&arguments, "channel", "b", channel);
-        g_variant_dict_insert(&arguments, "payload", "s", json::dump_compact(payload).c_str());
+        g_variant_dict_insert(&arguments, "event", "s", json::dump_compact(event).c_str());
         webkit_web_view_call_async_javascript_function(view,
-            "if (window.__merovant) window.__merovant.__emit(channel ? Number(target) : target, JSON.parse(payload));",
+            "const { target, payload } = JSON.parse(event);"
+            "if (window.__merovant) window.__merovant.__emit(target, payload);",
             -1, g_variant_dict_end(&arguments), nullptr, nullptr, nullptr, nullptr, nullptr);
     }
 
@@ -330,9 +334,9 @@ void Shell::State::call_shell_function(std::string const& name, Json const& args
             answer_later(reply, std::move(answer));
         });
     } else if (name == f::updater_download_and_install) {
-        std::string channel;
+        std::optional<std::int64_t> channel;
         if (args.is_object() && args.contains("channel") && args["channel"].is_number_integer())
-            channel = std::to_string(args["channel"].get<std::int64_t>());
+            channel = args["channel"].get<std::int64_t>();
         if (installing.exchange(true)) {
             deliver(reply, std::unexpected(std::string("Ein Update wird bereits installiert.")));
             return;
@@ -356,7 +360,7 @@ void Shell::State::call_shell_function(std::string const& name, Json const& args
                 answer = std::unexpected(std::string("Kein Update verfügbar."));
             if (answer) {
                 auto progress = [this, channel](UpdateEvent event, std::optional<std::uint64_t> value) {
-                    if (channel.empty())
+                    if (!channel)
                         return;
                     Json payload = Json::object();
                     Json data = Json::object();
@@ -370,7 +374,7 @@ void Shell::State::call_shell_function(std::string const& name, Json const& args
                         payload["event"] = "Finished";
                     }
                     payload["data"] = std::move(data);
-                    on_main_thread([this, channel, payload] { emit(channel, true, payload); });
+                    on_main_thread([this, channel, payload] { emit(Json(*channel), payload); });
                 };
                 auto installed = updater.download_and_install(*offer, progress);
                 if (!installed)
@@ -675,7 +679,7 @@ std::expected<void, std::string> Shell::State::build()
                 Json event = Json::object();
                 event["type"] = "over";
                 event["position"] = position(x, y);
-                state->emit(std::string(shell_function::drag_drop_event), false, event);
+                state->emit(std::string(shell_function::drag_drop_event), event);
             }
             gdk_drag_status(drag, GDK_ACTION_COPY, time);
             return TRUE;
@@ -696,7 +700,7 @@ std::expected<void, std::string> Shell::State::build()
                     state->entering = false;
                     Json event = Json::object();
                     event["type"] = "leave";
-                    state->emit(std::string(shell_function::drag_drop_event), false, event);
+                    state->emit(std::string(shell_function::drag_drop_event), event);
                 }
                 return G_SOURCE_REMOVE;
             },
@@ -732,7 +736,7 @@ std::expected<void, std::string> Shell::State::build()
             event["type"] = state->dropping ? "drop" : "enter";
             event["paths"] = paths;
             event["position"] = position(state->drop_x, state->drop_y);
-            state->emit(std::string(shell_function::drag_drop_event), false, event);
+            state->emit(std::string(shell_function::drag_drop_event), event);
             state->entering = false;
             if (state->dropping) {
                 state->dropping = false;
