@@ -3,14 +3,15 @@
 // switching screens loses nothing.
 
 import { keys } from "../../lib/keys";
-import { storageRead, storageWrite } from "../../lib/storage";
+import { storedMark, storedSwitch } from "../../lib/flags";
+import { storageWrite } from "../../lib/storage";
 import type { ViewKey } from "./views";
 
 class AppState {
-  guidedStart = $state(storageRead(keys.guidedStart, "1") !== "0");
+  guidedStart = $state(storedSwitch(keys.guidedStart));
   view = $state<ViewKey>(this.guidedStart ? "start" : "bewerbung");
-  navCollapsed = $state(storageRead(keys.navCollapsed, "") === "1");
-  workTrainingModule = $state(storageRead(keys.moduleWorkTraining, "") === "1");
+  navCollapsed = $state(storedMark(keys.navCollapsed));
+  workTrainingModule = $state(storedMark(keys.moduleWorkTraining));
   // Set once per page load when the app data has been loaded; enables the delayed saves.
   startupFinished = $state(false);
   dragOver = $state(false);

@@ -4,7 +4,8 @@
 import { call, openDialog } from "../../lib/bridge";
 import { errorText } from "../../lib/errors";
 import { keys } from "../../lib/keys";
-import { storageRead, storageWrite } from "../../lib/storage";
+import { storedMark } from "../../lib/flags";
+import { storageWrite } from "../../lib/storage";
 import type { DocEntry } from "../documents/documents.svelte";
 import { documents } from "../documents/documents.svelte";
 import { app } from "../frame/app.svelte";
@@ -52,7 +53,7 @@ function codePoints(text: string): number {
 }
 
 class Onboarding {
-  onboarded = $state(storageRead(keys.onboarded, "") === "1");
+  onboarded = $state(storedMark(keys.onboarded));
   step = $state<OnboardingStep>("name");
   name = $state("");
   cvText = $state("");
