@@ -4,6 +4,8 @@
 #include "core/json.h"
 #include "platform/app_handle.h"
 #include "platform/gtk/bridge.h"
+#include "platform/gtk/dialogs.h"
+#include "platform/gtk/drag_drop.h"
 #include "platform/gtk/page_scripts.h"
 #include "platform/gtk/shell_functions.h"
 #include "platform/gtk/updater.h"
@@ -15,6 +17,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <iostream>
 #include <mutex>
@@ -34,14 +37,6 @@ std::string text_of(Json const& args, char const* key, std::string fallback = {}
             return it->get<std::string>();
     }
     return fallback;
-}
-
-bool flag_of(Json const& args, char const* key)
-{
-    if (!args.is_object())
-        return false;
-    auto it = args.find(key);
-    return it != args.end() && it->is_boolean() && it->get<bool>();
 }
 
 // One reply of the page's message, answered on the window's thread.
@@ -80,7 +75,10 @@ struct Shell::State {
     PluginList plugins;
     app::Runtime& runtime;
     Automation automation;
+    TestHooks hooks;
     Updater updater;
+    Dialogs dialogs;
+    DragDrop drag_drop;
 
     GtkWidget* window = nullptr;
     WebKitWebView* view = nullptr;
@@ -95,20 +93,15 @@ struct Shell::State {
     std::optional<UpdateOffer> last_offer;
     std::atomic<bool> installing { false };
 
-    // Drag-and-drop: GTK sends "leave" right before a drop, so a leave is held back briefly.
-    guint pending_leave = 0;
-    bool dragging = false;
-    bool entering = false;
-    bool dropping = false;
-    double drop_x = 0;
-    double drop_y = 0;
-
-    State(AppContext c, PluginList p, app::Runtime& r, Automation a)
+    State(AppContext c, PluginList p, app::Runtime& r, Automation a, TestHooks h)
         : context(std::move(c))
         , plugins(std::move(p))
         , runtime(r)
         , automation(a)
+        , hooks(std::move(h))
         , updater(context.updater, context.version, current_program_file())
+        , dialogs(context.product_name, hooks)
+        , drag_drop([this](Json const& payload) { emit(std::string(shell_function::drag_drop_event), payload); })
     {
     }
 
@@ -129,6 +122,13 @@ struct Shell::State {
                 webkit_script_message_reply_unref(pending->reply);
                 delete pending;
             });
+    }
+
+    // Holds the reply until `answer` is called, from any thread, exactly once.
+    std::function<void(app::Answer)> answer_once_later(WebKitScriptMessageReply* reply)
+    {
+        webkit_script_message_reply_ref(reply);
+        return [this, reply](app::Answer answer) { answer_later(reply, std::move(answer)); };
     }
 
     // Sends an event to the page: a name (text) for listen() or a channel number. Target and
@@ -176,8 +176,6 @@ struct Shell::State {
 
     void handle_message(JSCValue* message, WebKitScriptMessageReply* reply);
     void call_shell_function(std::string const& name, Json const& args, WebKitScriptMessageReply* reply);
-    void open_dialog(Json const& args, GtkFileChooserAction, WebKitScriptMessageReply* reply);
-    void message_dialog(Json const& args, WebKitScriptMessageReply* reply);
     app::Answer open_url(std::string const& url);
     void serve(WebKitURISchemeRequest* request);
     gboolean decide_policy(WebKitPolicyDecision*, WebKitPolicyDecisionType);
@@ -298,17 +296,20 @@ void Shell::State::call_shell_function(std::string const& name, Json const& args
         deliver(reply, std::unexpected(app::not_found_message(name)));
         return;
     }
+    auto answer_json = [this](WebKitScriptMessageReply* reply) {
+        auto answer = answer_once_later(reply);
+        return [answer](Json value) { answer(std::move(value)); };
+    };
     if (name == f::app_version) {
         deliver(reply, Json(context.version));
     } else if (name == f::opener_open_url) {
         deliver(reply, open_url(text_of(args, "url")));
     } else if (name == f::dialog_open) {
-        open_dialog(args,
-            flag_of(args, "directory") ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN, reply);
+        dialogs.open(args, answer_json(reply));
     } else if (name == f::dialog_save) {
-        open_dialog(args, GTK_FILE_CHOOSER_ACTION_SAVE, reply);
+        dialogs.save(args, answer_json(reply));
     } else if (name == f::dialog_message) {
-        message_dialog(args, reply);
+        dialogs.message(args, answer_json(reply));
     } else if (name == f::process_exit) {
         int code = 0;
         if (args.is_object() && args.contains("code") && args["code"].is_number_integer())
@@ -386,181 +387,6 @@ void Shell::State::call_shell_function(std::string const& name, Json const& args
     } else {
         deliver(reply, std::unexpected(app::not_found_message(name)));
     }
-}
-
-void Shell::State::open_dialog(Json const& args, GtkFileChooserAction action, WebKitScriptMessageReply* reply)
-{
-    bool saving = action == GTK_FILE_CHOOSER_ACTION_SAVE;
-    auto title = text_of(args, "title",
-        saving                                                ? "Speichern unter"
-            : action == GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER ? "Ordner wählen"
-                                                              : "Datei öffnen");
-    GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-        title.c_str(), GTK_WINDOW(window), action, saving ? "_Speichern" : "_Öffnen", "_Abbrechen");
-    auto* chooser = GTK_FILE_CHOOSER(dialog);
-    bool multiple = !saving && flag_of(args, "multiple");
-    gtk_file_chooser_set_select_multiple(chooser, multiple);
-    if (saving)
-        gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-    if (args.is_object() && args.contains("filters") && args["filters"].is_array()) {
-        for (auto const& entry : args["filters"]) {
-            if (!entry.is_object())
-                continue;
-            GtkFileFilter* filter = gtk_file_filter_new();
-            gtk_file_filter_set_name(filter, text_of(entry, "name", "Dateien").c_str());
-            if (entry.contains("extensions") && entry["extensions"].is_array()) {
-                for (auto const& extension : entry["extensions"]) {
-                    if (!extension.is_string())
-                        continue;
-                    auto text = extension.get<std::string>();
-                    if (text == "*") {
-                        gtk_file_filter_add_pattern(filter, "*");
-                        continue;
-                    }
-                    // Case-insensitive, so "Zeugnis.PDF" matches the "pdf" filter too.
-                    std::string pattern = "*.";
-                    for (char c : text) {
-                        auto lower = static_cast<char>(g_ascii_tolower(c));
-                        auto upper = static_cast<char>(g_ascii_toupper(c));
-                        if (lower == upper)
-                            pattern += c == '[' || c == ']' || c == '*' || c == '?' ? '?' : c;
-                        else
-                            pattern += std::string("[") + lower + upper + "]";
-                    }
-                    gtk_file_filter_add_pattern(filter, pattern.c_str());
-                }
-            }
-            gtk_file_chooser_add_filter(chooser, filter);
-        }
-    }
-    auto default_path = text_of(args, "defaultPath");
-    if (!default_path.empty()) {
-        std::filesystem::path path(default_path);
-        std::error_code error;
-        if (std::filesystem::is_directory(path, error)) {
-            gtk_file_chooser_set_current_folder(chooser, path.c_str());
-        } else {
-            if (path.has_parent_path() && std::filesystem::is_directory(path.parent_path(), error))
-                gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
-            if (saving && path.has_filename())
-                gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
-        }
-    }
-    struct Waiting {
-        WebKitScriptMessageReply* reply;
-        bool multiple;
-    };
-    webkit_script_message_reply_ref(reply);
-    auto* waiting = new Waiting { reply, multiple };
-    g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkNativeDialog* dialog, gint response, gpointer data) {
-        auto* waiting = static_cast<Waiting*>(data);
-        Json answer;
-        if (response == GTK_RESPONSE_ACCEPT) {
-            GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog));
-            Json paths = Json::array();
-            for (GSList* item = names; item; item = item->next)
-                paths.push_back(static_cast<char const*>(item->data));
-            g_slist_free_full(names, g_free);
-            if (waiting->multiple)
-                answer = std::move(paths);
-            else if (!paths.empty())
-                answer = paths[0];
-        }
-        deliver(waiting->reply, answer);
-        webkit_script_message_reply_unref(waiting->reply);
-        delete waiting;
-        g_object_unref(dialog);
-    }),
-        waiting);
-    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
-    gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
-}
-
-void Shell::State::message_dialog(Json const& args, WebKitScriptMessageReply* reply)
-{
-    auto kind = text_of(args, "kind", "info");
-    GtkMessageType type = kind == "warning" ? GTK_MESSAGE_WARNING
-        : kind == "error"                   ? GTK_MESSAGE_ERROR
-                                            : GTK_MESSAGE_INFO;
-    // Each button: the label the page gets back and the text shown.
-    std::vector<std::pair<std::string, std::string>> buttons;
-    Json choice = args.is_object() && args.contains("buttons") ? args["buttons"] : Json("Ok");
-    if (choice.is_object()) {
-        if (auto ok = text_of(choice, "ok"); !ok.empty())
-            buttons.emplace_back(ok, ok);
-        if (auto no = text_of(choice, "no"); !no.empty())
-            buttons.emplace_back(no, no);
-        if (auto cancel = text_of(choice, "cancel"); !cancel.empty())
-            buttons.emplace_back(cancel, cancel);
-    } else {
-        auto preset = choice.is_string() ? choice.get<std::string>() : std::string("Ok");
-        if (preset == "OkCancel")
-            buttons = { { "Ok", "OK" }, { "Cancel", "Abbrechen" } };
-        else if (preset == "YesNo")
-            buttons = { { "Yes", "Ja" }, { "No", "Nein" } };
-        else if (preset == "YesNoCancel")
-            buttons = { { "Yes", "Ja" }, { "No", "Nein" }, { "Cancel", "Abbrechen" } };
-    }
-    if (buttons.empty())
-        buttons = { { "Ok", "OK" } };
-
-    // The message is plain text: no markup, no format directives.
-    GtkWidget* dialog
-        = gtk_message_dialog_new(GTK_WINDOW(window), GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-            type, GTK_BUTTONS_NONE, "%s", text_of(args, "message").c_str());
-    gtk_window_set_title(GTK_WINDOW(dialog), text_of(args, "title", context.product_name).c_str());
-    // Buttons are added last-first so the affirmative one sits on the right.
-    for (std::size_t i = buttons.size(); i-- > 0;)
-        gtk_dialog_add_button(GTK_DIALOG(dialog), buttons[i].second.c_str(), static_cast<gint>(i + 1));
-    gtk_dialog_set_default_response(GTK_DIALOG(dialog), 1);
-
-    struct Waiting {
-        WebKitScriptMessageReply* reply;
-        std::vector<std::string> labels;
-    };
-    webkit_script_message_reply_ref(reply);
-    auto* waiting = new Waiting { reply, {} };
-    for (auto const& button : buttons)
-        waiting->labels.push_back(button.first);
-    g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog* dialog, gint response, gpointer data) {
-        auto* waiting = static_cast<Waiting*>(data);
-        // Closing the box counts as its last button: "Cancel", "No", or the only "Ok".
-        std::string label = waiting->labels.back();
-        if (response >= 1 && static_cast<std::size_t>(response) <= waiting->labels.size())
-            label = waiting->labels[static_cast<std::size_t>(response) - 1];
-        deliver(waiting->reply, Json(label));
-        webkit_script_message_reply_unref(waiting->reply);
-        delete waiting;
-        gtk_widget_destroy(GTK_WIDGET(dialog));
-    }),
-        waiting);
-    gtk_widget_show(dialog);
-}
-
-namespace {
-
-std::vector<std::string> dropped_paths(GtkSelectionData* data)
-{
-    std::vector<std::string> paths;
-    gchar** uris = gtk_selection_data_get_uris(data);
-    for (gchar** uri = uris; uri && *uri; ++uri) {
-        if (gchar* path = g_filename_from_uri(*uri, nullptr, nullptr)) {
-            paths.emplace_back(path);
-            g_free(path);
-        }
-    }
-    g_strfreev(uris);
-    return paths;
-}
-
-Json position(double x, double y)
-{
-    Json at = Json::object();
-    at["x"] = x;
-    at["y"] = y;
-    return at;
-}
-
 }
 
 std::expected<void, std::string> Shell::State::build()
@@ -659,92 +485,7 @@ std::expected<void, std::string> Shell::State::build()
     }),
         this);
 
-    // Files dropped on the window reach the page as events with their paths; the web view
-    // itself never sees the drop, so a drop never navigates it.
-    g_signal_connect(view, "drag-motion",
-        G_CALLBACK(+[](GtkWidget* widget, GdkDragContext* drag, gint x, gint y, guint time, gpointer self) -> gboolean {
-            auto* state = static_cast<State*>(self);
-            if (state->pending_leave) {
-                g_source_remove(state->pending_leave);
-                state->pending_leave = 0;
-            }
-            if (!state->dragging) {
-                // The paths of an entering drag are known only once its data arrived.
-                state->dragging = true;
-                state->entering = true;
-                state->drop_x = x;
-                state->drop_y = y;
-                gtk_drag_get_data(widget, drag, gdk_atom_intern_static_string("text/uri-list"), time);
-            } else if (!state->entering) {
-                Json event = Json::object();
-                event["type"] = "over";
-                event["position"] = position(x, y);
-                state->emit(std::string(shell_function::drag_drop_event), event);
-            }
-            gdk_drag_status(drag, GDK_ACTION_COPY, time);
-            return TRUE;
-        }),
-        this);
-    g_signal_connect(view, "drag-leave", G_CALLBACK(+[](GtkWidget* widget, GdkDragContext*, guint, gpointer self) {
-        auto* state = static_cast<State*>(self);
-        g_signal_stop_emission_by_name(widget, "drag-leave");
-        if (state->pending_leave)
-            g_source_remove(state->pending_leave);
-        state->pending_leave = g_timeout_add(
-            60,
-            +[](gpointer self) -> gboolean {
-                auto* state = static_cast<State*>(self);
-                state->pending_leave = 0;
-                if (state->dragging && !state->dropping) {
-                    state->dragging = false;
-                    state->entering = false;
-                    Json event = Json::object();
-                    event["type"] = "leave";
-                    state->emit(std::string(shell_function::drag_drop_event), event);
-                }
-                return G_SOURCE_REMOVE;
-            },
-            self);
-    }),
-        this);
-    g_signal_connect(view, "drag-drop",
-        G_CALLBACK(+[](GtkWidget* widget, GdkDragContext* drag, gint x, gint y, guint time, gpointer self) -> gboolean {
-            auto* state = static_cast<State*>(self);
-            if (state->pending_leave) {
-                g_source_remove(state->pending_leave);
-                state->pending_leave = 0;
-            }
-            state->entering = false;
-            state->dropping = true;
-            state->drop_x = x;
-            state->drop_y = y;
-            gtk_drag_get_data(widget, drag, gdk_atom_intern_static_string("text/uri-list"), time);
-            return TRUE;
-        }),
-        this);
-    g_signal_connect(view, "drag-data-received",
-        G_CALLBACK(+[](GtkWidget* widget, GdkDragContext* drag, gint, gint, GtkSelectionData* data, guint, guint time,
-                        gpointer self) {
-            auto* state = static_cast<State*>(self);
-            g_signal_stop_emission_by_name(widget, "drag-data-received");
-            if (!state->dropping && !state->entering)
-                return;
-            Json paths = Json::array();
-            for (auto& path : dropped_paths(data))
-                paths.push_back(std::move(path));
-            Json event = Json::object();
-            event["type"] = state->dropping ? "drop" : "enter";
-            event["paths"] = paths;
-            event["position"] = position(state->drop_x, state->drop_y);
-            state->emit(std::string(shell_function::drag_drop_event), event);
-            state->entering = false;
-            if (state->dropping) {
-                state->dropping = false;
-                state->dragging = false;
-                gtk_drag_finish(drag, !paths.empty(), FALSE, time);
-            }
-        }),
-        this);
+    drag_drop.attach(GTK_WIDGET(view));
 
     window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), context.window.title.c_str());
@@ -775,21 +516,20 @@ std::expected<void, std::string> Shell::State::build()
     }),
         this);
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+    dialogs.set_parent(GTK_WINDOW(window));
     webkit_web_view_load_uri(view, app_url(context.window.content).c_str());
     gtk_widget_show_all(window);
     return {};
 }
 
-Shell::Shell(AppContext context, PluginList plugins, app::Runtime& runtime, Automation automation)
-    : m_state(std::make_unique<State>(std::move(context), std::move(plugins), runtime, automation))
+Shell::Shell(AppContext context, PluginList plugins, app::Runtime& runtime, Automation automation, TestHooks hooks)
+    : m_state(std::make_unique<State>(std::move(context), std::move(plugins), runtime, automation, std::move(hooks)))
 {
 }
 
 Shell::~Shell()
 {
     auto& state = *m_state;
-    if (state.pending_leave)
-        g_source_remove(state.pending_leave);
     if (state.window)
         gtk_widget_destroy(state.window);
     if (state.content_manager)

@@ -3,6 +3,7 @@
 #include "app/runtime.h"
 #include "platform/gtk/app_context.h"
 #include "platform/gtk/plugins.h"
+#include "platform/gtk/test_hooks.h"
 
 #include <expected>
 #include <memory>
@@ -11,13 +12,6 @@
 
 namespace merovant::platform::gtk {
 
-enum class Automation {
-    Off,
-    // WebKitWebDriver may drive the window: the web view is created as controlled by
-    // automation and handed to the automation session.
-    Allowed,
-};
-
 // How the event loop ended.
 struct ShellExit {
     int code = 0;
@@ -25,10 +19,11 @@ struct ShellExit {
 };
 
 // The window "main" with its web view, the app scheme that serves the embedded page, the
-// command bridge and the plug-ins' functions. GTK must be initialised on this thread.
+// command bridge and the shell functions: dialogs, opener, updater, process and the
+// drag-and-drop events. GTK must be initialised on this thread.
 class Shell {
 public:
-    Shell(AppContext, PluginList, app::Runtime&, Automation);
+    Shell(AppContext, PluginList, app::Runtime&, Automation, TestHooks);
     ~Shell();
     Shell(Shell const&) = delete;
     Shell& operator=(Shell const&) = delete;

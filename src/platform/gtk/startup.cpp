@@ -4,6 +4,7 @@
 #include "platform/gtk/app_context.h"
 #include "platform/gtk/plugins.h"
 #include "platform/gtk/shell.h"
+#include "platform/gtk/test_hooks.h"
 
 #include <gtk/gtk.h>
 
@@ -66,6 +67,11 @@ int run(int argc, char** argv, EmbeddedFiles const& page)
             automation = Automation::Allowed;
     }
 
+    // The hooks are decided before anything else, and said aloud, so a test sees which run.
+    auto hooks = TestHooks::from_environment(automation);
+    if (hooks.active())
+        std::cerr << "merovant: " << hooks.description() << "\n";
+
     ContextJob job;
     job.page = &page;
     pthread_attr_t attributes;
@@ -94,7 +100,7 @@ int run(int argc, char** argv, EmbeddedFiles const& page)
     }
 
     static app::Runtime runtime;
-    auto* shell = new Shell(std::move(*job.context), std::move(plugins), runtime, automation);
+    auto* shell = new Shell(std::move(*job.context), std::move(plugins), runtime, automation, std::move(hooks));
     auto ended = shell->run();
     if (!ended) {
         std::cerr << "running the application failed: " << ended.error() << "\n";
