@@ -5,9 +5,11 @@
 
 import { keys } from "../../lib/keys";
 import { storageRead, storageRemove, storageWrite } from "../../lib/storage";
+import { PRICES } from "../ai/cost";
+import { DEFAULT_MODEL, hasAiAccess as keyCheck, readAiSettings } from "../ai/settings";
 
-export const DEFAULT_MODEL = "claude-sonnet-4-6";
-export const pricedModels: readonly string[] = ["claude-sonnet-4-6", "claude-haiku-4-5", "claude-opus-4-8", "claude-fable-5"];
+// The models with a price of their own; any other is typed in.
+export const pricedModels: readonly string[] = Object.keys(PRICES);
 
 // A stored endpoint that is blank after trimming selects direct mode; an empty or missing
 // one is replaced by the default endpoint at the next start, so direct mode is kept as " ".
@@ -79,5 +81,5 @@ export function saveServiceSettings(settings: ServiceSettings): void {
 // The key check of the AI entry points: nothing is sent while the API key and the
 // endpoint are both blank.
 export function hasAiAccess(read: Reader = storageRead): boolean {
-  return read(keys.apiKey, "").trim() !== "" || read(keys.aiEndpoint, "").trim() !== "";
+  return keyCheck(readAiSettings(read));
 }
