@@ -7,6 +7,7 @@
 #include "platform/gtk/dialogs.h"
 #include "platform/gtk/drag_drop.h"
 #include "platform/gtk/page_scripts.h"
+#include "platform/gtk/printing.h"
 #include "platform/gtk/shell_functions.h"
 #include "platform/gtk/updater.h"
 
@@ -78,6 +79,7 @@ struct Shell::State {
     TestHooks hooks;
     Updater updater;
     Dialogs dialogs;
+    Printer printer;
     DragDrop drag_drop;
 
     GtkWidget* window = nullptr;
@@ -101,6 +103,7 @@ struct Shell::State {
         , hooks(std::move(h))
         , updater(context.updater, context.version, current_program_file())
         , dialogs(context.product_name, hooks)
+        , printer(hooks)
         , drag_drop([this](Json const& payload) { emit(std::string(shell_function::drag_drop_event), payload); })
     {
     }
@@ -292,7 +295,9 @@ void Shell::State::call_shell_function(std::string const& name, Json const& args
     auto permitted = std::find(context.permitted_shell_functions.begin(), context.permitted_shell_functions.end(), name)
         != context.permitted_shell_functions.end();
     auto plugin = plugin_of(name);
-    if (!permitted || (plugin != "app" && !plugins.contains(plugin))) {
+    bool present
+        = plugins.contains(plugin) || std::find(f::own_parts.begin(), f::own_parts.end(), plugin) != f::own_parts.end();
+    if (!permitted || !present) {
         deliver(reply, std::unexpected(app::not_found_message(name)));
         return;
     }
@@ -310,6 +315,8 @@ void Shell::State::call_shell_function(std::string const& name, Json const& args
         dialogs.save(args, answer_json(reply));
     } else if (name == f::dialog_message) {
         dialogs.message(args, answer_json(reply));
+    } else if (name == f::print_print) {
+        printer.print(args, answer_once_later(reply));
     } else if (name == f::process_exit) {
         int code = 0;
         if (args.is_object() && args.contains("code") && args["code"].is_number_integer())
@@ -517,6 +524,7 @@ std::expected<void, std::string> Shell::State::build()
         this);
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
     dialogs.set_parent(GTK_WINDOW(window));
+    printer.set_view(view, GTK_WINDOW(window));
     webkit_web_view_load_uri(view, app_url(context.window.content).c_str());
     gtk_widget_show_all(window);
     return {};

@@ -21,6 +21,11 @@
 //                             data: {chunkLength}} and {event: "Finished"}
 //   "plugin:process|restart"  → starts the program file anew and ends this process
 //   "plugin:process|exit"     {code?} → ends the program with the code (default 0)
+//   "plugin:print|print"      {orientation?: "portrait"|"landscape"} → "printed" once the print has
+//                             finished, "cancelled" when the user cancelled the print dialog; fails with
+//                             "Drucken fehlgeschlagen: …". Prints the page as it stands on A4 with zero
+//                             margins; the orientation is set in the page setup (the web view ignores
+//                             @page size and margins). One print at a time.
 //
 // Events from the shell reach the page through window.__merovant.listen(event, handler):
 //   "drag-drop"  {type: "enter", paths, position: {x, y}}, {type: "over", position},
@@ -36,9 +41,10 @@ inline constexpr std::string_view updater_check = "plugin:updater|check";
 inline constexpr std::string_view updater_download_and_install = "plugin:updater|download_and_install";
 inline constexpr std::string_view process_restart = "plugin:process|restart";
 inline constexpr std::string_view process_exit = "plugin:process|exit";
+inline constexpr std::string_view print_print = "plugin:print|print";
 
 // What the page is permitted to call of the shell; any other "plugin:" name is unknown.
-inline constexpr std::array<std::string_view, 9> permitted {
+inline constexpr std::array<std::string_view, 10> permitted {
     dialog_open,
     dialog_save,
     dialog_message,
@@ -48,7 +54,11 @@ inline constexpr std::array<std::string_view, 9> permitted {
     updater_download_and_install,
     process_restart,
     process_exit,
+    print_print,
 };
+
+// Parts of the shell itself rather than registered plug-ins: always there.
+inline constexpr std::array<std::string_view, 2> own_parts { "app", "print" };
 
 inline constexpr std::string_view prefix = "plugin:";
 

@@ -1,0 +1,153 @@
+#include "platform/gtk/printing.h"
+
+#include <webkit2/webkit2.h>
+
+#include <memory>
+
+namespace merovant::platform::gtk {
+
+namespace {
+
+constexpr char failure_prefix[] = "Drucken fehlgeschlagen: ";
+
+struct Job {
+    Printer::Done done;
+    bool* busy = nullptr;
+    std::string failure;
+};
+
+GtkPageSetup* a4_page_setup(Orientation orientation)
+{
+    GtkPageSetup* setup = gtk_page_setup_new();
+    GtkPaperSize* a4 = gtk_paper_size_new(GTK_PAPER_NAME_A4);
+    gtk_page_setup_set_paper_size(setup, a4);
+    gtk_paper_size_free(a4);
+    gtk_page_setup_set_orientation(
+        setup, orientation == Orientation::Landscape ? GTK_PAGE_ORIENTATION_LANDSCAPE : GTK_PAGE_ORIENTATION_PORTRAIT);
+    // The page's print areas carry their own padding; without margins the web view adds
+    // no header or footer lines either.
+    gtk_page_setup_set_top_margin(setup, 0, GTK_UNIT_POINTS);
+    gtk_page_setup_set_bottom_margin(setup, 0, GTK_UNIT_POINTS);
+    gtk_page_setup_set_left_margin(setup, 0, GTK_UNIT_POINTS);
+    gtk_page_setup_set_right_margin(setup, 0, GTK_UNIT_POINTS);
+    return setup;
+}
+
+GtkPrintSettings* print_settings(Orientation orientation)
+{
+    GtkPrintSettings* settings = gtk_print_settings_new();
+    GtkPaperSize* a4 = gtk_paper_size_new(GTK_PAPER_NAME_A4);
+    gtk_print_settings_set_paper_size(settings, a4);
+    gtk_paper_size_free(a4);
+    gtk_print_settings_set_orientation(settings,
+        orientation == Orientation::Landscape ? GTK_PAGE_ORIENTATION_LANDSCAPE : GTK_PAGE_ORIENTATION_PORTRAIT);
+    return settings;
+}
+
+void finish(Job* job, app::Answer answer)
+{
+    *job->busy = false;
+    auto done = std::move(job->done);
+    delete job;
+    done(std::move(answer));
+}
+
+}
+
+std::expected<Orientation, std::string> orientation_of(Json const& args)
+{
+    if (!args.is_object() || !args.contains("orientation") || args["orientation"].is_null())
+        return Orientation::Portrait;
+    auto const& value = args["orientation"];
+    if (value == "portrait")
+        return Orientation::Portrait;
+    if (value == "landscape")
+        return Orientation::Landscape;
+    return std::unexpected(std::string(failure_prefix) + "unbekannte Ausrichtung " + json::dump_compact(value));
+}
+
+Printer::Printer(TestHooks& hooks)
+    : m_hooks(hooks)
+{
+}
+
+void Printer::print(Json const& args, Done done)
+{
+    auto orientation = orientation_of(args);
+    if (!orientation) {
+        done(std::unexpected(orientation.error()));
+        return;
+    }
+    if (!m_view) {
+        done(std::unexpected(std::string(failure_prefix) + "kein Fenster"));
+        return;
+    }
+    // The web view loses a print that starts while another one runs, without a word.
+    if (m_busy) {
+        done(std::unexpected(std::string(failure_prefix) + "Es läuft bereits ein Druck."));
+        return;
+    }
+    m_busy = true;
+
+    WebKitPrintOperation* operation = webkit_print_operation_new(m_view);
+    GtkPageSetup* setup = a4_page_setup(*orientation);
+    GtkPrintSettings* settings = print_settings(*orientation);
+    auto file = m_hooks.next_print_file();
+    if (file) {
+        // GTK's own file printer, under the name GTK gives it in the user's language.
+        gtk_print_settings_set_printer(settings, g_dgettext("gtk30", "Print to File"));
+        gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+        if (gchar* uri = g_filename_to_uri(file->c_str(), nullptr, nullptr)) {
+            gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+            g_free(uri);
+        }
+    }
+    webkit_print_operation_set_page_setup(operation, setup);
+    webkit_print_operation_set_print_settings(operation, settings);
+    g_object_unref(setup);
+    g_object_unref(settings);
+
+    auto* job = new Job { std::move(done), &m_busy, {} };
+    g_signal_connect(operation, "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError* error, gpointer data) {
+        static_cast<Job*>(data)->failure = error && error->message ? error->message : "unbekannter Fehler";
+    }),
+        job);
+    // "finished" follows "failed" too, and comes once the print job has been handed over
+    // whole (for the test hooks: once the file is written).
+    g_signal_connect(operation, "finished", G_CALLBACK(+[](WebKitPrintOperation* operation, gpointer data) {
+        auto* job = static_cast<Job*>(data);
+        g_signal_handlers_disconnect_by_data(operation, data);
+        g_object_unref(operation);
+        if (job->failure.empty())
+            finish(job, Json("printed"));
+        else
+            finish(job, std::unexpected(failure_prefix + job->failure));
+    }),
+        job);
+
+    if (file) {
+        webkit_print_operation_print(operation);
+        return;
+    }
+    // The dialog runs its own loop until the user decides, so it is opened from the event
+    // loop rather than from inside the bridge's message handler.
+    struct Opening {
+        WebKitPrintOperation* operation;
+        GtkWindow* parent;
+        Job* job;
+    };
+    g_idle_add(
+        +[](gpointer data) -> gboolean {
+            std::unique_ptr<Opening> opening(static_cast<Opening*>(data));
+            auto response = webkit_print_operation_run_dialog(opening->operation, opening->parent);
+            if (response == WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) {
+                g_signal_handlers_disconnect_by_data(opening->operation, opening->job);
+                g_object_unref(opening->operation);
+                finish(opening->job, Json("cancelled"));
+            }
+            return G_SOURCE_REMOVE;
+        },
+        new Opening { operation, m_parent, job });
+}
+
+}

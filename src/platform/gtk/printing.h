@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/call.h"
+#include "core/json.h"
+#include "platform/gtk/test_hooks.h"
+
+#include <gtk/gtk.h>
+
+#include <expected>
+#include <functional>
+#include <string>
+
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace merovant::platform::gtk {
+
+enum class Orientation {
+    Portrait,
+    Landscape,
+};
+
+// The orientation of "plugin:print|print" {orientation?: "portrait"|"landscape"};
+// portrait when none is given.
+[[nodiscard]] std::expected<Orientation, std::string> orientation_of(Json const& args);
+
+// Prints the page as it stands through the web view's print operation, on A4 with zero
+// margins and the orientation in the page setup: the web view takes neither page size nor
+// margins from the page's style sheet, and window.print() tells the page neither when the
+// print is done nor that it was cancelled. Through the print dialog, or into the test
+// hooks' print folder without one. One print runs at a time.
+class Printer {
+public:
+    using Done = std::function<void(app::Answer)>;
+
+    explicit Printer(TestHooks&);
+
+    void set_view(WebKitWebView* view, GtkWindow* parent)
+    {
+        m_view = view;
+        m_parent = parent;
+    }
+
+    // Answers "printed" once the print has finished, "cancelled" when the user cancels the
+    // dialog, or "Drucken fehlgeschlagen: " and the reason.
+    void print(Json const& args, Done);
+
+private:
+    TestHooks& m_hooks;
+    WebKitWebView* m_view = nullptr;
+    GtkWindow* m_parent = nullptr;
+    bool m_busy = false;
+};
+
+}
