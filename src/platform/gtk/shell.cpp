@@ -5,6 +5,7 @@
 #include "platform/app_handle.h"
 #include "platform/gtk/bridge.h"
 #include "platform/gtk/dialogs.h"
+#include "platform/gtk/downloads.h"
 #include "platform/gtk/drag_drop.h"
 #include "platform/gtk/page_scripts.h"
 #include "platform/gtk/printing.h"
@@ -80,6 +81,7 @@ struct Shell::State {
     Updater updater;
     Dialogs dialogs;
     Printer printer;
+    Downloads downloads;
     DragDrop drag_drop;
 
     GtkWidget* window = nullptr;
@@ -104,6 +106,8 @@ struct Shell::State {
         , updater(context.updater, context.version, current_program_file())
         , dialogs(context.product_name, hooks)
         , printer(hooks)
+        , downloads(
+              dialogs, [this](Json const& payload) { emit(std::string(shell_function::download_event), payload); })
         , drag_drop([this](Json const& payload) { emit(std::string(shell_function::drag_drop_event), payload); })
     {
     }
@@ -237,6 +241,12 @@ gboolean Shell::State::decide_policy(WebKitPolicyDecision* decision, WebKitPolic
     std::string own = std::string(app_scheme) + "://localhost/";
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && uri.starts_with(own)) {
         webkit_policy_decision_use(decision);
+        return TRUE;
+    }
+    // A file the page offers as its own blob: or data: address is saved, never shown in
+    // place of the page.
+    if (is_page_download_address(uri)) {
+        webkit_policy_decision_download(decision);
         return TRUE;
     }
     // The window never leaves the page. A link the user followed to the web, a mail or a
@@ -493,6 +503,7 @@ std::expected<void, std::string> Shell::State::build()
         this);
 
     drag_drop.attach(GTK_WIDGET(view));
+    downloads.attach(web_context, view);
 
     window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), context.window.title.c_str());

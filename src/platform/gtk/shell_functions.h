@@ -27,9 +27,15 @@
 //                             margins; the orientation is set in the page setup (the web view ignores
 //                             @page size and margins). One print at a time.
 //
+// A page download (an <a download> of the page's own blob: or data: address) asks for its
+// destination in the save dialog and is written whole or not at all; any other download is
+// refused.
+//
 // Events from the shell reach the page through window.__merovant.listen(event, handler):
 //   "drag-drop"  {type: "enter", paths, position: {x, y}}, {type: "over", position},
 //                {type: "drop", paths, position}, {type: "leave"}
+//   "download"   {state: "saved", name, path}, {state: "cancelled", name},
+//                {state: "failed", name, error: "Speichern fehlgeschlagen: …"}, {state: "refused", url}
 namespace merovant::platform::gtk::shell_function {
 
 inline constexpr std::string_view dialog_open = "plugin:dialog|open";
@@ -63,5 +69,6 @@ inline constexpr std::array<std::string_view, 2> own_parts { "app", "print" };
 inline constexpr std::string_view prefix = "plugin:";
 
 inline constexpr std::string_view drag_drop_event = "drag-drop";
+inline constexpr std::string_view download_event = "download";
 
 }
