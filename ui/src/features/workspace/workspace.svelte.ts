@@ -4,10 +4,15 @@
 
 import { call } from "../../lib/bridge";
 import { keys } from "../../lib/keys";
-import { storageRead, storageRemove, storageWrite } from "../../lib/storage";
+import { storageRead, storageReadJson, storageRemove, storageWrite } from "../../lib/storage";
 import { app } from "../frame/app.svelte";
 
 const DELAYED_SAVE_MS = 1200;
+
+// A stored generation result is an object; anything else counts as none.
+function isStoredResult(value: unknown): value is object {
+  return typeof value === "object" && value !== null && !Array.isArray(value);
+}
 
 class WorkspaceState {
   #cvText = $state(storageRead(keys.cv, ""));
@@ -17,7 +22,8 @@ class WorkspaceState {
   #editCv = $state(storageRead(keys.editCv, ""));
   // The analysis report (AtsReport) and the generation result; typed by their owners.
   report = $state<unknown>(null);
-  #aiResult = $state<unknown>(null);
+  // The last generation result survives a reload (it also marks the progress line's second step).
+  #aiResult = $state<unknown>(storageReadJson<object | null>(keys.aiResult, null, isStoredResult));
   cvNote = $state("");
   // Set while a job ad is being fetched from its link, so the job pane can show it.
   adLoading = $state(false);
