@@ -9,6 +9,7 @@
 #include "platform/gtk/drag_drop.h"
 #include "platform/gtk/page_scripts.h"
 #include "platform/gtk/printing.h"
+#include "platform/gtk/secrets.h"
 #include "platform/gtk/shell_functions.h"
 #include "platform/gtk/updater.h"
 
@@ -83,6 +84,7 @@ struct Shell::State {
     Printer printer;
     Downloads downloads;
     DragDrop drag_drop;
+    SecretStore secrets;
 
     GtkWidget* window = nullptr;
     WebKitWebView* view = nullptr;
@@ -109,6 +111,7 @@ struct Shell::State {
         , downloads(
               dialogs, [this](Json const& payload) { emit(std::string(shell_function::download_event), payload); })
         , drag_drop([this](Json const& payload) { emit(std::string(shell_function::drag_drop_event), payload); })
+        , secrets(platform_secret_backend())
     {
     }
 
@@ -327,6 +330,10 @@ void Shell::State::call_shell_function(std::string const& name, Json const& args
         dialogs.message(args, answer_json(reply));
     } else if (name == f::print_print) {
         printer.print(args, answer_once_later(reply));
+    } else if (name == f::secrets_load) {
+        secrets.load(answer_once_later(reply));
+    } else if (name == f::secrets_store) {
+        secrets.store(args, answer_once_later(reply));
     } else if (name == f::process_exit) {
         int code = 0;
         if (args.is_object() && args.contains("code") && args["code"].is_number_integer())

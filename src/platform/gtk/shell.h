@@ -19,8 +19,8 @@ struct ShellExit {
 };
 
 // The window "main" with its web view, the app scheme that serves the embedded page, the
-// command bridge and the shell functions: dialogs, opener, updater, process, printing and
-// page downloads, and the shell's events. GTK must be initialised on this thread.
+// command bridge and the shell functions: dialogs, opener, updater, process, printing,
+// page downloads and the secret store. GTK must be initialised on this thread.
 class Shell {
 public:
     Shell(AppContext, PluginList, app::Runtime&, Automation, TestHooks);

@@ -26,6 +26,12 @@
 //                             "Drucken fehlgeschlagen: …". Prints the page as it stands on A4 with zero
 //                             margins; the orientation is set in the page setup (the web view ignores
 //                             @page size and margins). One print at a time.
+//   "plugin:secrets|load"     {} → {key: value, …}, the stored secret settings
+//   "plugin:secrets|store"    {key, value} → null; an empty value deletes the key. Only the keys
+//                             "merovant_anthropic_key", "merovant_ki_token", "merovant_adzuna_key",
+//                             "merovant_jooble_key", "merovant_rapidapi_key", "merovant_zefix_pass";
+//                             any other fails with "Unbekannte geheime Einstellung: <key>". Kept in the
+//                             desktop's Secret Service, else in a file of mode 0600 in the data folder.
 //
 // A page download (an <a download> of the page's own blob: or data: address) asks for its
 // destination in the save dialog and is written whole or not at all; any other download is
@@ -48,9 +54,11 @@ inline constexpr std::string_view updater_download_and_install = "plugin:updater
 inline constexpr std::string_view process_restart = "plugin:process|restart";
 inline constexpr std::string_view process_exit = "plugin:process|exit";
 inline constexpr std::string_view print_print = "plugin:print|print";
+inline constexpr std::string_view secrets_load = "plugin:secrets|load";
+inline constexpr std::string_view secrets_store = "plugin:secrets|store";
 
 // What the page is permitted to call of the shell; any other "plugin:" name is unknown.
-inline constexpr std::array<std::string_view, 10> permitted {
+inline constexpr std::array<std::string_view, 12> permitted {
     dialog_open,
     dialog_save,
     dialog_message,
@@ -61,10 +69,12 @@ inline constexpr std::array<std::string_view, 10> permitted {
     process_restart,
     process_exit,
     print_print,
+    secrets_load,
+    secrets_store,
 };
 
 // Parts of the shell itself rather than registered plug-ins: always there.
-inline constexpr std::array<std::string_view, 2> own_parts { "app", "print" };
+inline constexpr std::array<std::string_view, 3> own_parts { "app", "print", "secrets" };
 
 inline constexpr std::string_view prefix = "plugin:";
 

@@ -1,0 +1,171 @@
+#include "platform/gtk/secrets.h"
+
+#include "testing/support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <future>
+#include <vector>
+
+using namespace merovant;
+using namespace merovant::platform::gtk;
+
+namespace {
+
+Json parse(char const* text) { return json::parse(text).value(); }
+
+unsigned mode_of(std::filesystem::path const& path)
+{
+    struct stat status { };
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+// Stands in for the desktop's Secret Service.
+class FakeService final : public SecretBackend {
+public:
+    std::expected<Secrets, std::string> load() override
+    {
+        if (fail_loading)
+            return std::unexpected(std::string("Schlüsselbund nicht erreichbar: gesperrt"));
+        return secrets;
+    }
+    std::expected<void, std::string> store(std::string const& key, std::string const& value) override
+    {
+        if (fail_storing)
+            return std::unexpected(std::string("Schlüsselbund nicht erreichbar: gesperrt"));
+        if (value.empty())
+            secrets.erase(key);
+        else
+            secrets[key] = value;
+        return {};
+    }
+    Secrets secrets;
+    bool fail_loading = false;
+    bool fail_storing = false;
+};
+
+SecretStore store_on(std::filesystem::path const& file)
+{
+    return SecretStore([file] { return std::make_unique<SecretFile>(file); });
+}
+
+}
+
+TEST(Secrets, TheFileIsTheOwnersAloneAndKeepsOnlyKnownKeys)
+{
+    merovant::testing::TemporaryFolder folder;
+    auto file = folder / "daten" / secret_file_name;
+    auto store = store_on(file);
+    EXPECT_EQ(json::dump_compact(store.load_now().value()), "{}");
+
+    ASSERT_TRUE(store.store_now(parse(R"({"key":"merovant_zefix_pass","value":"geheim 1"})")).has_value());
+    ASSERT_TRUE(store.store_now(parse(R"({"key":"merovant_anthropic_key","value":"sk-ant-1"})")).has_value());
+    EXPECT_EQ(mode_of(file), 0600u);
+    // Answers and the file keep the keys in their fixed order.
+    EXPECT_EQ(json::dump_compact(store.load_now().value()),
+        R"({"merovant_anthropic_key":"sk-ant-1","merovant_zefix_pass":"geheim 1"})");
+    EXPECT_EQ(merovant::testing::read_file(file),
+        R"({"merovant_anthropic_key":"sk-ant-1","merovant_zefix_pass":"geheim 1"})");
+
+    // An empty value deletes.
+    ASSERT_TRUE(store.store_now(parse(R"({"key":"merovant_anthropic_key","value":""})")).has_value());
+    EXPECT_EQ(json::dump_compact(store.load_now().value()), R"({"merovant_zefix_pass":"geheim 1"})");
+
+    // Written whole: no temporary file stays beside it.
+    std::vector<std::string> names;
+    for (auto const& entry : std::filesystem::directory_iterator(file.parent_path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string> { secret_file_name });
+
+    // A file someone made readable for others is the owner's alone again after a change.
+    std::filesystem::permissions(file, std::filesystem::perms(0644));
+    ASSERT_TRUE(store.store_now(parse(R"({"key":"merovant_ki_token","value":"t"})")).has_value());
+    EXPECT_EQ(mode_of(file), 0600u);
+
+    // Keys the store does not know are ignored in the file.
+    merovant::testing::write_file(
+        file, R"({"merovant_ki_token":"t","fremd":"x","merovant_jooble_key":5,"merovant_adzuna_key":""})");
+    EXPECT_EQ(json::dump_compact(store.load_now().value()), R"({"merovant_ki_token":"t"})");
+}
+
+TEST(Secrets, RefusesUnknownKeysAndBadArguments)
+{
+    merovant::testing::TemporaryFolder folder;
+    auto file = folder / secret_file_name;
+    auto store = store_on(file);
+    struct Case {
+        char const* args;
+        char const* error;
+    };
+    for (auto [args, error] : std::vector<Case> {
+             { R"({"key":"merovant_model","value":"x"})", "Unbekannte geheime Einstellung: merovant_model" },
+             { R"({"key":"","value":"x"})", "Unbekannte geheime Einstellung: " },
+             { R"({"key":"merovant_anthropic_key "," value":"x"})",
+                 "invalid args `value` for command `plugin:secrets|store`: command plugin:secrets|store missing "
+                 "required key value" },
+             { R"({"value":"x"})",
+                 "invalid args `key` for command `plugin:secrets|store`: command plugin:secrets|store missing required "
+                 "key key" },
+             { R"({"key":"merovant_ki_token","value":null})",
+                 "invalid args `value` for command `plugin:secrets|store`: invalid type: null, expected a string" },
+             { R"({"key":"merovant_ki_token","value":7})",
+                 "invalid args `value` for command `plugin:secrets|store`: invalid type: integer `7`, expected a "
+                 "string" },
+         }) {
+        auto answer = store.store_now(parse(args));
+        ASSERT_FALSE(answer.has_value()) << args;
+        EXPECT_EQ(answer.error(), error) << args;
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    merovant::testing::write_file(file, "{kaputt");
+    auto broken = store.load_now();
+    ASSERT_FALSE(broken.has_value());
+    EXPECT_TRUE(broken.error().starts_with("Geheime Einstellungen nicht lesbar: ")) << broken.error();
+    // A damaged file is not overwritten, so nothing in it is lost by a store.
+    auto refused = store.store_now(parse(R"({"key":"merovant_ki_token","value":"t"})"));
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_TRUE(refused.error().starts_with("Geheime Einstellungen nicht lesbar: ")) << refused.error();
+    EXPECT_EQ(merovant::testing::read_file(file), "{kaputt");
+}
+
+TEST(Secrets, CallsRunInTheOrderTheyCame)
+{
+    merovant::testing::TemporaryFolder folder;
+    auto store = store_on(folder / secret_file_name);
+    std::promise<app::Answer> loaded;
+    for (auto value : { "1", "2", "3", "", "4" })
+        store.store(Json { { "key", "merovant_jooble_key" }, { "value", value } }, [](app::Answer) {});
+    store.load([&](app::Answer answer) { loaded.set_value(std::move(answer)); });
+    EXPECT_EQ(json::dump_compact(loaded.get_future().get().value()), R"({"merovant_jooble_key":"4"})");
+}
+
+TEST(Secrets, SecretsInTheFileMoveIntoTheSecretService)
+{
+    merovant::testing::TemporaryFolder folder;
+    auto file = folder / secret_file_name;
+
+    // No Secret Service: the file serves.
+    auto alone = choose_secret_backend(nullptr, file);
+    ASSERT_TRUE(alone->store("merovant_ki_token", "aus-der-datei").has_value());
+    ASSERT_TRUE(alone->store("merovant_adzuna_key", "adzuna").has_value());
+
+    // A Secret Service that already holds a key keeps its own value; the file goes.
+    auto service = std::make_unique<FakeService>();
+    service->secrets["merovant_adzuna_key"] = "im-schluesselbund";
+    auto chosen = choose_secret_backend(std::move(service), file);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    auto secrets = chosen->load().value();
+    EXPECT_EQ(secrets,
+        (Secrets { { "merovant_adzuna_key", "im-schluesselbund" }, { "merovant_ki_token", "aus-der-datei" } }));
+
+    // When the Secret Service takes none, the file stays with every secret in it.
+    ASSERT_TRUE(SecretFile(file).store("merovant_zefix_pass", "z").has_value());
+    auto refusing = std::make_unique<FakeService>();
+    refusing->fail_storing = true;
+    (void)choose_secret_backend(std::move(refusing), file);
+    EXPECT_EQ(SecretFile(file).load().value(), (Secrets { { "merovant_zefix_pass", "z" } }));
+}
