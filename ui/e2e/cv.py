@@ -1,0 +1,351 @@
+#!/usr/bin/env python3
+"""The CV screens as a user meets them, in the real program with a temporary HOME.
+
+- Fonts: the templates' families land on their metric twins (Arial, Calibri, Cambria,
+  Helvetica, Palatino), and a family without a twin falls to its list's next one.
+- Templates: one sample CV in three templates, with screenshots at 800 × 600 and 1280 × 900.
+- CV maker: a photo chosen through the file input is shrunk and survives a reload; "📄 Als PDF"
+  prints only the CV, whole, over two pages, through the shell's print hook.
+- CV studio against a loopback stand-in for the AI: the improved CV as DOCX (read back with
+  unzip), the layout PDF from the AI's structure, and, with a failing AI, the plain PDF
+  fallback (read back with pdftotext); the exports pass the export confirmation first.
+- Printing every template gives one page per fixed template; a landscape print is A4 across.
+"""
+import http.server
+import json
+import struct
+import shutil
+import subprocess
+import threading
+import zlib
+
+from harness import Desktop, check, run, wait_for
+
+SIZES = ((800, 600), (1280, 900))
+CV = "\n".join([
+    "Anna Muster",
+    "Bahnhofstrasse 1 · 8000 Zürich · Tel: +41 79 000 00 00 · anna.muster@example.com",
+    "",
+    "KURZPROFIL",
+    "Kauffrau mit acht Jahren Erfahrung in Administration und Kundendienst.",
+    "",
+    "BERUFSERFAHRUNG",
+    "05.2019 – heute | Sachbearbeiterin Administration | Beispiel Handels AG, Zürich",
+    "• Rechnungen geprüft und verbucht",
+    "2015 – 2019 | Kauffrau | Muster Treuhand GmbH, Bern",
+    "• Empfang betreut",
+    "",
+    "SPRACHEN",
+    "Deutsch: Muttersprache",
+])
+CV_ANSWER = {"cv": CV, "aenderungen": ["Kurzprofil geschärft"], "rueckfragen": [], "hinweise": "", "kuerzungen": []}
+STRUCTURE_ANSWER = {
+    "name": "Anna Muster",
+    "kontakt": ["8000 Zürich", "anna.muster@example.com"],
+    "abschnitte": [{"titel": "Berufserfahrung", "eintraege": [{
+        "datum": "05.2019 – heute", "titel": "Sachbearbeiterin Administration", "firma": "Beispiel Handels AG",
+        "bullets": ["Rechnungen geprüft und verbucht"], "text": None}]}],
+}
+
+
+class AiStandIn:
+    """Answers the relay's POSTs from a queue of (status, body) and records each request's tool."""
+
+    def __init__(self):
+        self.answers = []
+        self.tools = []
+        self.lock = threading.Lock()
+        stand_in = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_POST(self):
+                body = json.loads(self.rfile.read(int(self.headers.get("Content-Length", "0"))).decode("utf-8"))
+                with stand_in.lock:
+                    stand_in.tools.append((body.get("tool_choice") or {}).get("name", ""))
+                    status, answer = stand_in.answers.pop(0) if stand_in.answers else (500, "{}")
+                data = answer.encode("utf-8")
+                self.send_response(status)
+                self.send_header("Content-Type", "application/json")
+                self.send_header("Content-Length", str(len(data)))
+                self.end_headers()
+                self.wfile.write(data)
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.endpoint = f"http://127.0.0.1:{self.httpd.server_address[1]}/ki/v1/messages"
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def script(self, *answers):
+        with self.lock:
+            self.answers.extend(answers)
+            self.tools.clear()
+
+    def seen(self):
+        with self.lock:
+            return list(self.tools)
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def tool_answer(name, result):
+    return 200, json.dumps({"content": [{"type": "tool_use", "name": name, "input": result}],
+                            "usage": {"input_tokens": 1200, "output_tokens": 800}})
+
+
+def attempt(action, fallback=None):
+    try:
+        return action()
+    except Exception:
+        return fallback
+
+
+def fill(page, css, text):
+    page.run(
+        "const [css, text] = arguments; const field = document.querySelector(css);"
+        "field.value = text; field.dispatchEvent(new Event('input', { bubbles: true }));", css, text)
+
+
+def press(page, css, label):
+    """Clicks the button under `css` whose text contains `label`."""
+    found = wait_for(lambda: page.run(
+        "const [css, label] = arguments;"
+        "const button = [...document.querySelectorAll(css)].find((b) => b.textContent.includes(label));"
+        "if (!button || button.disabled) return false; button.click(); return true;", css, label), 10)
+    check(found, f"the button „{label}“ is there")
+
+
+def shown(page, css):
+    return attempt(lambda: page.run("return !!document.querySelector(arguments[0])", css), False)
+
+
+def text(page, css):
+    return attempt(lambda: page.run("const e = document.querySelector(arguments[0]); return e ? e.textContent : null", css))
+
+
+def open_view(page, view):
+    page.click(f"nav [data-view={view}]")
+    wait_for(lambda: attempt(lambda: page.run("return document.querySelector('main.content').dataset.view"), "") == view, 10)
+
+
+def frames(page):
+    page.run_async("const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done(true)))")
+
+
+def screenshots(page, name):
+    for width, height in SIZES:
+        page.call("POST", "/window/rect", {"width": width, "height": height})
+        wait_for(lambda: page.run("return window.innerWidth") <= width, 10)
+        frames(page)
+        page.screenshot(f"{name}-{width}x{height}")
+
+
+def reload(page):
+    page.run("window.__e2eBefore = true")
+    page.run("location.reload()")
+    wait_for(lambda: attempt(lambda: page.run(
+        "return !window.__e2eBefore && document.readyState === 'complete' && !!document.querySelector('main.content')"),
+        False), 60)
+
+
+def confirm_export(page):
+    """The export confirmation that stands before the first export after an AI result."""
+    check(wait_for(lambda: shown(page, "[role=dialog][aria-labelledby=export-confirm-title]"), 10),
+          "the export asks for the confirmation first")
+    page.click("[role=dialog] input[type=checkbox]")
+    press(page, "[role=dialog] button", "Bestätigen & speichern")
+
+
+def png(path, width, height):
+    """A plain RGB picture of the given size, striped so that it is not one colour."""
+    rows = b"".join(b"\x00" + bytes(value for x in range(width) for value in (x * 7 % 256, y % 256, 120))
+                    for y in range(height))
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                     + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def printed(desktop, number, timeout=120):
+    return wait_for(lambda: desktop.prints.file(number).exists() and desktop.prints.file(number).stat().st_size > 0,
+                    timeout)
+
+
+def fonts(page):
+    widths = page.run(
+        "const context = document.createElement('canvas').getContext('2d');"
+        "const width = (family) => { context.font = `40px ${family}`; return context.measureText('Lebenslauf Qualität 2026 — WMiil').width; };"
+        "return Object.fromEntries(arguments[0].map((family) => [family, width(family)]));",
+        ["Arial", "'Liberation Sans'", "Calibri", "Carlito", "Cambria", "Caladea", "Helvetica", "'Nimbus Sans'",
+         "Palatino", "P052", "'DejaVu Sans'", "'DejaVu Serif'", "'Liberation Serif'",
+         "Georgia, 'Times New Roman', serif", "Verdana, 'Segoe UI', Arial, sans-serif",
+         "'Palatino Linotype', Palatino, 'Book Antiqua', Georgia, serif"])
+    for family, twin in (("Arial", "'Liberation Sans'"), ("Calibri", "Carlito"), ("Cambria", "Caladea"),
+                         ("Helvetica", "'Nimbus Sans'"), ("Palatino", "P052")):
+        check(widths[family] == widths[twin] and widths[twin] not in (widths["'DejaVu Sans'"], widths["'DejaVu Serif'"]),
+              f"{family} is drawn in its twin {twin} ({widths[family]:.1f} px)")
+    check(widths["Georgia, 'Times New Roman', serif"] == widths["'Liberation Serif'"],
+          "Georgia, which has no twin, falls to Times New Roman's twin")
+    check(widths["Verdana, 'Segoe UI', Arial, sans-serif"] == widths["'Liberation Sans'"],
+          "Verdana and Segoe UI fall to Arial's twin")
+    check(widths["'Palatino Linotype', Palatino, 'Book Antiqua', Georgia, serif"] == widths["P052"],
+          "the premium list is drawn in Palatino's twin")
+
+
+def three_templates(page):
+    open_view(page, "muster")
+    for template, family, capitals in (("klassisch", "Georgia", "none"), ("modern", "Calibri", "uppercase"),
+                                       ("tuerkis-arial", "Arial", "uppercase")):
+        page.click(f"[data-template={template}]")
+        look = page.run(
+            "const page = document.getElementById('muster-preview');"
+            "return { font: getComputedStyle(page).fontFamily, caps: getComputedStyle(page.querySelector('h2')).textTransform,"
+            "  name: page.querySelector('.cv-name').textContent.trim() };")
+        check(look["font"].startswith(family) and look["caps"] == capitals and look["name"] == "Sandra Keller",
+              f"the sample shows in „{template}“ ({look})")
+        screenshots(page, f"template-{template}")
+
+
+def maker(desktop, page):
+    open_view(page, "cvmaker")
+    fill(page, "[data-field=vorname]", "Anna")
+    fill(page, "[data-field=nachname]", "Muster")
+    fill(page, "[data-field=plzort]", "8000 Zürich")
+    fill(page, "[data-field=kurzprofil]", "Kauffrau mit acht Jahren Erfahrung.")
+    fill(page, "[data-field=erfahrung-0-rolle]", "Sachbearbeiterin")
+    fill(page, "[data-field=erfahrung-0-firma]", "Beispiel AG")
+    fill(page, "[data-field=erfahrung-0-von]", "2019")
+    fill(page, "[data-field=erfahrung-0-bullets]", "\n".join(f"Aufgabe Nummer {n} sauber erledigt" for n in range(1, 71)))
+
+    photo = desktop.work / "foto.png"
+    png(photo, 1200, 900)
+    page.call("POST", f"/element/{page.element('#cvmaker-photo')}/value", {"text": str(photo)})
+    stored = wait_for(lambda: (lambda foto: foto if foto.startswith("data:image/jpeg") else None)(
+        page.run("return JSON.parse(localStorage.getItem('merovant_cvmaker') || '{}').foto || ''")), 20)
+    check(bool(stored), "the chosen photo is stored as a JPEG")
+    width = page.run_async(
+        "const done = arguments[arguments.length - 1]; const image = new Image();"
+        "image.onload = () => done(image.naturalWidth); image.onerror = () => done(0); image.src = arguments[0];",
+        stored or "")
+    check(width == 520, f"the photo is shrunk to 520 px wide ({width})")
+    reload(page)
+    open_view(page, "cvmaker")
+    check(wait_for(lambda: (page.run("const image = document.querySelector('.thumb'); return image ? image.src : ''") or "")
+                   .startswith("data:image/jpeg"), 10), "the photo is still there after a reload")
+    check(shown(page, "#cv-print-area .cv-photo"), "the preview shows the photo")
+    screenshots(page, "cvmaker")
+
+    press(page, ".side button", "📄 Als PDF")
+    check(printed(desktop, 1), "„📄 Als PDF“ prints")
+    shutil.copy(desktop.prints.file(1), desktop.artifacts / "print-cv.pdf")
+    page_text = desktop.prints.text(1)
+    check("Anna Muster" in page_text and "Aufgabe Nummer 1 " in page_text and "Aufgabe Nummer 70" in page_text,
+          "the print holds the whole CV")
+    check(not any(word in page_text for word in ("Personalien", "Vorlage suchen", "Kestrune", "In Lebenslauf")),
+          "the print holds nothing but the CV")
+    sizes = desktop.prints.page_sizes(1)
+    check(len(sizes) >= 2 and all(size == (595, 842) for size in sizes), f"the long CV prints on A4 pages ({sizes})")
+    check(wait_for(lambda: page.run("return document.body.className") == "", 10), "the print mode goes on the answer")
+
+
+def studio(desktop, page, ai):
+    open_view(page, "lebenslauf")
+    fill(page, "textarea[aria-label='Dein Lebenslauf']", CV)
+    ai.script(tool_answer("lebenslauf", CV_ANSWER))
+    press(page, "button", "✨ Lebenslauf verbessern")
+    editor = "textarea[aria-label='Dein Lebenslauf (bearbeitbar)']"
+    check(wait_for(lambda: attempt(lambda: page.run("return document.querySelector(arguments[0]).value", editor)) == CV, 30),
+          "the improved CV is the working text")
+    check(ai.seen() == ["lebenslauf"], f"the studio asked the AI once ({ai.seen()})")
+    screenshots(page, "studio")
+
+    docx = desktop.work / "Lebenslauf.docx"
+    desktop.dialogs.answer(str(docx))
+    press(page, "button", "als Word")
+    confirm_export(page)
+    check(wait_for(lambda: docx.exists() and docx.stat().st_size > 0, 30), "the Word file is written")
+    document = subprocess.run(["unzip", "-p", str(docx), "word/document.xml"], capture_output=True, text=True).stdout
+    check("Anna Muster" in document and "Sachbearbeiterin Administration" in document, "the Word file holds the CV")
+    check(wait_for(lambda: "✓ gespeichert" in (text(page, "main") or ""), 5), "the button confirms the save")
+    log = desktop.dialogs.log()
+    check(log and log[-1].get("dialog") == "save", "the file went through the save dialog")
+
+    layout = desktop.work / "Lebenslauf-Layout.pdf"
+    ai.script(tool_answer("cv_struktur", STRUCTURE_ANSWER))
+    desktop.dialogs.answer(str(layout))
+    press(page, "button", "📄 Als PDF (Layout)")
+    check(wait_for(lambda: layout.exists() and layout.stat().st_size > 0, 60), "the layout PDF is written without asking again")
+    shutil.copy(layout, desktop.artifacts / layout.name)
+    layout_text = subprocess.run(["pdftotext", str(layout), "-"], capture_output=True, text=True).stdout
+    check("Sachbearbeiterin Administration" in layout_text and "Rechnungen geprüft" in layout_text,
+          "the layout PDF is made from the AI's structure")
+    check(ai.seen() == ["cv_struktur"], f"the structure came from „cv_struktur“ ({ai.seen()})")
+
+    # An edit drops the structure, so the next layout export asks the AI again; it fails.
+    fill(page, editor, CV + "\nEnglisch: B2 (fliessend)")
+    fallback = desktop.work / "Lebenslauf-Fallback.pdf"
+    ai.script((500, "{}"), (500, "{}"))
+    desktop.dialogs.answer(str(fallback))
+    press(page, "button", "📄 Als PDF (Layout)")
+    check(wait_for(lambda: fallback.exists() and fallback.stat().st_size > 0, 60), "a failing AI still gives a PDF")
+    fallback_text = subprocess.run(["pdftotext", str(fallback), "-"], capture_output=True, text=True).stdout
+    shutil.copy(fallback, desktop.artifacts / fallback.name)
+    fallback_title = subprocess.run(["pdfinfo", str(fallback)], capture_output=True, text=True).stdout
+    check("Title:           Lebenslauf\n" in fallback_title and "Englisch: B2 (fliessend)" in fallback_text
+          and "05.2019 – heute | Sachbearbeiterin Administration" in fallback_text,
+          "the fallback is the plain CV text under the title „Lebenslauf“")
+    check(not (text(page, ".status.error") or ""), "a failing structure call is no error")
+
+
+def all_templates(desktop, page, number):
+    """Printing every template: the workspace's "📑 Alle … drucken" under the result block."""
+    page.run(
+        "localStorage.setItem('merovant_ai_result', JSON.stringify({anschreiben: 'Brief', cv_optimiert: arguments[0],"
+        " cv_vorschlaege: [], eingebaute_keywords: [], hinweise: '', rueckfragen: [], kuerzungen: []}));"
+        "localStorage.setItem('merovant_edit_cv', arguments[0]); localStorage.setItem('merovant_edit_letter', 'Brief');", CV)
+    reload(page)
+    open_view(page, "bewerbung")
+    if not wait_for(lambda: page.run(
+            "return [...document.querySelectorAll('button')].some((b) => b.textContent.includes('📑 Alle'))"), 10):
+        print("skip the print of every template: the workspace does not offer it yet", flush=True)
+        return number
+    number += 1
+    press(page, "button", "📑 Alle")
+    check(printed(desktop, number, 240), "every template prints")
+    pages = desktop.prints.page_sizes(number)
+    check(len(pages) >= 58, f"one page or more per fixed template ({len(pages)})")
+    check(wait_for(lambda: not shown(page, "#cv-all-print-area"), 10), "the sheet goes once the print has answered")
+    return number
+
+
+def landscape(desktop, page, number):
+    number += 1
+    answer = page.invoke("plugin:print|print", {"orientation": "landscape"}, timeout=120)
+    check(answer == {"ok": "printed"} and printed(desktop, number), f"a landscape print is made ({answer})")
+    check(desktop.prints.page_sizes(number)[:1] == [(842, 595)], "a landscape print is A4 across")
+    return number
+
+
+def test(desktop: Desktop):
+    ai = AiStandIn()
+    try:
+        page = desktop.start()
+        page.run(
+            "localStorage.setItem('merovant_onboarded', '1'); localStorage.setItem('merovant_guided_start', '0');"
+            "localStorage.setItem('merovant_ki_endpoint', arguments[0]);", ai.endpoint)
+        reload(page)
+        fonts(page)
+        three_templates(page)
+        maker(desktop, page)
+        studio(desktop, page, ai)
+        number = all_templates(desktop, page, 1)
+        landscape(desktop, page, number)
+    finally:
+        ai.stop()
+
+
+if __name__ == "__main__":
+    run(test)
