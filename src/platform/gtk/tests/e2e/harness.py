@@ -1,0 +1,503 @@
+"""Drives the real desktop program through WebKitWebDriver, for end-to-end test scripts.
+
+Every script is one program that ctest runs under `xvfb-run -a` (each with a display of
+its own, so scripts run in parallel), labelled "e2e":
+
+    <script>.py --program <build>/merovant --driver <WebKitWebDriver> --artifacts <build>/artifacts/<script>
+
+CMake registers src/platform/gtk/tests/e2e/test_*.py and ui/e2e/*.py; PYTHONPATH points at
+this folder, so a script imports the harness as `harness`. Run one by hand with
+`ctest --test-dir <build> -R <script> --output-on-failure`, or straight:
+`PYTHONPATH=src/platform/gtk/tests/e2e xvfb-run -a python3 ui/e2e/x.py --program … --driver WebKitWebDriver --artifacts /tmp/x`.
+
+A script, in short:
+
+    from harness import Desktop, check, run
+
+    def test(desktop: Desktop):
+        page = desktop.start()                      # the program under the driver, page loaded
+        desktop.dialogs.answer("/tmp/cv.pdf")       # the next dialog answers this path
+        check(page.invoke("plugin:dialog|open", {}) == {"ok": "/tmp/cv.pdf"}, "the dialog answers")
+        check(desktop.dialogs.log()[-1]["dialog"] == "open", "the dialog was logged")
+        page.run("document.body.append(Object.assign(document.createElement('p'), {id: 'x'}))")
+        page.click("#x")                            # a real click, with a user gesture
+        page.screenshot("after-click")              # <artifacts>/after-click.png
+
+    if __name__ == "__main__":
+        run(test)
+
+What a Desktop gives a script:
+- A temporary HOME (Documents, data and cache folders, XDG_RUNTIME_DIR without a session
+  bus, so no desktop keyring is reached) with a recording stand-in for the system's URL
+  handler: `desktop.home.opened()` lists the addresses the program handed to it.
+- The test hooks of the program: `desktop.dialogs` (MEROVANT_TEST_DIALOGS: queue answers with
+  answer(...), read the log with log() / wait_for_log(n)) and `desktop.prints`
+  (MEROVANT_TEST_PRINT_DIR: the printed PDFs, their text and page sizes).
+- `desktop.start()` launches the program with --automation through the driver and waits for
+  the page and its bridge; `desktop.exit_code()` waits for the program's exit code;
+  `desktop.run_program(args)` runs it without the driver (for start-up failures).
+- `desktop.serve(routes)`: a tiny HTTP server on 127.0.0.1 that records its requests.
+- `check(condition, what)` records a check; `wait_for(predicate, timeout)` polls a condition
+  until a deadline (never sleep for another process: wait for what it does).
+- A Session (what start() returns): run(script, *args) (execute/sync), run_async(script)
+  (execute/async: the script calls arguments[arguments.length - 1] with its result),
+  invoke(name, args) → {"ok": value} or {"err": text} through the page's bridge,
+  listen(event) and events(event) to collect the shell's events, element(css), click(css),
+  screenshot(name), close_window(), end().
+The page under test is whatever the build embeds: scripts add their own elements with run()
+rather than relying on what the page shows.
+"""
+import argparse
+import base64
+import http.server
+import json
+import os
+import pathlib
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import traceback
+import urllib.error
+import urllib.request
+
+REQUEST_TIMEOUT = 60
+IDENTIFIER = "com.stellwynworks.merovant-beta"
+
+failures = []
+
+
+def check(condition, what):
+    """Records one check; the script fails when any check failed."""
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+    return bool(condition)
+
+
+def wait_for(predicate, timeout, step=0.1):
+    """Polls `predicate` until it returns something true or the deadline passes; returns its last value."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(step)
+    return predicate()
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def write_executable(path, text):
+    path.write_text(text)
+    path.chmod(0o755)
+
+
+class Driver:
+    """WebKitWebDriver on a free loopback port."""
+
+    def __init__(self, executable, environment, log):
+        self.port = free_port()
+        self.base = f"http://127.0.0.1:{self.port}"
+        self.process = subprocess.Popen(
+            [executable, f"--port={self.port}", "--host=127.0.0.1"],
+            env=environment, stdout=log, stderr=subprocess.STDOUT)
+        if not wait_for(self._ready, 30):
+            raise RuntimeError("WebKitWebDriver did not start")
+
+    def _ready(self):
+        try:
+            self.request("GET", "/status", timeout=2)
+            return True
+        except Exception:
+            return False
+
+    def request(self, method, path, body=None, timeout=REQUEST_TIMEOUT):
+        data = None if body is None else json.dumps(body).encode()
+        request = urllib.request.Request(self.base + path, data=data, method=method,
+                                         headers={"Content-Type": "application/json"})
+        try:
+            with urllib.request.urlopen(request, timeout=timeout) as response:
+                return json.loads(response.read() or b"{}").get("value")
+        except urllib.error.HTTPError as error:
+            raise RuntimeError(f"{method} {path}: {error.code} {error.read().decode(errors='replace')}")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+class Session:
+    """One run of the program under the driver."""
+
+    def __init__(self, driver, binary, artifacts, arguments=("--automation",)):
+        self.driver = driver
+        self.artifacts = artifacts
+        capabilities = {"capabilities": {"alwaysMatch": {
+            "webkitgtk:browserOptions": {"binary": str(binary), "args": list(arguments)},
+        }}}
+        value = driver.request("POST", "/session", capabilities, timeout=120)
+        self.id = value["sessionId"]
+        self.ended = False
+
+    def call(self, method, path, body=None, timeout=REQUEST_TIMEOUT):
+        return self.driver.request(method, f"/session/{self.id}{path}", body, timeout)
+
+    def run(self, script, *args):
+        """Runs `script` as a function body in the page and returns its result."""
+        return self.call("POST", "/execute/sync", {"script": script, "args": list(args)})
+
+    def run_async(self, script, *args, timeout=REQUEST_TIMEOUT):
+        """Runs `script`; it hands its result to arguments[arguments.length - 1]."""
+        return self.call("POST", "/execute/async", {"script": script, "args": list(args)}, timeout)
+
+    def invoke(self, name, args=None, timeout=REQUEST_TIMEOUT):
+        """Calls a command or shell function through the page's bridge: {"ok": value} or {"err": text}."""
+        return self.run_async(
+            "const done = arguments[arguments.length - 1];"
+            "window.__merovant.invoke(arguments[0], arguments[1]).then("
+            "  (value) => done({ ok: value === undefined ? null : value }),"
+            "  (error) => done({ err: String(error) }));",
+            name, {} if args is None else args, timeout=timeout)
+
+    def listen(self, event):
+        """Starts collecting the shell's events of one name in the page."""
+        self.run(
+            "const [name] = arguments; window.__e2eEvents = window.__e2eEvents || {};"
+            "if (!window.__e2eEvents[name]) { window.__e2eEvents[name] = [];"
+            "  window.__merovant.listen(name, (payload) => window.__e2eEvents[name].push(payload)); }", event)
+
+    def events(self, event):
+        return self.run("const [name] = arguments; return (window.__e2eEvents || {})[name] || []", event)
+
+    def wait_for_events(self, event, count, timeout=30):
+        """Waits until `count` events of the name arrived; returns all of them."""
+        return wait_for(lambda: (lambda seen: seen if len(seen) >= count else None)(self.events(event)),
+                        timeout, 0.1) or self.events(event)
+
+    def wait_for_page(self):
+        return wait_for(lambda: self.run(
+            "return document.readyState === 'complete' && !!window.__merovant"), 60, 0.2)
+
+    def element(self, css):
+        found = self.call("POST", "/element", {"using": "css selector", "value": css})
+        return next(iter(found.values()))
+
+    def click(self, css):
+        """A real click through the driver: the page sees a user gesture."""
+        self.call("POST", f"/element/{self.element(css)}/click", {})
+
+    def screenshot(self, name):
+        shot = self.call("GET", "/screenshot")
+        path = self.artifacts / f"{name}.png"
+        path.write_bytes(base64.b64decode(shot))
+        return path
+
+    def close_window(self):
+        try:
+            self.call("DELETE", "/window", timeout=30)
+        except Exception as error:
+            print(f"closing the window: {error}")
+
+    def end(self):
+        if self.ended:
+            return
+        self.ended = True
+        try:
+            self.call("DELETE", "", timeout=30)
+        except Exception:
+            pass
+
+
+class Home:
+    """A temporary HOME with the XDG folders and a recording stand-in for the URL handler."""
+
+    def __init__(self, root):
+        self.root = root
+        self.home = root / "home"
+        self.bin = root / "bin"
+        self.runtime = root / "run"
+        self.documents = self.home / "Dokumente"
+        self.downloads = self.home / "Downloads"
+        self.data = self.home / ".local/share" / IDENTIFIER
+        self.opened_file = root / "opened.txt"
+        for folder in (self.home / ".config", self.home / ".local/share/applications", self.home / ".cache",
+                       self.bin, self.documents, self.downloads):
+            folder.mkdir(parents=True, exist_ok=True)
+        self.runtime.mkdir(mode=0o700)
+        # The system's URL handler, as GIO finds it: a desktop entry naming a program on PATH.
+        write_executable(self.bin / "merovant-test-opener",
+                         f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{self.opened_file}"\n')
+        (self.home / ".local/share/applications/merovant-test-opener.desktop").write_text(
+            "[Desktop Entry]\nType=Application\nName=Recorder\nExec=merovant-test-opener %u\nNoDisplay=true\n"
+            "MimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;x-scheme-handler/tel;\n")
+        (self.home / ".config/mimeapps.list").write_text(
+            "[Default Applications]\n" + "".join(
+                f"x-scheme-handler/{scheme}=merovant-test-opener.desktop\n"
+                for scheme in ("http", "https", "mailto", "tel")))
+
+    def environment(self):
+        environment = dict(os.environ)
+        environment.update({
+            "HOME": str(self.home),
+            "XDG_CONFIG_HOME": str(self.home / ".config"),
+            "XDG_DATA_HOME": str(self.home / ".local/share"),
+            "XDG_CACHE_HOME": str(self.home / ".cache"),
+            "XDG_DOCUMENTS_DIR": str(self.documents),
+            "XDG_DOWNLOAD_DIR": str(self.downloads),
+            "XDG_RUNTIME_DIR": str(self.runtime),
+            "PATH": f"{self.bin}:{environment.get('PATH', '/usr/bin:/bin')}",
+            "GIO_USE_VFS": "local",
+        })
+        # No session bus: the program keeps its secrets in its own file, never in a keyring.
+        environment.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        environment.setdefault("ASAN_OPTIONS", "detect_leaks=0")
+        return environment
+
+    def opened(self):
+        """The addresses handed to the system's URL handler, in order."""
+        return self.opened_file.read_text().split() if self.opened_file.exists() else []
+
+
+class DialogQueue:
+    """The answers file of MEROVANT_TEST_DIALOGS and its log."""
+
+    def __init__(self, path):
+        self.path = path
+        self.path.write_text("")
+        self.log_path = pathlib.Path(str(path) + ".log")
+
+    def answer(self, *answers):
+        """Queues answers for the next dialogs: a path, a list of paths, a button label or None."""
+        with self.path.open("a") as out:
+            for answer in answers:
+                out.write(json.dumps(answer) + "\n")
+
+    def log(self):
+        if not self.log_path.exists():
+            return []
+        return [json.loads(line) for line in self.log_path.read_text().splitlines() if line.strip()]
+
+    def wait_for_log(self, count, timeout=30):
+        """Waits until `count` dialogs were logged in all; returns the whole log."""
+        return wait_for(lambda: (lambda entries: entries if len(entries) >= count else None)(self.log()),
+                        timeout) or self.log()
+
+
+class PrintFolder:
+    """The folder of MEROVANT_TEST_PRINT_DIR: print-1.pdf, print-2.pdf, …"""
+
+    def __init__(self, path):
+        self.path = path
+        self.path.mkdir(parents=True, exist_ok=True)
+
+    def file(self, number):
+        return self.path / f"print-{number}.pdf"
+
+    def text(self, number):
+        """The PDF's text through pdftotext."""
+        return subprocess.run(["pdftotext", str(self.file(number)), "-"], capture_output=True, text=True,
+                              timeout=60).stdout
+
+    def page_sizes(self, number):
+        """Each page's size in points, rounded: [(595, 842), …]."""
+        info = subprocess.run(["pdfinfo", "-f", "1", "-l", "1000", str(self.file(number))], capture_output=True,
+                              text=True, timeout=60).stdout
+        sizes = []
+        for line in info.splitlines():
+            if line.startswith("Page") and "size:" in line:
+                words = line.split("size:")[1].split()
+                sizes.append((round(float(words[0])), round(float(words[2]))))
+        return sizes
+
+
+class LoopbackServer:
+    """A tiny HTTP server on 127.0.0.1. `routes` maps a path to (status, headers, body bytes);
+    every request is recorded in `requests` as (method, path)."""
+
+    def __init__(self, routes):
+        self.routes = routes
+        self.requests = []
+        server = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                server.requests.append(("GET", self.path))
+                status, headers, body = server.routes.get(self.path, (404, {}, b"not found"))
+                self.send_response(status)
+                for name, value in headers.items():
+                    self.send_header(name, value)
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.port = self.httpd.server_address[1]
+        self.base = f"http://127.0.0.1:{self.port}"
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class Desktop:
+    """Everything one script needs around the program; see the top of this file."""
+
+    def __init__(self, program, driver, artifacts):
+        self.program = pathlib.Path(program).resolve()
+        self.invoker = self.program.parent / "merovant-invoke"
+        self.driver_executable = driver
+        self.artifacts = pathlib.Path(artifacts)
+        self.artifacts.mkdir(parents=True, exist_ok=True)
+        self.work = pathlib.Path(tempfile.mkdtemp(prefix="merovant-e2e-"))
+        self.home = Home(self.work)
+        self.dialogs = DialogQueue(self.work / "dialogs.jsonl")
+        self.prints = PrintFolder(self.work / "prints")
+        self.exit_file = self.work / "exit-code.txt"
+        self.pids = self.work / "pids.txt"
+        self.start_environment = self.work / "start-environment.sh"
+        self.sessions = []
+        self.servers = []
+        self._driver = None
+        self._driver_log = None
+        # The driver starts this in place of the program: it takes the variables of the next
+        # start and records the exit code.
+        self.wrapper = self.home.bin / "merovant-recorded"
+        write_executable(self.wrapper, (
+            "#!/bin/sh\n"
+            f'[ -f "{self.start_environment}" ] && . "{self.start_environment}"\n'
+            f'"{self.program}" "$@" &\n'
+            "child=$!\n"
+            f'echo $$ $child >> "{self.pids}"\n'
+            "trap 'kill $child 2>/dev/null' TERM INT\n"
+            "wait $child\n"
+            f'echo $? > "{self.exit_file}"\n'))
+
+    def environment(self):
+        """The environment of every start: the temporary HOME."""
+        return self.home.environment()
+
+    def hook_environment(self):
+        """The test hooks' variables, set for every start unless a start says otherwise."""
+        return {"MEROVANT_TEST_DIALOGS": str(self.dialogs.path), "MEROVANT_TEST_PRINT_DIR": str(self.prints.path)}
+
+    @property
+    def driver(self):
+        if self._driver is None:
+            self._driver_log = open(self.artifacts / "webdriver.log", "w")
+            self._driver = Driver(self.driver_executable, self.environment(), self._driver_log)
+        return self._driver
+
+    def start(self, hooks=True, extra_environment=None, wait=True):
+        """Starts the program with --automation through the driver and waits for the page."""
+        variables = dict(self.hook_environment() if hooks else {})
+        variables.update(extra_environment or {})
+        self.start_environment.write_text("".join(
+            f"export {name}={shell_quote(value)}\n" for name, value in variables.items()))
+        self.exit_file.unlink(missing_ok=True)
+        session = Session(self.driver, self.wrapper, self.artifacts)
+        self.sessions.append(session)
+        if wait:
+            check(bool(session.wait_for_page()), "the page loads with the bridge")
+        return session
+
+    def exit_code(self, timeout=30):
+        """The exit code of the program that ran last, once it ended ("none" if it did not)."""
+        wait_for(lambda: self.exit_file.exists() and self.exit_file.read_text().strip(), timeout)
+        return self.exit_file.read_text().strip() if self.exit_file.exists() else "none"
+
+    def run_program(self, arguments, environment=None, timeout=60):
+        """Runs the program straight, without the driver, and returns the finished process."""
+        env = self.environment()
+        env.update(environment or {})
+        return subprocess.run([str(self.program), *arguments], env=env, capture_output=True, text=True,
+                              timeout=timeout)
+
+    def serve(self, routes):
+        server = LoopbackServer(routes)
+        self.servers.append(server)
+        return server
+
+    def files_under(self, folder=None):
+        """Every regular file under `folder` (default: the whole temporary HOME)."""
+        root = folder or self.home.home
+        return [path for path in root.rglob("*") if path.is_file() and not path.is_symlink()]
+
+    def close(self, failed):
+        if failed:
+            for session in reversed(self.sessions):
+                if not session.ended:
+                    try:
+                        session.screenshot("failure")
+                    except Exception:
+                        pass
+                    break
+        for session in self.sessions:
+            session.end()
+        if self._driver:
+            self._driver.stop()
+            self._driver_log.close()
+        for server in self.servers:
+            server.stop()
+        # Whatever the driver left running of the program ends here, before its HOME goes.
+        pids = [int(pid) for pid in (self.pids.read_text().split() if self.pids.exists() else []) if pid.isdigit()]
+        for pid in pids:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        wait_for(lambda: not any(process_running(pid) for pid in pids), 10)
+        shutil.rmtree(self.work, ignore_errors=True)
+
+
+def process_running(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except (FileNotFoundError, IndexError):
+        return False
+
+
+def shell_quote(value):
+    return "'" + str(value).replace("'", "'\"'\"'") + "'"
+
+
+def run(test):
+    """The main of a script: parses the arguments, runs test(desktop), reports and exits."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--driver", required=True)
+    parser.add_argument("--artifacts", required=True)
+    options = parser.parse_args()
+    desktop = Desktop(options.program, options.driver, options.artifacts)
+    crashed = False
+    try:
+        test(desktop)
+    except Exception:
+        traceback.print_exc()
+        crashed = True
+        failures.append("the script ended with an exception")
+    finally:
+        desktop.close(bool(failures) or crashed)
+    if failures:
+        print(f"{len(failures)} check(s) failed", flush=True)
+        sys.exit(1)
+    sys.exit(0)
