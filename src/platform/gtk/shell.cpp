@@ -247,8 +247,9 @@ gboolean Shell::State::decide_policy(WebKitPolicyDecision* decision, WebKitPolic
         return TRUE;
     }
     // A file the page offers as its own blob: or data: address is saved, never shown in
-    // place of the page.
-    if (is_page_download_address(uri)) {
+    // place of the page. Only from a link in the page itself: a link that opens a new
+    // window is how the page shows outside addresses, and those are never saved.
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && is_page_download_address(uri)) {
         webkit_policy_decision_download(decision);
         return TRUE;
     }

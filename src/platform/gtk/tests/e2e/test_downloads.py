@@ -85,6 +85,10 @@ def test(desktop: Desktop):
     dialogs = len(desktop.dialogs.log())
     page.run(OFFER, "e2e-foreign", "Bericht.pdf", server.base + "/Bericht.pdf")
     page.click("#e2e-foreign")
+    # A data: link that opens a new window is how outside addresses look: never saved.
+    page.run(OFFER, "e2e-blank-data", "Lebenslauf.pdf", "data:application/pdf;base64,JVBERi0xLjQ=")
+    page.run("const a = document.getElementById('e2e-blank-data'); a.target = '_blank'; a.removeAttribute('download');")
+    page.click("#e2e-blank-data")
     # The page's own file through the app scheme is no page download either.
     page.run(OFFER, "e2e-own-file", "index.html", "/index.html")
     page.click("#e2e-own-file")
