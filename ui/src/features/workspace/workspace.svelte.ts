@@ -1,18 +1,33 @@
 // The application workspace's state that other screens read and write: the CV text, the
 // job ad and its link, the analysis report, the generation result and the edited letter
 // and CV. It lives here rather than in a component so it survives a screen switch.
+//
+// What others may rely on:
+//   cvText    stored at once, and offered to the store 1200 ms after the last change once
+//             the start-up load has finished.
+//   jobText   not stored; jobUrl stored at once.
+//   report    the analysis report (AtsReport, brought into its shape) or null; setting it
+//             clears nothing else.
+//   aiResult  the generation result or null. Every value set here is brought into the
+//             result's shape (bad texts "", bad lists []; anything but an object is none),
+//             stored under "merovant_ai_result" (removed for none), and a result whose
+//             letter and CV differ from the pair the editors were last filled from refills
+//             both editors and clears the deselected keywords. The stored result is
+//             restored at start without touching the editors.
+//   editLetter, editCv   the editors, stored at once; every letter change goes to the
+//             letter check.
+//   cvNote, adLoading, manualTakeOver   the CV pane's note, the job search's fetch flag, and
+//             the manual take-over panel's switch.
 
 import { call } from "../../lib/bridge";
 import { keys } from "../../lib/keys";
-import { storageRead, storageReadJson, storageRemove, storageWrite } from "../../lib/storage";
+import { storageRead, storageRemove, storageWrite } from "../../lib/storage";
 import { app } from "../frame/app.svelte";
+import { normaliseGeneration, pairOf, parseStoredGeneration, refillsEditors, type GenerationResult, type TextPair } from "./generation";
+import { letterCheck } from "./letterCheck.svelte";
+import { readReport, type AtsReport } from "./report";
 
 const DELAYED_SAVE_MS = 1200;
-
-// A stored generation result is an object; anything else counts as none.
-function isStoredResult(value: unknown): value is object {
-  return typeof value === "object" && value !== null && !Array.isArray(value);
-}
 
 class WorkspaceState {
   #cvText = $state(storageRead(keys.cv, ""));
@@ -20,10 +35,14 @@ class WorkspaceState {
   #jobUrl = $state(storageRead(keys.jobUrl, ""));
   #editLetter = $state(storageRead(keys.editLetter, ""));
   #editCv = $state(storageRead(keys.editCv, ""));
-  // The analysis report (AtsReport) and the generation result; typed by their owners.
-  report = $state<unknown>(null);
-  // The last generation result survives a reload (it also marks the progress line's second step).
-  #aiResult = $state<unknown>(storageReadJson<object | null>(keys.aiResult, null, isStoredResult));
+  #report = $state<AtsReport | null>(null);
+  #aiResult = $state<GenerationResult | null>(parseStoredGeneration(storageRead(keys.aiResult, "")));
+  // The letter and CV the editors were last filled from; at start the restored result's.
+  #lastPair: TextPair | null = pairOf(this.#aiResult);
+  // Keywords of the result the user marked as not fitting; not kept.
+  deselected = $state<string[]>([]);
+  // Typed answers to the result's follow-up questions, by position; not kept.
+  answers = $state<Record<number, string>>({});
   cvNote = $state("");
   // Set while a job ad is being fetched from its link, so the job pane can show it.
   adLoading = $state(false);
@@ -31,6 +50,14 @@ class WorkspaceState {
   // the workspace and the CV studio switch it on when no AI access is set up.
   manualTakeOver = $state(false);
   #cvSaveTimer: ReturnType<typeof setTimeout> | undefined;
+
+  constructor() {
+    // After a restart the stored letter is checked as if it had just been typed.
+    letterCheck.changed(this.#editLetter);
+    // A stored result from an older page had fewer fields; keep the shape it has now.
+    if (this.#aiResult) storageWrite(keys.aiResult, JSON.stringify(this.#aiResult));
+    else storageRemove(keys.aiResult);
+  }
 
   get cvText(): string {
     return this.#cvText;
@@ -59,6 +86,7 @@ class WorkspaceState {
   set editLetter(text: string) {
     this.#editLetter = text;
     storageWrite(keys.editLetter, text);
+    letterCheck.changed(text);
   }
 
   get editCv(): string {
@@ -69,10 +97,49 @@ class WorkspaceState {
     storageWrite(keys.editCv, text);
   }
 
-  get aiResult(): unknown {
+  get report(): AtsReport | null {
+    return this.#report;
+  }
+  // Any object is read into the report's shape; anything else is no report.
+  set report(value: unknown) {
+    this.#report = typeof value === "object" && value !== null ? readReport(value) : null;
+  }
+
+  get aiResult(): GenerationResult | null {
     return this.#aiResult;
   }
-  set aiResult(result: unknown) {
+  set aiResult(value: unknown) {
+    const result = normaliseGeneration(value);
+    this.#store(result);
+    if (result && refillsEditors(result, this.#lastPair)) {
+      this.editLetter = result.anschreiben;
+      this.editCv = result.cv_optimiert;
+      this.deselected = [];
+      this.#lastPair = pairOf(result);
+    }
+  }
+
+  // A change of the current result that is no new result (a shortening taken over, a
+  // proposal declined): stored, but the editors stay as the user left them.
+  updateResult(result: GenerationResult): void {
+    this.#store(normaliseGeneration(result));
+  }
+
+  // "➕ Neue Bewerbung": the job, its analysis, the result and both editors go; the CV stays.
+  // The editors are empty now, so the next result fills them whatever its texts.
+  clearApplication(): void {
+    this.jobText = "";
+    this.jobUrl = "";
+    this.report = null;
+    this.#store(null);
+    this.editLetter = "";
+    this.editCv = "";
+    this.#lastPair = null;
+    this.deselected = [];
+    this.answers = {};
+  }
+
+  #store(result: GenerationResult | null): void {
     this.#aiResult = result;
     if (result === null) storageRemove(keys.aiResult);
     else storageWrite(keys.aiResult, JSON.stringify(result));
