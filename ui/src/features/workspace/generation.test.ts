@@ -148,7 +148,7 @@ describe("keyword in the letter", () => {
 });
 
 describe("application record", () => {
-  const now = new Date(2026, 0, 4, 10, 30);
+  const now = new Date(2026, 0, 4, 10, 30).getTime();
 
   it("builds the record with a fixed clock", () => {
     const record = applicationRecord({
@@ -160,7 +160,7 @@ describe("application record", () => {
       result: manualResult("KI-Brief", "KI-CV"),
     });
     expect(record).toEqual({
-      id: String(now.getTime()),
+      id: String(now),
       titel: "  Koch (m/w) 100%",
       datum: "4.1.2026",
       job: "\n  \n  Koch (m/w) 100%\nBeschreibung",

@@ -145,7 +145,8 @@ export const TITLE_LENGTH = 80;
 export const PDF_LABEL_LENGTH = 60;
 
 export interface RecordInput {
-  now: Date;
+  // The current time in milliseconds.
+  now: number;
   jobText: string;
   jobUrl: string;
   editLetter: string;
@@ -171,9 +172,9 @@ export function swissDate(date: Date): string {
 export function applicationRecord(input: RecordInput): Application {
   const url = input.jobUrl.trim();
   return {
-    id: String(input.now.getTime()),
+    id: String(input.now),
     titel: applicationTitle(input.jobText),
-    datum: swissDate(input.now),
+    datum: swissDate(new Date(input.now)),
     job: input.jobText,
     ...(url !== "" ? { url } : {}),
     status: "beworben",

@@ -44,6 +44,8 @@ class WorkspaceState {
   // Typed answers to the result's follow-up questions, by position; not kept.
   answers = $state<Record<number, string>>({});
   cvNote = $state("");
+  // "Zeugnisse automatisch einbeziehen": on at every start, not kept.
+  includeCertificates = $state(true);
   // Set while a job ad is being fetched from its link, so the job pane can show it.
   adLoading = $state(false);
   // The manual take-over panel (letter and CV entered without AI); the AI entry points of

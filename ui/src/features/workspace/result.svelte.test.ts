@@ -1,0 +1,252 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { applications } from "../applications/applications.svelte";
+import { goodLuckTexts } from "../applications/texts";
+import { feedback } from "../frame/feedback.svelte";
+import { popup } from "../frame/popup.svelte";
+import { profile } from "../profile/profile.svelte";
+import { manualResult } from "./generation";
+import { defaultResultDeps, feedbackKeys, resultBlock, type ResultDeps } from "./result.svelte";
+import { workspace } from "./workspace.svelte";
+
+type Handler = (args: Record<string, unknown>) => unknown;
+
+function installBridge(handlers: Record<string, Handler>) {
+  const invoke = vi.fn(async (name: string, args: Record<string, unknown> = {}) => {
+    const handler = handlers[name];
+    return handler ? handler(args) : null;
+  });
+  window.__merovant = { invoke, listen: () => () => {}, channel: () => 0 };
+  return invoke;
+}
+
+const NOW = new Date(2026, 0, 4, 9, 0).getTime();
+
+function deps(extra: Partial<ResultDeps> = {}): ResultDeps {
+  return {
+    now: () => NOW,
+    random: () => 0,
+    confirm: vi.fn(async () => true),
+    clipboard: vi.fn(async () => true),
+    openLink: vi.fn(async () => {}),
+    info: vi.fn(async () => {}),
+    ...extra,
+  };
+}
+
+function pdfCalls(invoke: ReturnType<typeof installBridge>) {
+  return invoke.mock.calls.filter((entry) => entry[0] === "save_app_pdf").map((entry) => entry[1]);
+}
+
+beforeEach(() => {
+  window.localStorage.clear();
+  workspace.clearApplication();
+  applications.list = [];
+  profile.record = {};
+  popup.close();
+  feedback.key = "";
+  resultBlock.savingNote = "";
+  resultBlock.aiError = "";
+  resultBlock.recheck = null;
+  resultBlock.deps = deps();
+});
+afterEach(() => {
+  delete window.__merovant;
+  resultBlock.deps = defaultResultDeps;
+});
+
+describe("saving the application", () => {
+  it("puts the record first, writes CV then letter and wishes good luck", async () => {
+    const invoke = installBridge({ save_app_pdf: (args) => `/x/${String(args.title)}.pdf`, save_app_data: () => null });
+    workspace.jobText = "Koch 100%\nText";
+    workspace.jobUrl = " https://jobs.example/1 ";
+    workspace.aiResult = manualResult("Brief", "CV");
+    applications.list = [{ id: "1", titel: "Alt", datum: "1.1.2026", job: "", status: "beworben", art: "", anschreiben: "", cv_optimiert: "" }];
+    await resultBlock.saveApplication();
+    expect(applications.list.map((record) => record.titel)).toEqual(["Koch 100%", "Alt"]);
+    expect(applications.list[0]).toMatchObject({ id: String(NOW), datum: "4.1.2026", url: "https://jobs.example/1", anschreiben: "Brief", cv_optimiert: "CV" });
+    expect(pdfCalls(invoke)).toEqual([
+      { label: "Koch 100%", title: "Lebenslauf", text: "CV" },
+      { label: "Koch 100%", title: "Anschreiben", text: "Brief" },
+    ]);
+    expect(resultBlock.savingNote).toBe('✓ Gespeichert — 2 PDF(s) im Ordner „Bewerbungen-PDF" abgelegt.');
+    expect(feedback.key).toBe(feedbackKeys.saveApplication);
+    expect(popup.shown).toEqual({ title: "Viel Glück! 🍀", text: goodLuckTexts[0], party: false });
+  });
+
+  it("reports a PDF the store could not write instead of success, and keeps the record", async () => {
+    installBridge({
+      save_app_pdf: (args) => (args.title === "Anschreiben" ? Promise.reject("Kein Platz") : "/x.pdf"),
+      save_app_data: () => null,
+    });
+    workspace.jobText = "Koch";
+    workspace.aiResult = manualResult("Brief", "CV");
+    await resultBlock.saveApplication();
+    expect(applications.list).toHaveLength(1);
+    expect(resultBlock.savingNote).toBe("PDF-Speichern fehlgeschlagen: Kein Platz");
+  });
+
+  it("asks on a duplicate and stops on cancel", async () => {
+    const confirm = vi.fn(async () => false);
+    resultBlock.deps = deps({ confirm });
+    const invoke = installBridge({});
+    applications.list = [{ id: "1", titel: "Alt", datum: "1.1.2026", job: "", url: "https://jobs.example/1", status: "beworben", art: "", anschreiben: "", cv_optimiert: "" }];
+    workspace.jobUrl = "https://JOBS.example/1";
+    workspace.aiResult = manualResult("Brief", "CV");
+    await resultBlock.saveApplication();
+    expect(confirm).toHaveBeenCalledWith("Auf diese Stelle hast du dich schon am 1.1.2026 beworben (Alt).\n\nTrotzdem nochmal speichern?");
+    expect(applications.list).toHaveLength(1);
+    expect(invoke).not.toHaveBeenCalled();
+    expect(popup.shown).toBeNull();
+  });
+
+  it("requests no PDF without letter and CV and keeps the note", async () => {
+    const invoke = installBridge({ save_app_data: () => null });
+    resultBlock.savingNote = "vorher";
+    workspace.aiResult = manualResult("", "");
+    await resultBlock.saveApplication();
+    expect(pdfCalls(invoke)).toEqual([]);
+    expect(applications.list[0].titel).toBe("Bewerbung");
+    expect(resultBlock.savingNote).toBe("vorher");
+  });
+
+  it("cuts a long first line to a title of 80 and a label of 60", async () => {
+    const invoke = installBridge({ save_app_pdf: () => "/x.pdf", save_app_data: () => null });
+    workspace.jobText = "😀".repeat(100);
+    workspace.aiResult = manualResult("", "CV");
+    await resultBlock.saveApplication();
+    expect(applications.list[0].titel).toBe("😀".repeat(80));
+    expect(pdfCalls(invoke)[0]).toEqual({ label: "😀".repeat(60), title: "Lebenslauf", text: "CV" });
+  });
+});
+
+describe("saving one document", () => {
+  it.each([
+    ["   ", null, "Nichts zu speichern — das Feld ist leer.", ""],
+    ["  Brief  ", "/x.pdf", '✓ Anschreiben gespeichert — bleibt erhalten + als PDF im Ordner „Bewerbungen-PDF".', "workspace-save:letter"],
+    ["Brief", "fails", "PDF-Speichern fehlgeschlagen: Datei gesperrt", ""],
+  ])("letter %j", async (letter, answer, note, key) => {
+    const invoke = installBridge({ save_app_pdf: () => (answer === "fails" ? Promise.reject("Datei gesperrt") : answer) });
+    workspace.editLetter = letter;
+    await resultBlock.saveDocument("letter");
+    expect(resultBlock.savingNote).toBe(note);
+    expect(feedback.key).toBe(key);
+    if (letter.trim() !== "") expect(pdfCalls(invoke)).toEqual([{ label: "Dokumente", title: "Anschreiben", text: "Brief" }]);
+  });
+});
+
+describe("applying now", () => {
+  it("without link and letter", async () => {
+    const clipboard = vi.fn(async () => true);
+    resultBlock.deps = deps({ clipboard });
+    await resultBlock.applyNow();
+    expect(clipboard).not.toHaveBeenCalled();
+    expect(resultBlock.savingNote).toBe(
+      "⚠️ Kein Link hinterlegt — trag die Inserat-URL oben ein. 📎 Diese Unterlagen anhängen: Lebenslauf, Arbeitszeugnisse, Zertifikate.",
+    );
+  });
+
+  it("copies the result's letter and opens the link through the link opener", async () => {
+    const clipboard = vi.fn(async () => true);
+    const openLink = vi.fn(async () => {});
+    resultBlock.deps = deps({ clipboard, openLink });
+    workspace.aiResult = manualResult("  KI-Brief ", "");
+    workspace.editLetter = " ";
+    workspace.jobUrl = " jobs.example/1 ";
+    workspace.report = { requested_documents: ["Lebenslauf", "Foto"] };
+    await resultBlock.applyNow();
+    expect(clipboard).toHaveBeenCalledWith("KI-Brief");
+    expect(openLink).toHaveBeenCalledWith("jobs.example/1");
+    expect(resultBlock.savingNote).toBe(
+      "✓ Bewerbungs-Link im Browser geöffnet. ✓ Anschreiben kopiert (im Formular mit Strg+V einfügen). 📎 Diese Unterlagen anhängen: Lebenslauf, Foto.",
+    );
+  });
+});
+
+describe("shortenings", () => {
+  const proposal = { titel: "Kürzen", vorher: "lange Zeile", nachher: "kurz" };
+
+  it("changes the CV editor and the result's CV, never the letter", () => {
+    workspace.aiResult = { ...manualResult("Brief", "A lange Zeile"), kuerzungen: [proposal] };
+    workspace.editLetter = "Mein Brief";
+    resultBlock.takeShortening(0);
+    expect([workspace.editCv, workspace.aiResult?.cv_optimiert, workspace.aiResult?.kuerzungen, workspace.editLetter]).toEqual([
+      "A kurz",
+      "A kurz",
+      [],
+      "Mein Brief",
+    ]);
+  });
+
+  it("says when the passage is gone and leaves everything", () => {
+    workspace.aiResult = { ...manualResult("Brief", "A lange Zeile"), kuerzungen: [proposal] };
+    workspace.editCv = "Von Hand gekürzt";
+    resultBlock.takeShortening(0);
+    expect(resultBlock.aiError).toBe("Textstelle für die Kürzung nicht exakt gefunden — bitte manuell anpassen.");
+    expect([workspace.editCv, workspace.aiResult?.kuerzungen]).toEqual(["Von Hand gekürzt", [proposal]]);
+  });
+});
+
+describe("keywords", () => {
+  it("tells when a keyword is not in the letter", async () => {
+    const info = vi.fn(async () => {});
+    resultBlock.deps = deps({ info });
+    workspace.editLetter = "Ich kenne Excel.";
+    await resultBlock.showKeyword("SAP");
+    expect(info).toHaveBeenCalledWith(expect.stringContaining('„SAP" steht nicht wörtlich im Anschreiben'), "Schlagwort nicht wörtlich gefunden");
+  });
+
+  it("selects the keyword in another letter case", async () => {
+    const editor = document.createElement("textarea");
+    document.body.append(editor);
+    workspace.editLetter = "Zeile\nIch kenne sap gut.";
+    editor.value = workspace.editLetter;
+    resultBlock.letterEditor = editor;
+    await resultBlock.showKeyword(" SAP ");
+    expect([editor.selectionStart, editor.selectionEnd]).toEqual([16, 19]);
+    editor.remove();
+    resultBlock.letterEditor = null;
+  });
+
+  it("toggles a keyword's deselection", () => {
+    resultBlock.toggleKeyword("SAP");
+    expect(workspace.deselected).toEqual(["SAP"]);
+    resultBlock.toggleKeyword("SAP");
+    expect(workspace.deselected).toEqual([]);
+  });
+});
+
+describe("re-check", () => {
+  it("checks the result's CV while the editor is empty, and shows a failure", async () => {
+    const invoke = installBridge({ analyze_text: () => ({ score: 80, required_score: 90, missing: [] }) });
+    workspace.includeCertificates = false;
+    workspace.jobText = "j".repeat(30);
+    workspace.aiResult = manualResult("", "  " + "c".repeat(30) + "  ");
+    workspace.editCv = "";
+    await resultBlock.runRecheck();
+    expect(invoke).toHaveBeenCalledWith("analyze_text", { cv: "c".repeat(30), job: "j".repeat(30) });
+    expect(resultBlock.recheck?.score).toBe(80);
+    installBridge({ analyze_text: () => Promise.reject("weg") });
+    await resultBlock.runRecheck();
+    expect(resultBlock.aiError).toBe("Erneuter ATS-Check fehlgeschlagen: weg");
+    expect(resultBlock.recheck?.score).toBe(80);
+  });
+
+  it("does nothing with a short CV", async () => {
+    const invoke = installBridge({});
+    workspace.jobText = "j".repeat(30);
+    workspace.editCv = "c".repeat(29);
+    await resultBlock.runRecheck();
+    expect(invoke).not.toHaveBeenCalled();
+  });
+});
+
+describe("manual take-over", () => {
+  it("becomes a result with every list and fills the editors", () => {
+    resultBlock.aiError = "Kein KI-Schlüssel hinterlegt.";
+    resultBlock.manualLetter = "Brief";
+    resultBlock.manualCv = "CV";
+    resultBlock.takeOver();
+    expect(workspace.aiResult).toEqual(manualResult("Brief", "CV"));
+    expect([workspace.editLetter, workspace.editCv, resultBlock.aiError]).toEqual(["Brief", "CV", ""]);
+  });
+});

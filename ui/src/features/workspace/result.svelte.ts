@@ -1,0 +1,323 @@
+// The block with the generated letter and CV: the AI generation and its manual take-over,
+// the saves (as documents and as an application), "📨 Jetzt bewerben", copying, exports,
+// printing, the keyword chips, the follow-up answers, the shortening proposals and the
+// re-check of the optimised CV. The tone, the flags and the re-check are not kept.
+
+import { call, message } from "../../lib/bridge";
+import { errorText } from "../../lib/errors";
+import { openLink } from "../../lib/links";
+import { createLetter, recreateLetter, type FlowScreen, type GenerationResult } from "../ai";
+import { CERTIFICATE_KINDS } from "../ai/flows";
+import { applications } from "../applications/applications.svelte";
+import { goodLuckTexts, GOOD_LUCK_TITLE, pickRandom } from "../applications/texts";
+import { COPY_FEEDBACK_MS, feedback, SAVE_FEEDBACK_MS } from "../frame/feedback.svelte";
+import { popup } from "../frame/popup.svelte";
+import { profile } from "../profile/profile.svelte";
+import { profileQualificationsBlock } from "../profile/qualifications";
+import { exportPdf, exportWord } from "../studio/exports";
+import { printAllTemplates } from "../templates/allTemplates.svelte";
+import { printCv, printLetter } from "../templates/print";
+import { templates } from "../templates/templates.svelte";
+import {
+  applicationRecord,
+  applicationSavedNote,
+  applyNowNote,
+  documentSavedNote,
+  effectiveText,
+  findKeyword,
+  manualResult,
+  NOT_FOUND_TITLE,
+  notFoundText,
+  NOTHING_TO_SAVE,
+  PDF_SAVE_FAILED,
+  pdfLabel,
+  RECHECK_FAILED,
+  scrollPosition,
+  takeShortening,
+  withoutShortening,
+} from "./generation";
+import { analysisInput, duplicateOf, duplicateQuestion } from "./panes";
+import { codePointLength, readReport, type AtsReport } from "./report";
+import { workspace } from "./workspace.svelte";
+
+export type Editor = "letter" | "cv";
+
+export const editorTitles: Readonly<Record<Editor, string>> = { letter: "Anschreiben", cv: "Lebenslauf" };
+export const wordFileNames: Readonly<Record<Editor, string>> = { letter: "Anschreiben.docx", cv: "Lebenslauf.docx" };
+export const pdfFileNames: Readonly<Record<Editor, string>> = { letter: "Anschreiben.pdf", cv: "Lebenslauf.pdf" };
+
+export const feedbackKeys = {
+  copy: (editor: Editor) => `workspace-copy:${editor}`,
+  saveDocument: (editor: Editor) => `workspace-save:${editor}`,
+  saveApplication: "workspace-save-application",
+} as const;
+
+export const DOCUMENT_LABEL = "Dokumente";
+const MIN_RECHECK_LENGTH = 30;
+
+// The web view's own OK/Cancel question. Inside the desktop program the shell answers it
+// with a promise; a plain browser answers at once.
+async function webViewConfirm(text: string): Promise<boolean> {
+  return Boolean(await Promise.resolve(window.confirm(text) as boolean | Promise<boolean>));
+}
+
+async function writeClipboard(text: string): Promise<boolean> {
+  try {
+    await navigator.clipboard.writeText(text);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+// What the block needs of the outside world, replaced in tests.
+export interface ResultDeps {
+  // The current time in milliseconds.
+  now(): number;
+  random(): number;
+  confirm(text: string): Promise<boolean>;
+  clipboard(text: string): Promise<boolean>;
+  openLink(url: string): Promise<void>;
+  info(text: string, title: string): Promise<void>;
+}
+
+export const defaultResultDeps: ResultDeps = {
+  now: () => Date.now(),
+  random: Math.random,
+  confirm: webViewConfirm,
+  clipboard: writeClipboard,
+  openLink,
+  info: (text, title) => message(text, { title, kind: "info" }),
+};
+
+class ResultBlock {
+  tone = $state("sachlich-professionell");
+  recheck = $state<AtsReport | null>(null);
+  rechecking = $state(false);
+  aiError = $state("");
+  savingNote = $state("");
+  manualLetter = $state("");
+  manualCv = $state("");
+  deps: ResultDeps = defaultResultDeps;
+  // The letter editor's element, for showing a keyword in it.
+  letterEditor: HTMLTextAreaElement | null = null;
+
+  readonly screen: FlowScreen<GenerationResult> = {
+    say: (text) => {
+      this.aiError = text;
+    },
+    accept: (result) => {
+      workspace.aiResult = result;
+      workspace.answers = {};
+    },
+    manualPanel: () => {
+      workspace.manualTakeOver = true;
+    },
+  };
+
+  #letterRequest() {
+    return {
+      report: workspace.report,
+      cvText: workspace.cvText,
+      jobText: workspace.jobText,
+      tone: this.tone,
+      includeCertificates: workspace.includeCertificates,
+      profile: profile.record,
+    };
+  }
+
+  create(): Promise<void> {
+    return createLetter(this.#letterRequest(), this.screen);
+  }
+
+  recreate(): Promise<void> {
+    return recreateLetter({ ...this.#letterRequest(), result: workspace.aiResult, answers: { ...workspace.answers } }, this.screen);
+  }
+
+  takeOver(): void {
+    this.aiError = "";
+    this.screen.accept(manualResult(this.manualLetter, this.manualCv));
+  }
+
+  // "➕ Neue Bewerbung": the workspace clears the result and the editors.
+  clear(): void {
+    this.aiError = "";
+    this.recheck = null;
+  }
+
+  text(editor: Editor): string {
+    return editor === "letter" ? workspace.editLetter : workspace.editCv;
+  }
+
+  // The CV the preview, the re-check and the application use.
+  cv(): string {
+    return effectiveText(workspace.editCv, workspace.aiResult?.cv_optimiert);
+  }
+
+  letter(): string {
+    return effectiveText(workspace.editLetter, workspace.aiResult?.anschreiben);
+  }
+
+  // "💾 Speichern": the text as a PDF in "Bewerbungen-PDF", without a dialog.
+  async saveDocument(editor: Editor): Promise<void> {
+    const text = this.text(editor).trim();
+    if (text === "") {
+      this.savingNote = NOTHING_TO_SAVE;
+      return;
+    }
+    const title = editorTitles[editor];
+    try {
+      await call("save_app_pdf", { label: DOCUMENT_LABEL, title, text });
+    } catch (error) {
+      this.savingNote = PDF_SAVE_FAILED + errorText(error);
+      return;
+    }
+    feedback.show(feedbackKeys.saveDocument(editor), SAVE_FEEDBACK_MS);
+    this.savingNote = documentSavedNote(title);
+  }
+
+  // "💾 Bewerbung speichern": the record goes to the front of the log, then its CV and
+  // letter as PDFs; the note counts only the PDFs that were written.
+  async saveApplication(): Promise<void> {
+    const duplicate = duplicateOf(workspace.jobUrl, workspace.jobText, applications.list);
+    if (duplicate && !(await this.deps.confirm(duplicateQuestion(duplicate)))) return;
+    const record = applicationRecord({
+      now: this.deps.now(),
+      jobText: workspace.jobText,
+      jobUrl: workspace.jobUrl,
+      editLetter: workspace.editLetter,
+      editCv: workspace.editCv,
+      result: workspace.aiResult,
+    });
+    applications.add(record);
+    const label = pdfLabel(record.titel);
+    const documents: [string, string][] = [];
+    if (record.cv_optimiert.trim() !== "") documents.push(["Lebenslauf", record.cv_optimiert]);
+    if (record.anschreiben.trim() !== "") documents.push(["Anschreiben", record.anschreiben]);
+    let written = 0;
+    let failure = "";
+    for (const [title, text] of documents) {
+      try {
+        await call("save_app_pdf", { label, title, text });
+        written += 1;
+      } catch (error) {
+        failure ||= errorText(error);
+      }
+    }
+    if (failure !== "") this.savingNote = PDF_SAVE_FAILED + failure;
+    else if (documents.length > 0) this.savingNote = applicationSavedNote(written);
+    feedback.show(feedbackKeys.saveApplication, SAVE_FEEDBACK_MS);
+    popup.open(GOOD_LUCK_TITLE, pickRandom(goodLuckTexts, this.deps.random));
+  }
+
+  // "📨 Jetzt bewerben": the letter to the clipboard and the ad's link in the browser; the
+  // user sends the application there.
+  async applyNow(): Promise<void> {
+    const letter = this.letter().trim();
+    const copied = letter !== "" && (await this.deps.clipboard(letter));
+    const link = workspace.jobUrl.trim();
+    if (link !== "") await this.deps.openLink(link);
+    this.savingNote = applyNowNote(link !== "", copied, workspace.report?.requested_documents ?? []);
+  }
+
+  async copy(editor: Editor): Promise<void> {
+    if (await this.deps.clipboard(this.text(editor))) feedback.show(feedbackKeys.copy(editor), COPY_FEEDBACK_MS);
+  }
+
+  exportWord(editor: Editor): Promise<void> {
+    return exportWord(wordFileNames[editor], this.text(editor), (text) => (this.aiError = text));
+  }
+
+  exportPdf(editor: Editor): Promise<void> {
+    return exportPdf(pdfFileNames[editor], editorTitles[editor], this.text(editor), (text) => (this.aiError = text));
+  }
+
+  printLetter(): Promise<void> {
+    return printLetter();
+  }
+
+  printCv(): Promise<void> {
+    return printCv();
+  }
+
+  printAll(): Promise<void> {
+    return printAllTemplates({
+      cv: this.cv(),
+      profil: profile.record,
+      foto: templates.photo ? profile.field("foto") : "",
+      headerFromText: true,
+    });
+  }
+
+  // A chip's word: the keyword's first place in the letter, selected and scrolled to the
+  // middle of the editor.
+  async showKeyword(keyword: string): Promise<void> {
+    const place = findKeyword(workspace.editLetter, keyword);
+    const editor = this.letterEditor;
+    if (!place) {
+      await this.deps.info(notFoundText(keyword), NOT_FOUND_TITLE).catch(() => {});
+      return;
+    }
+    if (!editor) return;
+    editor.focus();
+    editor.setSelectionRange(place.start, place.end);
+    const lineHeight = Number.parseFloat(getComputedStyle(editor).lineHeight);
+    editor.scrollTop = scrollPosition(place.line, lineHeight, editor.clientHeight);
+  }
+
+  toggleKeyword(keyword: string): void {
+    workspace.deselected = workspace.deselected.includes(keyword)
+      ? workspace.deselected.filter((entry) => entry !== keyword)
+      : [...workspace.deselected, keyword];
+  }
+
+  setAnswer(index: number, text: string): void {
+    workspace.answers = { ...workspace.answers, [index]: text };
+  }
+
+  takeShortening(index: number): void {
+    const result = workspace.aiResult;
+    if (!result) return;
+    const step = takeShortening(workspace.editCv, result, index);
+    if (!step.ok) {
+      this.aiError = step.message;
+      return;
+    }
+    workspace.editCv = step.cv;
+    workspace.updateResult(step.result);
+  }
+
+  keepPassage(index: number): void {
+    const result = workspace.aiResult;
+    if (result) workspace.updateResult(withoutShortening(result, index));
+  }
+
+  async #certificates(): Promise<string | null> {
+    if (!workspace.includeCertificates) return null;
+    try {
+      const text = await call<unknown>("documents_text", { kinds: [...CERTIFICATE_KINDS] });
+      return typeof text === "string" ? text : null;
+    } catch {
+      return null;
+    }
+  }
+
+  // "🎯 Optimierten CV gegen die Stelle prüfen": the same analysis input as the first check,
+  // on the optimised CV; a failure keeps the previous re-check.
+  async runRecheck(): Promise<void> {
+    if (this.rechecking) return;
+    const cv = this.cv().trim();
+    if (codePointLength(cv) < MIN_RECHECK_LENGTH || codePointLength(workspace.jobText.trim()) < MIN_RECHECK_LENGTH) return;
+    this.rechecking = true;
+    try {
+      const input = analysisInput(cv, profileQualificationsBlock(profile.record), await this.#certificates());
+      this.recheck = readReport(await call<unknown>("analyze_text", { cv: input.cv, job: workspace.jobText }));
+    } catch (error) {
+      this.aiError = RECHECK_FAILED + errorText(error);
+    } finally {
+      this.rechecking = false;
+    }
+  }
+}
+
+export const resultBlock = new ResultBlock();
