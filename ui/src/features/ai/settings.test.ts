@@ -28,6 +28,20 @@ describe("AI settings", () => {
   });
 });
 
+// The onboarding and the documents block check the stored settings before they call.
+describe("hasAiAccess of the stored settings", () => {
+  it.each([
+    [{}, false],
+    [{ merovant_anthropic_key: "  " }, false],
+    [{ merovant_ki_endpoint: " " }, false],
+    [{ merovant_anthropic_key: "sk" }, true],
+    [{ merovant_ki_endpoint: "https://ki.example.ch/ki/v1/messages" }, true],
+  ])("%j → %s", (values, access) => {
+    const read = (key: string, fallback: string) => (values as Record<string, string>)[key] ?? fallback;
+    expect(hasAiAccess(readAiSettings(read))).toBe(access);
+  });
+});
+
 describe("endpoint default", () => {
   it.each([
     { host: "", stored: undefined, after: undefined },

@@ -6,12 +6,12 @@ import { call, onDragDrop, openDialog, type DragDropEvent } from "../../lib/brid
 import { errorText } from "../../lib/errors";
 import { keys } from "../../lib/keys";
 import { storageRemove, storageReadJson, storageWrite } from "../../lib/storage";
+import { hasAiAccess, readAiSettings } from "../ai/settings";
 import { app } from "../frame/app.svelte";
 import type { CleanUpResult, DocumentCleanUp } from "../frame/aiCalls";
 import { reloadPage } from "../frame/perUserReset";
 import { profile } from "../profile/profile.svelte";
 import { shrinkPhoto } from "../profile/photo";
-import { hasAiAccess } from "../settings/serviceSettings";
 import { importSummaryText, renameProposal, supportedDrops, type ImportSummary } from "./documentTexts";
 import { certificateKinds, kindLabel } from "./kinds";
 
@@ -217,7 +217,7 @@ class DocumentsState {
   }
 
   async cleanUp(name: string, run: DocumentCleanUp | null): Promise<void> {
-    if (run === null || !hasAiAccess()) {
+    if (run === null || !hasAiAccess(readAiSettings())) {
       this.status = NO_AI;
       return;
     }

@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { hasAiAccess, readServiceSettings, saveServiceSettings, type ServiceSettings } from "./serviceSettings";
+import { readServiceSettings, saveServiceSettings, type ServiceSettings } from "./serviceSettings";
 
 beforeEach(() => localStorage.clear());
 
@@ -46,18 +46,5 @@ describe("saveServiceSettings", () => {
     saveServiceSettings({ ...blank, direct: true, endpoint: "https://ki.example.ch" });
     expect(localStorage.getItem("merovant_ki_endpoint")).toBe(" ");
     expect(readServiceSettings()).toMatchObject({ direct: true, endpoint: "", model: "claude-sonnet-4-6" });
-  });
-});
-
-describe("hasAiAccess", () => {
-  it.each([
-    [{}, false],
-    [{ merovant_anthropic_key: "  " }, false],
-    [{ merovant_ki_endpoint: " " }, false],
-    [{ merovant_anthropic_key: "sk" }, true],
-    [{ merovant_ki_endpoint: "https://ki.example.ch/ki/v1/messages" }, true],
-  ])("%j → %s", (values, access) => {
-    const read = (key: string, fallback: string) => (values as Record<string, string>)[key] ?? fallback;
-    expect(hasAiAccess(read)).toBe(access);
   });
 });

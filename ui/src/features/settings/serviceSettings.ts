@@ -6,7 +6,7 @@
 import { keys } from "../../lib/keys";
 import { storageRead, storageRemove, storageWrite } from "../../lib/storage";
 import { PRICES } from "../ai/cost";
-import { DEFAULT_MODEL, hasAiAccess as keyCheck, readAiSettings } from "../ai/settings";
+import { DEFAULT_MODEL } from "../ai/settings";
 
 // The models with a price of their own; any other is typed in.
 export const pricedModels: readonly string[] = Object.keys(PRICES);
@@ -76,10 +76,4 @@ export function saveServiceSettings(settings: ServiceSettings): void {
     if (value === null) storageRemove(key);
     else storageWrite(key, value);
   }
-}
-
-// The key check of the AI entry points: nothing is sent while the API key and the
-// endpoint are both blank.
-export function hasAiAccess(read: Reader = storageRead): boolean {
-  return keyCheck(readAiSettings(read));
 }

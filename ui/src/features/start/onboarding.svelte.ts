@@ -6,6 +6,7 @@ import { errorText } from "../../lib/errors";
 import { keys } from "../../lib/keys";
 import { storedMark } from "../../lib/flags";
 import { storageWrite } from "../../lib/storage";
+import { hasAiAccess, readAiSettings } from "../ai/settings";
 import type { DocEntry } from "../documents/documents.svelte";
 import { documents } from "../documents/documents.svelte";
 import { app } from "../frame/app.svelte";
@@ -13,7 +14,6 @@ import type { ProfileExtraction } from "../frame/aiCalls";
 import { isForeignNationality, normaliseNationality } from "../profile/nationality";
 import { shrinkPhoto } from "../profile/photo";
 import { extractedFields, profile, type Profile } from "../profile/profile.svelte";
-import { hasAiAccess } from "../settings/serviceSettings";
 import { users } from "../users/users.svelte";
 import { workspace } from "../workspace/workspace.svelte";
 
@@ -90,7 +90,7 @@ class Onboarding {
       this.error = "Bitte füg deinen Lebenslauf ein — oder wähle ein CV-PDF.";
       return;
     }
-    if (extract === null || !hasAiAccess()) {
+    if (extract === null || !hasAiAccess(readAiSettings())) {
       this.error = "Kein KI-Zugang hinterlegt — du kannst ohne Lebenslauf weiter und alles im Profil eintragen.";
       return;
     }
@@ -157,7 +157,7 @@ class Onboarding {
         this.error = "Aus dem PDF liess sich kaum Text lesen (Bild-/Scan-PDF?). Bitte Text einfügen.";
         return;
       }
-      if (extract === null || !hasAiAccess()) {
+      if (extract === null || !hasAiAccess(readAiSettings())) {
         this.error = "Foto übernommen — für die restlichen Angaben fehlt der KI-Zugang. Ergänze sie im Profil.";
         return;
       }
