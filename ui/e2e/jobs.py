@@ -119,6 +119,9 @@ def test(desktop: Desktop):
     check(page.run("return localStorage.getItem('merovant_joburl')") == f"{arbeitnow.base}/ad/1", "the job link is set")
     check(wait_for(lambda: [path for method, path in arbeitnow.requests].count("/ad/1") == 2, 30),
           "loading into the workspace fetches the ad page once more")
+    check(wait_for(lambda: AD_MARK in (page.run(
+        "return document.querySelector('textarea[aria-label=Stellenanzeige]')?.value") or ""), 30),
+          "the workspace's job pane shows the fetched ad text")
 
     # A failing service: Adzuna answers 500.
     # The page moves a key found in local storage into the shell's secret store at start.
