@@ -38,6 +38,8 @@ export const cvSchema = record({
   kuerzungen: list(shortening),
 });
 
+// The twelve personal fields that the profile extraction reads from a CV; the onboarding
+// merges them over the profile.
 export const PROFILE_FIELDS = [
   "vorname",
   "nachname",

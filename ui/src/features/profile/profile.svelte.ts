@@ -14,22 +14,6 @@ export function isProfile(value: unknown): value is Profile {
   return Object.values(value).every((field) => typeof field === "string");
 }
 
-// The fields that the profile extraction reads from a CV.
-export const extractedFields = [
-  "vorname",
-  "nachname",
-  "adresse",
-  "plzort",
-  "telefon",
-  "email",
-  "geburtsdatum",
-  "nationalitaet",
-  "aufenthaltsstatus",
-  "linkedin",
-  "zivilstand",
-  "kinder",
-] as const;
-
 class ProfileState {
   record = $state<Profile>(storageReadJson<Profile>(keys.profile, {}, isProfile));
   // The onboarding filled the profile from a CV; the profile screen asks to check it.

@@ -6,6 +6,7 @@ import { errorText } from "../../lib/errors";
 import { keys } from "../../lib/keys";
 import { storedMark } from "../../lib/flags";
 import { storageWrite } from "../../lib/storage";
+import { PROFILE_FIELDS } from "../ai/schemas";
 import { hasAiAccess, readAiSettings } from "../ai/settings";
 import type { DocEntry } from "../documents/documents.svelte";
 import { documents } from "../documents/documents.svelte";
@@ -13,7 +14,7 @@ import { app } from "../frame/app.svelte";
 import type { ProfileExtraction } from "../frame/aiCalls";
 import { isForeignNationality, normaliseNationality } from "../profile/nationality";
 import { shrinkPhoto } from "../profile/photo";
-import { extractedFields, profile, type Profile } from "../profile/profile.svelte";
+import { profile, type Profile } from "../profile/profile.svelte";
 import { users } from "../users/users.svelte";
 import { workspace } from "../workspace/workspace.svelte";
 
@@ -37,7 +38,7 @@ export function missingBasicFields(record: Profile): { key: string; label: strin
 // The extracted fields merged over the profile: every non-blank text, trimmed.
 export function mergedProfile(record: Profile, extracted: Partial<Profile>, photo: string | null): Profile {
   const merged: Profile = { ...record };
-  for (const field of extractedFields) {
+  for (const field of PROFILE_FIELDS) {
     const value = extracted[field];
     if (typeof value === "string" && value.trim() !== "") merged[field] = value.trim();
   }
