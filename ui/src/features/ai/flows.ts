@@ -8,7 +8,7 @@ import type { Profile } from "../profile/profile.svelte";
 import { profileQualificationsBlock } from "../profile/qualifications";
 import { aiBusy, type FlowKey } from "./busy.svelte";
 import { cvCall, currentContext, documentCall, letterCall, profileCall, structureCall, type AiContext } from "./calls";
-import { errorText, type Usage } from "./client";
+import { errorText, type StructuredResult, type Usage } from "./client";
 import {
   answersText,
   cvWithQualifications,
@@ -17,6 +17,7 @@ import {
   missingKeywords,
   type CvFormFields,
   type KeywordReport,
+  type Question,
 } from "./prompts";
 import type { CleanupResult, CvResult, CvStruktur, GenerationResult, ProfileExtraction } from "./schemas";
 import { DOCUMENT_MODEL, hasAiAccess } from "./settings";
@@ -95,6 +96,51 @@ function codePointLength(text: string): number {
   return Array.from(text).length;
 }
 
+// Where the work can go on by hand, a missing AI access also opens the manual panel.
+type WithoutAccess = "open manual panel" | "say only";
+
+// Nothing is sent without AI access: the screen says so, and the entry point stops.
+function refusedWithoutAccess(screen: FlowScreen<unknown>, deps: FlowDeps, message: string, then: WithoutAccess): boolean {
+  if (hasAiAccess(deps.context().settings)) return false;
+  if (then === "open manual panel") screen.manualPanel?.();
+  screen.say(message);
+  return true;
+}
+
+// The answers typed for the follow-up questions as one text; null, after telling the
+// screen, when none was typed.
+function typedAnswers(
+  screen: FlowScreen<unknown>,
+  questions: readonly Question[],
+  typed: Readonly<Record<number, string | undefined>>,
+  label: "frage" | "punkt",
+): string | null {
+  const answers = answersText(questions, typed, label);
+  if (answers !== "") return answers;
+  screen.say(messages.noAnswer);
+  return null;
+}
+
+// Sends one counted call: its result goes to the screen and its usage is recorded; a
+// failure shows behind the entry point's prefix and leaves the previous result in place.
+async function delivered<T>(
+  key: FlowKey,
+  screen: FlowScreen<T>,
+  deps: FlowDeps,
+  send: (context: AiContext) => Promise<StructuredResult<T>>,
+): Promise<T | null> {
+  const context = deps.context();
+  try {
+    const answer = await send(context);
+    screen.accept(answer.result);
+    deps.recordUsage(answer.usage, context.settings.model);
+    return answer.result;
+  } catch (error) {
+    screen.say(prefixes[key] + errorText(error));
+    return null;
+  }
+}
+
 export interface LetterRequest {
   // The current analysis report; the letter needs one.
   report: KeywordReport | null;
@@ -114,9 +160,8 @@ async function runLetter(
   deps: FlowDeps,
 ): Promise<void> {
   const certificates = request.includeCertificates ? await readDocuments(deps, CERTIFICATE_KINDS) : "";
-  const context = deps.context();
-  try {
-    const answer = await letterCall(
+  await delivered(key, screen, deps, (context) =>
+    letterCall(
       {
         cv: cvWithQualifications(request.cvText, profileQualificationsBlock(request.profile)),
         job: request.jobText,
@@ -128,12 +173,8 @@ async function runLetter(
         answers,
       },
       context,
-    );
-    screen.accept(answer.result);
-    deps.recordUsage(answer.usage, context.settings.model);
-  } catch (error) {
-    screen.say(prefixes[key] + errorText(error));
-  }
+    ),
+  );
 }
 
 // "Mit KI erstellen": the cover letter and the optimised CV for the analysed job ad.
@@ -144,11 +185,7 @@ export function createLetter(request: LetterRequest, screen: FlowScreen<Generati
       screen.say(messages.noReport);
       return;
     }
-    if (!hasAiAccess(deps.context().settings)) {
-      screen.manualPanel?.();
-      screen.say(messages.noKeyLetter);
-      return;
-    }
+    if (refusedWithoutAccess(screen, deps, messages.noKeyLetter, "open manual panel")) return;
     await runLetter(request, "", "letterCreate", screen, deps);
   });
 }
@@ -164,16 +201,10 @@ export function recreateLetter(request: RecreateRequest, screen: FlowScreen<Gene
   return guarded("letterRecreate", async () => {
     screen.say("");
     if (!request.result) return;
-    const answers = answersText(request.result.rueckfragen, request.answers, "frage");
-    if (answers === "") {
-      screen.say(messages.noAnswer);
-      return;
-    }
+    const answers = typedAnswers(screen, request.result.rueckfragen, request.answers, "frage");
+    if (answers === null) return;
     // Without this check the request would go out with an empty key only to be refused.
-    if (!hasAiAccess(deps.context().settings)) {
-      screen.say(messages.noKeyCv);
-      return;
-    }
+    if (refusedWithoutAccess(screen, deps, messages.noKeyCv, "say only")) return;
     await runLetter(request, answers, "letterRecreate", screen, deps);
   });
 }
@@ -209,17 +240,10 @@ async function runCv(
 ): Promise<CvResult | null> {
   // The studio always sends the certificates, whatever the workspace switch says.
   const certificates = await readDocuments(deps, CERTIFICATE_KINDS);
-  const context = deps.context();
-  try {
+  return delivered(key, screen, deps, async (context) => {
     const answer = await cvCall({ ...input, certificates }, context);
-    const result = finish(answer.result);
-    screen.accept(result);
-    deps.recordUsage(answer.usage, context.settings.model);
-    return result;
-  } catch (error) {
-    screen.say(prefixes[key] + errorText(error));
-    return null;
-  }
+    return { ...answer, result: finish(answer.result) };
+  });
 }
 
 // "✨ Lebenslauf verbessern" / "🆕 Lebenslauf erstellen". The screen makes the result's
@@ -241,11 +265,7 @@ export function createCv(request: CvRequest, screen: FlowScreen<CvResult>, deps:
         return;
       }
     }
-    if (!hasAiAccess(deps.context().settings)) {
-      screen.manualPanel?.();
-      screen.say(messages.noKeyCv);
-      return;
-    }
+    if (refusedWithoutAccess(screen, deps, messages.noKeyCv, "open manual panel")) return;
     await runCv("cvCreate", { mode: request.mode, input, profile: request.profile, answers: "" }, screen, deps);
   });
 }
@@ -262,15 +282,9 @@ export function buildAnswersIntoCv(request: CvAnswersRequest, screen: FlowScreen
   return guarded("cvAnswers", async () => {
     screen.say("");
     if (!request.result) return;
-    const answers = answersText(request.result.rueckfragen, request.answers, "punkt");
-    if (answers === "") {
-      screen.say(messages.noAnswer);
-      return;
-    }
-    if (!hasAiAccess(deps.context().settings)) {
-      screen.say(messages.noKeyCv);
-      return;
-    }
+    const answers = typedAnswers(screen, request.result.rueckfragen, request.answers, "punkt");
+    if (answers === null) return;
+    if (refusedWithoutAccess(screen, deps, messages.noKeyCv, "say only")) return;
     await runCv("cvAnswers", { mode: "verbessern", input: request.workingCv, profile: request.profile, answers }, screen, deps);
   });
 }
@@ -291,11 +305,7 @@ export function shortenCv(request: ShortenRequest, screen: FlowScreen<CvResult>,
       screen.say(messages.noCvToShorten);
       return;
     }
-    if (!hasAiAccess(deps.context().settings)) {
-      screen.manualPanel?.();
-      screen.say(messages.noKeyShort);
-      return;
-    }
+    if (refusedWithoutAccess(screen, deps, messages.noKeyShort, "open manual panel")) return;
     const result = await runCv(
       "cvShorten",
       { mode: "verbessern", input: cv, profile: request.profile, answers: "", pageTarget: 3 },
