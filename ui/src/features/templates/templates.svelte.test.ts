@@ -1,19 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
-
-const good = {
-  id: "custom-abc1234",
-  name: "Meine Vorlage",
-  desc: "Eigene Vorlage",
-  font: "Arial, Helvetica, sans-serif",
-  headingColor: "#1e3a8a",
-  accent: "#2563eb",
-  bodyPt: 11,
-  headPt: 13,
-  namePt: 23,
-  line: 1.45,
-  upper: false,
-  rule: true,
-};
+import { ownTemplate as good } from "./testTemplates";
 
 async function freshState() {
   vi.resetModules();

@@ -8,23 +8,8 @@ import {
   setOwnTemplates,
   templateList,
   templateLookup,
-  type TemplateRecord,
 } from "./templates";
-
-const own: TemplateRecord = {
-  id: "custom-abc1234",
-  name: "Meine Vorlage",
-  desc: "Eigene Vorlage",
-  font: "Georgia, 'Times New Roman', serif",
-  headingColor: "#1e3a8a",
-  accent: "#2563eb",
-  bodyPt: 11,
-  headPt: 13,
-  namePt: 23,
-  line: 1.45,
-  upper: false,
-  rule: true,
-};
+import { ownTemplate as own } from "./testTemplates";
 
 afterEach(() => setOwnTemplates([]));
 
