@@ -6,6 +6,11 @@
 import { openUrl } from "./bridge";
 import { workspace } from "../features/workspace/workspace.svelte";
 
+// The meta line under a listed link's name: its note and its address without the scheme.
+export function linkMeta(link: { note: string; url: string }): string {
+  return `${link.note} · ${link.url.replace(/^[a-z][a-z0-9+.-]*:\/\//i, "")}`;
+}
+
 export function normaliseLink(url: string): string {
   const trimmed = url.trim();
   if (trimmed === "") return "";

@@ -5,10 +5,10 @@ import {
   shelteredCategory,
   tipTopics,
   toolCategories,
-  toolMeta,
   trainingCategories,
   type LinkCategory,
 } from "./directoryData";
+import { linkMeta } from "../../lib/links";
 
 const counts = (categories: LinkCategory[]) => categories.map((category) => category.links.length);
 
@@ -67,7 +67,7 @@ describe("tips and tools", () => {
     [toolCategories[0].tools[1], "Sprachstil & Lektorat · www.deepl.com/write"],
     [toolCategories[2].tools[0], "PDF komprimieren (< 5 MB) · smallpdf.com"],
   ])("%j → %j", (tool, meta) => {
-    expect(toolMeta(tool)).toBe(meta);
+    expect(linkMeta(tool)).toBe(meta);
   });
 });
 

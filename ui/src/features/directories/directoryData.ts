@@ -460,8 +460,3 @@ export const toolCategories: ToolCategory[] = [
 export function linkLabel(entry: LinkEntry): string {
   return entry.name + " ↗" + (entry.note ? " — " + entry.note : "");
 }
-
-// The meta line of a tool: its note and its address without the scheme.
-export function toolMeta(tool: Tool): string {
-  return tool.note + " · " + tool.url.replace(/^https?:\/\//i, "");
-}

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { scriptedTransport, textAnswer, type Scripted } from "../ai/testTransport";
-import { calculatorMeta, calculators, estimateSalary, salaryPrompt, SALARY_SYSTEM_PROMPT } from "./estimate";
+import { linkMeta } from "../../lib/links";
+import { calculators, estimateSalary, salaryPrompt, SALARY_SYSTEM_PROMPT } from "./estimate";
 
 describe("salary prompt", () => {
   it.each([
@@ -60,6 +61,6 @@ describe("calculators", () => {
       "für die Westschweiz",
     ]);
     expect(calculators[4].name.endsWith("salaire (Romandie)")).toBe(true);
-    expect(calculatorMeta(calculators[1])).toBe("Lohnvergleich nach Beruf & Region · www.lohncheck.ch");
+    expect(linkMeta(calculators[1])).toBe("Lohnvergleich nach Beruf & Region · www.lohncheck.ch");
   });
 });

@@ -23,11 +23,6 @@ export const calculators: readonly Calculator[] = [
   { name: "jobup.ch salaire (Romandie)", url: "https://www.jobup.ch/fr/salaire/", note: "für die Westschweiz" },
 ];
 
-// The meta line under a calculator's name: its note and its address without the scheme.
-export function calculatorMeta(calculator: Calculator): string {
-  return `${calculator.note} · ${calculator.url.replace(/^[a-z][a-z0-9+.-]*:\/\//i, "")}`;
-}
-
 export const SALARY_SYSTEM_PROMPT = [
   "Du bist ein nüchterner Schweizer Lohn-Experte. Gib eine GROBE Brutto-Jahreslohn-Bandbreite in CHF für den Schweizer Arbeitsmarkt. Erfinde keine Scheingenauigkeit und sei ehrlich über Unsicherheit. Schreibe auf Deutsch (Deutschschweiz, 'ss' statt scharfem s). Schliesse IMMER mit dem Hinweis, dass dies nur eine grobe Schätzung ist und mit einem offiziellen Lohnrechner (z. B. Salarium des Bundes) zu prüfen ist.",
   "GIB ZUSÄTZLICH den ungefähren Brutto-MONATSLOHN an — und zwar für BEIDE üblichen Varianten: bei 12 Monatslöhnen (Jahreslohn geteilt durch 12) UND bei 13 Monatslöhnen (Jahreslohn geteilt durch 13; ein 13. Monatslohn ist in der Schweiz häufig). Stelle Jahres- und Monatswerte kurz und übersichtlich dar (z. B. als kleine Aufstellung), gerundet auf runde Hundert.",
