@@ -11,11 +11,11 @@ them, so every request goes through the shell's relay `ai_post` to the stand-in.
   with 8000 tokens; "✓ Übernehmen & speichern" stores the clean text; one call counted.
 - Salary: 401 gives the key hint after a single request, 403 does not; an answer is shown
   as text with its line breaks. Screenshots at 800 × 600 and 1280 × 900 land in the artefacts."""
-import http.server
 import json
-import threading
 
 from harness import Desktop, check, run, wait_for
+from page_support import (AiStandIn, body_text, button, click, literal, painted, reload, text_answer, tool_answer,
+                          type_into, wait_for_text)
 
 TOKEN = "tok-e2e-4711"
 CV_TEXT = (
@@ -32,118 +32,12 @@ CLEAN_CERTIFICATE = "Arbeitszeugnis\n\nFrau Anna Muster war vom 1.1.2018 bis 31.
 SALARY_TEXT = "Jahreslohn brutto: CHF 62 000 – 72 000\nMonatslohn (12×): CHF 5 200 – 6 000\nMonatslohn (13×): CHF 4 800 – 5 500"
 
 
-class AiStandIn:
-    """Answers POSTs from a queue of (status, body) and records every request it saw."""
-
-    def __init__(self):
-        self.answers = []
-        self.requests = []
-        self.lock = threading.Lock()
-        stand_in = self
-
-        class Handler(http.server.BaseHTTPRequestHandler):
-            def do_POST(self):
-                length = int(self.headers.get("Content-Length", "0"))
-                body = self.rfile.read(length).decode("utf-8")
-                with stand_in.lock:
-                    stand_in.requests.append({
-                        "path": self.path,
-                        "headers": {name.lower(): value for name, value in self.headers.items()},
-                        "body": json.loads(body),
-                    })
-                    status, answer = stand_in.answers.pop(0) if stand_in.answers else (500, "{}")
-                data = answer.encode("utf-8")
-                self.send_response(status)
-                self.send_header("Content-Type", "application/json")
-                self.send_header("Content-Length", str(len(data)))
-                self.end_headers()
-                self.wfile.write(data)
-
-            def log_message(self, *args):
-                pass
-
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.endpoint = f"http://127.0.0.1:{self.httpd.server_address[1]}/ki/v1/messages"
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
-
-    def script(self, *answers):
-        with self.lock:
-            self.answers.extend(answers)
-            self.requests.clear()
-
-    def seen(self):
-        with self.lock:
-            return list(self.requests)
-
-    def stop(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
-
-
-def tool_answer(value, usage=None):
-    answer = {"content": [{"type": "tool_use", "id": "t1", "name": "x", "input": value}]}
-    if usage:
-        answer["usage"] = usage
-    return json.dumps(answer, ensure_ascii=False)
-
-
-def text_answer(text, usage=None):
-    answer = {"content": [{"type": "text", "text": text}]}
-    if usage:
-        answer["usage"] = usage
-    return json.dumps(answer, ensure_ascii=False)
-
-
-def literal(text):
-    return '"' + text + '"'
-
-
-def find(page, expression):
-    found = page.call("POST", "/element", {"using": "xpath", "value": expression})
-    return next(iter(found.values()))
-
-
-def click(page, expression):
-    """A real click through the driver (a user gesture), on the element scrolled into view."""
-    element = find(page, expression)
-    page.run("arguments[0].scrollIntoView({block: 'center'})", {"element-6066-11e4-a52e-4f735466cecf": element})
-    page.call("POST", f"/element/{element}/click", {})
-
-
-def type_into(page, expression, text):
-    # The driver types a line break as the Enter key.
-    page.call("POST", f"/element/{find(page, expression)}/value", {"text": text.replace("\n", "\ue007")})
-
-
-def button(label, within=""):
-    return f"{within}//button[normalize-space(.)={literal(label)}]"
-
-
-def painted(page):
-    """Waits until the page has painted what the last script changed (two animation frames)."""
-    page.run_async("const done = arguments[arguments.length - 1];"
-                   "requestAnimationFrame(() => requestAnimationFrame(() => done(true)));")
-
-
-def body_text(page):
-    return page.run("return document.body.innerText")
-
-
-def wait_for_text(page, text, timeout=30):
-    return wait_for(lambda: text in body_text(page), timeout)
-
-
 def stored(page, key):
     return page.run("return localStorage.getItem(arguments[0])", key)
 
 
 def counter(page):
     return stored(page, "merovant_ki_calls") or "0"
-
-
-def reload(page):
-    page.run("window.__beforeReload = true; location.reload();")
-    wait_for(lambda: page.run("return !window.__beforeReload && document.readyState === 'complete' && !!window.__merovant"), 60)
 
 
 def check_relay_request(request, what):
@@ -171,7 +65,7 @@ def onboarding(page, stand_in):
     check(bool(wait_for(lambda: page.run("return document.querySelector('[role=dialog][data-step]')?.dataset.step") == "cv", 20)),
           "the onboarding asks for the CV")
     type_into(page, "//textarea[@id='onboarding-cv']", CV_TEXT)
-    stand_in.script((200, tool_answer(PROFILE_ANSWER, {"input_tokens": 900, "output_tokens": 120})))
+    stand_in.script((200, tool_answer("profil", PROFILE_ANSWER, {"input_tokens": 900, "output_tokens": 120})))
     click(page, button("✨ Angaben automatisch übernehmen →"))
     check(bool(wait_for(lambda: page.run("return document.querySelector('[role=dialog][data-step]')?.dataset.step") == "foto", 60)),
           "the onboarding goes on to the photo step")

@@ -8,6 +8,7 @@ import json
 import subprocess
 
 from harness import Desktop, check, run, wait_for
+from page_support import as_returning_user, button, click, painted, reload, type_into, wait_for_text
 
 CELEBRATION_TEXTS = [
     "Du hast den Job! Kestrune ist überglücklich für dich! 🥳",
@@ -31,35 +32,8 @@ MONTHS = ["Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August"
           "November", "Dezember"]
 
 
-def literal(text):
-    """An XPath string literal for text without straight double quotes."""
-    return '"' + text + '"'
-
-
-def find(page, expression):
-    found = page.call("POST", "/element", {"using": "xpath", "value": expression})
-    return next(iter(found.values()))
-
-
-def click(page, expression):
-    """A real click through the driver, so the page sees a user gesture."""
-    page.call("POST", f"/element/{find(page, expression)}/click", {})
-
-
-def type_into(page, expression, text):
-    page.call("POST", f"/element/{find(page, expression)}/value", {"text": text})
-
-
-def button(label, within=""):
-    return f"{within}//button[normalize-space(.)={literal(label)}]"
-
-
 def main_text(page):
     return page.run("return document.querySelector('main')?.innerText ?? ''")
-
-
-def body_text(page):
-    return page.run("return document.body.innerText")
 
 
 def dialog_text(page):
@@ -67,25 +41,9 @@ def dialog_text(page):
     return page.run("return document.querySelector('[role=dialog]')?.textContent ?? ''")
 
 
-def wait_for_text(page, text, timeout=20, where=body_text):
-    return wait_for(lambda: text in where(page), timeout)
-
-
-def page_ready(page):
-    """True once the reloaded page runs with its bridge; a script sent while the old page
-    unloads is answered with an error, which counts as not ready yet."""
-    try:
-        return page.run(
-            "return !window.__beforeReload && document.readyState === 'complete' && !!window.__merovant"
-            " && !!document.querySelector('[data-view=bewerbungen]')")
-    except RuntimeError:
-        return False
-
-
 def shot(page, name):
     """A screenshot once the page has painted what the last step changed."""
-    page.run_async("const done = arguments[arguments.length - 1];"
-                   "requestAnimationFrame(() => requestAnimationFrame(() => done(true)));")
+    painted(page)
     page.screenshot(name)
 
 
@@ -93,15 +51,13 @@ def seed(page, records, profile):
     """Puts the records into the store and local storage and reloads, as after a restart."""
     answer = page.invoke("save_app_data", {"name": "Bewerbungen", "json": json.dumps(records, ensure_ascii=False)})
     check("ok" in answer, f"the store takes the seeded list ({answer})")
+    as_returning_user(page)
     page.run(
         "const [list, profile] = arguments;"
         "localStorage.setItem('merovant_bewerbungen', list);"
-        "localStorage.setItem('merovant_profil', profile);"
-        "localStorage.setItem('merovant_onboarded', '1');"
-        "localStorage.setItem('merovant_guided_start', '0');"
-        "window.__beforeReload = true; location.reload();",
+        "localStorage.setItem('merovant_profil', profile);",
         json.dumps(records, ensure_ascii=False), json.dumps(profile, ensure_ascii=False))
-    check(bool(wait_for(lambda: page_ready(page), 60, 0.2)), "the page comes back after the reload")
+    check(bool(reload(page)), "the page comes back after the reload")
     page.click("[data-view=bewerbungen]")
     wait_for_text(page, f"📁 Meine Bewerbungen ({len(records)})", where=main_text)
 

@@ -11,17 +11,17 @@
   fallback (read back with pdftotext); the exports pass the export confirmation first.
 - Printing every template gives one page per fixed template; a landscape print is A4 across.
 """
-import http.server
-import json
 import struct
 import shutil
 import subprocess
-import threading
 import zlib
 
 from harness import Desktop, check, run, wait_for
+from page_support import (AiStandIn, as_returning_user, attempt, fill, open_view, press, reload, screenshots, shown, text,
+                          tool_answer)
 
-SIZES = ((800, 600), (1280, 900))
+# What every answer of the AI stand-in costs.
+USAGE = {"input_tokens": 1200, "output_tokens": 800}
 CV = "\n".join([
     "Anna Muster",
     "Bahnhofstrasse 1 · 8000 Zürich · Tel: +41 79 000 00 00 · anna.muster@example.com",
@@ -46,109 +46,6 @@ STRUCTURE_ANSWER = {
         "datum": "05.2019 – heute", "titel": "Sachbearbeiterin Administration", "firma": "Beispiel Handels AG",
         "bullets": ["Rechnungen geprüft und verbucht"], "text": None}]}],
 }
-
-
-class AiStandIn:
-    """Answers the relay's POSTs from a queue of (status, body) and records each request's tool."""
-
-    def __init__(self):
-        self.answers = []
-        self.tools = []
-        self.lock = threading.Lock()
-        stand_in = self
-
-        class Handler(http.server.BaseHTTPRequestHandler):
-            def do_POST(self):
-                body = json.loads(self.rfile.read(int(self.headers.get("Content-Length", "0"))).decode("utf-8"))
-                with stand_in.lock:
-                    stand_in.tools.append((body.get("tool_choice") or {}).get("name", ""))
-                    status, answer = stand_in.answers.pop(0) if stand_in.answers else (500, "{}")
-                data = answer.encode("utf-8")
-                self.send_response(status)
-                self.send_header("Content-Type", "application/json")
-                self.send_header("Content-Length", str(len(data)))
-                self.end_headers()
-                self.wfile.write(data)
-
-            def log_message(self, *args):
-                pass
-
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.endpoint = f"http://127.0.0.1:{self.httpd.server_address[1]}/ki/v1/messages"
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
-
-    def script(self, *answers):
-        with self.lock:
-            self.answers.extend(answers)
-            self.tools.clear()
-
-    def seen(self):
-        with self.lock:
-            return list(self.tools)
-
-    def stop(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
-
-
-def tool_answer(name, result):
-    return 200, json.dumps({"content": [{"type": "tool_use", "name": name, "input": result}],
-                            "usage": {"input_tokens": 1200, "output_tokens": 800}})
-
-
-def attempt(action, fallback=None):
-    try:
-        return action()
-    except Exception:
-        return fallback
-
-
-def fill(page, css, text):
-    page.run(
-        "const [css, text] = arguments; const field = document.querySelector(css);"
-        "field.value = text; field.dispatchEvent(new Event('input', { bubbles: true }));", css, text)
-
-
-def press(page, css, label):
-    """Clicks the button under `css` whose text contains `label`."""
-    found = wait_for(lambda: page.run(
-        "const [css, label] = arguments;"
-        "const button = [...document.querySelectorAll(css)].find((b) => b.textContent.includes(label));"
-        "if (!button || button.disabled) return false; button.click(); return true;", css, label), 10)
-    check(found, f"the button „{label}“ is there")
-
-
-def shown(page, css):
-    return attempt(lambda: page.run("return !!document.querySelector(arguments[0])", css), False)
-
-
-def text(page, css):
-    return attempt(lambda: page.run("const e = document.querySelector(arguments[0]); return e ? e.textContent : null", css))
-
-
-def open_view(page, view):
-    page.click(f"nav [data-view={view}]")
-    wait_for(lambda: attempt(lambda: page.run("return document.querySelector('main.content').dataset.view"), "") == view, 10)
-
-
-def frames(page):
-    page.run_async("const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done(true)))")
-
-
-def screenshots(page, name):
-    for width, height in SIZES:
-        page.call("POST", "/window/rect", {"width": width, "height": height})
-        wait_for(lambda: page.run("return window.innerWidth") <= width, 10)
-        frames(page)
-        page.screenshot(f"{name}-{width}x{height}")
-
-
-def reload(page):
-    page.run("window.__e2eBefore = true")
-    page.run("location.reload()")
-    wait_for(lambda: attempt(lambda: page.run(
-        "return !window.__e2eBefore && document.readyState === 'complete' && !!document.querySelector('main.content')"),
-        False), 60)
 
 
 def confirm_export(page):
@@ -254,12 +151,12 @@ def maker(desktop, page):
 def studio(desktop, page, ai):
     open_view(page, "lebenslauf")
     fill(page, "textarea[aria-label='Dein Lebenslauf']", CV)
-    ai.script(tool_answer("lebenslauf", CV_ANSWER))
+    ai.script((200, tool_answer("lebenslauf", CV_ANSWER, USAGE)))
     press(page, "button", "✨ Lebenslauf verbessern")
     editor = "textarea[aria-label='Dein Lebenslauf (bearbeitbar)']"
     check(wait_for(lambda: attempt(lambda: page.run("return document.querySelector(arguments[0]).value", editor)) == CV, 30),
           "the improved CV is the working text")
-    check(ai.seen() == ["lebenslauf"], f"the studio asked the AI once ({ai.seen()})")
+    check(ai.tools() == ["lebenslauf"], f"the studio asked the AI once ({ai.tools()})")
     screenshots(page, "studio")
 
     docx = desktop.work / "Lebenslauf.docx"
@@ -274,7 +171,7 @@ def studio(desktop, page, ai):
     check(log and log[-1].get("dialog") == "save", "the file went through the save dialog")
 
     layout = desktop.work / "Lebenslauf-Layout.pdf"
-    ai.script(tool_answer("cv_struktur", STRUCTURE_ANSWER))
+    ai.script((200, tool_answer("cv_struktur", STRUCTURE_ANSWER, USAGE)))
     desktop.dialogs.answer(str(layout))
     press(page, "button", "📄 Als PDF (Layout)")
     check(wait_for(lambda: layout.exists() and layout.stat().st_size > 0, 60), "the layout PDF is written without asking again")
@@ -282,7 +179,7 @@ def studio(desktop, page, ai):
     layout_text = subprocess.run(["pdftotext", str(layout), "-"], capture_output=True, text=True).stdout
     check("Sachbearbeiterin Administration" in layout_text and "Rechnungen geprüft" in layout_text,
           "the layout PDF is made from the AI's structure")
-    check(ai.seen() == ["cv_struktur"], f"the structure came from „cv_struktur“ ({ai.seen()})")
+    check(ai.tools() == ["cv_struktur"], f"the structure came from „cv_struktur“ ({ai.tools()})")
 
     # An edit drops the structure, so the next layout export asks the AI again; it fails.
     fill(page, editor, CV + "\nEnglisch: B2 (fliessend)")
@@ -333,9 +230,8 @@ def test(desktop: Desktop):
     ai = AiStandIn()
     try:
         page = desktop.start()
-        page.run(
-            "localStorage.setItem('merovant_onboarded', '1'); localStorage.setItem('merovant_guided_start', '0');"
-            "localStorage.setItem('merovant_ki_endpoint', arguments[0]);", ai.endpoint)
+        as_returning_user(page)
+        page.run("localStorage.setItem('merovant_ki_endpoint', arguments[0])", ai.endpoint)
         reload(page)
         fonts(page)
         three_templates(page)

@@ -12,6 +12,7 @@ import time
 import pathlib
 
 from harness import IDENTIFIER, Desktop, check, run, wait_for
+from page_support import attempt, fill, press, reload, screenshots, text, wait_for_text_under
 
 CV_TEXT = "Anna Beispiel\nKöchin EFZ\n\nBERUFSERFAHRUNG\n2015–2019 Köchin, Muster AG, Zürich"
 CERTIFICATE = (
@@ -39,14 +40,6 @@ KEPT_ON_RESET = {"merovant_anthropic_key", "merovant_model", "merovant_adzuna_id
 # What a start writes by itself: the running version, and the certificate report of the
 # automatic check while certificates are stored.
 WRITTEN_AT_START = {"merovant_last_version", "merovant_zeugnis_report"}
-SIZES = ((800, 600), (1280, 900))
-
-
-def attempt(action, fallback=None):
-    try:
-        return action()
-    except Exception:
-        return fallback
 
 
 def mounted(page):
@@ -55,49 +48,8 @@ def mounted(page):
         "performance.getEntriesByName('merovant-first-screen').length > 0"), False)
 
 
-def fill(page, css, text):
-    page.run(
-        "const [css, text] = arguments; const field = document.querySelector(css);"
-        "field.value = text; field.dispatchEvent(new Event('input', { bubbles: true }));"
-        "field.dispatchEvent(new Event('change', { bubbles: true }));", css, text)
-
-
-def press(page, css, label):
-    """Clicks the button under `css` whose text contains `label`."""
-    found = page.run(
-        "const [css, label] = arguments;"
-        "const button = [...document.querySelectorAll(css)].find((b) => b.textContent.includes(label));"
-        "if (!button) return false; button.click(); return true;", css, label)
-    check(found, f"the button „{label}“ is there")
-
-
-def text(page, css):
-    return attempt(lambda: page.run("const e = document.querySelector(arguments[0]); return e ? e.textContent : null", css))
-
-
 def storage(page):
     return page.run("return Object.fromEntries(Object.keys(localStorage).map((key) => [key, localStorage.getItem(key)]))")
-
-
-def wait_text(page, css, wanted, timeout=30):
-    return wait_for(lambda: (lambda shown: shown if shown and wanted in shown else None)(text(page, css)), timeout)
-
-
-def reloading(page, action, timeout=60):
-    """Runs `action`, which makes the page reload, and waits until the new page shows a screen."""
-    page.run("window.__e2eBefore = true")
-    action()
-    return wait_for(lambda: attempt(lambda: page.run("return !window.__e2eBefore"), False) and mounted(page), timeout)
-
-
-def screenshots(page, name, before=None):
-    for width, height in SIZES:
-        page.call("POST", "/window/rect", {"width": width, "height": height})
-        wait_for(lambda: page.run("return window.innerWidth") <= width, 10)
-        if before:
-            page.run(before)
-        page.run("return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))")
-        page.screenshot(f"{name}-{width}x{height}")
 
 
 def process_start_epoch(desktop):
@@ -124,29 +76,29 @@ def first_start(desktop, page, started):
     check(len(scripts) == 1, f"the page is built as one script ({[script.name for script in scripts]})")
 
     check(text(page, "main.content").find("Willkommen zurück") >= 0, "the guided start is the first screen")
-    check(wait_text(page, ".onboarding h2", "Willkommen bei Kestrune! 📜"), "the onboarding greets the new user")
+    check(wait_for_text_under(page, ".onboarding h2", "Willkommen bei Kestrune! 📜"), "the onboarding greets the new user")
     screenshots(page, "onboarding")
     fill(page, ".onboarding input", "Anna")
     press(page, ".onboarding button", "Weiter →")
-    check(wait_text(page, ".onboarding h2", "Schön, dich kennenzulernen, Anna! 📜"), "the CV step names the user")
+    check(wait_for_text_under(page, ".onboarding h2", "Schön, dich kennenzulernen, Anna! 📜"), "the CV step names the user")
     fill(page, "#onboarding-cv", "zu kurz")
     press(page, ".onboarding button", "✨ Angaben automatisch übernehmen →")
-    check(wait_text(page, ".onboarding [role=alert]", "Bitte füg deinen Lebenslauf ein — oder wähle ein CV-PDF."),
+    check(wait_for_text_under(page, ".onboarding [role=alert]", "Bitte füg deinen Lebenslauf ein — oder wähle ein CV-PDF."),
           "a short pasted CV is refused")
     press(page, ".onboarding button", "ohne Lebenslauf weiter")
-    check(wait_text(page, ".onboarding h2", "Fast geschafft, Anna! 📜"), "then comes the photo step")
+    check(wait_for_text_under(page, ".onboarding h2", "Fast geschafft, Anna! 📜"), "then comes the photo step")
     press(page, ".onboarding button", "Weiter →")
-    check(wait_text(page, ".onboarding h2", "Fehlt noch was, Anna? 📜"), "then the missing basic fields")
+    check(wait_for_text_under(page, ".onboarding h2", "Fehlt noch was, Anna? 📜"), "then the missing basic fields")
     press(page, ".onboarding button", "Fertig — los geht's →")
     check(wait_for(lambda: page.run("return !document.querySelector('.onboarding')"), 10), "the onboarding closes")
     check(page.run("return document.querySelector('main.content').dataset.view") == "profil",
           "the onboarding ends on the profile screen")
-    check(wait_text(page, "[data-view=benutzer]", "Anna"), "the sidebar names the user Anna")
+    check(wait_for_text_under(page, "[data-view=benutzer]", "Anna"), "the sidebar names the user Anna")
     stored = storage(page)
     check(stored.get("merovant_onboarded") == "1", "the onboarding is marked done")
     check(json.loads(stored.get("merovant_profil", "{}")).get("vorname") == "Anna", "the profile holds the first name")
     page.click("[data-view=start]")
-    check(wait_text(page, "main.content h1", "Willkommen zurück, Anna"), "the start screen greets Anna")
+    check(wait_for_text_under(page, "main.content h1", "Willkommen zurück, Anna"), "the start screen greets Anna")
     screenshots(page, "start")
 
 
@@ -160,31 +112,31 @@ def users_and_passwords(desktop, page):
     check(bool(wait_for(lambda: page.run("return !!document.querySelector('.user[data-user=bert]')"), 20)),
           "a second user appears")
     press(page, ".user[data-user=bert] button", "Passwort setzen")
-    check(wait_text(page, "#account-dialog-title", "Passwort setzen für „Bert“"), "the set-password dialog opens")
+    check(wait_for_text_under(page, "#account-dialog-title", "Passwort setzen für „Bert“"), "the set-password dialog opens")
     fill(page, ".dialog input", "geheim")
     press(page, ".dialog button", "Speichern")
-    check(wait_text(page, ".user[data-user=bert] .pick", "🔒"), "Bert is protected")
+    check(wait_for_text_under(page, ".user[data-user=bert] .pick", "🔒"), "Bert is protected")
     screenshots(page, "users")
 
     page.run("localStorage.setItem('merovant_cv', arguments[0]); localStorage.setItem('merovant_edit_letter', 'Brief')",
              CV_TEXT)
     page.click(".user[data-user=bert] .pick")
-    check(wait_text(page, "#account-dialog-title", "Passwort für „Bert“"), "switching to Bert asks his password")
+    check(wait_for_text_under(page, "#account-dialog-title", "Passwort für „Bert“"), "switching to Bert asks his password")
     fill(page, ".dialog input", "falsch")
     press(page, ".dialog button", "Wechseln")
-    check(wait_text(page, ".dialog [role=alert]", "Falsches Passwort."), "a wrong password says „Falsches Passwort.“")
+    check(wait_for_text_under(page, ".dialog [role=alert]", "Falsches Passwort."), "a wrong password says „Falsches Passwort.“")
     check(storage(page).get("merovant_cv") == CV_TEXT, "nothing changed after the wrong password")
     fill(page, ".dialog input", "geheim")
-    check(bool(reloading(page, lambda: press(page, ".dialog button", "Wechseln"))), "the right password reloads the page")
+    check(bool(reload(page, lambda: press(page, ".dialog button", "Wechseln"))), "the right password reloads the page")
     stored = storage(page)
     check("merovant_cv" not in stored and "merovant_edit_letter" not in stored, "Anna's working copies are gone")
     check(stored.get(f"merovant_u_{anna}_cv") == CV_TEXT, "and kept for her under her own key")
-    check(wait_text(page, "[data-view=benutzer]", "Bert"), "the sidebar names Bert")
+    check(wait_for_text_under(page, "[data-view=benutzer]", "Bert"), "the sidebar names Bert")
 
     page.click("[data-view=benutzer]")
     check(bool(wait_for(lambda: page.run(f"return !!document.querySelector('.user[data-user={anna}] .pick:not(:disabled)')"),
                         20)), "Anna is listed as inactive")
-    check(bool(reloading(page, lambda: page.click(f".user[data-user={anna}] .pick"))), "switching back reloads the page")
+    check(bool(reload(page, lambda: page.click(f".user[data-user={anna}] .pick"))), "switching back reloads the page")
     stored = storage(page)
     check(stored.get("merovant_cv") == CV_TEXT and stored.get("merovant_edit_letter") == "Brief",
           "switching back restores Anna's CV text")
@@ -205,14 +157,14 @@ def documents(desktop, page):
     archive.write_bytes(b"PK\x05\x06" + bytes(18))
     page.click("[data-view=start]")
     drop(page, [str(archive)])
-    check(wait_text(page, "#documents-status", "Keine unterstützten Dateien — bitte PDF, Word, Bilder oder TXT."),
+    check(wait_for_text_under(page, "#documents-status", "Keine unterstützten Dateien — bitte PDF, Word, Bilder oder TXT."),
           "a dropped .zip alone is refused on the profile screen")
     check(page.run("return document.querySelector('main.content').dataset.view") == "profil", "the drop opens the profile")
     drop(page, [str(certificate), str(archive)])
-    check(wait_text(page, "#documents-status", "✓ 1 Datei(en) zu Meine Dokumente hinzugefügt. Tipp: eingescannte Dateien "
+    check(wait_for_text_under(page, "#documents-status", "✓ 1 Datei(en) zu Meine Dokumente hinzugefügt. Tipp: eingescannte Dateien "
                     "danach mit Einlesen (🔄) per Texterkennung lesen."), "the .txt of the drop is stored")
     row = '[data-document="Arbeitszeugnis_Muster.txt"]'
-    check(wait_text(page, f"{row} .kind", "Arbeitszeugnis"), "it is listed with its kind label")
+    check(wait_for_text_under(page, f"{row} .kind", "Arbeitszeugnis"), "it is listed with its kind label")
     report = wait_for(lambda: storage(page).get("merovant_zeugnis_report"), 30)
     check(bool(report) and json.loads(report).get("chars", 0) >= 50, "the certificate check ran and its report is stored")
     screenshots(page, "profile", "document.querySelector('#dokumente').scrollIntoView()")
@@ -227,7 +179,7 @@ def settings(desktop, page):
     page.run("const model = document.querySelector('#setting-model'); model.value = 'claude-haiku-4-5';"
              "model.dispatchEvent(new Event('change', { bubbles: true }));")
     press(page, "button[data-feedback]", "Einstellungen speichern")
-    check(wait_text(page, "button[data-feedback]", "✓ gespeichert"), "saving confirms with „✓ gespeichert“")
+    check(wait_for_text_under(page, "button[data-feedback]", "✓ gespeichert"), "saving confirms with „✓ gespeichert“")
     stored = storage(page)
     check(not (SECRET_KEYS & stored.keys()), f"no secret is in local storage ({sorted(SECRET_KEYS & stored.keys())})")
     plain = {key: value for key, value in SETTINGS.values() if key not in SECRET_KEYS}
@@ -268,7 +220,7 @@ def reset(desktop, page, anna):
     backup.mkdir()
     logged = len(desktop.dialogs.log())
     desktop.dialogs.answer("Weiter", "Ja, löschen", "Sichern (Ordner wählen)", str(backup), "Ok")
-    check(bool(reloading(page, lambda: press(page, ".danger-zone button", "Zurücksetzen"))), "the reset reloads the page")
+    check(bool(reload(page, lambda: press(page, ".danger-zone button", "Zurücksetzen"))), "the reset reloads the page")
     log = desktop.dialogs.log()[logged:]
     moved = backup / "Meine Bewerbungsunterlagen"
     check(sorted(path.name for path in moved.iterdir()) == ["Bewerbungen.json", "Profil.json"] if moved.exists() else False,
@@ -283,7 +235,7 @@ def reset(desktop, page, anna):
           and all(secrets.get(key) == value for key, value in SETTINGS.values() if key in secrets),
           "with their values")
     check("merovant_ki_token" not in secrets, "the endpoint token is gone from the secret store too")
-    check(wait_text(page, ".onboarding h2", "Willkommen bei Kestrune! 📜"), "the page starts with the onboarding again")
+    check(wait_for_text_under(page, ".onboarding h2", "Willkommen bei Kestrune! 📜"), "the page starts with the onboarding again")
 
 
 def no_secret_on_disk(desktop):

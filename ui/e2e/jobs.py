@@ -7,6 +7,7 @@ banner without an update host, and a seeded last version that becomes a history 
 import json
 
 from harness import Desktop, check, run, wait_for
+from page_support import as_returning_user, body_text, fill, open_view, reload, wait_for_text
 
 LISTINGS = 60
 AD_MARK = "Ausfuehrliche Beschreibung der Kochstelle"
@@ -28,34 +29,13 @@ def ad_page(number):
     return text.encode()
 
 
-def text_of(page):
-    return page.run("return document.body.innerText")
-
-
-def wait_text(page, text, timeout=30):
-    return wait_for(lambda: text in text_of(page), timeout)
-
-
-def set_input(page, css, value):
-    page.run(
-        "const [css, value] = arguments; const input = document.querySelector(css); input.value = value;"
-        "input.dispatchEvent(new Event('input', { bubbles: true }));", css, value)
-
-
-def open_view(page, view):
-    # The page mounts once the shell's secrets are loaded, a moment after the document.
-    wait_for(lambda: page.run("const [view] = arguments; return !!document.querySelector(`nav [data-view=${view}]`)", view), 30)
-    page.click(f"nav [data-view={view}]")
-    wait_for(lambda: page.run("return document.querySelector('main')?.dataset.view") == view, 10)
-
-
 def click_text(page, css, text):
     page.run("const [css, text] = arguments;"
              "[...document.querySelectorAll(css)].find((element) => element.textContent.trim() === text).click()", css, text)
 
 
 def search(page, keyword):
-    set_input(page, "input[aria-label='Beruf / Stichwort']", keyword)
+    fill(page, "input[aria-label='Beruf / Stichwort']", keyword)
     page.click("button.search")
 
 
@@ -70,41 +50,39 @@ def test(desktop: Desktop):
         "MEROVANT_ARBEITNOW_URL": arbeitnow.base,
         "MEROVANT_ADZUNA_URL": adzuna.base,
     })
-    check("Update verfügbar" not in text_of(page), "no update banner without an update host")
+    check("Update verfügbar" not in body_text(page), "no update banner without an update host")
 
     # A known last version makes this start a version change, recorded after the reload.
-    page.run(
-        "localStorage.setItem('merovant_onboarded', '1'); localStorage.setItem('merovant_guided_start', '0');"
-        "localStorage.setItem('merovant_last_version', '0.0.1'); location.reload();")
-    page.wait_for_page()
+    as_returning_user(page)
+    page.run("localStorage.setItem('merovant_last_version', '0.0.1')")
+    reload(page)
     history = wait_for(lambda: json.loads(page.run("return localStorage.getItem('merovant_update_log') || '[]'")), 20)
     check(len(history) == 1 and history[0]["version"] != "0.0.1", f"the version change is recorded ({history})")
     open_view(page, "settings")
-    check(wait_text(page, "Version " + history[0]["version"] if history else "Version"), "the settings list the new entry")
+    check(wait_for_text(page, "Version " + history[0]["version"] if history else "Version"), "the settings list the new entry")
     page.run("document.querySelector('section.history')?.scrollIntoView()")
     page.screenshot("settings-history")
 
     # A first page of exactly 50 offers the next page; the next one holds the remaining 10.
     open_view(page, "jobsuche")
     search(page, "Koch")
-    check(wait_text(page, "50 Stellen geladen"), "the first page shows 50 listings")
-    check(wait_text(page, "⬇️ Mehr laden"), "a full page offers more")
+    check(wait_for_text(page, "50 Stellen geladen"), "the first page shows 50 listings")
+    check(wait_for_text(page, "⬇️ Mehr laden"), "a full page offers more")
     page.screenshot("jobsuche")
-    set_input(page, "input[aria-label='Beruf / Stichwort']", "Maurer")
+    fill(page, "input[aria-label='Beruf / Stichwort']", "Maurer")
     click_text(page, "button", "⬇️ Mehr laden")
-    check(wait_text(page, "60 Stellen geladen"), "Mehr laden appends the next page of the same search")
-    check("⬇️ Mehr laden" not in text_of(page), "a page of 10 offers no more")
+    check(wait_for_text(page, "60 Stellen geladen"), "Mehr laden appends the next page of the same search")
+    check("⬇️ Mehr laden" not in body_text(page), "a page of 10 offers no more")
     check([path for method, path in arbeitnow.requests].count("/api/job-board-api") == 2, "two searches reached the board")
 
     # A favourite survives a reload.
     page.click("button.star")
     favourites = json.loads(page.run("return localStorage.getItem('merovant_job_favs')"))
     check(favourites == [f"{arbeitnow.base}/ad/1"], f"the marked link is stored at once ({favourites})")
-    page.run("location.reload()")
-    page.wait_for_page()
+    reload(page)
     open_view(page, "jobsuche")
     search(page, "Koch")
-    check(wait_text(page, "nur Favoriten ⭐ (1)"), "the favourite is still there after a reload")
+    check(wait_for_text(page, "nur Favoriten ⭐ (1)"), "the favourite is still there after a reload")
     check(page.run("return document.querySelector('button.star').getAttribute('aria-pressed')") == "true",
           "its star shows it marked")
 
@@ -125,14 +103,13 @@ def test(desktop: Desktop):
 
     # A failing service: Adzuna answers 500.
     # The page moves a key found in local storage into the shell's secret store at start.
-    page.run("localStorage.setItem('merovant_adzuna_id', 'id-1'); localStorage.setItem('merovant_adzuna_key', 'key-1');"
-             "location.reload();")
-    page.wait_for_page()
+    page.run("localStorage.setItem('merovant_adzuna_id', 'id-1'); localStorage.setItem('merovant_adzuna_key', 'key-1')")
+    reload(page)
     open_view(page, "jobsuche")
     page.run("const s = document.querySelector('select[aria-label=Jobquelle]'); s.value = 'adzuna';"
              "s.dispatchEvent(new Event('change', { bubbles: true }));")
     search(page, "Koch")
-    check(wait_text(page, "Suche fehlgeschlagen: Adzuna HTTP 404 Not Found"), "a failing service's message is shown")
+    check(wait_for_text(page, "Suche fehlgeschlagen: Adzuna HTTP 404 Not Found"), "a failing service's message is shown")
     check(any(path.startswith("/v1/api/jobs/ch/search/1?") for method, path in adzuna.requests), "Adzuna was asked")
 
     # The directories: a portal click reaches the system's URL handler.
@@ -140,14 +117,13 @@ def test(desktop: Desktop):
     page.screenshot("boersen")
     click_text(page, "button.link", "jobs.ch ↗")
     check(wait_for(lambda: "https://www.jobs.ch" in desktop.home.opened(), 20), "a portal opens in the system's browser")
-    page.run("localStorage.setItem('merovant_mod_arbeitstraining', '1'); localStorage.setItem('merovant_mod_behinderung', '1');"
-             "location.reload();")
-    page.wait_for_page()
+    page.run("localStorage.setItem('merovant_mod_arbeitstraining', '1'); localStorage.setItem('merovant_mod_behinderung', '1')")
+    reload(page)
     open_view(page, "training")
-    check("♿ Zusatz-Modul: Geschützte Arbeitsplätze (Behinderung)" in text_of(page), "the sheltered block shows with its module")
+    check("♿ Zusatz-Modul: Geschützte Arbeitsplätze (Behinderung)" in body_text(page), "the sheltered block shows with its module")
     page.screenshot("training")
     open_view(page, "tipps")
-    check("📄 ATS-sicher formatieren" in text_of(page), "the tips show")
+    check("📄 ATS-sicher formatieren" in body_text(page), "the tips show")
     page.screenshot("tipps")
     page.end()
 

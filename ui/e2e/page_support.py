@@ -1,0 +1,205 @@
+"""What the page's end-to-end scripts share beside the harness: reading the page and working
+its controls as a user does, waiting for a reload or a paint, screenshots at the two window
+sizes every screen must fit, a returning user's settings, and a loopback stand-in for the
+AI relay.
+
+A script in ui/e2e imports it as `page_support` (Python finds it beside the script; the
+harness comes through PYTHONPATH). CMake runs every other ui/e2e/*.py as a test of its own,
+never this module."""
+import http.server
+import json
+import threading
+
+from harness import check, wait_for
+
+# The window sizes at which every screen must look finished.
+SIZES = ((800, 600), (1280, 900))
+
+
+def attempt(action, fallback=None):
+    """The action's value, or `fallback` when the page answers with an error (as while it reloads)."""
+    try:
+        return action()
+    except Exception:
+        return fallback
+
+
+def painted(page):
+    """Waits until the page has painted what the last step changed (two animation frames)."""
+    page.run_async("const done = arguments[arguments.length - 1];"
+                   "requestAnimationFrame(() => requestAnimationFrame(() => done(true)));")
+
+
+def body_text(page):
+    return page.run("return document.body.innerText")
+
+
+def text(page, css):
+    """The text of the first element under `css`, or None when there is none."""
+    return attempt(lambda: page.run("const e = document.querySelector(arguments[0]); return e ? e.textContent : null", css))
+
+
+def shown(page, css):
+    return attempt(lambda: page.run("return !!document.querySelector(arguments[0])", css), False)
+
+
+def wait_for_text(page, wanted, timeout=30, where=body_text):
+    """Waits until the text that `where` reads of the page holds `wanted`."""
+    return wait_for(lambda: wanted in where(page), timeout)
+
+
+def wait_for_text_under(page, css, wanted, timeout=30):
+    """Waits until the first element under `css` holds `wanted`; returns its text."""
+    return wait_for(lambda: (lambda found: found if found and wanted in found else None)(text(page, css)), timeout)
+
+
+def fill(page, css, value):
+    """Types `value` into the field under `css` as one edit (an input and a change event)."""
+    page.run(
+        "const [css, value] = arguments; const field = document.querySelector(css);"
+        "field.value = value; field.dispatchEvent(new Event('input', { bubbles: true }));"
+        "field.dispatchEvent(new Event('change', { bubbles: true }));", css, value)
+
+
+def press(page, css, label, timeout=10):
+    """Clicks the first enabled button under `css` whose text contains `label`, once there is one."""
+    found = wait_for(lambda: page.run(
+        "const [css, label] = arguments;"
+        "const button = [...document.querySelectorAll(css)].find((b) => b.textContent.includes(label));"
+        "if (!button || button.disabled) return false; button.click(); return true;", css, label), timeout)
+    check(found, f"the button „{label}“ is there")
+
+
+def literal(value):
+    """An XPath string literal for text without straight double quotes."""
+    return '"' + value + '"'
+
+
+def button(label, within=""):
+    """The XPath of the button labelled `label`, below the XPath `within`."""
+    return f"{within}//button[normalize-space(.)={literal(label)}]"
+
+
+def find(page, expression):
+    found = page.call("POST", "/element", {"using": "xpath", "value": expression})
+    return next(iter(found.values()))
+
+
+def click(page, expression):
+    """A real click through the driver (a user gesture), on the element scrolled into the middle."""
+    element = find(page, expression)
+    page.run("arguments[0].scrollIntoView({block: 'center'})", {"element-6066-11e4-a52e-4f735466cecf": element})
+    page.call("POST", f"/element/{element}/click", {})
+
+
+def type_into(page, expression, value):
+    """Types through the driver, key by key; a line break is typed as the Enter key."""
+    page.call("POST", f"/element/{find(page, expression)}/value", {"text": value.replace("\n", "\ue007")})
+
+
+def reload(page, action=None, timeout=60):
+    """Reloads the page (or runs `action`, which reloads it) and waits until the new page shows
+    its screens with the bridge; true when it does in time."""
+    page.run("window.__e2eBefore = true")
+    if action is None:
+        page.run("location.reload()")
+    else:
+        action()
+    return wait_for(lambda: attempt(lambda: page.run(
+        "return !window.__e2eBefore && document.readyState === 'complete' && !!window.__merovant"
+        " && !!document.querySelector('main.content')"), False), timeout)
+
+
+def open_view(page, view):
+    """Opens a screen from the sidebar and waits until it shows."""
+    # The page mounts once the shell's secrets are loaded, a moment after the document.
+    wait_for(lambda: attempt(lambda: page.run(
+        "return !!document.querySelector(`nav [data-view=${arguments[0]}]`)", view), False), 30)
+    page.click(f"nav [data-view={view}]")
+    wait_for(lambda: attempt(lambda: page.run("return document.querySelector('main.content')?.dataset.view"), "") == view, 10)
+
+
+def screenshots(page, name, before=None):
+    """One screenshot at each size, `<name>-<width>x<height>`; `before` runs first at each size."""
+    for width, height in SIZES:
+        page.call("POST", "/window/rect", {"width": width, "height": height})
+        wait_for(lambda: page.run("return window.innerWidth") <= width, 10)
+        if before:
+            page.run(before)
+        painted(page)
+        page.screenshot(f"{name}-{width}x{height}")
+
+
+def as_returning_user(page):
+    """Marks the onboarding done and the guided start off: the next load opens on the screens."""
+    page.run("localStorage.setItem('merovant_onboarded', '1'); localStorage.setItem('merovant_guided_start', '0');")
+
+
+class AiStandIn:
+    """A loopback stand-in for the AI relay: answers POSTs from a queue of (status, body text)
+    and records every request as {"path", "headers" (lower-case names), "body"}. Its `endpoint`
+    is what the settings store as the AI endpoint."""
+
+    def __init__(self):
+        self.answers = []
+        self.requests = []
+        self.lock = threading.Lock()
+        stand_in = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_POST(self):
+                body = self.rfile.read(int(self.headers.get("Content-Length", "0"))).decode("utf-8")
+                with stand_in.lock:
+                    stand_in.requests.append({
+                        "path": self.path,
+                        "headers": {name.lower(): value for name, value in self.headers.items()},
+                        "body": json.loads(body),
+                    })
+                    status, answer = stand_in.answers.pop(0) if stand_in.answers else (500, "{}")
+                data = answer.encode("utf-8")
+                self.send_response(status)
+                self.send_header("Content-Type", "application/json")
+                self.send_header("Content-Length", str(len(data)))
+                self.end_headers()
+                self.wfile.write(data)
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.endpoint = f"http://127.0.0.1:{self.httpd.server_address[1]}/ki/v1/messages"
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def script(self, *answers):
+        """Queues the answers of the next requests and forgets the requests seen so far."""
+        with self.lock:
+            self.answers.extend(answers)
+            self.requests.clear()
+
+    def seen(self):
+        with self.lock:
+            return list(self.requests)
+
+    def tools(self):
+        """The tool that each request seen forced ("" for a request without one)."""
+        return [(request["body"].get("tool_choice") or {}).get("name", "") for request in self.seen()]
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def tool_answer(name, value, usage=None):
+    """The service's answer with the tool call `name` carrying `value`."""
+    answer = {"content": [{"type": "tool_use", "id": "t1", "name": name, "input": value}]}
+    if usage:
+        answer["usage"] = usage
+    return json.dumps(answer, ensure_ascii=False)
+
+
+def text_answer(value, usage=None):
+    """The service's answer with one text block."""
+    answer = {"content": [{"type": "text", "text": value}]}
+    if usage:
+        answer["usage"] = usage
+    return json.dumps(answer, ensure_ascii=False)
