@@ -10,6 +10,7 @@
 #include "platform/gtk/page_scripts.h"
 #include "platform/gtk/printing.h"
 #include "platform/gtk/secrets.h"
+#include "platform/gtk/shell_arguments.h"
 #include "platform/gtk/shell_functions.h"
 #include "platform/gtk/updater.h"
 
@@ -31,16 +32,6 @@ namespace merovant::platform::gtk {
 namespace {
 
 constexpr char message_handler_name[] = "merovant";
-
-std::string text_of(Json const& args, char const* key, std::string fallback = {})
-{
-    if (args.is_object()) {
-        auto it = args.find(key);
-        if (it != args.end() && it->is_string())
-            return it->get<std::string>();
-    }
-    return fallback;
-}
 
 // One reply of the page's message, answered on the window's thread.
 struct PendingReply {
