@@ -67,6 +67,17 @@ constexpr char locked_pdf[] = "OCR: Das PDF-Dokument ist kennwortgeschützt (0x8
 constexpr char truncated_pdf[] = "OCR: Das PDF-Dokument ist unvollständig (die Datei ist abgeschnitten) (0x80070026)";
 constexpr char missing_file[] = "Datei nicht lesbar: No such file or directory (os error 2)";
 
+// The whole-text and the page-by-page reading of a PDF refuse it alike.
+void expect_both_readers_refuse(std::string const& path, std::string const& message, char const* name)
+{
+    auto text = ocr_pdf_text(path, 60);
+    auto pages = ocr_pdf_pages(path, 60);
+    ASSERT_FALSE(text) << name;
+    ASSERT_FALSE(pages) << name;
+    EXPECT_EQ(text.error(), message) << name;
+    EXPECT_EQ(pages.error(), message) << name;
+}
+
 TEST(OcrImageFile, ReadsGermanTextWithFewErrors)
 {
     TemporaryFolder folder;
@@ -231,12 +242,7 @@ TEST(PdfJobs, DocumentsThatCannotBeOpened)
     for (auto const& test : cases) {
         auto const path = (folder / test.name).string();
         EXPECT_EQ(pdf_page_count(path).error(), test.message) << test.name;
-        auto text = ocr_pdf_text(path, 60);
-        auto pages = ocr_pdf_pages(path, 60);
-        ASSERT_FALSE(text) << test.name;
-        ASSERT_FALSE(pages) << test.name;
-        EXPECT_EQ(text.error(), test.message) << test.name;
-        EXPECT_EQ(pages.error(), test.message) << test.name;
+        expect_both_readers_refuse(path, test.message, test.name);
     }
 }
 
@@ -295,12 +301,7 @@ TEST(PdfJobs, PagesWhoseImagesDeclareTooManyPixels)
         merovant::testing::write_file(path, test.pdf);
         // Counting pages renders nothing, so it still answers.
         EXPECT_EQ(pdf_page_count(path).value_or(0), test.pages) << test.name;
-        auto text = ocr_pdf_text(path, 60);
-        auto pages = ocr_pdf_pages(path, 60);
-        ASSERT_FALSE(text) << test.name;
-        ASSERT_FALSE(pages) << test.name;
-        EXPECT_EQ(text.error(), test.message) << test.name;
-        EXPECT_EQ(pages.error(), test.message) << test.name;
+        expect_both_readers_refuse(path, test.message, test.name);
     }
     // Pages beyond the limit are not looked at.
     merovant::testing::write_file(folder / "bilder.pdf", drawn_too_often);
