@@ -2,24 +2,10 @@ import { describe, expect, it } from "vitest";
 import type { Application } from "../applications/applications.svelte";
 import { dayMonthText, downloadName, fillPlan, formSelection, monthOfDatum, overviewSelection } from "./fillPlan";
 import { FORM_FIELDS } from "./formFields";
+import { numberedApplication as record } from "./testApplications";
 
 const now = new Date(2026, 0, 20, 10, 0);
 const profile = { vorname: "Anna", nachname: "Muster", ahv: "756.1234.5678.97" };
-
-function record(n: number, fields: Partial<Application> = {}): Application {
-  return {
-    id: String(1000 + n),
-    titel: `Stelle ${n}`,
-    datum: `${n}.1.2026`,
-    job: "",
-    status: "beworben",
-    art: "Elektronisch (Online/E-Mail)",
-    firma: `Firma ${n}`,
-    anschreiben: "",
-    cv_optimiert: "",
-    ...fields,
-  };
-}
 
 // Twenty January applications, newest first (record 20 is the newest), and one typed with a
 // two-digit year that must not count as January 2026.

@@ -1,10 +1,10 @@
 // @vitest-environment node
 import { PDFCheckBox, PDFDocument, PDFName, PDFTextField } from "pdf-lib";
 import { beforeAll, describe, expect, it } from "vitest";
-import type { Application } from "../applications/applications.svelte";
 import { fillPlan } from "./fillPlan";
 import { FormFillError, fillForm } from "./fillForm";
 import { FORM_FIELDS } from "./formFields";
+import { numberedApplication as record } from "./testApplications";
 import { STAND_IN_TITLE, makeStandInForm } from "./standInForm";
 
 let standIn: Uint8Array;
@@ -13,21 +13,6 @@ beforeAll(async () => {
 });
 
 const now = new Date(2026, 0, 20);
-
-function record(n: number, fields: Partial<Application> = {}): Application {
-  return {
-    id: String(n),
-    titel: `Stelle ${n}`,
-    datum: `${n}.1.2026`,
-    job: "",
-    status: "beworben",
-    art: "Elektronisch (Online/E-Mail)",
-    firma: `Firma ${n}`,
-    anschreiben: "",
-    cv_optimiert: "",
-    ...fields,
-  };
-}
 
 function onState(box: PDFCheckBox): string {
   return box.acroField
