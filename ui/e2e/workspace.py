@@ -300,14 +300,19 @@ def generation(page, ai):
         check(prompt.startswith("Hier sind die Unterlagen.\n\n=== LEBENSLAUF (IST-ZUSTAND) ===\n" + CV_TEXT), "the prompt starts with the CV")
     check(value_of(page, "textarea[aria-label='Motivationsschreiben (bearbeitbar)']") == AI_LETTER, "the letter editor holds the AI's letter")
     check(value_of(page, "textarea[aria-label='Optimierter Lebenslauf (bearbeitbar)']") == AI_CV, "the CV editor holds the AI's CV")
+    # The letter check's card comes a moment after the letter and pushes everything below
+    # it down: a click aimed before it lands would hit whatever moved under the pointer.
+    check(bool(wait_for(lambda: page.run("return !!document.querySelector('.result-block .letter .check')"), 30)),
+          "the letter check reports on the AI's letter")
     check(wait_for_text(page, "🧮 Dieser Aufruf: ~$0.031", 10), "the cost line is shown")
     check("📜 Kestrune fragt nach (1)" in body_text(page) and "✂️ Kürzungs-Vorschläge (1)" in body_text(page),
           "the follow-up question and the shortening are offered")
     shots(page, "result-top", ".result-block")
 
     click(page, button("✓ kürzen übernehmen"))
-    cv = value_of(page, "textarea[aria-label='Optimierter Lebenslauf (bearbeitbar)']") or ""
-    check("- Warenannahme\n" in cv + "\n" and "Inventur" not in cv, "the shortening changes the CV editor")
+    shortened = wait_for(lambda: (lambda cv: "- Warenannahme\n" in cv + "\n" and "Inventur" not in cv)(
+        value_of(page, "textarea[aria-label='Optimierter Lebenslauf (bearbeitbar)']") or ""), 30)
+    check(shortened, "the shortening changes the CV editor")
     check(value_of(page, "textarea[aria-label='Motivationsschreiben (bearbeitbar)']") == AI_LETTER, "and leaves the letter")
 
 
