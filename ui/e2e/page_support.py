@@ -1,7 +1,7 @@
 """What the page's end-to-end scripts share beside the harness: reading the page and working
 its controls as a user does, waiting for a reload or a paint, screenshots at the two window
-sizes every screen must fit, a returning user's settings, and a loopback stand-in for the
-AI relay.
+sizes every screen must fit, a returning user's settings, and loopback stand-ins for the
+AI relay and other JSON services.
 
 A script in ui/e2e imports it as `page_support` (Python finds it beside the script; the
 harness comes through PYTHONPATH). CMake runs every other ui/e2e/*.py as a test of its own,
@@ -135,10 +135,10 @@ def as_returning_user(page):
     page.run("localStorage.setItem('merovant_onboarded', '1'); localStorage.setItem('merovant_guided_start', '0');")
 
 
-class AiStandIn:
-    """A loopback stand-in for the AI relay: answers POSTs from a queue of (status, body text)
-    and records every request as {"path", "headers" (lower-case names), "body"}. Its `endpoint`
-    is what the settings store as the AI endpoint."""
+class PostStandIn:
+    """A loopback stand-in for a JSON service: answers POSTs from a queue of (status, body text)
+    and records every request as {"path", "headers" (lower-case names), "body" (None when
+    empty)}. `base` is its address, for a MEROVANT_*_URL variable."""
 
     def __init__(self):
         self.answers = []
@@ -153,7 +153,7 @@ class AiStandIn:
                     stand_in.requests.append({
                         "path": self.path,
                         "headers": {name.lower(): value for name, value in self.headers.items()},
-                        "body": json.loads(body),
+                        "body": json.loads(body) if body else None,
                     })
                     status, answer = stand_in.answers.pop(0) if stand_in.answers else (500, "{}")
                 data = answer.encode("utf-8")
@@ -167,7 +167,7 @@ class AiStandIn:
                 pass
 
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.endpoint = f"http://127.0.0.1:{self.httpd.server_address[1]}/ki/v1/messages"
+        self.base = f"http://127.0.0.1:{self.httpd.server_address[1]}"
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
 
     def script(self, *answers):
@@ -180,13 +180,21 @@ class AiStandIn:
         with self.lock:
             return list(self.requests)
 
-    def tools(self):
-        """The tool that each request seen forced ("" for a request without one)."""
-        return [(request["body"].get("tool_choice") or {}).get("name", "") for request in self.seen()]
-
     def stop(self):
         self.httpd.shutdown()
         self.httpd.server_close()
+
+
+class AiStandIn(PostStandIn):
+    """The stand-in for the AI relay; its `endpoint` is what the settings store as the AI endpoint."""
+
+    def __init__(self):
+        super().__init__()
+        self.endpoint = self.base + "/ki/v1/messages"
+
+    def tools(self):
+        """The tool that each request seen forced ("" for a request without one)."""
+        return [(request["body"].get("tool_choice") or {}).get("name", "") for request in self.seen()]
 
 
 def tool_answer(name, value, usage=None):

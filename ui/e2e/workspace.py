@@ -16,13 +16,13 @@ starts: a job page with a JSON-LD posting, Zefix and the AI relay.
   re-check of the optimised CV shows its row.
 Screenshots at 800 × 600 and 1280 × 900 land in the artefacts."""
 import base64
-import http.server
 import json
 import subprocess
-import threading
 import time
 
 from harness import Desktop, check, run, wait_for
+from page_support import (AiStandIn, PostStandIn, as_returning_user, body_text, button, click, fill, find, painted, reload,
+                          screenshots, tool_answer, type_into, wait_for_text)
 
 TOKEN = "tok-workspace-e2e"
 ZEFIX_USER = "zefix-demo"
@@ -87,122 +87,18 @@ GENERATION = {
 TYPED_LETTER = "Sehr geehrte Frau Beispiel\nIch bin ein Teamplayer und freue mich auf die Zusammenarbeit mit Ihnen.\nMit freundlichen Grüßen"
 
 
-class PostStandIn:
-    """Answers POSTs from a queue of (status, body) and records every request."""
-
-    def __init__(self, path_suffix):
-        self.answers = []
-        self.requests = []
-        self.lock = threading.Lock()
-        stand_in = self
-
-        class Handler(http.server.BaseHTTPRequestHandler):
-            def do_POST(self):
-                length = int(self.headers.get("Content-Length", "0"))
-                body = self.rfile.read(length).decode("utf-8")
-                with stand_in.lock:
-                    stand_in.requests.append({
-                        "path": self.path,
-                        "headers": {name.lower(): value for name, value in self.headers.items()},
-                        "body": json.loads(body) if body else None,
-                    })
-                    status, answer = stand_in.answers.pop(0) if stand_in.answers else (500, "{}")
-                data = answer.encode("utf-8")
-                self.send_response(status)
-                self.send_header("Content-Type", "application/json")
-                self.send_header("Content-Length", str(len(data)))
-                self.end_headers()
-                self.wfile.write(data)
-
-            def log_message(self, *args):
-                pass
-
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.base = f"http://127.0.0.1:{self.httpd.server_address[1]}"
-        self.endpoint = self.base + path_suffix
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
-
-    def script(self, *answers):
-        with self.lock:
-            self.answers.extend(answers)
-            self.requests.clear()
-
-    def seen(self):
-        with self.lock:
-            return list(self.requests)
-
-    def stop(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
-
-
-def literal(text):
-    return '"' + text + '"'
-
-
-def find(page, expression):
-    found = page.call("POST", "/element", {"using": "xpath", "value": expression})
-    return next(iter(found.values()))
-
-
-def click(page, expression):
-    """A real click through the driver, on the element scrolled into view."""
-    element = find(page, expression)
-    page.run("arguments[0].scrollIntoView({block: 'center'})", {"element-6066-11e4-a52e-4f735466cecf": element})
-    page.call("POST", f"/element/{element}/click", {})
-
-
-def type_into(page, expression, text):
-    # The driver types a line break as the Enter key.
-    page.call("POST", f"/element/{find(page, expression)}/value", {"text": text.replace("\n", "\ue007")})
-
-
 def clear(page, expression):
     page.call("POST", f"/element/{find(page, expression)}/clear", {})
-
-
-def button(label, within=""):
-    return f"{within}//button[normalize-space(.)={literal(label)}]"
-
-
-def paste(page, label, text):
-    page.run("const [label, text] = arguments; const area = document.querySelector(`textarea[aria-label=\"${label}\"]`);"
-             "area.value = text; area.dispatchEvent(new Event('input', { bubbles: true }));", label, text)
 
 
 def value_of(page, css):
     return page.run("return document.querySelector(arguments[0])?.value ?? null", css)
 
 
-def body_text(page):
-    return page.run("return document.body.innerText")
-
-
-def wait_for_text(page, text, timeout=30):
-    return wait_for(lambda: text in body_text(page), timeout)
-
-
-def painted(page):
-    page.run_async("const done = arguments[arguments.length - 1];"
-                   "requestAnimationFrame(() => requestAnimationFrame(() => done(true)));")
-
-
-def reload(page):
-    page.run("window.__beforeReload = true; location.reload();")
-    wait_for(lambda: page.run("return !window.__beforeReload && document.readyState === 'complete' && !!window.__merovant"), 60)
-
-
 def shots(page, name, css=None):
     """One screenshot per window size, scrolled to the element when one is named."""
-    for width, height in ((800, 600), (1280, 900)):
-        page.call("POST", "/window/rect", {"width": width, "height": height})
-        wait_for(lambda: page.run("return window.innerWidth") <= width, 10)
-        if css:
-            page.run("document.querySelector(arguments[0])?.scrollIntoView({block: 'start'})", css)
-        else:
-            page.run("window.scrollTo(0, 0)")
-        painted(page)
-        page.screenshot(f"{name}-{width}x{height}")
+    scroll = f"document.querySelector({json.dumps(css)})?.scrollIntoView({{block: 'start'}})" if css else "window.scrollTo(0, 0)"
+    screenshots(page, name, scroll)
 
 
 def stored_list(page, key):
@@ -267,7 +163,7 @@ def company_check(page, zefix):
 
 
 def analysis(page):
-    paste(page, "Dein Lebenslauf", CV_TEXT)
+    fill(page, "textarea[aria-label='Dein Lebenslauf']", CV_TEXT)
     click(page, button("ATS-Check starten"))
     check(bool(wait_for(lambda: page.run("return document.querySelectorAll('.dial').length") == 3, 30)), "the analysis shows three dials")
     captions = page.run("return [...document.querySelectorAll('.dial figcaption')].map((c) => c.textContent)")
@@ -285,8 +181,7 @@ def analysis(page):
 
 def generation(page, ai):
     usage = {"input_tokens": 2400, "output_tokens": 1600}
-    ai.script((200, json.dumps({"content": [{"type": "tool_use", "id": "t1", "name": "bewerbung", "input": GENERATION}],
-                                "usage": usage}, ensure_ascii=False)))
+    ai.script((200, tool_answer("bewerbung", GENERATION, usage)))
     click(page, button("Mit KI erstellen"))
     check(bool(wait_for(lambda: page.run("return !!document.querySelector('.result-block')"), 60)), "the result block appears")
     seen = ai.seen()
@@ -378,8 +273,8 @@ def print_letter(desktop, page):
 
 
 def test(desktop: Desktop):
-    ai = PostStandIn("/ki/v1/messages")
-    zefix = PostStandIn("")
+    ai = AiStandIn()
+    zefix = PostStandIn()
     job_server = desktop.serve({"/stelle/7": (200, {"Content-Type": "text/html; charset=utf-8"}, JOB_PAGE)})
     try:
         page = desktop.start(extra_environment={"MEROVANT_ZEFIX_URL": zefix.base})
@@ -387,10 +282,10 @@ def test(desktop: Desktop):
             stored = page.invoke("plugin:secrets|store", {"key": key, "value": value})
             check("ok" in stored, f"{key} goes to the shell's secret store ({stored})")
         page.run("localStorage.clear(); const [endpoint, user] = arguments;"
-                 "localStorage.setItem('merovant_ki_endpoint', endpoint); localStorage.setItem('merovant_zefix_user', user);"
-                 "localStorage.setItem('merovant_onboarded', '1'); localStorage.setItem('merovant_guided_start', '0');",
+                 "localStorage.setItem('merovant_ki_endpoint', endpoint); localStorage.setItem('merovant_zefix_user', user);",
                  ai.endpoint, ZEFIX_USER)
-        reload(page)
+        as_returning_user(page)
+        check(bool(reload(page)), "the page comes back after the reload")
         check(bool(wait_for(lambda: page.run("return document.querySelector('main')?.dataset.view") == "bewerbung", 30)),
               "the workspace is the first screen without the guided start")
         check(wait_for_text(page, "Schritt 1: Lebenslauf und Stellenanzeige eingeben (oder PDF importieren)."), "the next step asks for the texts")
