@@ -66,11 +66,6 @@ def png(path, width, height):
                      + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
-def printed(desktop, number, timeout=120):
-    return wait_for(lambda: desktop.prints.file(number).exists() and desktop.prints.file(number).stat().st_size > 0,
-                    timeout)
-
-
 def fonts(page):
     widths = page.run(
         "const context = document.createElement('canvas').getContext('2d');"
@@ -136,7 +131,7 @@ def maker(desktop, page):
     screenshots(page, "cvmaker")
 
     press(page, ".side button", "📄 Als PDF")
-    check(printed(desktop, 1), "„📄 Als PDF“ prints")
+    check(desktop.prints.wait_for(1), "„📄 Als PDF“ prints")
     shutil.copy(desktop.prints.file(1), desktop.artifacts / "print-cv.pdf")
     page_text = desktop.prints.text(1)
     check("Anna Muster" in page_text and "Aufgabe Nummer 1 " in page_text and "Aufgabe Nummer 70" in page_text,
@@ -211,7 +206,7 @@ def all_templates(desktop, page, number):
         return number
     number += 1
     press(page, "button", "📑 Alle")
-    check(printed(desktop, number, 240), "every template prints")
+    check(desktop.prints.wait_for(number, 240), "every template prints")
     pages = desktop.prints.page_sizes(number)
     check(len(pages) >= 58, f"one page or more per fixed template ({len(pages)})")
     check(wait_for(lambda: not shown(page, "#cv-all-print-area"), 10), "the sheet goes once the print has answered")
@@ -221,7 +216,7 @@ def all_templates(desktop, page, number):
 def landscape(desktop, page, number):
     number += 1
     answer = page.invoke("plugin:print|print", {"orientation": "landscape"}, timeout=120)
-    check(answer == {"ok": "printed"} and printed(desktop, number), f"a landscape print is made ({answer})")
+    check(answer == {"ok": "printed"} and desktop.prints.wait_for(number), f"a landscape print is made ({answer})")
     check(desktop.prints.page_sizes(number)[:1] == [(842, 595)], "a landscape print is A4 across")
     return number
 

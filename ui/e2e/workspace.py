@@ -264,8 +264,7 @@ def save_application(desktop, page):
 
 def print_letter(desktop, page):
     click(page, button("🖨️ Drucken (Browser)", "//section[contains(@class, 'template')][.//h3[contains(., '✉️')]]"))
-    check(bool(wait_for(lambda: desktop.prints.file(1).exists() and desktop.prints.file(1).stat().st_size > 0, 60)),
-          "the letter is printed through the print hook")
+    check(desktop.prints.wait_for(1), "the letter is printed through the print hook")
     text = desktop.prints.text(1)
     check("Teamplayer" in text, "the print holds the letter")
     check("Staplerfahren" not in text and "Dein Lebenslauf" not in text and "Vorlage wählen" not in text,

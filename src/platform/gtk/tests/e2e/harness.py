@@ -32,7 +32,8 @@ What a Desktop gives a script:
   handler: `desktop.home.opened()` lists the addresses the program handed to it.
 - The test hooks of the program: `desktop.dialogs` (MEROVANT_TEST_DIALOGS: queue answers with
   answer(...), read the log with log() / wait_for_log(n)) and `desktop.prints`
-  (MEROVANT_TEST_PRINT_DIR: the printed PDFs, their text and page sizes).
+  (MEROVANT_TEST_PRINT_DIR: the printed PDFs, wait_for(n) until one is whole, their text and
+  page sizes).
 - `desktop.start()` launches the program with --automation through the driver and waits for
   the page and its bridge; `desktop.exit_code()` waits for the program's exit code;
   `desktop.run_program(args)` runs it without the driver (for start-up failures).
@@ -306,6 +307,21 @@ class PrintFolder:
 
     def file(self, number):
         return self.path / f"print-{number}.pdf"
+
+    def whole(self, number):
+        """True once print-<number>.pdf is written to its end: GTK's file printer writes it
+        piece by piece, and a PDF's last line is %%EOF."""
+        path = self.file(number)
+        try:
+            with path.open("rb") as pdf:
+                pdf.seek(max(0, path.stat().st_size - 1024))
+                return b"%%EOF" in pdf.read()
+        except FileNotFoundError:
+            return False
+
+    def wait_for(self, number, timeout=120):
+        """Waits until print-<number>.pdf is whole; true when it is in time."""
+        return bool(wait_for(lambda: self.whole(number), timeout, 0.1))
 
     def text(self, number):
         """The PDF's text through pdftotext."""
