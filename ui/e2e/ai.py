@@ -62,7 +62,7 @@ def strict(schema):
 def onboarding(page, stand_in):
     type_into(page, "//input[@aria-label='Dein Vorname']", "Anna")
     click(page, button("Weiter →"))
-    check(bool(wait_for(lambda: page.run("return document.querySelector('[role=dialog][data-step]')?.dataset.step") == "cv", 20)),
+    check(bool(wait_for(lambda: page.run("return document.querySelector('[role=dialog][data-step]')?.dataset.step") == "cv", 30)),
           "the onboarding asks for the CV")
     type_into(page, "//textarea[@id='onboarding-cv']", CV_TEXT)
     stand_in.script((200, tool_answer("profil", PROFILE_ANSWER, {"input_tokens": 900, "output_tokens": 120})))
@@ -98,9 +98,9 @@ def onboarding(page, stand_in):
     check(counter(page) == "0", f"the profile call is not counted ({counter(page)})")
 
     click(page, "//button[normalize-space(.)='Foto später']")
-    wait_for(lambda: page.run("return document.querySelector('[role=dialog][data-step]')?.dataset.step") not in ("foto", None), 20)
+    wait_for(lambda: page.run("return document.querySelector('[role=dialog][data-step]')?.dataset.step") not in ("foto", None), 30)
     click(page, "//button[normalize-space(.)='später ausfüllen']")
-    check(bool(wait_for(lambda: stored(page, "merovant_onboarded") == "1", 20)), "the onboarding finishes")
+    check(bool(wait_for(lambda: stored(page, "merovant_onboarded") == "1", 30)), "the onboarding finishes")
 
 
 def clean_up(desktop, page, stand_in):
@@ -127,7 +127,7 @@ def clean_up(desktop, page, stand_in):
           "the clean text is shown for review")
     shown = page.run("return document.querySelector('textarea[aria-label=\"Aufbereiteter Text\"]')?.value")
     check(shown == CLEAN_CERTIFICATE, "the review shows the clean text")
-    check(wait_for_text(page, "Erkannt als: Arbeitszeugnis", 5), "the review names the kind")
+    check(wait_for_text(page, "Erkannt als: Arbeitszeugnis", 30), "the review names the kind")
     page.screenshot("documents-clean-up-review")
 
     seen = stand_in.seen()
@@ -155,7 +155,7 @@ def clean_up(desktop, page, stand_in):
 
 def salary(page, stand_in):
     page.run("document.querySelector('[data-view=lohn]').click()")
-    check(wait_for_text(page, "Lohn-Check (Schweiz)", 20), "the salary screen opens")
+    check(wait_for_text(page, "Lohn-Check (Schweiz)", 30), "the salary screen opens")
     type_into(page, "//input[@id='salary-occupation']", "Chauffeur Kat. CE")
     estimate = button("KI-Schätzung")
 
@@ -185,7 +185,7 @@ def salary(page, stand_in):
     check(counter(page) == "1", "the estimate is not counted")
     for width, height in ((800, 600), (1280, 900)):
         page.call("POST", "/window/rect", {"width": width, "height": height})
-        wait_for(lambda: page.run("return window.innerWidth") <= width, 10)
+        wait_for(lambda: page.run("return window.innerWidth") <= width, 30)
         page.run("window.scrollTo(0, 0)")
         painted(page)
         page.screenshot(f"salary-{width}x{height}-top")

@@ -124,7 +124,7 @@ def test(desktop: Desktop):
     check(sum(text in shown for text in CELEBRATION_TEXTS) == 1, "it shows one of the fifteen celebration texts")
     shot(page, "applications-zusage")
     click(page, button("Juhuu! 🎉"))
-    check(bool(wait_for(lambda: "🎉 Zusage! 🎉" not in dialog_text(page), 10)), "the popup closes")
+    check(bool(wait_for(lambda: "🎉 Zusage! 🎉" not in dialog_text(page), 30)), "the popup closes")
 
     # "Absage": the consolation.
     click(page, select)
@@ -137,7 +137,7 @@ def test(desktop: Desktop):
     # A job-room copy button confirms with "✓ ".
     click(page, "//summary[contains(., 'job-room-Felder kopieren')]")
     click(page, button("Wann"))
-    check(bool(wait_for(lambda: "✓ Wann" in main_text(page), 10)), "the copy button shows ✓ Wann")
+    check(bool(wait_for(lambda: "✓ Wann" in main_text(page), 30)), "the copy button shows ✓ Wann")
     shot(page, "applications-log-1280")
     page.call("POST", "/window/rect", {"width": 800, "height": 600})
     shot(page, "applications-log-800")

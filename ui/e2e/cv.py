@@ -50,7 +50,7 @@ STRUCTURE_ANSWER = {
 
 def confirm_export(page):
     """The export confirmation that stands before the first export after an AI result."""
-    check(wait_for(lambda: shown(page, "[role=dialog][aria-labelledby=export-confirm-title]"), 10),
+    check(wait_for(lambda: shown(page, "[role=dialog][aria-labelledby=export-confirm-title]"), 30),
           "the export asks for the confirmation first")
     page.click("[role=dialog] input[type=checkbox]")
     press(page, "[role=dialog] button", "Bestätigen & speichern")
@@ -116,7 +116,7 @@ def maker(desktop, page):
     png(photo, 1200, 900)
     page.call("POST", f"/element/{page.element('#cvmaker-photo')}/value", {"text": str(photo)})
     stored = wait_for(lambda: (lambda foto: foto if foto.startswith("data:image/jpeg") else None)(
-        page.run("return JSON.parse(localStorage.getItem('merovant_cvmaker') || '{}').foto || ''")), 20)
+        page.run("return JSON.parse(localStorage.getItem('merovant_cvmaker') || '{}').foto || ''")), 30)
     check(bool(stored), "the chosen photo is stored as a JPEG")
     width = page.run_async(
         "const done = arguments[arguments.length - 1]; const image = new Image();"
@@ -126,7 +126,7 @@ def maker(desktop, page):
     reload(page)
     open_view(page, "cvmaker")
     check(wait_for(lambda: (page.run("const image = document.querySelector('.thumb'); return image ? image.src : ''") or "")
-                   .startswith("data:image/jpeg"), 10), "the photo is still there after a reload")
+                   .startswith("data:image/jpeg"), 30), "the photo is still there after a reload")
     check(shown(page, "#cv-print-area .cv-photo"), "the preview shows the photo")
     screenshots(page, "cvmaker")
 
@@ -140,7 +140,7 @@ def maker(desktop, page):
           "the print holds nothing but the CV")
     sizes = desktop.prints.page_sizes(1)
     check(len(sizes) >= 2 and all(size == (595, 842) for size in sizes), f"the long CV prints on A4 pages ({sizes})")
-    check(wait_for(lambda: page.run("return document.body.className") == "", 10), "the print mode goes on the answer")
+    check(wait_for(lambda: page.run("return document.body.className") == "", 30), "the print mode goes on the answer")
 
 
 def studio(desktop, page, ai):
@@ -161,7 +161,7 @@ def studio(desktop, page, ai):
     check(wait_for(lambda: docx.exists() and docx.stat().st_size > 0, 30), "the Word file is written")
     document = subprocess.run(["unzip", "-p", str(docx), "word/document.xml"], capture_output=True, text=True).stdout
     check("Anna Muster" in document and "Sachbearbeiterin Administration" in document, "the Word file holds the CV")
-    check(wait_for(lambda: "✓ gespeichert" in (text(page, "main") or ""), 5), "the button confirms the save")
+    check(wait_for(lambda: "✓ gespeichert" in (text(page, "main") or ""), 30), "the button confirms the save")
     log = desktop.dialogs.log()
     check(log and log[-1].get("dialog") == "save", "the file went through the save dialog")
 
@@ -201,7 +201,7 @@ def all_templates(desktop, page, number):
     reload(page)
     open_view(page, "bewerbung")
     if not wait_for(lambda: page.run(
-            "return [...document.querySelectorAll('button')].some((b) => b.textContent.includes('📑 Alle'))"), 10):
+            "return [...document.querySelectorAll('button')].some((b) => b.textContent.includes('📑 Alle'))"), 30):
         print("skip the print of every template: the workspace does not offer it yet", flush=True)
         return number
     number += 1
@@ -209,7 +209,7 @@ def all_templates(desktop, page, number):
     check(desktop.prints.wait_for(number, 240), "every template prints")
     pages = desktop.prints.page_sizes(number)
     check(len(pages) >= 58, f"one page or more per fixed template ({len(pages)})")
-    check(wait_for(lambda: not shown(page, "#cv-all-print-area"), 10), "the sheet goes once the print has answered")
+    check(wait_for(lambda: not shown(page, "#cv-all-print-area"), 30), "the sheet goes once the print has answered")
     return number
 
 

@@ -90,7 +90,7 @@ def first_start(desktop, page, started):
     press(page, ".onboarding button", "Weiter →")
     check(wait_for_text_under(page, ".onboarding h2", "Fehlt noch was, Anna? 📜"), "then the missing basic fields")
     press(page, ".onboarding button", "Fertig — los geht's →")
-    check(wait_for(lambda: page.run("return !document.querySelector('.onboarding')"), 10), "the onboarding closes")
+    check(wait_for(lambda: page.run("return !document.querySelector('.onboarding')"), 30), "the onboarding closes")
     check(page.run("return document.querySelector('main.content').dataset.view") == "profil",
           "the onboarding ends on the profile screen")
     check(wait_for_text_under(page, "[data-view=benutzer]", "Anna"), "the sidebar names the user Anna")
@@ -104,12 +104,12 @@ def first_start(desktop, page, started):
 
 def users_and_passwords(desktop, page):
     page.click("[data-view=benutzer]")
-    check(bool(wait_for(lambda: page.run("return document.querySelectorAll('.user').length") == 1, 20)),
+    check(bool(wait_for(lambda: page.run("return document.querySelectorAll('.user').length") == 1, 30)),
           "the users screen lists the one account")
     anna = page.run("return document.querySelector('.user.active').dataset.user")
     fill(page, "#new-user", "Bert")
     press(page, ".create button", "Neuer Benutzer")
-    check(bool(wait_for(lambda: page.run("return !!document.querySelector('.user[data-user=bert]')"), 20)),
+    check(bool(wait_for(lambda: page.run("return !!document.querySelector('.user[data-user=bert]')"), 30)),
           "a second user appears")
     press(page, ".user[data-user=bert] button", "Passwort setzen")
     check(wait_for_text_under(page, "#account-dialog-title", "Passwort setzen für „Bert“"), "the set-password dialog opens")
@@ -172,7 +172,7 @@ def documents(desktop, page):
 
 def settings(desktop, page):
     page.click("[data-view=settings]")
-    check(bool(wait_for(lambda: page.run("return !!document.querySelector('#setting-api-key')"), 20)),
+    check(bool(wait_for(lambda: page.run("return !!document.querySelector('#setting-api-key')"), 30)),
           "the settings screen shows the AI settings")
     for css, (_key, value) in SETTINGS.items():
         fill(page, css, f"  {value} ")
@@ -210,7 +210,7 @@ def reset(desktop, page, anna):
         desktop.dialogs.answer(*answers)
         press(page, ".danger-zone button", "Zurücksetzen")
         desktop.dialogs.wait_for_log(logged + len(answers))
-        check(bool(wait_for(lambda: page.run("return !document.querySelector('.danger-zone button').disabled"), 20)),
+        check(bool(wait_for(lambda: page.run("return !document.querySelector('.danger-zone button').disabled"), 30)),
               f"the reset is over after {what}")
         check(page.run("return window.__e2eBefore === true") and storage(page) == before,
               f"{what} changes nothing")

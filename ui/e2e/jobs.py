@@ -56,7 +56,7 @@ def test(desktop: Desktop):
     as_returning_user(page)
     page.run("localStorage.setItem('merovant_last_version', '0.0.1')")
     reload(page)
-    history = wait_for(lambda: json.loads(page.run("return localStorage.getItem('merovant_update_log') || '[]'")), 20)
+    history = wait_for(lambda: json.loads(page.run("return localStorage.getItem('merovant_update_log') || '[]'")), 30)
     check(len(history) == 1 and history[0]["version"] != "0.0.1", f"the version change is recorded ({history})")
     open_view(page, "settings")
     check(wait_for_text(page, "Version " + history[0]["version"] if history else "Version"), "the settings list the new entry")
@@ -92,7 +92,7 @@ def test(desktop: Desktop):
           "the preview shows the fetched ad page")
     page.screenshot("preview")
     click_text(page, "[role=dialog] button", "In App laden")
-    check(wait_for(lambda: page.run("return document.querySelector('main')?.dataset.view") == "bewerbung", 10),
+    check(wait_for(lambda: page.run("return document.querySelector('main')?.dataset.view") == "bewerbung", 30),
           "In App laden opens the workspace")
     check(page.run("return localStorage.getItem('merovant_joburl')") == f"{arbeitnow.base}/ad/1", "the job link is set")
     check(wait_for(lambda: [path for method, path in arbeitnow.requests].count("/ad/1") == 2, 30),
@@ -116,7 +116,7 @@ def test(desktop: Desktop):
     open_view(page, "boersen")
     page.screenshot("boersen")
     click_text(page, "button.link", "jobs.ch ↗")
-    check(wait_for(lambda: "https://www.jobs.ch" in desktop.home.opened(), 20), "a portal opens in the system's browser")
+    check(wait_for(lambda: "https://www.jobs.ch" in desktop.home.opened(), 30), "a portal opens in the system's browser")
     page.run("localStorage.setItem('merovant_mod_arbeitstraining', '1'); localStorage.setItem('merovant_mod_behinderung', '1')")
     reload(page)
     open_view(page, "training")

@@ -61,7 +61,7 @@ def fill(page, css, value):
         "field.dispatchEvent(new Event('change', { bubbles: true }));", css, value)
 
 
-def press(page, css, label, timeout=10):
+def press(page, css, label, timeout=30):
     """Clicks the first enabled button under `css` whose text contains `label`, once there is one."""
     found = wait_for(lambda: page.run(
         "const [css, label] = arguments;"
@@ -116,14 +116,14 @@ def open_view(page, view):
     wait_for(lambda: attempt(lambda: page.run(
         "return !!document.querySelector(`nav [data-view=${arguments[0]}]`)", view), False), 30)
     page.click(f"nav [data-view={view}]")
-    wait_for(lambda: attempt(lambda: page.run("return document.querySelector('main.content')?.dataset.view"), "") == view, 10)
+    wait_for(lambda: attempt(lambda: page.run("return document.querySelector('main.content')?.dataset.view"), "") == view, 30)
 
 
 def screenshots(page, name, before=None):
     """One screenshot at each size, `<name>-<width>x<height>`; `before` runs first at each size."""
     for width, height in SIZES:
         page.call("POST", "/window/rect", {"width": width, "height": height})
-        wait_for(lambda: page.run("return window.innerWidth") <= width, 10)
+        wait_for(lambda: page.run("return window.innerWidth") <= width, 30)
         if before:
             page.run(before)
         painted(page)

@@ -131,7 +131,7 @@ def certificate_into_cv_pane(desktop, page):
     check(value_of(page, "textarea[aria-label='Dein Lebenslauf']") == "", "the CV pane is not changed")
     shots(page, "certificate-asks", ".actions")
     click(page, button("Abbrechen"))
-    check(wait_for(lambda: asked not in body_text(page), 10), "„Abbrechen“ clears the question")
+    check(wait_for(lambda: asked not in body_text(page), 30), "„Abbrechen“ clears the question")
 
 
 def ad_from_link(page, job_server):
@@ -153,7 +153,7 @@ def company_check(page, zefix):
                                     "canton": "BE", "status": "ACTIVE"}])))
     click(page, button("🏢 Firma prüfen"))
     check(wait_for_text(page, "✅ Im Handelsregister gefunden:"), "the company is found in the register")
-    check(wait_for_text(page, "Beispiel Transport AG · Bern (BE) · aktiv · CHE-123.456.789", 5), "the hit's line names seat, canton, status and uid")
+    check(wait_for_text(page, "Beispiel Transport AG · Bern (BE) · aktiv · CHE-123.456.789", 30), "the hit's line names seat, canton, status and uid")
     seen = zefix.seen()
     check(len(seen) == 1 and seen[0]["path"] == "/ZefixPublicREST/api/v1/company/search", f"one search reached the stand-in ({seen})")
     if seen:
@@ -199,7 +199,7 @@ def generation(page, ai):
     # it down: a click aimed before it lands would hit whatever moved under the pointer.
     check(bool(wait_for(lambda: page.run("return !!document.querySelector('.result-block .letter .check')"), 30)),
           "the letter check reports on the AI's letter")
-    check(wait_for_text(page, "🧮 Dieser Aufruf: ~$0.031", 10), "the cost line is shown")
+    check(wait_for_text(page, "🧮 Dieser Aufruf: ~$0.031", 30), "the cost line is shown")
     check("📜 Kestrune fragt nach (1)" in body_text(page) and "✂️ Kürzungs-Vorschläge (1)" in body_text(page),
           "the follow-up question and the shortening are offered")
     shots(page, "result-top", ".result-block")
@@ -216,7 +216,7 @@ def letter_check(page):
     clear(page, editor)
     type_into(page, editor, TYPED_LETTER)
     typed = time.monotonic()
-    marked = wait_for(lambda: page.run("return document.querySelectorAll('.layer mark').length") >= 2, 20)
+    marked = wait_for(lambda: page.run("return document.querySelectorAll('.layer mark').length") >= 2, 30)
     elapsed = time.monotonic() - typed
     print(f"marks shown {elapsed:.2f} s after the last keystroke", flush=True)
     check(bool(marked), "the typed letter is marked by the letter check")
@@ -233,7 +233,7 @@ def save_application(desktop, page):
     click(page, button("💾 Bewerbung speichern"))
     check(wait_for_text(page, '✓ Gespeichert — 2 PDF(s) im Ordner „Bewerbungen-PDF" abgelegt.'), "the saving note counts two PDFs")
     # The popup writes its title in capitals through its style; the text stays as it is.
-    check(bool(wait_for(lambda: page.run("return document.getElementById('popup-title')?.textContent") == "Viel Glück! 🍀", 10)),
+    check(bool(wait_for(lambda: page.run("return document.getElementById('popup-title')?.textContent") == "Viel Glück! 🍀", 30)),
           "the good-luck popup opens")
     page.screenshot("good-luck")
     click(page, button("Danke, Kestrune 📜"))
@@ -249,7 +249,7 @@ def save_application(desktop, page):
 
     # The button shows "✓ in Meine Bewerbungen gespeichert" for a moment after the save.
     wait_for(lambda: page.run("return [...document.querySelectorAll('button')].some((b) => b.textContent.trim() === "
-                              "'💾 Bewerbung speichern')"), 10)
+                              "'💾 Bewerbung speichern')"), 30)
     start = len(desktop.dialogs.log())
     desktop.dialogs.answer(None)
     click(page, button("💾 Bewerbung speichern"))

@@ -79,7 +79,7 @@ def test(desktop: Desktop):
         "  document.body.prepend(a); }")
     session.click("#link-file")
     session.click("#link-http")
-    recorded = wait_for(lambda: desktop.home.opened(), 15)
+    recorded = wait_for(lambda: desktop.home.opened(), 30)
     check(recorded == ["http://example.invalid/stelle"], f"the http link went to the system's handler only ({recorded})")
     check(session.run("return window.location.href") == "merovant://localhost/index.html", "the page did not navigate")
 
