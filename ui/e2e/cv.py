@@ -200,9 +200,9 @@ def all_templates(desktop, page, number):
         "localStorage.setItem('merovant_edit_cv', arguments[0]); localStorage.setItem('merovant_edit_letter', 'Brief');", CV)
     reload(page)
     open_view(page, "bewerbung")
-    if not wait_for(lambda: page.run(
-            "return [...document.querySelectorAll('button')].some((b) => b.textContent.includes('📑 Alle'))"), 30):
-        print("skip the print of every template: the workspace does not offer it yet", flush=True)
+    if not check(wait_for(lambda: page.run(
+            "return [...document.querySelectorAll('button')].some((b) => b.textContent.includes('📑 Alle'))"), 30),
+            "the workspace offers the print of every template"):
         return number
     number += 1
     press(page, "button", "📑 Alle")
