@@ -7,7 +7,6 @@ import { call, message } from "../../lib/bridge";
 import { errorText } from "../../lib/errors";
 import { openLink } from "../../lib/links";
 import { createLetter, recreateLetter, type FlowScreen, type GenerationResult } from "../ai";
-import { CERTIFICATE_KINDS } from "../ai/flows";
 import { applications } from "../applications/applications.svelte";
 import { goodLuckTexts, GOOD_LUCK_TITLE, pickRandom } from "../applications/texts";
 import { COPY_FEEDBACK_MS, feedback, SAVE_FEEDBACK_MS } from "../frame/feedback.svelte";
@@ -292,16 +291,6 @@ class ResultBlock {
     if (result) workspace.updateResult(withoutShortening(result, index));
   }
 
-  async #certificates(): Promise<string | null> {
-    if (!workspace.includeCertificates) return null;
-    try {
-      const text = await call<unknown>("documents_text", { kinds: [...CERTIFICATE_KINDS] });
-      return typeof text === "string" ? text : null;
-    } catch {
-      return null;
-    }
-  }
-
   // "🎯 Optimierten CV gegen die Stelle prüfen": the same analysis input as the first check,
   // on the optimised CV; a failure keeps the previous re-check.
   async runRecheck(): Promise<void> {
@@ -310,7 +299,7 @@ class ResultBlock {
     if (codePointLength(cv) < MIN_RECHECK_LENGTH || codePointLength(workspace.jobText.trim()) < MIN_RECHECK_LENGTH) return;
     this.rechecking = true;
     try {
-      const input = analysisInput(cv, profileQualificationsBlock(profile.record), await this.#certificates());
+      const input = analysisInput(cv, profileQualificationsBlock(profile.record), await workspace.certificatesText());
       this.recheck = readReport(await call<unknown>("analyze_text", { cv: input.cv, job: workspace.jobText }));
     } catch (error) {
       this.aiError = RECHECK_FAILED + errorText(error);

@@ -6,7 +6,6 @@ import { call, openDialog } from "../../lib/bridge";
 import { errorText } from "../../lib/errors";
 import { keys } from "../../lib/keys";
 import { storageRead } from "../../lib/storage";
-import { CERTIFICATE_KINDS } from "../ai/flows";
 import { app } from "../frame/app.svelte";
 import { loadCvFromDocuments } from "../frame/cvFromDocuments";
 import { documents } from "../documents/documents.svelte";
@@ -210,17 +209,6 @@ class WorkspaceScreen {
     }
   }
 
-  // A failed read of the certificates leaves them out; the analysis runs anyway.
-  async #certificates(): Promise<string | null> {
-    if (!workspace.includeCertificates) return null;
-    try {
-      const text = await call<unknown>("documents_text", { kinds: [...CERTIFICATE_KINDS] });
-      return typeof text === "string" ? text : null;
-    } catch {
-      return null;
-    }
-  }
-
   async analyse(): Promise<void> {
     if (this.analysing) return;
     this.error = "";
@@ -230,7 +218,7 @@ class WorkspaceScreen {
     }
     this.analysing = true;
     try {
-      const certificates = await this.#certificates();
+      const certificates = await workspace.certificatesText();
       const input = analysisInput(workspace.cvText, profileQualificationsBlock(profile.record), certificates);
       this.sourcesNote = input.note;
       const report = await call<unknown>("analyze_text", { cv: input.cv, job: workspace.jobText });

@@ -18,10 +18,13 @@
 //             letter check.
 //   cvNote, adLoading, manualTakeOver   the CV pane's note, the job search's fetch flag, and
 //             the manual take-over panel's switch.
+//   certificatesText()   the stored certificates' text for an analysis, or null when they
+//             are left out or cannot be read.
 
 import { call } from "../../lib/bridge";
 import { keys } from "../../lib/keys";
 import { storageRead, storageRemove, storageWrite } from "../../lib/storage";
+import { CERTIFICATE_KINDS } from "../ai/flows";
 import { app } from "../frame/app.svelte";
 import { normaliseGeneration, pairOf, parseStoredGeneration, refillsEditors, type GenerationResult, type TextPair } from "./generation";
 import { letterCheck } from "./letterCheck.svelte";
@@ -59,6 +62,17 @@ class WorkspaceState {
     // A stored result from an older page had fewer fields; keep the shape it has now.
     if (this.#aiResult) storageWrite(keys.aiResult, JSON.stringify(this.#aiResult));
     else storageRemove(keys.aiResult);
+  }
+
+  // A failed read of the certificates leaves them out; the analysis runs anyway.
+  async certificatesText(): Promise<string | null> {
+    if (!this.includeCertificates) return null;
+    try {
+      const text = await call<unknown>("documents_text", { kinds: [...CERTIFICATE_KINDS] });
+      return typeof text === "string" ? text : null;
+    } catch {
+      return null;
+    }
   }
 
   get cvText(): string {
