@@ -225,8 +225,10 @@ def letter_check(page):
     check(page.run("return document.querySelector('.layer').getAttribute('aria-hidden')") == "true", "the layer is hidden from screen readers")
     shots(page, "letter-check", ".result-block .letter")
     click(page, button("✓ automatisch korrigieren („ss“)"))
-    fixed = value_of(page, "textarea[aria-label='Motivationsschreiben (bearbeitbar)']")
-    check(fixed == TYPED_LETTER.replace("ß", "ss"), f"the automatic fix replaces the hit ({fixed!r})")
+    letter, wanted = "textarea[aria-label='Motivationsschreiben (bearbeitbar)']", TYPED_LETTER.replace("ß", "ss")
+    wait_for(lambda: value_of(page, letter) == wanted, 30)
+    fixed = value_of(page, letter)
+    check(fixed == wanted, f"the automatic fix replaces the hit ({fixed!r})")
 
 
 def save_application(desktop, page):
