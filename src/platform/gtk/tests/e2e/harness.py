@@ -106,13 +106,19 @@ class Driver:
     """WebKitWebDriver on a free loopback port."""
 
     def __init__(self, executable, environment, log):
-        self.port = free_port()
-        self.base = f"http://127.0.0.1:{self.port}"
-        self.process = subprocess.Popen(
-            [executable, f"--port={self.port}", "--host=127.0.0.1"],
-            env=environment, stdout=log, stderr=subprocess.STDOUT)
-        if not wait_for(self._ready, 30):
-            raise RuntimeError("WebKitWebDriver did not start")
+        # The port is free when it is chosen, but a script running beside this one may take it
+        # before the driver listens on it; the driver then ends at once, and another port is tried.
+        for _attempt in range(3):
+            self.port = free_port()
+            self.base = f"http://127.0.0.1:{self.port}"
+            self.process = subprocess.Popen(
+                [executable, f"--port={self.port}", "--host=127.0.0.1"],
+                env=environment, stdout=log, stderr=subprocess.STDOUT)
+            wait_for(lambda: self.process.poll() is not None or self._ready(), 30)
+            if self.process.poll() is None and self._ready():
+                return
+            self.stop()
+        raise RuntimeError("WebKitWebDriver did not start")
 
     def _ready(self):
         try:
