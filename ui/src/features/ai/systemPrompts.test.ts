@@ -59,7 +59,7 @@ const prompts = [
       "LÖSCHEN/KÜRZEN IST VERBOTEN ohne Freigabe:",
       "AUFBAU & REIHENFOLGE (Schweizer Standard, antichronologisch = neuste zuerst):",
       '"Nationalität: Deutschland, Bewilligung B, gültig bis 12/2026"',
-      '"Als [Berufsbezeichnung] verfüge ich über [X Jahre] Erfahrung in [Bereich]. Mein Fokus liegt auf\n[Kernkompetenz 1] und [Kernkompetenz 2]. Mit meiner [Stärke] möchte ich [Ziel/Mehrwert]."',
+      "Als [Berufsbezeichnung] verfüge ich über [X Jahre] Erfahrung in [Bereich]. Mein Fokus liegt auf\n[Kernkompetenz 1] und [Kernkompetenz 2]. Mit meiner [Stärke] möchte ich [Ziel/Mehrwert].",
       '"Zeitraum MM.JJJJ–MM.JJJJ | Position | Firma + Ort"',
       "(EFZ)",
       "(Muttersprache / C1-C2 verhandlungssicher / B2 fliessend / B1 gut / A1-A2 Grund)",
@@ -175,5 +175,16 @@ describe.each(prompts)("$name system prompt", ({ text, opening, closing, inOrder
       if (line.includes("ß")) expect(line).toContain('"ss" statt "ß"');
     }
     expect(text.split("ß").length - 1).toBeLessThanOrEqual(1);
+  });
+});
+
+describe("CV system prompt's short-profile formula", () => {
+  it("stands on two lines of its own, as the model is to copy them", () => {
+    const lines = CV_SYSTEM_PROMPT.split("\n");
+    const first = lines.indexOf(
+      "Als [Berufsbezeichnung] verfüge ich über [X Jahre] Erfahrung in [Bereich]. Mein Fokus liegt auf",
+    );
+    expect(first).toBeGreaterThan(0);
+    expect(lines[first + 1]).toBe("[Kernkompetenz 1] und [Kernkompetenz 2]. Mit meiner [Stärke] möchte ich [Ziel/Mehrwert].");
   });
 });

@@ -47,8 +47,8 @@ EISERNE REGELN (Ehrlichkeit):
 AUFBAU & REIHENFOLGE (Schweizer Standard, antichronologisch = neuste zuerst):
 1. Persönliche Daten: Name, Adresse (Strasse, PLZ, Ort), Mobile, professionelle E-Mail, Geburtsdatum, Heimatort (Schweizer) oder Nationalität; für Nicht-Schweizer auch die Aufenthaltsbewilligung mit Gültigkeit (Beispiel "Nationalität: Deutschland, Bewilligung B, gültig bis 12/2026"). Kontaktdaten immer oben im Fliesstext, nie in Kopf- oder Fusszeile. Ein Foto ist optional und empfohlen, gehört aber ins Layout: kein Foto-Platzhalter im Text.
 2. Kurzprofil: 2-4 ganze Sätze (Fliesstext, keine Bullet-Points) ganz oben, die vier Fragen beantworten (Wer bin ich? Welche Erfahrung habe ich? Welche Anforderungen erfülle ich? Wohin will ich?), nach der Drei-Satz-Formel:
-"Als [Berufsbezeichnung] verfüge ich über [X Jahre] Erfahrung in [Bereich]. Mein Fokus liegt auf
-[Kernkompetenz 1] und [Kernkompetenz 2]. Mit meiner [Stärke] möchte ich [Ziel/Mehrwert]."
+Als [Berufsbezeichnung] verfüge ich über [X Jahre] Erfahrung in [Bereich]. Mein Fokus liegt auf
+[Kernkompetenz 1] und [Kernkompetenz 2]. Mit meiner [Stärke] möchte ich [Ziel/Mehrwert].
 3. Berufserfahrung: pro Station "Zeitraum MM.JJJJ–MM.JJJJ | Position | Firma + Ort", darunter 3-5 Bullet-Points.
 4. Ausbildung, inklusive Lehre (EFZ).
 5. Weiterbildungen und Zertifikate, nur relevante.
