@@ -62,7 +62,9 @@ describe("studio", () => {
       result({ cv: "• Kasse\n• Kasse\n• Lager", kuerzungen: [{ titel: "Doppelt", vorher: "• Kasse\n", nachher: "" }, { titel: "B", vorher: "x", nachher: "y" }] }),
     );
     studio.structure = { name: "Anna", kontakt: [], abschnitte: [] };
+    studio.message = "Textstelle für die Kürzung nicht exakt gefunden — bitte manuell anpassen.";
     studio.takeShortening(0);
+    expect(studio.message).toBe("");
     expect(studio.working).toBe("• Lager");
     expect(studio.structure).toBeNull();
     expect(studio.result?.kuerzungen.map((proposal) => proposal.titel)).toEqual(["B"]);

@@ -116,6 +116,9 @@ class StudioState {
   takeShortening(index: number): void {
     const proposal = this.result?.kuerzungen[index];
     if (!this.result || !proposal) return;
+    // An earlier message (the not-found one of another proposal, say) would stand beside
+    // a shortening that did go in.
+    this.message = "";
     const outcome = applyShortening(this.working, proposal);
     if (!outcome.found) {
       this.message = SHORTENING_NOT_FOUND;
