@@ -106,4 +106,21 @@ describe("workspace screen", () => {
     const fix = screen.getByRole("button", { name: "✓ automatisch korrigieren („kann gut im Team“)" });
     expect((fix as HTMLButtonElement).disabled).toBe(true);
   });
+
+  it("shows repeated AI options and repeated requested documents instead of failing", () => {
+    workspace.cvText = "Mein Lebenslauf";
+    workspace.jobText = "Eine Anzeige";
+    workspace.report = { ...REPORT, requested_documents: ["Foto", "Foto"] };
+    workspace.aiResult = {
+      ...manualResult("Brief", "CV"),
+      rueckfragen: [{ frage: "Haben Sie einen Staplerausweis?", optionen: ["Ja", "Ja"] }],
+    };
+    const { container } = render(WorkspaceScreen);
+    expect([...container.querySelectorAll(".follow-up option")].map((option) => option.textContent)).toEqual([
+      "⚡ Schnellauswahl …",
+      "Ja",
+      "Ja",
+    ]);
+    expect(container.querySelectorAll(".documents .document")).toHaveLength(2);
+  });
 });
