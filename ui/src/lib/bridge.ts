@@ -157,11 +157,13 @@ export function onDragDrop(handler: (event: DragDropEvent) => void): () => void 
 }
 
 // The shell's word on a page download (an <a download> of the page's own blob: address):
-// saved where the user chose, cancelled in the save dialog, or refused.
+// saved where the user chose, cancelled in the save dialog, failed (with the shell's German
+// error text) or refused.
 export interface DownloadEvent {
   state: string;
   name?: string;
   path?: string;
+  error?: string;
   url?: string;
 }
 
