@@ -50,14 +50,15 @@ describe("offerDownload in the desktop program", () => {
       channel: () => 0,
     };
     let ended = false;
-    const done = offerDownload(new Uint8Array([1]), "RAV-Nachweis-Januar-2026.pdf").then(() => {
+    const done = offerDownload(new Uint8Array([1]), "RAV-Nachweis-Januar-2026.pdf").then((event) => {
       ended = true;
+      return event;
     });
     listeners.forEach((listener) => listener({ state: "saved", name: "Anderes.pdf", path: "/tmp/Anderes.pdf" }));
     await Promise.resolve();
     expect(ended).toBe(false);
     listeners.forEach((listener) => listener({ state: "cancelled", name: "RAV-Nachweis-Januar-2026.pdf" }));
-    await done;
+    expect(await done).toEqual({ state: "cancelled", name: "RAV-Nachweis-Januar-2026.pdf" });
     expect(ended).toBe(true);
     expect(listeners).toHaveLength(0);
   });

@@ -1,28 +1,29 @@
 // Offers bytes as a download from the web view: an anchor with the file name and a
 // temporary object address. Inside the desktop program the shell asks where to save it and
 // tells the page when the download has ended; the promise waits for that word, so what the
-// page shows next does not open over the save dialog. Outside the shell it resolves at once.
+// page shows next does not open over the save dialog, and gives it ("saved", "cancelled" or
+// "failed" with the shell's error). Outside the shell it resolves at once with null.
 
-import { inShell, onDownload } from "../../lib/bridge";
+import { inShell, onDownload, type DownloadEvent } from "../../lib/bridge";
 
 const RELEASE_AFTER_MS = 3000;
 
-function downloadEnded(fileName: string): Promise<void> {
-  if (!inShell()) return Promise.resolve();
+function downloadEnded(fileName: string): Promise<DownloadEvent | null> {
+  if (!inShell()) return Promise.resolve(null);
   return new Promise((resolve) => {
     try {
       const stop = onDownload((event) => {
         if (event.name !== fileName) return;
         stop();
-        resolve();
+        resolve(event);
       });
     } catch {
-      resolve();
+      resolve(null);
     }
   });
 }
 
-export function offerDownload(bytes: Uint8Array, fileName: string, type = "application/pdf"): Promise<void> {
+export function offerDownload(bytes: Uint8Array, fileName: string, type = "application/pdf"): Promise<DownloadEvent | null> {
   const ended = downloadEnded(fileName);
   const blob = new Blob([bytes as BlobPart], { type });
   const address = URL.createObjectURL(blob);

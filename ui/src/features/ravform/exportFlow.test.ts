@@ -86,6 +86,20 @@ describe("exportApplications", () => {
     expect(events.slice(2)).toEqual(["print-rav"]);
   });
 
+  it("prints the RAV view, without the warning, when the shell could not write the saved form", async () => {
+    const { deps, events, say } = fakes(true, {
+      download: async (_bytes, name) => ({ state: "failed", name, error: "Speichern fehlgeschlagen: Keine Berechtigung" }),
+    });
+    await exportApplications(list(15), {}, deps, say);
+    expect(events.slice(1)).toEqual(["log RAV-PDF (Original) fehlgeschlagen: Error: Speichern fehlgeschlagen: Keine Berechtigung", "print-rav"]);
+  });
+
+  it("warns about the rows beyond 14 also after a cancelled save", async () => {
+    const { deps, events, say } = fakes(true, { download: async (_bytes, name) => ({ state: "cancelled", name }) });
+    await exportApplications(list(15), {}, deps, say);
+    expect(events.slice(1).map((event) => event.split(":")[0])).toEqual(["message warning Mehr als 14 Bewerbungen"]);
+  });
+
   it("exports the overview for everyone else", async () => {
     const { deps, events, say } = fakes(false);
     await exportApplications(list(2), {}, deps, say, () => events.push("hand over"));

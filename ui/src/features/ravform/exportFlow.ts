@@ -2,6 +2,7 @@
 // filled with the month's applications is offered as a download, and when that fails the
 // RAV print view is printed instead. No: the plain overview is exported as a PDF.
 
+import type { DownloadEvent } from "../../lib/bridge";
 import type { Application } from "../applications/applications.svelte";
 import { fillPlan, type ProfileRecord } from "./fillPlan";
 import { fillForm } from "./fillForm";
@@ -23,8 +24,8 @@ export interface ExportDeps {
   message(text: string, options: { title: string; kind: MessageKind }): Promise<void>;
   // The form's bytes; rejects when the answer is not a success.
   loadForm(): Promise<Uint8Array>;
-  // Resolves once the download has ended (saved or cancelled).
-  download(bytes: Uint8Array, fileName: string): Promise<void> | void;
+  // Resolves once the download has ended, with the shell's word on it when there is one.
+  download(bytes: Uint8Array, fileName: string): Promise<DownloadEvent | null | void> | void;
   printRav(): Promise<void>;
   // The plain-PDF export with its confirmation and save dialog; a failure goes to say()
   // as "Export fehlgeschlagen: " and the message.
@@ -53,7 +54,10 @@ export async function fillOfficialForm(apps: readonly Application[], profile: Pr
     const source = await deps.loadForm();
     const { bytes, missing } = await fillForm(source, plan);
     if (missing.length > 0) deps.logError("RAV-PDF: Felder fehlen im Formular:", missing.join(", "));
-    await deps.download(bytes, plan.fileName);
+    const ended = await deps.download(bytes, plan.fileName);
+    // A form that could not be written to the chosen place is no more use than none: the
+    // print view stands in for it, as for any other failure of the fill.
+    if (ended && ended.state === "failed") throw new Error(ended.error || "Speichern fehlgeschlagen");
   } catch (error) {
     deps.logError("RAV-PDF (Original) fehlgeschlagen:", error);
     return false;

@@ -1,0 +1,22 @@
+import { render } from "@testing-library/svelte";
+import { afterEach, describe, expect, it } from "vitest";
+import { applications } from "../applications/applications.svelte";
+import RavPrintView from "./RavPrintView.svelte";
+import { numberedApplication as record } from "./testApplications";
+
+afterEach(() => {
+  applications.save([]);
+});
+
+describe("RAV print view", () => {
+  it("gives every row, the three empty ones too, one cell per column", () => {
+    applications.save([record(2, { zuweisung: true }), record(1)]);
+    const { container } = render(RavPrintView);
+    const table = container.querySelector("table.main")!;
+    const columns = table.querySelectorAll("col").length;
+    expect(columns).toBe(14);
+    const rows = Array.from(table.querySelectorAll("tbody tr"));
+    expect(rows).toHaveLength(2 + 3);
+    expect(rows.map((row) => row.querySelectorAll("td").length)).toEqual([14, 14, 14, 14, 14]);
+  });
+});
