@@ -44,6 +44,8 @@ export function dialogButton(kind: AccountDialogKind): string {
       return "Umbenennen";
     case "removepw":
       return "Entfernen";
+    case "askDelete":
+      return "Löschen";
     default:
       return "Weiter";
   }
@@ -140,29 +142,35 @@ class UsersState {
     this.#open({ kind: "removepw", slug: user.slug, name: user.name, password: null });
   }
 
+  // The question comes first; a protected inactive account's password is asked after it,
+  // and a wrong one keeps that dialog open for another try.
   async remove(user: UserInfo): Promise<void> {
-    if (this.#protectedInactive(user)) {
-      this.#open({ kind: "askDelete", slug: user.slug, name: user.name, password: null });
-      return;
-    }
-    await this.#delete(user.slug, user.name, null);
-  }
-
-  async #delete(slug: string, name: string, password: string | null): Promise<void> {
-    const sure = await confirm(`Benutzer „${name}“ mit allen Bewerbungen, dem Profil und den Dokumenten endgültig löschen?`, {
+    const sure = await confirm(`Benutzer „${user.name}“ mit allen Bewerbungen, dem Profil und den Dokumenten endgültig löschen?`, {
       title: "Benutzer löschen?",
       kind: "warning",
       okLabel: "Ja, löschen",
       cancelLabel: "Abbrechen",
     }).catch(() => false);
     if (!sure) return;
-    const wasActive = slug === this.activeSlug;
-    try {
-      await call("delete_user", { slug, password });
-    } catch (error) {
-      await message(errorText(error), { title: "Löschen nicht möglich", kind: "error" }).catch(() => {});
+    if (this.#protectedInactive(user)) {
+      this.#open({ kind: "askDelete", slug: user.slug, name: user.name, password: null });
       return;
     }
+    try {
+      await this.#delete(user.slug, null);
+    } catch (error) {
+      await this.#cannotDelete(error);
+    }
+  }
+
+  async #cannotDelete(error: unknown): Promise<void> {
+    await message(errorText(error), { title: "Löschen nicht möglich", kind: "error" }).catch(() => {});
+  }
+
+  // Rejects with the store's message when the account was not deleted.
+  async #delete(slug: string, password: string | null): Promise<void> {
+    const wasActive = slug === this.activeSlug;
+    await call("delete_user", { slug, password });
     dropAccountStash(slug);
     if (!wasActive) {
       await this.refresh();
@@ -204,8 +212,21 @@ class UsersState {
       return;
     }
     if (dialog.kind === "askDelete") {
-      this.closeDialog();
-      await this.#delete(dialog.slug, dialog.name, field);
+      this.dialogBusy = true;
+      try {
+        await this.#delete(dialog.slug, field);
+        this.closeDialog();
+      } catch (error) {
+        const text = errorText(error);
+        if (text.includes("Falsches")) {
+          this.dialogError = text;
+          return;
+        }
+        this.closeDialog();
+        await this.#cannotDelete(error);
+      } finally {
+        this.dialogBusy = false;
+      }
       return;
     }
     this.dialogBusy = true;

@@ -108,7 +108,7 @@ describe("passwords and names", () => {
 });
 
 describe("deleting", () => {
-  it("asks the password of a protected inactive account, then confirms and refreshes", async () => {
+  it("asks, then the password of a protected inactive account, and refreshes", async () => {
     localStorage.setItem("merovant_u_bert_cv", "Berts CV");
     shell = installFakeShell({ ...dialogAnswers("Ja, löschen"), list_users: () => [anna, carla] });
     await users.remove(bert);
@@ -119,6 +119,23 @@ describe("deleting", () => {
     expect(localStorage.getItem("merovant_u_bert_cv")).toBeNull();
     expect(users.list).toEqual([anna, carla]);
     expect(reload).not.toHaveBeenCalled();
+  });
+
+  it("keeps the password dialog open with the store's text after a wrong password", async () => {
+    shell = installFakeShell({ ...dialogAnswers("Ja, löschen"), delete_user: fails("Falsches Passwort") });
+    await users.remove(bert);
+    users.dialogInput = "falsch";
+    await users.confirmDialog();
+    expect(users.dialog?.kind).toBe("askDelete");
+    expect(users.dialogError).toBe("Falsches Passwort");
+    expect(shell.names()).toEqual(["plugin:dialog|message", "delete_user"]);
+  });
+
+  it("asks no password when the user says no", async () => {
+    shell = installFakeShell(dialogAnswers("Abbrechen"));
+    await users.remove(bert);
+    expect(users.dialog).toBeNull();
+    expect(shell.names()).toEqual(["plugin:dialog|message"]);
   });
 
   it("reloads as the remaining account after deleting the active one", async () => {
