@@ -183,6 +183,9 @@ describe("shortenings", () => {
     resultBlock.takeShortening(0);
     expect(resultBlock.aiError).toBe("Textstelle für die Kürzung nicht exakt gefunden — bitte manuell anpassen.");
     expect([workspace.editCv, workspace.aiResult?.kuerzungen]).toEqual(["Von Hand gekürzt", [proposal]]);
+    workspace.editCv = "B lange Zeile";
+    resultBlock.takeShortening(0);
+    expect([resultBlock.aiError, workspace.editCv]).toEqual(["", "B kurz"]);
   });
 });
 
@@ -229,6 +232,10 @@ describe("re-check", () => {
     await resultBlock.runRecheck();
     expect(resultBlock.aiError).toBe("Erneuter ATS-Check fehlgeschlagen: weg");
     expect(resultBlock.recheck?.score).toBe(80);
+    // The next run clears the old failure when it starts, so a success is not shown beside it.
+    installBridge({ analyze_text: () => ({ score: 85, required_score: 90, missing: [] }) });
+    await resultBlock.runRecheck();
+    expect([resultBlock.aiError, resultBlock.recheck?.score]).toEqual(["", 85]);
   });
 
   it("does nothing with a short CV", async () => {

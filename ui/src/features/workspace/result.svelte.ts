@@ -277,6 +277,7 @@ class ResultBlock {
   takeShortening(index: number): void {
     const result = workspace.aiResult;
     if (!result) return;
+    this.aiError = "";
     const step = takeShortening(workspace.editCv, result, index);
     if (!step.ok) {
       this.aiError = step.message;
@@ -298,6 +299,7 @@ class ResultBlock {
     const cv = this.cv().trim();
     if (codePointLength(cv) < MIN_RECHECK_LENGTH || codePointLength(workspace.jobText.trim()) < MIN_RECHECK_LENGTH) return;
     this.rechecking = true;
+    this.aiError = "";
     try {
       const input = analysisInput(cv, profileQualificationsBlock(profile.record), await workspace.certificatesText());
       this.recheck = readReport(await call<unknown>("analyze_text", { cv: input.cv, job: workspace.jobText }));
