@@ -18,6 +18,9 @@ class ProfileState {
   record = $state<Profile>(storageReadJson<Profile>(keys.profile, {}, isProfile));
   // The onboarding filled the profile from a CV; the profile screen asks to check it.
   filledFromCv = $state(false);
+  // The qualifications block of the profile screen starts closed and stays as the user left
+  // it while other screens are shown.
+  qualificationsOpen = $state(false);
 
   field(name: string): string {
     const value = this.record[name];
