@@ -4,12 +4,26 @@
 import { call } from "../../lib/bridge";
 import { workspace } from "../workspace/workspace.svelte";
 
+// A header line goes together with the white space after it, so two CVs stay one blank
+// line apart instead of gaining the header's line as a second one.
 export function withoutHeaderLines(text: string): string {
-  return text
-    .split("\n")
-    .filter((line) => !(line.startsWith("=== ") && line.endsWith(" ===")))
-    .join("\n")
-    .trim();
+  const kept: string[] = [];
+  let afterHeader = false;
+  for (const line of text.split("\n")) {
+    if (line.startsWith("=== ") && line.endsWith(" ===")) {
+      afterHeader = true;
+      continue;
+    }
+    if (afterHeader) {
+      const rest = line.trimStart();
+      if (rest === "") continue;
+      kept.push(rest);
+      afterHeader = false;
+    } else {
+      kept.push(line);
+    }
+  }
+  return kept.join("\n").trim();
 }
 
 // Resolves true when a CV was found and became the workspace's CV text. Automatic (at
