@@ -11,12 +11,14 @@ from page_support import as_returning_user, body_text, fill, open_view, reload, 
 
 LISTINGS = 60
 AD_MARK = "Ausfuehrliche Beschreibung der Kochstelle"
+# One company name without a break opportunity, as some boards write them.
+LONG_COMPANY = "Gastronomiebetriebsgesellschaft" * 6
 
 
 def board(base):
     entries = [{
         "title": f"Koch {number}",
-        "company_name": "Hotel Baeren AG",
+        "company_name": LONG_COMPANY if number == 1 else "Hotel Baeren AG",
         "location": "Bern" if number % 2 else "Zürich",
         "url": f"{base}/ad/{number}",
         "description": f"Kurzbeschrieb Koch {number}",
@@ -90,6 +92,8 @@ def test(desktop: Desktop):
     click_text(page, ".row-card button", "👁️ Vorschau")
     check(wait_for(lambda: AD_MARK in (page.run("return document.querySelector('[role=dialog] pre')?.textContent") or ""), 30),
           "the preview shows the fetched ad page")
+    check(page.run("const meta = document.querySelector('[role=dialog] .meta');"
+                   "return meta.scrollWidth <= meta.clientWidth"), "the preview's meta line wraps a long company name")
     page.screenshot("preview")
     click_text(page, "[role=dialog] button", "In App laden")
     check(wait_for(lambda: page.run("return document.querySelector('main')?.dataset.view") == "bewerbung", 30),
