@@ -257,3 +257,57 @@ describe("manual take-over", () => {
     expect([workspace.editLetter, workspace.editCv, resultBlock.aiError]).toEqual(["Brief", "CV", ""]);
   });
 });
+
+describe("a new application while the letter call runs", () => {
+  const generated = {
+    anschreiben: "Brief für die alte Stelle",
+    cv_optimiert: "CV für die alte Stelle",
+    cv_vorschlaege: [],
+    eingebaute_keywords: [],
+    hinweise: "",
+    rueckfragen: [],
+    kuerzungen: [],
+  };
+
+  // The relay answers once the test lets it: the user acts while the call runs.
+  function heldRelay(answer: { status: number; body: string }) {
+    let release = () => {};
+    const held = new Promise<void>((resolve) => (release = resolve));
+    installBridge({ documents_text: () => "", ai_post: async () => (await held, answer) });
+    return release;
+  }
+
+  beforeEach(() => {
+    window.localStorage.setItem("merovant_ki_endpoint", "http://127.0.0.1:9/ki/v1/messages");
+    workspace.cvText = "Anna Muster\nLogistikerin EFZ mit SAP-Erfahrung";
+    workspace.jobText = "Logistiker/in EFZ\nBeispiel AG";
+    workspace.report = { missing: [], implicit: [] };
+  });
+
+  it.each([
+    ["an answer", { status: 200, body: JSON.stringify({ content: [{ type: "tool_use", name: "bewerbung", input: generated }] }) }],
+    ["a failure", { status: 401, body: "{}" }],
+  ])("drops %s that arrives after „➕ Neue Bewerbung“", async (_, answer) => {
+    const release = heldRelay(answer);
+    const running = resultBlock.create();
+    workspace.clearApplication();
+    resultBlock.clear();
+    release();
+    await running;
+    expect([workspace.aiResult, workspace.editLetter, workspace.editCv, resultBlock.aiError]).toEqual([null, "", "", ""]);
+  });
+
+  it("still takes the answer when no new application began", async () => {
+    const release = heldRelay({ status: 200, body: JSON.stringify({ content: [{ type: "tool_use", name: "bewerbung", input: generated }] }) });
+    const running = resultBlock.create();
+    release();
+    await running;
+    expect(workspace.editLetter).toBe("Brief für die alte Stelle");
+  });
+
+  it("clears the saving note of the previous application", () => {
+    resultBlock.savingNote = '✓ Gespeichert — 2 PDF(s) im Ordner „Bewerbungen-PDF" abgelegt.';
+    resultBlock.clear();
+    expect(resultBlock.savingNote).toBe("");
+  });
+});

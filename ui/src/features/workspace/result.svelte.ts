@@ -101,6 +101,10 @@ class ResultBlock {
   // The letter editor's element, for showing a keyword in it.
   letterEditor: HTMLTextAreaElement | null = null;
 
+  // Counts "➕ Neue Bewerbung": a letter call started before it belongs to the job that was
+  // cleared, so its answer must not land in the new application.
+  #application = 0;
+
   readonly screen: FlowScreen<GenerationResult> = {
     say: (text) => {
       this.aiError = text;
@@ -114,6 +118,23 @@ class ResultBlock {
     },
   };
 
+  // The screen for a call that starts now: it goes quiet once a new application begins.
+  #screenForThisApplication(): FlowScreen<GenerationResult> {
+    const application = this.#application;
+    const current = () => application === this.#application;
+    return {
+      say: (text) => {
+        if (current()) this.screen.say(text);
+      },
+      accept: (result) => {
+        if (current()) this.screen.accept(result);
+      },
+      manualPanel: () => {
+        if (current()) this.screen.manualPanel?.();
+      },
+    };
+  }
+
   #letterRequest() {
     return {
       report: workspace.report,
@@ -126,11 +147,11 @@ class ResultBlock {
   }
 
   create(): Promise<void> {
-    return createLetter(this.#letterRequest(), this.screen);
+    return createLetter(this.#letterRequest(), this.#screenForThisApplication());
   }
 
   recreate(): Promise<void> {
-    return recreateLetter({ ...this.#letterRequest(), result: workspace.aiResult, answers: { ...workspace.answers } }, this.screen);
+    return recreateLetter({ ...this.#letterRequest(), result: workspace.aiResult, answers: { ...workspace.answers } }, this.#screenForThisApplication());
   }
 
   takeOver(): void {
@@ -140,7 +161,9 @@ class ResultBlock {
 
   // "➕ Neue Bewerbung": the workspace clears the result and the editors.
   clear(): void {
+    this.#application += 1;
     this.aiError = "";
+    this.savingNote = "";
     this.recheck = null;
   }
 
