@@ -1,7 +1,9 @@
 import { fireEvent, render, screen, within } from "@testing-library/svelte";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { feedback } from "../frame/feedback.svelte";
+import { feedback, SAVE_FEEDBACK_MS } from "../frame/feedback.svelte";
 import { popup } from "../frame/popup.svelte";
+import { OVERVIEW_FILE_NAME } from "../ravform/overview";
+import { saveFeedbackKey } from "../studio/exports";
 import ApplicationsScreen from "./ApplicationsScreen.svelte";
 import { applications, type Application } from "./applications.svelte";
 import { celebration } from "./celebration";
@@ -91,5 +93,20 @@ describe("applications screen", () => {
     await fireEvent.click(screen.getByRole("button", { name: "Löschen" }));
     expect(screen.getByRole("button", { name: "📋 Export (PDF)" })).toHaveProperty("disabled", true);
     expect(screen.getByText(/Noch nichts gespeichert/)).toBeTruthy();
+  });
+
+  it("confirms a saved overview on the export button", async () => {
+    vi.useFakeTimers();
+    try {
+      applications.save([record("1")]);
+      render(ApplicationsScreen);
+      feedback.show(saveFeedbackKey(OVERVIEW_FILE_NAME), SAVE_FEEDBACK_MS);
+      await vi.advanceTimersByTimeAsync(0);
+      expect(screen.getByRole("button", { name: "✓ gespeichert" })).toBeTruthy();
+      await vi.advanceTimersByTimeAsync(SAVE_FEEDBACK_MS);
+      expect(screen.getByRole("button", { name: "📋 Export (PDF)" })).toBeTruthy();
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });
