@@ -59,10 +59,16 @@ class UsersState {
   dialogInput = $state("");
   dialogError = $state("");
   dialogBusy = $state(false);
+  // A second click while the first still runs (a double click) would create the account
+  // twice, or switch twice and keep the target's copies under the leaving account's name.
+  #creating = false;
+  #switching = false;
   #reload: () => void = reloadPage;
 
+  // Tests: the reload of a new page, which starts without a switch under way.
   useReload(reload: () => void): void {
     this.#reload = reload;
+    this.#switching = false;
   }
 
   get activeSlug(): string | null {
@@ -97,13 +103,16 @@ class UsersState {
 
   async create(): Promise<void> {
     const name = this.newName.trim();
-    if (name === "") return;
+    if (name === "" || this.#creating) return;
+    this.#creating = true;
     try {
       await call("create_user", { name });
       this.newName = "";
       await this.refresh();
     } catch (error) {
       documents.status = "Benutzer anlegen fehlgeschlagen: " + errorText(error);
+    } finally {
+      this.#creating = false;
     }
   }
 
@@ -112,16 +121,19 @@ class UsersState {
   }
 
   async pick(user: UserInfo): Promise<void> {
-    if (user.active) return;
+    if (user.active || this.#switching) return;
     if (user.has_password) {
       this.#open({ kind: "switch", slug: user.slug, name: user.name, password: null });
       return;
     }
+    this.#switching = true;
     try {
       await call("switch_user", { slug: user.slug, password: null });
     } catch {
+      this.#switching = false;
       return;
     }
+    // The page reloads now; the mark stays until then.
     this.#switched(user.slug);
   }
 

@@ -59,6 +59,17 @@ describe("switching", () => {
     expect(shell.calls.at(-1)).toEqual(["switch_user", { slug: "carla", password: null }]);
     expect(reload).toHaveBeenCalledOnce();
   });
+
+  it("switches once on a double click and keeps the leaving account's copies", async () => {
+    localStorage.setItem("merovant_cv", "Annas CV");
+    localStorage.setItem("merovant_u_carla_cv", "Carlas CV");
+    shell = installFakeShell();
+    await Promise.all([users.pick(carla), users.pick(carla)]);
+    expect(shell.names()).toEqual(["switch_user"]);
+    expect(localStorage.getItem("merovant_u_anna_cv")).toBe("Annas CV");
+    expect(localStorage.getItem("merovant_cv")).toBe("Carlas CV");
+    expect(reload).toHaveBeenCalledOnce();
+  });
 });
 
 describe("passwords and names", () => {
@@ -104,6 +115,14 @@ describe("passwords and names", () => {
     expect(shell.calls[0]).toEqual(["create_user", { name: "Dora" }]);
     expect(documents.status).toBe("Benutzer anlegen fehlgeschlagen: Ordner nicht erstellbar: Keine Berechtigung");
     expect(users.newName).toBe("  Dora ");
+  });
+
+  it("creates one account on a double click", async () => {
+    shell = installFakeShell({ list_users: () => [anna, bert, carla, { ...carla, slug: "dora", name: "Dora" }] });
+    users.newName = "Dora";
+    await Promise.all([users.create(), users.create()]);
+    expect(shell.names().filter((name) => name === "create_user")).toHaveLength(1);
+    expect(users.newName).toBe("");
   });
 });
 
