@@ -54,14 +54,22 @@ def test(desktop: Desktop):
     })
     check("Update verfügbar" not in body_text(page), "no update banner without an update host")
 
-    # A known last version makes this start a version change, recorded after the reload.
+    # A known last version makes this start a version change, recorded after the reload with
+    # the notes of the installed release, here one with a long link.
     as_returning_user(page)
-    page.run("localStorage.setItem('merovant_last_version', '0.0.1')")
+    running = page.invoke("plugin:app|version").get("ok", "")
+    notes = "Details: https://kestrune.example/releases/" + "a1b2c3d4e5" * 12
+    page.run("localStorage.setItem('merovant_last_version', '0.0.1');"
+             "localStorage.setItem('merovant_pending_update', arguments[0])",
+             json.dumps({"version": running, "notes": notes}))
     reload(page)
     history = wait_for(lambda: json.loads(page.run("return localStorage.getItem('merovant_update_log') || '[]'")), 30)
-    check(len(history) == 1 and history[0]["version"] != "0.0.1", f"the version change is recorded ({history})")
+    check(len(history) == 1 and history[0]["version"] == running and history[0]["notes"] == notes,
+          f"the version change is recorded with the release's notes ({history})")
     open_view(page, "settings")
     check(wait_for_text(page, "Version " + history[0]["version"] if history else "Version"), "the settings list the new entry")
+    check(page.run("const notes = document.querySelector('section.history .notes');"
+                   "return !!notes && notes.scrollWidth <= notes.clientWidth"), "the notes wrap a long link")
     page.run("document.querySelector('section.history')?.scrollIntoView()")
     page.screenshot("settings-history")
 
