@@ -22,13 +22,24 @@ describe("MessagePopup", () => {
     expect(popup.shown).toBeNull();
   });
 
-  it("closes on a click beside the card, not on the card", async () => {
+  it("closes on a click beside the card, not on the card nor after selecting its text", async () => {
     const { container, getByRole } = render(MessagePopup);
     popup.open("Gespeichert", "Die Bewerbung ist in deiner Liste.");
     flushSync();
-    await fireEvent.click(getByRole("dialog"));
+    const backdrop = container.querySelector<HTMLElement>(".backdrop")!;
+    const card = getByRole("dialog");
+    await fireEvent.mouseDown(card);
+    await fireEvent.mouseUp(card);
+    await fireEvent.click(card);
     expect(popup.shown).not.toBeNull();
-    await fireEvent.click(container.querySelector(".backdrop")!);
+    // Selecting the message's text from the card out beside it.
+    await fireEvent.mouseDown(card);
+    await fireEvent.mouseUp(backdrop);
+    await fireEvent.click(backdrop);
+    expect(popup.shown).not.toBeNull();
+    await fireEvent.mouseDown(backdrop);
+    await fireEvent.mouseUp(backdrop);
+    await fireEvent.click(backdrop);
     expect(popup.shown).toBeNull();
   });
 });
