@@ -109,4 +109,10 @@ describe("applications screen", () => {
       vi.useRealTimers();
     }
   });
+
+  it("shows every card of a stored list in which two records share an id", () => {
+    applications.save([record("1", { titel: "Koch" }), record("1", { titel: "Maurer" })]);
+    const { container } = render(ApplicationsScreen);
+    expect([...container.querySelectorAll("article h3")].map((title) => title.textContent)).toEqual(["Koch", "Maurer"]);
+  });
 });

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Application } from "./applications.svelte";
-import { companyGuess, companyLine, displayTitle, recordCompany, shortenCompany, statusCounts } from "./display";
+import { cardKeys, companyGuess, companyLine, displayTitle, recordCompany, shortenCompany, statusCounts } from "./display";
 
 function record(fields: Partial<Application>): Application {
   return { id: "1", titel: "", datum: "", job: "", status: "beworben", art: "", anschreiben: "", cv_optimiert: "", ...fields };
@@ -86,5 +86,15 @@ describe("statusCounts", () => {
       { status: "Absage", count: 1 },
       { status: "Zusage", count: 2 },
     ]);
+  });
+});
+
+describe("cardKeys", () => {
+  it.each([
+    [[], []],
+    [["3", "2", "1"], ["3", "2", "1"]],
+    [["1", "1", "2", "1"], ["1", "1#2", "2", "1#3"]],
+  ])("keys %j as %j", (ids, keys) => {
+    expect(cardKeys(ids.map((id) => ({ id })))).toEqual(keys);
   });
 });

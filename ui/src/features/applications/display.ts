@@ -94,3 +94,16 @@ export function statusCounts(list: readonly Application[]): { status: string; co
     (entry) => entry.count > 0,
   );
 }
+
+// One key per card: the record's id, with "#" and a count for a repeated id, so a stored
+// list in which two records share an id still shows, and the keys stay put as records
+// come and go.
+export function cardKeys(list: readonly Pick<Application, "id">[]): string[] {
+  const seen = new Map<string, number>();
+  return list.map((record) => {
+    const id = String(record.id);
+    const count = (seen.get(id) ?? 0) + 1;
+    seen.set(id, count);
+    return count === 1 ? id : `${id}#${count}`;
+  });
+}

@@ -19,4 +19,10 @@ describe("RAV print view", () => {
     expect(rows).toHaveLength(2 + 3);
     expect(rows.map((row) => row.querySelectorAll("td").length)).toEqual([14, 14, 14, 14, 14]);
   });
+
+  it("lists two records that share an id in rows of their own", () => {
+    applications.save([record(2, { id: "7" }), record(1, { id: "7" })]);
+    const { container } = render(RavPrintView);
+    expect(container.querySelectorAll("table.main tbody tr")).toHaveLength(2 + 3);
+  });
 });
