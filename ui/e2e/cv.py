@@ -10,6 +10,8 @@
   unzip), the layout PDF from the AI's structure, and, with a failing AI, the plain PDF
   fallback (read back with pdftotext); the exports pass the export confirmation first.
 - Printing every template gives one page per fixed template; a landscape print is A4 across.
+- An own template named with one long word wraps at 800 × 600: neither the designer nor a
+  template picker scrolls sideways.
 """
 import struct
 import shutil
@@ -221,6 +223,31 @@ def landscape(desktop, page, number):
     return number
 
 
+def sideways(page, css):
+    """The elements under `css` whose content is wider than they are."""
+    return page.run("return [...document.querySelectorAll(arguments[0])].filter((e) => e.scrollWidth > e.clientWidth + 1)"
+                    "  .map((e) => e.className)", css)
+
+
+def long_template_name(page):
+    open_view(page, "tpldesigner")
+    page.call("POST", "/window/rect", {"width": 800, "height": 600})
+    wait_for(lambda: page.run("return window.innerWidth") <= 800, 30)
+    name = "Vorlage" + "Lang" * 60
+    fill(page, ".controls label input", name)
+    press(page, ".controls button", "💾 Vorlage speichern")
+    check(wait_for(lambda: name in page.run("return document.querySelector('.own')?.textContent ?? ''"), 30),
+          "the template is saved under its long name")
+    check(sideways(page, "html, main") == [], "the designer does not scroll sideways")
+    page.run("document.querySelector('.own').scrollIntoView({block: 'center'})")
+    page.screenshot("designer-long-name-800x600")
+    open_view(page, "muster")
+    check(sideways(page, ".picker-cards, .picker-card") == [], "the template picker does not scroll sideways")
+    open_view(page, "tpldesigner")
+    press(page, ".own button", "– löschen")
+    check(wait_for(lambda: not shown(page, ".own"), 30), "the long-named template is deleted again")
+
+
 def test(desktop: Desktop):
     ai = AiStandIn()
     try:
@@ -234,6 +261,7 @@ def test(desktop: Desktop):
         studio(desktop, page, ai)
         number = all_templates(desktop, page, 1)
         landscape(desktop, page, number)
+        long_template_name(page)
     finally:
         ai.stop()
 
