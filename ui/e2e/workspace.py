@@ -8,8 +8,9 @@ starts: a job page with a JSON-LD posting, Zefix and the AI relay.
   the loopback page); the company named in it is found in the Zefix stand-in with the stored
   login.
 - The analysis shows its three dials, the keyword chips and the cards.
-- "Mit KI erstellen" through the relay fills the letter and CV editors; a letter typed into
-  the editor is marked by the letter check, and one automatic fix is applied.
+- "Mit KI erstellen" through the relay fills the letter and CV editors (a long link in a CV
+  proposal wraps in the window); a letter typed into the editor is marked by the letter
+  check, and one automatic fix is applied.
 - The application is saved: one record, two PDFs in "Bewerbungen-PDF" (read with pdftotext);
   a second save asks about the duplicate, is dismissed and saves nothing.
 - Printing the letter through the print hook gives the letter and nothing of the CV; the
@@ -78,7 +79,9 @@ AI_CV = "Anna Muster\n\nBERUFSERFAHRUNG\n01/2018 – heute Logistikerin EFZ, Tra
 GENERATION = {
     "anschreiben": AI_LETTER,
     "cv_optimiert": AI_CV,
-    "cv_vorschlaege": [{"bereich": "Kenntnisse", "vorschlag": "Staplerausweis mit Jahr nennen"}],
+    # A link is one long word: the proposal must wrap in its card.
+    "cv_vorschlaege": [{"bereich": "Kenntnisse", "vorschlag": "Staplerausweis mit Jahr nennen, Kurs unter "
+                        "https://www.beispiel.ch/StaplerfahrerGrundkursMitPruefungUndAusweisFuerLogistikerinnenUndLogistiker"}],
     "eingebaute_keywords": ["SAP", "Stapler"],
     "hinweise": "Staplerausweis nur angeben, wenn vorhanden.",
     "rueckfragen": [{"frage": "Haben Sie einen gültigen Staplerausweis?", "optionen": []}],
@@ -203,6 +206,11 @@ def generation(page, ai):
     check("📜 Kestrune fragt nach (1)" in body_text(page) and "✂️ Kürzungs-Vorschläge (1)" in body_text(page),
           "the follow-up question and the shortening are offered")
     shots(page, "result-top", ".result-block")
+    page.call("POST", "/window/rect", {"width": 800, "height": 600})
+    wait_for(lambda: page.run("return window.innerWidth") <= 800, 30)
+    wide = page.run("return document.documentElement.scrollWidth > document.documentElement.clientWidth")
+    check(not wide, "the result block fits a window 800 wide (a long link in a proposal wraps)")
+    page.call("POST", "/window/rect", {"width": 1280, "height": 900})
 
     click(page, button("✓ kürzen übernehmen"))
     shortened = wait_for(lambda: (lambda cv: "- Warenannahme\n" in cv + "\n" and "Inventur" not in cv)(
