@@ -6,9 +6,10 @@
 - Templates: one sample CV in three templates, with screenshots at 800 × 600 and 1280 × 900.
 - CV maker: a photo chosen through the file input is shrunk and survives a reload; "📄 Als PDF"
   prints only the CV, whole, over two pages, through the shell's print hook.
-- CV studio against a loopback stand-in for the AI: the improved CV as DOCX (read back with
-  unzip), the layout PDF from the AI's structure, and, with a failing AI, the plain PDF
-  fallback (read back with pdftotext); the exports pass the export confirmation first.
+- CV studio against a loopback stand-in for the AI (a long link among the changes wraps at
+  800 × 600): the improved CV as DOCX (read back with unzip), the layout PDF from the AI's
+  structure, and, with a failing AI, the plain PDF fallback (read back with pdftotext); the
+  exports pass the export confirmation first.
 - Printing every template gives one page per fixed template; a landscape print is A4 across.
 - An own template named with one long word wraps at 800 × 600: neither the designer nor a
   template picker scrolls sideways.
@@ -40,7 +41,10 @@ CV = "\n".join([
     "SPRACHEN",
     "Deutsch: Muttersprache",
 ])
-CV_ANSWER = {"cv": CV, "aenderungen": ["Kurzprofil geschärft"], "rueckfragen": [], "hinweise": "", "kuerzungen": []}
+# A link is one long word: the list of changes must wrap it in its card.
+CV_ANSWER = {"cv": CV, "aenderungen": ["Kurzprofil geschärft", "Kurs verlinkt: https://www.beispiel.ch/"
+                                       "SachbearbeitungGrundkursMitPruefungUndZertifikatFuerKaufleuteUndQuereinsteiger"],
+             "rueckfragen": [], "hinweise": "", "kuerzungen": []}
 STRUCTURE_ANSWER = {
     "name": "Anna Muster",
     "kontakt": ["8000 Zürich", "anna.muster@example.com"],
@@ -155,6 +159,10 @@ def studio(desktop, page, ai):
           "the improved CV is the working text")
     check(ai.tools() == ["lebenslauf"], f"the studio asked the AI once ({ai.tools()})")
     screenshots(page, "studio")
+    page.call("POST", "/window/rect", {"width": 800, "height": 600})
+    wait_for(lambda: page.run("return window.innerWidth") <= 800, 30)
+    check(sideways(page, "html") == [], "the studio's result fits a window 800 wide (a long link wraps)")
+    page.call("POST", "/window/rect", {"width": 1280, "height": 900})
 
     docx = desktop.work / "Lebenslauf.docx"
     desktop.dialogs.answer(str(docx))
