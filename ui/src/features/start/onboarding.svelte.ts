@@ -81,7 +81,8 @@ class Onboarding {
     const fullName = `${merged.vorname ?? ""} ${merged.nachname ?? ""}`.trim();
     if (fullName !== "") void users.renameActive(fullName);
     profile.filledFromCv = true;
-    this.step = "foto";
+    // The user may have gone on without waiting for the reading; the onboarding stays where they are.
+    if (this.step === "cv") this.step = "foto";
   }
 
   async fromText(extract: ProfileExtraction | null): Promise<void> {

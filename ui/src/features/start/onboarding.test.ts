@@ -87,6 +87,21 @@ describe("from pasted text", () => {
     await vi.waitFor(() => expect(shell.calls).toContainEqual(["rename_user", { slug: "mein-profil", newName: "Anna Muster" }]));
   });
 
+  it("fills the profile but stays on a later step the user went on to while the CV was read", async () => {
+    shell = installFakeShell();
+    localStorage.setItem("merovant_anthropic_key", "sk");
+    onboarding.cvText = cv;
+    let answer: (fields: Record<string, string>) => void = () => {};
+    const reading = onboarding.fromText(() => new Promise((resolve) => (answer = resolve)));
+    onboarding.withoutCv();
+    onboarding.toMissingFields();
+    answer({ vorname: "Anna", nachname: "Muster" });
+    await reading;
+    expect(onboarding.step).toBe("fehlt");
+    expect(profile.record).toEqual({ vorname: "Anna", nachname: "Muster" });
+    expect(profile.filledFromCv).toBe(true);
+  });
+
   it("shows a failed extraction behind its prefix", async () => {
     shell = installFakeShell();
     localStorage.setItem("merovant_anthropic_key", "sk");
