@@ -161,7 +161,8 @@ def studio(desktop, page, ai):
     screenshots(page, "studio")
     page.call("POST", "/window/rect", {"width": 800, "height": 600})
     wait_for(lambda: page.run("return window.innerWidth") <= 800, 30)
-    check(sideways(page, "html") == [], "the studio's result fits a window 800 wide (a long link wraps)")
+    # The layout follows the new width a moment after the window's; wait until it fits.
+    check(bool(wait_for(lambda: sideways(page, "html") == [], 10)), "the studio's result fits a window 800 wide (a long link wraps)")
     page.call("POST", "/window/rect", {"width": 1280, "height": 900})
 
     docx = desktop.work / "Lebenslauf.docx"
@@ -246,11 +247,12 @@ def long_template_name(page):
     press(page, ".controls button", "💾 Vorlage speichern")
     check(wait_for(lambda: name in page.run("return document.querySelector('.own')?.textContent ?? ''"), 30),
           "the template is saved under its long name")
-    check(sideways(page, "html, main") == [], "the designer does not scroll sideways")
+    check(bool(wait_for(lambda: sideways(page, "html, main") == [], 10)), "the designer does not scroll sideways")
     page.run("document.querySelector('.own').scrollIntoView({block: 'center'})")
     page.screenshot("designer-long-name-800x600")
     open_view(page, "muster")
-    check(sideways(page, ".picker-cards, .picker-card") == [], "the template picker does not scroll sideways")
+    check(bool(wait_for(lambda: sideways(page, ".picker-cards, .picker-card") == [], 10)),
+          "the template picker does not scroll sideways")
     open_view(page, "tpldesigner")
     press(page, ".own button", "– löschen")
     check(wait_for(lambda: not shown(page, ".own"), 30), "the long-named template is deleted again")

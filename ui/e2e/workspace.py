@@ -9,8 +9,8 @@ starts: a job page with a JSON-LD posting, Zefix and the AI relay.
   login.
 - The analysis shows its three dials, the keyword chips and the cards.
 - "Mit KI erstellen" through the relay fills the letter and CV editors (a long link in a CV
-  proposal wraps in the window); a letter typed into the editor is marked by the letter
-  check, and one automatic fix is applied.
+  proposal or a question wraps in the window); a letter typed into the editor is marked by
+  the letter check, and one automatic fix is applied.
 - The application is saved: one record, two PDFs in "Bewerbungen-PDF" (read with pdftotext);
   a second save asks about the duplicate, is dismissed and saves nothing.
 - Printing the letter through the print hook gives the letter and nothing of the CV; the
@@ -84,7 +84,8 @@ GENERATION = {
                         "https://www.beispiel.ch/StaplerfahrerGrundkursMitPruefungUndAusweisFuerLogistikerinnenUndLogistiker"}],
     "eingebaute_keywords": ["SAP", "Stapler"],
     "hinweise": "Staplerausweis nur angeben, wenn vorhanden.",
-    "rueckfragen": [{"frage": "Haben Sie einen gültigen Staplerausweis?", "optionen": []}],
+    "rueckfragen": [{"frage": "Haben Sie einen gültigen Staplerausweis? Kursliste: https://www.beispiel.ch/"
+                               "StaplerkurseUndWeiterbildungenFuerLogistikerinnenUndLogistikerImKantonBern", "optionen": []}],
     "kuerzungen": [{"titel": "Inventur zusammenfassen", "vorher": "- Warenannahme und Inventur", "nachher": "- Warenannahme"}],
 }
 TYPED_LETTER = "Sehr geehrte Frau Beispiel\nIch bin ein Teamplayer und freue mich auf die Zusammenarbeit mit Ihnen.\nMit freundlichen Grüßen"
@@ -208,8 +209,9 @@ def generation(page, ai):
     shots(page, "result-top", ".result-block")
     page.call("POST", "/window/rect", {"width": 800, "height": 600})
     wait_for(lambda: page.run("return window.innerWidth") <= 800, 30)
-    wide = page.run("return document.documentElement.scrollWidth > document.documentElement.clientWidth")
-    check(not wide, "the result block fits a window 800 wide (a long link in a proposal wraps)")
+    # The layout follows the new width a moment after the window's; wait until it fits.
+    fits = wait_for(lambda: page.run("return document.documentElement.scrollWidth <= document.documentElement.clientWidth"), 10)
+    check(bool(fits), "the result block fits a window 800 wide (a long link in a proposal or a question wraps)")
     page.call("POST", "/window/rect", {"width": 1280, "height": 900})
 
     click(page, button("✓ kürzen übernehmen"))
