@@ -212,6 +212,12 @@ def generation(page, ai):
     # The layout follows the new width a moment after the window's; wait until it fits.
     fits = wait_for(lambda: page.run("return document.documentElement.scrollWidth <= document.documentElement.clientWidth"), 10)
     check(bool(fits), "the result block fits a window 800 wide (a long link in a proposal or a question wraps)")
+    hint = page.run(
+        "const field = document.querySelector('.follow-up input'); const style = getComputedStyle(field);"
+        "const context = document.createElement('canvas').getContext('2d'); context.font = style.font;"
+        "return [context.measureText(field.placeholder).width, field.clientWidth - parseFloat(style.paddingLeft)"
+        "  - parseFloat(style.paddingRight)];")
+    check(hint[0] <= hint[1], f"the answer field shows its whole hint at 800 × 600 ({hint})")
     page.call("POST", "/window/rect", {"width": 1280, "height": 900})
 
     click(page, button("✓ kürzen übernehmen"))
