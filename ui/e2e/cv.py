@@ -20,8 +20,8 @@ import subprocess
 import zlib
 
 from harness import Desktop, check, run, wait_for
-from page_support import (AiStandIn, as_returning_user, attempt, fill, open_view, press, reload, screenshots, shown, text,
-                          tool_answer)
+from page_support import (AiStandIn, as_returning_user, attempt, fill, open_view, painted, press, reload, screenshots, shown,
+                          text, tool_answer)
 
 # What every answer of the AI stand-in costs.
 USAGE = {"input_tokens": 1200, "output_tokens": 800}
@@ -249,6 +249,7 @@ def long_template_name(page):
           "the template is saved under its long name")
     check(bool(wait_for(lambda: sideways(page, "html, main") == [], 10)), "the designer does not scroll sideways")
     page.run("document.querySelector('.own').scrollIntoView({block: 'center'})")
+    painted(page)
     page.screenshot("designer-long-name-800x600")
     open_view(page, "muster")
     check(bool(wait_for(lambda: sideways(page, ".picker-cards, .picker-card") == [], 10)),
