@@ -1,6 +1,5 @@
 #include "platform/gtk/bridge.h"
 
-#include <jsc/jsc.h>
 #include <webkit2/webkit2.h>
 
 #include <optional>
@@ -75,6 +74,8 @@ BridgeCall decode_call(std::string_view message_json)
         parsed = json::parse(mend_lone_surrogates(message_json));
     if (!parsed || !parsed->is_object())
         return call;
+    if (auto id = parsed->find("id"); id != parsed->end() && id->is_string())
+        call.id = id->get<std::string>();
     if (auto name = parsed->find("name"); name != parsed->end() && name->is_string())
         call.name = name->get<std::string>();
     if (auto args = parsed->find("args"); args != parsed->end() && !args->is_null())
@@ -82,21 +83,32 @@ BridgeCall decode_call(std::string_view message_json)
     return call;
 }
 
-void deliver(WebKitScriptMessageReply* reply, app::Answer const& answer)
+std::string encode_answer(app::Answer const& answer)
 {
     Json envelope = Json::object();
     if (answer)
         envelope["ok"] = *answer;
     else
         envelope["err"] = answer.error();
-    auto text = json::dump_compact(envelope);
-    // The answer becomes a value by parsing it as JSON, never by evaluating it as script.
-    // One context serves every reply: making a JavaScript machine per answer would cost
-    // more than the call itself.
-    static JSCContext* context = jsc_context_new();
-    JSCValue* value = jsc_value_new_from_json(context, text.c_str());
-    webkit_script_message_reply_return_value(reply, value);
-    g_object_unref(value);
+    return json::dump_compact(envelope);
+}
+
+void deliver(WebKitWebView* view, std::string const& call_id, app::Answer const& answer)
+{
+    if (!view || call_id.empty())
+        return;
+    // The answer travels as two texts that the web view turns into page values itself, in
+    // its own script context, and the page parses the answer as JSON, never as script. A
+    // script value made by the program for the message's reply would belong to a script
+    // machine of the program's own, and the web view's heap breaks on such foreign values
+    // after a few hundred answers.
+    GVariantDict arguments;
+    g_variant_dict_init(&arguments, nullptr);
+    g_variant_dict_insert(&arguments, "id", "s", call_id.c_str());
+    g_variant_dict_insert(&arguments, "answer", "s", encode_answer(answer).c_str());
+    webkit_web_view_call_async_javascript_function(view,
+        "if (window.__merovant) window.__merovant.__answer(id, answer);", -1, g_variant_dict_end(&arguments), nullptr,
+        nullptr, nullptr, nullptr, nullptr);
 }
 
 }

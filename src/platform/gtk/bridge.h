@@ -6,19 +6,21 @@
 #include <string>
 #include <string_view>
 
-typedef struct _WebKitScriptMessageReply WebKitScriptMessageReply;
+typedef struct _WebKitWebView WebKitWebView;
 
 namespace merovant::platform::gtk {
 
-// One call of the page as the command bridge received it: the command or shell function
-// name (empty when the message names none) and the arguments (an object unless the page
-// sent something else).
+// One call of the page as the command bridge received it: the page's own mark of the call,
+// which its answer carries back (empty when the message has none), the command or shell
+// function name (empty when the message names none) and the arguments (an object unless
+// the page sent something else).
 struct BridgeCall {
+    std::string id;
     std::string name;
     Json args = Json::object();
 };
 
-// Reads the JSON text of a page message {name, args}.
+// Reads the JSON text of a page message {id, name, args}.
 [[nodiscard]] BridgeCall decode_call(std::string_view message_json);
 
 // The page's strings are UTF-16 and may hold a lone surrogate, such as an emoji cut in
@@ -27,7 +29,12 @@ struct BridgeCall {
 // with U+FFFD in its place and the call runs. Everything else stays as it is.
 [[nodiscard]] std::string mend_lone_surrogates(std::string_view json_text);
 
-// Answers one call as {ok: value} or {err: text}. Must run on the window's thread.
-void deliver(WebKitScriptMessageReply*, app::Answer const&);
+// The JSON text of an answer: {"ok": value} or {"err": text}.
+[[nodiscard]] std::string encode_answer(app::Answer const&);
+
+// Hands the answer of the page's call `call_id` to the page shown in `view`, which settles
+// the call's promise; a page that no longer waits for that call ignores it. Must run on the
+// window's thread.
+void deliver(WebKitWebView* view, std::string const& call_id, app::Answer const&);
 
 }

@@ -8,24 +8,28 @@ std::string_view const bridge_page_script = R"js((() => {
   const port = handlers && handlers.merovant;
   const listeners = new Map();
   const channels = new Map();
+  // Calls waiting for their answer, by a mark that is new with every page load, so an answer
+  // meant for the page before a reload settles nothing here.
+  const waiting = new Map();
+  const pageMark = Array.from(crypto.getRandomValues(new Uint32Array(2)), (n) => n.toString(36)).join("");
   let nextChannel = 1;
+  let nextCall = 1;
   const invoke = (name, args) => {
     if (!port) return Promise.reject("Die Verbindung zum Programm fehlt.");
     let message;
     try {
-      message = { name: String(name), args: args === undefined ? {} : JSON.parse(JSON.stringify(args)) };
+      message = { id: pageMark + ":" + nextCall++, name: String(name), args: args === undefined ? {} : JSON.parse(JSON.stringify(args)) };
     } catch (error) {
       return Promise.reject(String(error));
     }
-    return port.postMessage(message).then(
-      (answer) => {
-        if (answer && typeof answer === "object" && "err" in answer) throw answer.err;
-        return answer && answer.ok !== undefined ? answer.ok : null;
-      },
-      (error) => {
-        throw String(error && error.message ? error.message : error);
-      },
-    );
+    return new Promise((resolve, reject) => {
+      waiting.set(message.id, { resolve, reject });
+      // The message's own reply only acknowledges it; the answer comes through __answer.
+      port.postMessage(message).catch((error) => {
+        waiting.delete(message.id);
+        reject(String(error && error.message ? error.message : error));
+      });
+    });
   };
   const api = {
     invoke,
@@ -41,6 +45,22 @@ std::string_view const bridge_page_script = R"js((() => {
       return id;
     },
   };
+  Object.defineProperty(api, "__answer", {
+    value(id, text) {
+      const call = waiting.get(id);
+      if (!call) return;
+      waiting.delete(id);
+      let answer;
+      try {
+        answer = JSON.parse(text);
+      } catch (error) {
+        call.reject(String(error));
+        return;
+      }
+      if (answer && typeof answer === "object" && "err" in answer) call.reject(answer.err);
+      else call.resolve(answer && answer.ok !== undefined ? answer.ok : null);
+    },
+  });
   Object.defineProperty(api, "__emit", {
     value(target, payload) {
       const run = (handler) => {

@@ -2,6 +2,10 @@
 
 #include <webkit2/webkit2.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
 #include <memory>
 
 namespace merovant::platform::gtk {
@@ -10,10 +14,19 @@ namespace {
 
 constexpr char failure_prefix[] = "Drucken fehlgeschlagen: ";
 
+// GTK's file printer still writes the file after the web view reports the print finished;
+// this long is waited for the file to be whole before the print counts as failed.
+constexpr auto file_write_limit = std::chrono::seconds(120);
+constexpr unsigned file_check_interval_ms = 25;
+
 struct Job {
     Printer::Done done;
     bool* busy = nullptr;
     std::string failure;
+    // Where the print goes when it goes into a file, and what stood there before.
+    std::optional<std::filesystem::path> file;
+    std::optional<FileStamp> before;
+    std::chrono::steady_clock::time_point waiting_since;
 };
 
 GtkPageSetup* a4_page_setup(Orientation orientation)
@@ -52,6 +65,75 @@ void finish(Job* job, app::Answer answer)
     done(std::move(answer));
 }
 
+// Answers once the job's file is whole, checking again at short intervals.
+void finish_when_file_complete(Job* job)
+{
+    job->waiting_since = std::chrono::steady_clock::now();
+    g_timeout_add(
+        file_check_interval_ms,
+        +[](gpointer data) -> gboolean {
+            auto* job = static_cast<Job*>(data);
+            if (print_file_complete(*job->file, job->before)) {
+                finish(job, Json("printed"));
+                return G_SOURCE_REMOVE;
+            }
+            if (std::chrono::steady_clock::now() - job->waiting_since > file_write_limit) {
+                finish(job,
+                    std::unexpected(std::string(failure_prefix) + "Die Druckdatei wurde nicht fertig geschrieben."));
+                return G_SOURCE_REMOVE;
+            }
+            return G_SOURCE_CONTINUE;
+        },
+        job);
+}
+
+// The file that the dialog's choice prints into, when the user chose GTK's file printer.
+std::optional<std::filesystem::path> file_of_dialog_choice(WebKitPrintOperation* operation)
+{
+    GtkPrintSettings* settings = webkit_print_operation_get_print_settings(operation);
+    if (!settings)
+        return std::nullopt;
+    char const* printer = gtk_print_settings_get_printer(settings);
+    char const* uri = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI);
+    if (!printer || !uri || std::string_view(printer) != g_dgettext("gtk30", "Print to File"))
+        return std::nullopt;
+    gchar* name = g_filename_from_uri(uri, nullptr, nullptr);
+    if (!name)
+        return std::nullopt;
+    std::filesystem::path file(name);
+    g_free(name);
+    return file;
+}
+
+}
+
+std::optional<FileStamp> stamp_of(std::filesystem::path const& file)
+{
+    struct stat status { };
+    if (::stat(file.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileStamp { static_cast<std::uintmax_t>(status.st_size),
+        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
+        static_cast<std::uintmax_t>(status.st_ino) };
+}
+
+bool print_file_complete(std::filesystem::path const& file, std::optional<FileStamp> const& before)
+{
+    auto now = stamp_of(file);
+    if (!now || (before && *now == *before))
+        return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return false;
+    constexpr std::uintmax_t tail_size = 64;
+    auto from = now->size > tail_size ? now->size - tail_size : 0;
+    in.seekg(static_cast<std::streamoff>(from));
+    std::string tail(static_cast<std::size_t>(now->size - from), '\0');
+    if (!in.read(tail.data(), static_cast<std::streamsize>(tail.size())))
+        return false;
+    while (!tail.empty() && (tail.back() == '\n' || tail.back() == '\r' || tail.back() == ' '))
+        tail.pop_back();
+    return tail.ends_with("%%EOF");
 }
 
 std::expected<Orientation, std::string> orientation_of(Json const& args)
@@ -107,7 +189,7 @@ void Printer::print(Json const& args, Done done)
     g_object_unref(setup);
     g_object_unref(settings);
 
-    auto* job = new Job { std::move(done), &m_busy, {} };
+    auto* job = new Job { std::move(done), &m_busy, {}, file, file ? stamp_of(*file) : std::nullopt, {} };
     g_signal_connect(operation, "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError* error, gpointer data) {
         static_cast<Job*>(data)->failure = error && error->message ? error->message : "unbekannter Fehler";
     }),
@@ -118,10 +200,12 @@ void Printer::print(Json const& args, Done done)
         auto* job = static_cast<Job*>(data);
         g_signal_handlers_disconnect_by_data(operation, data);
         g_object_unref(operation);
-        if (job->failure.empty())
-            finish(job, Json("printed"));
-        else
+        if (!job->failure.empty())
             finish(job, std::unexpected(failure_prefix + job->failure));
+        else if (job->file)
+            finish_when_file_complete(job);
+        else
+            finish(job, Json("printed"));
     }),
         job);
 
@@ -144,6 +228,10 @@ void Printer::print(Json const& args, Done done)
                 g_signal_handlers_disconnect_by_data(opening->operation, opening->job);
                 g_object_unref(opening->operation);
                 finish(opening->job, Json("cancelled"));
+            } else if (auto file = file_of_dialog_choice(opening->operation)) {
+                // A print into a file counts as done once the file is whole.
+                opening->job->file = file;
+                opening->job->before = stamp_of(*file);
             }
             return G_SOURCE_REMOVE;
         },

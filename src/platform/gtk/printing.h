@@ -6,8 +6,11 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdint>
 #include <expected>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 typedef struct _WebKitWebView WebKitWebView;
@@ -22,6 +25,22 @@ enum class Orientation {
 // The orientation of "plugin:print|print" {orientation?: "portrait"|"landscape"};
 // portrait when none is given.
 [[nodiscard]] std::expected<Orientation, std::string> orientation_of(Json const& args);
+
+// What a file was before a print wrote it, so the print's own file can be told from an
+// older one of the same name.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::int64_t modified_ns = 0;
+    std::uintmax_t inode = 0;
+
+    bool operator==(FileStamp const&) const = default;
+};
+
+[[nodiscard]] std::optional<FileStamp> stamp_of(std::filesystem::path const&);
+
+// True once `file` is a PDF written to its end (its last line is "%%EOF") and is not the
+// file that `before` describes.
+[[nodiscard]] bool print_file_complete(std::filesystem::path const& file, std::optional<FileStamp> const& before);
 
 // Prints the page as it stands through the web view's print operation, on A4 with zero
 // margins and the orientation in the page setup: the web view takes neither page size nor
@@ -40,8 +59,9 @@ public:
         m_parent = parent;
     }
 
-    // Answers "printed" once the print has finished, "cancelled" when the user cancels the
-    // dialog, or "Drucken fehlgeschlagen: " and the reason.
+    // Answers "printed" once the print has finished (into a file: once the file is whole),
+    // "cancelled" when the user cancels the dialog, or "Drucken fehlgeschlagen: " and the
+    // reason.
     void print(Json const& args, Done);
 
 private:

@@ -9,6 +9,7 @@
 #include "platform/gtk/drag_drop.h"
 #include "platform/gtk/page_scripts.h"
 #include "platform/gtk/printing.h"
+#include "platform/gtk/private_folder.h"
 #include "platform/gtk/secrets.h"
 #include "platform/gtk/shell_arguments.h"
 #include "platform/gtk/shell_functions.h"
@@ -32,12 +33,6 @@ namespace merovant::platform::gtk {
 namespace {
 
 constexpr char message_handler_name[] = "merovant";
-
-// One reply of the page's message, answered on the window's thread.
-struct PendingReply {
-    WebKitScriptMessageReply* reply = nullptr;
-    app::Answer answer;
-};
 
 std::string format_gerror(GError* error)
 {
@@ -106,30 +101,18 @@ struct Shell::State {
     {
     }
 
-    // Answers one call later on the window's thread; safe from any thread.
-    void answer_later(WebKitScriptMessageReply* reply, app::Answer answer)
+    // Answers one call later on the window's thread; safe from any thread. The page shown
+    // then gets it, so an answer never reaches a window that has gone.
+    void answer_later(std::string call_id, app::Answer answer)
     {
-        auto* pending = new PendingReply { reply, std::move(answer) };
-        g_main_context_invoke_full(
-            nullptr, G_PRIORITY_DEFAULT,
-            [](gpointer data) -> gboolean {
-                auto* pending = static_cast<PendingReply*>(data);
-                deliver(pending->reply, pending->answer);
-                return G_SOURCE_REMOVE;
-            },
-            pending,
-            [](gpointer data) {
-                auto* pending = static_cast<PendingReply*>(data);
-                webkit_script_message_reply_unref(pending->reply);
-                delete pending;
-            });
+        on_main_thread(
+            [this, call_id = std::move(call_id), answer = std::move(answer)] { deliver(view, call_id, answer); });
     }
 
-    // Holds the reply until `answer` is called, from any thread, exactly once.
-    std::function<void(app::Answer)> answer_once_later(WebKitScriptMessageReply* reply)
+    // The answer of one call, to be given once, from any thread.
+    std::function<void(app::Answer)> answer_once_later(std::string const& call_id)
     {
-        webkit_script_message_reply_ref(reply);
-        return [this, reply](app::Answer answer) { answer_later(reply, std::move(answer)); };
+        return [this, call_id](app::Answer answer) { answer_later(call_id, std::move(answer)); };
     }
 
     // Sends an event to the page: a name (text) for listen() or a channel number. Target and
@@ -176,7 +159,7 @@ struct Shell::State {
     }
 
     void handle_message(JSCValue* message, WebKitScriptMessageReply* reply);
-    void call_shell_function(std::string const& name, Json const& args, WebKitScriptMessageReply* reply);
+    void call_shell_function(std::string const& call_id, std::string const& name, Json const& args);
     app::Answer open_url(std::string const& url);
     void serve(WebKitURISchemeRequest* request);
     gboolean decide_policy(WebKitPolicyDecision*, WebKitPolicyDecisionType);
@@ -266,11 +249,14 @@ app::Answer Shell::State::open_url(std::string const& url)
 
 void Shell::State::handle_message(JSCValue* message, WebKitScriptMessageReply* reply)
 {
-    // Only the embedded page may call the program.
+    // The message's own reply only acknowledges it, or refuses it with a text, so the
+    // program never makes a script value for the web view; the answer follows as a call
+    // into the page (see deliver()).
     char const* page = view ? webkit_web_view_get_uri(view) : nullptr;
     std::string own = std::string(app_scheme) + "://localhost/";
+    // Only the embedded page may call the program.
     if (!page || !std::string_view(page).starts_with(own)) {
-        deliver(reply, std::unexpected(std::string("Aufruf von fremder Seite abgelehnt")));
+        webkit_script_message_reply_return_error_message(reply, "Aufruf von fremder Seite abgelehnt");
         return;
     }
     BridgeCall call;
@@ -279,65 +265,68 @@ void Shell::State::handle_message(JSCValue* message, WebKitScriptMessageReply* r
         g_free(text);
     }
     if (call.name.empty()) {
-        deliver(reply, std::unexpected(std::string("Aufruf ohne Befehlsnamen")));
+        webkit_script_message_reply_return_error_message(reply, "Aufruf ohne Befehlsnamen");
+        return;
+    }
+    if (call.id.empty()) {
+        webkit_script_message_reply_return_error_message(reply, "Aufruf ohne Kennung");
         return;
     }
     if (call.name.starts_with(shell_function::prefix)) {
-        call_shell_function(call.name, call.args, reply);
+        call_shell_function(call.id, call.name, call.args);
         return;
     }
-    webkit_script_message_reply_ref(reply);
     app::CallPayload payload;
     payload.value = std::move(call.args);
-    app::Reply channel([this, reply](app::Answer answer) { answer_later(reply, std::move(answer)); });
+    app::Reply channel([this, id = call.id](app::Answer answer) { answer_later(id, std::move(answer)); });
     if (!app::invoke_handler(runtime, call.name, std::move(payload), AppHandle::from_platform(), channel))
         channel.send(std::unexpected(app::not_found_message(call.name)));
 }
 
-void Shell::State::call_shell_function(std::string const& name, Json const& args, WebKitScriptMessageReply* reply)
+void Shell::State::call_shell_function(std::string const& call_id, std::string const& name, Json const& args)
 {
     namespace f = shell_function;
+    auto answer_now = [this, &call_id](app::Answer const& answer) { deliver(view, call_id, answer); };
     auto permitted = std::find(context.permitted_shell_functions.begin(), context.permitted_shell_functions.end(), name)
         != context.permitted_shell_functions.end();
     auto plugin = plugin_of(name);
     bool present
         = plugins.contains(plugin) || std::find(f::own_parts.begin(), f::own_parts.end(), plugin) != f::own_parts.end();
     if (!permitted || !present) {
-        deliver(reply, std::unexpected(app::not_found_message(name)));
+        answer_now(std::unexpected(app::not_found_message(name)));
         return;
     }
-    auto answer_json = [this](WebKitScriptMessageReply* reply) {
-        auto answer = answer_once_later(reply);
+    auto answer_json = [this, &call_id] {
+        auto answer = answer_once_later(call_id);
         return [answer](Json value) { answer(std::move(value)); };
     };
     if (name == f::app_version) {
-        deliver(reply, Json(context.version));
+        answer_now(Json(context.version));
     } else if (name == f::opener_open_url) {
-        deliver(reply, open_url(text_of(args, "url")));
+        answer_now(open_url(text_of(args, "url")));
     } else if (name == f::dialog_open) {
-        dialogs.open(args, answer_json(reply));
+        dialogs.open(args, answer_json());
     } else if (name == f::dialog_save) {
-        dialogs.save(args, answer_json(reply));
+        dialogs.save(args, answer_json());
     } else if (name == f::dialog_message) {
-        dialogs.message(args, answer_json(reply));
+        dialogs.message(args, answer_json());
     } else if (name == f::print_print) {
-        printer.print(args, answer_once_later(reply));
+        printer.print(args, answer_once_later(call_id));
     } else if (name == f::secrets_load) {
-        secrets.load(answer_once_later(reply));
+        secrets.load(answer_once_later(call_id));
     } else if (name == f::secrets_store) {
-        secrets.store(args, answer_once_later(reply));
+        secrets.store(args, answer_once_later(call_id));
     } else if (name == f::process_exit) {
         int code = 0;
         if (args.is_object() && args.contains("code") && args["code"].is_number_integer())
             code = static_cast<int>(args["code"].get<std::int64_t>() & 0xff);
-        deliver(reply, Json());
+        answer_now(Json());
         end({ code, false });
     } else if (name == f::process_restart) {
-        deliver(reply, Json());
+        answer_now(Json());
         end({ 0, true });
     } else if (name == f::updater_check) {
-        webkit_script_message_reply_ref(reply);
-        runtime.spawn([this, reply] {
+        runtime.spawn([this, call_id] {
             auto offer = updater.check();
             app::Answer answer = Json();
             if (!offer) {
@@ -348,18 +337,17 @@ void Shell::State::call_shell_function(std::string const& name, Json const& args
                 if (*offer)
                     answer = (*offer)->to_page();
             }
-            answer_later(reply, std::move(answer));
+            answer_later(call_id, std::move(answer));
         });
     } else if (name == f::updater_download_and_install) {
         std::optional<std::int64_t> channel;
         if (args.is_object() && args.contains("channel") && args["channel"].is_number_integer())
             channel = args["channel"].get<std::int64_t>();
         if (installing.exchange(true)) {
-            deliver(reply, std::unexpected(std::string("Ein Update wird bereits installiert.")));
+            answer_now(std::unexpected(std::string("Ein Update wird bereits installiert.")));
             return;
         }
-        webkit_script_message_reply_ref(reply);
-        runtime.spawn([this, reply, channel] {
+        runtime.spawn([this, call_id, channel] {
             std::optional<UpdateOffer> offer;
             {
                 std::lock_guard lock(offer_mutex);
@@ -398,10 +386,10 @@ void Shell::State::call_shell_function(std::string const& name, Json const& args
                     answer = std::unexpected(installed.error());
             }
             installing = false;
-            answer_later(reply, std::move(answer));
+            answer_later(call_id, std::move(answer));
         });
     } else {
-        deliver(reply, std::unexpected(app::not_found_message(name)));
+        answer_now(std::unexpected(app::not_found_message(name)));
     }
 }
 
@@ -410,13 +398,19 @@ std::expected<void, std::string> Shell::State::build()
     policy = context.files ? content_security_policy(*context.files) : content_security_policy({});
 
     // Local storage and the rest of the web view's data live in the program's data folder,
-    // so the page's settings survive a restart.
+    // so the page's settings survive a restart. They hold the CV, the profile, the letters
+    // and the applications, so both folders are the user's alone, as the store's are; the
+    // web view's processes make their files with the usual modes, which the private
+    // folders keep from others, and what an earlier version left open is closed here.
     WebKitWebsiteDataManager* data_manager = nullptr;
     if (auto folder = AppHandle::from_platform().app_data_folder()) {
         auto base = *folder / "webview";
-        auto cache = std::filesystem::path(g_get_user_cache_dir()) / context.identifier / "webview";
-        std::error_code error;
-        std::filesystem::create_directories(base, error);
+        auto cache = std::filesystem::path(g_get_user_cache_dir()) / context.identifier;
+        for (auto const& own : { base, cache }) {
+            if (auto failure = make_private_folder(own); !failure.empty())
+                std::cerr << "merovant: the page's data folder cannot be kept private: " << failure << "\n";
+        }
+        cache /= "webview";
         data_manager = webkit_website_data_manager_new(
             "base-data-directory", base.c_str(), "base-cache-directory", cache.c_str(), nullptr);
     } else {

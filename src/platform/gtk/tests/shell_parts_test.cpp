@@ -1,8 +1,11 @@
 #include "platform/gtk/app_context.h"
 #include "platform/gtk/embedded_files.h"
 #include "platform/gtk/plugins.h"
+#include "platform/gtk/printing.h"
+#include "platform/gtk/private_folder.h"
 #include "platform/gtk/shell.h"
 #include "platform/gtk/shell_functions.h"
+#include "testing/support.h"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
@@ -154,4 +157,79 @@ TEST(Plugins, RegisteredInOrderWithUniqueNames)
     EXPECT_EQ(plugin_of("list_users"), "");
     for (auto name : shell_function::permitted)
         EXPECT_FALSE(plugin_of(name).empty()) << name;
+}
+
+TEST(Printing, APrintFileCountsAsWholeOnlyOnceItEndsAndIsNotTheOlderFile)
+{
+    merovant::testing::TemporaryFolder folder;
+    auto file = folder / "print.pdf";
+    EXPECT_FALSE(print_file_complete(file, std::nullopt)) << "not there yet";
+
+    struct Case {
+        char const* content;
+        bool complete;
+    } const cases[] = {
+        { "", false },
+        { "%PDF-1.5\n1 0 obj\n<< >>\nendobj\n", false },
+        { "%PDF-1.5\n1 0 obj\n<< >>\nendobj\ntrailer\n<< >>\nstartxref\n9\n%%EOF", true },
+        { "%PDF-1.5\ntrailer\n<< >>\nstartxref\n9\n%%EOF\r\n", true },
+        { "%PDF-1.5\n%%EOF\n2 0 obj\n<< >>\nendobj\n", false },
+    };
+    for (auto const& c : cases) {
+        merovant::testing::write_file(file, c.content);
+        EXPECT_EQ(print_file_complete(file, std::nullopt), c.complete) << c.content;
+    }
+
+    // A whole PDF that stood there before the print is not the print's file.
+    merovant::testing::write_file(file, "%PDF-1.4\nstartxref\n9\n%%EOF\n");
+    auto before = stamp_of(file);
+    ASSERT_TRUE(before);
+    EXPECT_FALSE(print_file_complete(file, before));
+    std::filesystem::remove(file);
+    merovant::testing::write_file(file, "%PDF-1.5\nstartxref\n9\n%%EOF\n");
+    EXPECT_TRUE(print_file_complete(file, before)) << "written anew";
+}
+
+TEST(PrivateFolder, MakesTheFolderAndClosesWhatWasLeftOpen)
+{
+    namespace fs = std::filesystem;
+    merovant::testing::TemporaryFolder folder;
+    auto mode = [](fs::path const& path) { return fs::symlink_status(path).permissions() & fs::perms::mask; };
+
+    auto fresh = folder / "new/webview";
+    EXPECT_EQ(make_private_folder(fresh), "");
+    EXPECT_EQ(mode(folder / "new"), fs::perms::owner_all);
+    EXPECT_EQ(mode(fresh), fs::perms::owner_all);
+
+    // An earlier install: folders 0755 and files 0644 and 0664 inside, a link to a file
+    // outside that must keep its mode, and a folder that even the owner could not enter.
+    auto old = folder / "old";
+    fs::create_directories(old / "localstorage/deep");
+    merovant::testing::write_file(old / "localstorage/app.localstorage", "cv");
+    merovant::testing::write_file(old / "localstorage/deep/x", "x");
+    merovant::testing::write_file(folder / "outside.txt", "outside");
+    fs::create_symlink(folder / "outside.txt", old / "link");
+    fs::create_directories(old / "locked");
+    merovant::testing::write_file(old / "locked/y", "y");
+    auto const open_folder = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+        | fs::perms::others_read | fs::perms::others_exec;
+    auto const open_file
+        = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    for (auto const& path : { old, old / "localstorage", old / "localstorage/deep" })
+        fs::permissions(path, open_folder);
+    fs::permissions(old / "localstorage/app.localstorage", open_file);
+    fs::permissions(old / "localstorage/deep/x", open_file | fs::perms::group_write);
+    fs::permissions(folder / "outside.txt", open_file);
+    fs::permissions(old / "locked/y", open_file);
+    fs::permissions(old / "locked", fs::perms::none);
+
+    EXPECT_EQ(make_private_folder(old), "");
+    for (auto const& path : { old, old / "localstorage", old / "localstorage/deep", old / "locked" })
+        EXPECT_EQ(mode(path), fs::perms::owner_all) << path;
+    for (auto const& path : { old / "localstorage/app.localstorage", old / "localstorage/deep/x", old / "locked/y" })
+        EXPECT_EQ(mode(path), fs::perms::owner_read | fs::perms::owner_write) << path;
+    EXPECT_EQ(mode(folder / "outside.txt"), open_file) << "a link is never followed";
+
+    merovant::testing::write_file(folder / "file", "");
+    EXPECT_NE(make_private_folder(folder / "file"), "") << "a file where the folder should be";
 }

@@ -347,18 +347,31 @@ class PrintFolder:
 
 
 class LoopbackServer:
-    """A tiny HTTP server on 127.0.0.1. `routes` maps a path to (status, headers, body bytes);
+    """A tiny HTTP server on 127.0.0.1. `routes` maps a path to (status, headers, body bytes) or
+    (status, headers, body bytes, seconds before the answer); GET and POST are answered alike;
     every request is recorded in `requests` as (method, path)."""
 
     def __init__(self, routes):
         self.routes = routes
         self.requests = []
+        self.stopping = threading.Event()
         server = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_GET(self):
-                server.requests.append(("GET", self.path))
-                status, headers, body = server.routes.get(self.path, (404, {}, b"not found"))
+                self.answer("GET")
+
+            def do_POST(self):
+                length = int(self.headers.get("Content-Length") or 0)
+                self.rfile.read(length)
+                self.answer("POST")
+
+            def answer(self, method):
+                server.requests.append((method, self.path))
+                status, headers, body, *delay = server.routes.get(self.path, (404, {}, b"not found"))
+                if delay:
+                    # A slow service: the answer leaves after `delay` seconds, unless the server stops.
+                    server.stopping.wait(delay[0])
                 self.send_response(status)
                 for name, value in headers.items():
                     self.send_header(name, value)
@@ -376,6 +389,7 @@ class LoopbackServer:
         self.thread.start()
 
     def stop(self):
+        self.stopping.set()
         self.httpd.shutdown()
         self.httpd.server_close()
 

@@ -3,10 +3,11 @@
 program; the bridge's round trip; exit codes of a closed window, an exit request and a
 failed start; local storage across a restart."""
 import json
+import stat
 import statistics
 import subprocess
 
-from harness import Desktop, check, run, wait_for
+from harness import IDENTIFIER, Desktop, check, run, wait_for
 
 
 def test(desktop: Desktop):
@@ -117,11 +118,25 @@ def test(desktop: Desktop):
     check(code == "0", f"closing the window exits 0 (got {code})")
     session.end()
 
+    # The page's data (local storage holds the CV, the profile and the applications) is the
+    # user's alone. An earlier version left it readable by everyone; the start closes it.
+    webview_data = desktop.home.data / "webview"
+    webview_cache = desktop.home.home / ".cache" / IDENTIFIER
+    left_open = [webview_data, webview_cache, *webview_data.rglob("*"), *webview_cache.rglob("*")]
+    left_open = [path for path in left_open if not path.is_symlink()]
+    for path in left_open:
+        path.chmod(0o755 if path.is_dir() else 0o644)
+
     # Local storage survives the restart.
     again = desktop.start(hooks=False)
     kept = again.run("return localStorage.getItem('merovant_e2e')")
     check(kept == "bleibt", f"local storage survives a restart ({kept})")
-    check(any((desktop.home.data / "webview").rglob("*")), "the web view keeps its data in the program's data folder")
+    check(any(webview_data.rglob("*")), "the web view keeps its data in the program's data folder")
+    check(all(stat.S_IMODE(folder.stat().st_mode) == 0o700 for folder in (webview_data, webview_cache)),
+          "the web view's data and cache folders are the user's alone (0700)")
+    still_open = [str(path) for path in left_open
+                  if path.exists() and stat.S_IMODE(path.stat().st_mode) & 0o077]
+    check(not still_open, f"what an earlier start left readable by others is closed ({still_open[:3]})")
     # The page can end the program with a code of its choice.
     again.run("setTimeout(() => window.__merovant.invoke('plugin:process|exit', { code: 7 }), 200); return true")
     code = desktop.exit_code()
