@@ -28,6 +28,8 @@ test: setup
 
 bench: all
 	./$(BUILD)/merovant_bench
+	xvfb-run -a -s "-screen 0 1280x1024x24" python3 bench/bridge_load.py --program $(BUILD)/merovant \
+		--driver WebKitWebDriver --artifacts $(BUILD)/artifacts/bridge_load
 
 clean:
 	rm -rf $(BUILD)
