@@ -3,8 +3,10 @@
 #include "app/call.h"
 #include "core/json.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 typedef struct _WebKitWebView WebKitWebView;
 
@@ -28,6 +30,12 @@ struct BridgeCall {
 // takes. This replaces every escape of a lone surrogate with "\ufffd", so the text reads
 // with U+FFFD in its place and the call runs. Everything else stays as it is.
 [[nodiscard]] std::string mend_lone_surrogates(std::string_view json_text);
+
+// Runs `body` as the body of an async function in the page shown in `view`, with each of
+// `texts` as a variable of that name. Texts only: the web view drops an argument of any
+// other kind, a boolean among them. Must run on the window's thread.
+void call_page_function(
+    WebKitWebView* view, char const* body, std::initializer_list<std::pair<char const*, std::string_view>> texts);
 
 // The JSON text of an answer: {"ok": value} or {"err": text}.
 [[nodiscard]] std::string encode_answer(app::Answer const&);

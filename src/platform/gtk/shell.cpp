@@ -126,13 +126,10 @@ struct Shell::State {
         Json event = Json::object();
         event["target"] = target;
         event["payload"] = payload;
-        GVariantDict arguments;
-        g_variant_dict_init(&arguments, nullptr);
-        g_variant_dict_insert(&arguments, "event", "s", json::dump_compact(event).c_str());
-        webkit_web_view_call_async_javascript_function(view,
+        call_page_function(view,
             "const { target, payload } = JSON.parse(event);"
             "if (window.__merovant) window.__merovant.__emit(target, payload);",
-            -1, g_variant_dict_end(&arguments), nullptr, nullptr, nullptr, nullptr, nullptr);
+            { { "event", json::dump_compact(event) } });
     }
 
     // Runs `work` on the window's thread.
