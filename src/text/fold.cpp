@@ -153,6 +153,28 @@ std::vector<FoldedWord> tokenize_words(std::string_view text)
     return words;
 }
 
+std::vector<std::string_view> letter_runs(std::string_view text)
+{
+    std::vector<std::string_view> runs;
+    std::size_t run_start = 0;
+    std::size_t offset = 0;
+    bool in_run = false;
+    while (offset < text.size()) {
+        std::size_t const here = offset;
+        bool const letter = unicode::is_alphabetic(unicode::decode_next(text, offset));
+        if (letter && !in_run) {
+            run_start = here;
+            in_run = true;
+        } else if (!letter && in_run) {
+            runs.push_back(text.substr(run_start, here - run_start));
+            in_run = false;
+        }
+    }
+    if (in_run)
+        runs.push_back(text.substr(run_start));
+    return runs;
+}
+
 std::string_view stem_word(std::string_view word)
 {
     std::size_t const length = word.size();

@@ -30,6 +30,10 @@ struct FoldedWord {
 // "-", "." and "/", empty runs dropped.
 [[nodiscard]] std::vector<FoldedWord> tokenize_words(std::string_view text);
 
+// The maximal runs of letters (Alphabetic) of a text, as views into it: "muss-kriterien:"
+// gives "muss" and "kriterien".
+[[nodiscard]] std::vector<std::string_view> letter_runs(std::string_view text);
+
 // A light German stemmer over folded words: removes at most one suffix and keeps at
 // least four bytes. The result is a prefix of the argument.
 [[nodiscard]] std::string_view stem_word(std::string_view word);
