@@ -8,8 +8,8 @@
 // are folded (lower case, umlauts and "ß" spelled out; other accents stay).
 namespace merovant::ats::word_lists {
 
-// Articles, pronouns, prepositions, conjunctions and auxiliary verbs: "einem", "per",
-// "des", "une", "the".
+// Articles, pronouns, prepositions, conjunctions and auxiliary verbs, such as "einem",
+// "per", "une" or "from"; those that are stop words already ("des", "the") are left out.
 std::span<std::string_view const> function_words();
 
 // Names of months and weekdays, currency codes and "prozent": the words around the
