@@ -39,28 +39,6 @@ std::vector<std::string_view> lines_of(std::string_view text)
     return lines;
 }
 
-std::vector<std::string_view> split_at_white_space(std::string_view text)
-{
-    std::vector<std::string_view> words;
-    std::size_t offset = 0;
-    std::size_t word_start = 0;
-    bool in_word = false;
-    while (offset < text.size()) {
-        std::size_t const here = offset;
-        bool const space = unicode::is_white_space(unicode::decode_next(text, offset));
-        if (!space && !in_word) {
-            word_start = here;
-            in_word = true;
-        } else if (space && in_word) {
-            words.push_back(text.substr(word_start, here - word_start));
-            in_word = false;
-        }
-    }
-    if (in_word)
-        words.push_back(text.substr(word_start));
-    return words;
-}
-
 // Removes code points out of `set` from the start (or the end) of the text.
 std::string_view strip_start(std::string_view text, std::u32string_view set)
 {
@@ -107,7 +85,7 @@ bool is_label_line(std::string_view trimmed)
     if (value.empty() || !unicode::is_white_space(unicode::decode_next(value, offset)) || unicode::is_blank(value))
         return false;
     return !label.empty() && unicode::code_point_count(label) <= maximum_label_length
-        && split_at_white_space(label).size() <= maximum_label_words;
+        && text::split_at_white_space(label).size() <= maximum_label_words;
 }
 
 // The folded title cut at every character that is not a letter or numeral, pieces of
@@ -337,7 +315,7 @@ std::string detect_job_title(std::string_view job)
         if (auto parenthesis = title.find('('); parenthesis != std::string_view::npos)
             title = unicode::trim(title.substr(0, parenthesis));
         std::size_t const length = unicode::code_point_count(title);
-        auto const words = split_at_white_space(folded);
+        auto const words = text::split_at_white_space(folded);
         bool const names_company = std::any_of(words.begin(), words.end(), [&](std::string_view word) {
             return std::find(company_forms.begin(), company_forms.end(), word) != company_forms.end();
         });
