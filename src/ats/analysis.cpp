@@ -39,28 +39,6 @@ std::vector<std::string_view> lines_of(std::string_view text)
     return lines;
 }
 
-std::vector<std::string_view> split_at_white_space(std::string_view text)
-{
-    std::vector<std::string_view> words;
-    std::size_t offset = 0;
-    std::size_t word_start = 0;
-    bool in_word = false;
-    while (offset < text.size()) {
-        std::size_t const here = offset;
-        bool const space = unicode::is_white_space(unicode::decode_next(text, offset));
-        if (!space && !in_word) {
-            word_start = here;
-            in_word = true;
-        } else if (space && in_word) {
-            words.push_back(text.substr(word_start, here - word_start));
-            in_word = false;
-        }
-    }
-    if (in_word)
-        words.push_back(text.substr(word_start));
-    return words;
-}
-
 // Removes code points out of `set` from the start (or the end) of the text.
 std::string_view strip_start(std::string_view text, std::u32string_view set)
 {
@@ -90,6 +68,24 @@ std::string_view strip_end(std::string_view text, std::u32string_view set)
         text.remove_suffix(text.size() - start);
     }
     return text;
+}
+
+// "Vertragsart: Festanstellung", "Lohn: nach GAV": a short label, a colon, a blank and a
+// value. The colon of "Mitarbeiter:in" stands inside a word and ends no label.
+bool is_label_line(std::string_view trimmed)
+{
+    constexpr std::size_t maximum_label_length = 30;
+    constexpr std::size_t maximum_label_words = 3;
+    auto const colon = trimmed.find(':');
+    if (colon == std::string_view::npos)
+        return false;
+    auto const label = unicode::trim(trimmed.substr(0, colon));
+    auto const value = trimmed.substr(colon + 1);
+    std::size_t offset = 0;
+    if (value.empty() || !unicode::is_white_space(unicode::decode_next(value, offset)) || unicode::is_blank(value))
+        return false;
+    return !label.empty() && unicode::code_point_count(label) <= maximum_label_length
+        && text::split_at_white_space(label).size() <= maximum_label_words;
 }
 
 // The folded title cut at every character that is not a letter or numeral, pieces of
@@ -313,21 +309,25 @@ std::string detect_job_title(std::string_view job)
         if (std::any_of(skip_prefixes.begin(), skip_prefixes.end(),
                 [&](std::string_view prefix) { return std::string_view(folded).starts_with(prefix); }))
             continue;
-        std::size_t const length = unicode::code_point_count(trimmed);
-        auto const words = split_at_white_space(folded);
+        // "(m/w/d) – 100 %" and the like only make a title line long, so the length counts
+        // without them.
+        std::string_view title = trimmed;
+        if (auto parenthesis = title.find('('); parenthesis != std::string_view::npos)
+            title = unicode::trim(title.substr(0, parenthesis));
+        std::size_t const length = unicode::code_point_count(title);
+        auto const words = text::split_at_white_space(folded);
         bool const names_company = std::any_of(words.begin(), words.end(), [&](std::string_view word) {
             return std::find(company_forms.begin(), company_forms.end(), word) != company_forms.end();
         });
         if (names_company && length < 56)
+            continue;
+        if (is_label_line(trimmed))
             continue;
         char const last = trimmed.back();
         if (last == '.' || last == '!' || last == '?')
             continue;
         if (length >= 56)
             continue;
-        std::string_view title = trimmed;
-        if (auto parenthesis = title.find('('); parenthesis != std::string_view::npos)
-            title = unicode::trim(title.substr(0, parenthesis));
         title = strip_start(title, U" #*-\u2022");
         title = strip_end(title, U" %0123456789\u2013-");
         title = unicode::trim(title);

@@ -1,5 +1,6 @@
 #include "ats/keywords.h"
 
+#include "ats/function_words.h"
 #include "ats/skill_keywords.h"
 #include "ats/word_lists.h"
 #include "core/unicode.h"
@@ -100,9 +101,13 @@ bool looks_like_reference_code(std::string_view folded)
     return digits >= 2 && letters >= 2 && letter_after_digit;
 }
 
-bool only_ascii_digits(std::string_view text)
+// Dates, phone numbers and figures such as "10.03.2025", "+41", "5+" or "1/2": digits with
+// nothing but the punctuation that words keep.
+bool is_number(std::string_view folded)
 {
-    return !text.empty() && std::all_of(text.begin(), text.end(), is_ascii_digit);
+    bool const only_number_characters = std::all_of(folded.begin(), folded.end(),
+        [](char c) { return is_ascii_digit(c) || c == '+' || c == '-' || c == '.' || c == '/'; });
+    return only_number_characters && std::any_of(folded.begin(), folded.end(), is_ascii_digit);
 }
 
 std::vector<std::string_view> split_at_dash_and_slash(std::string_view text)
@@ -116,6 +121,35 @@ std::vector<std::string_view> split_at_dash_and_slash(std::string_view text)
         }
     }
     return pieces;
+}
+
+// A requirement marker as a word of its own ("zwingend", "musskriterien"), not inside
+// another word as "must" stands in "Muster".
+bool is_marker_word(std::string_view word)
+{
+    auto const markers = word_lists::requirement_markers();
+    return std::any_of(markers.begin(), markers.end(), [word](std::string_view marker) {
+        return !marker.contains(' ')
+            && (word == marker || (word.starts_with(marker) && word.substr(marker.size()) == "kriterien"));
+    });
+}
+
+// "Muss-Kriterien", "Zwingend:" or "Must-haves": a heading that names the must-haves by a
+// requirement marker. A short line that only ends with one ("Staplerschein zwingend") or
+// gives a value after a colon ("Muss: Führerausweis B") is a requirement of its own and
+// keeps its words; "Nicht zwingend, aber ideal:" heads optional ones.
+bool is_requirement_marker_heading(std::string_view trimmed, std::string_view folded_line)
+{
+    if (contains_any(folded_line, word_lists::optional_markers()))
+        return false;
+    auto const words = text::letter_runs(folded_line);
+    if (trimmed.starts_with('#') || trimmed.ends_with(':')) {
+        auto const markers = word_lists::requirement_markers();
+        bool const holds_phrase = std::any_of(markers.begin(), markers.end(),
+            [&](std::string_view marker) { return marker.contains(' ') && folded_line.contains(marker); });
+        return holds_phrase || std::any_of(words.begin(), words.end(), is_marker_word);
+    }
+    return !trimmed.contains(':') && !words.empty() && is_marker_word(words.front());
 }
 
 std::uint32_t saturating_add(std::uint32_t a, std::uint32_t b)
@@ -245,6 +279,8 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
     auto const place_names = set_of(word_lists::place_names());
     auto const first_names = set_of(word_lists::first_names());
     auto const company_forms = set_of(word_lists::company_forms());
+    auto const function_words = set_of(word_lists::function_words());
+    auto const date_and_amount_words = set_of(word_lists::date_and_amount_words());
     auto const phrases = word_lists::phrase_table();
 
     Counter counter;
@@ -264,6 +300,10 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
             }
             if (contains_any(folded_line, word_lists::other_section_headings())) {
                 in_requirements_section = false;
+                continue;
+            }
+            if (is_requirement_marker_heading(trimmed, folded_line)) {
+                in_requirements_section = true;
                 continue;
             }
         }
@@ -316,11 +356,16 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
             }
 
             for (auto const& [shown, candidate] : candidates) {
-                if (candidate.size() < 2 || only_ascii_digits(candidate) || !has_letter_or_digit(candidate))
+                if (candidate.size() < 2 || is_number(candidate) || !has_letter_or_digit(candidate))
                     continue;
                 if (stop_words.contains(candidate))
                     continue;
                 bool const candidate_is_skill = skills.contains(candidate);
+                // "IT" or "US" written in capitals is an abbreviation, not the pronoun.
+                if (function_words.contains(candidate) && !candidate_is_skill && !is_short_capitalised(shown))
+                    continue;
+                if (date_and_amount_words.contains(candidate) && !candidate_is_skill)
+                    continue;
                 if ((place_names.contains(candidate) || first_names.contains(candidate)) && !candidate_is_skill)
                     continue;
                 if (looks_like_reference_code(candidate) && !candidate_is_skill

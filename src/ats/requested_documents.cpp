@@ -68,6 +68,15 @@ bool contains_any(std::string_view folded_line, std::span<std::string_view const
         [&](std::string_view phrase) { return folded_line.find(phrase) != std::string_view::npos; });
 }
 
+// The Swiss word for the application documents: "Ihr Bewerbungsdossier", "Dossier:". Only
+// the whole word counts, so a task such as "Personaldossiers führen" asks for nothing.
+bool names_dossier(std::string_view folded_line)
+{
+    auto const words = text::letter_runs(folded_line);
+    return std::any_of(words.begin(), words.end(),
+        [](std::string_view word) { return word == "dossier" || word == "bewerbungsdossier"; });
+}
+
 bool is_heading_like(std::string_view trimmed)
 {
     if (!trimmed.empty() && (trimmed.starts_with('#') || trimmed.ends_with(':')))
@@ -106,7 +115,7 @@ std::vector<std::string> extract_requested_documents(std::string_view job)
 
         bool read_for_requests = true;
         if (is_heading_like(unicode::trim(line))) {
-            if (contains_any(folded, documents_section_headings)) {
+            if (contains_any(folded, documents_section_headings) || names_dossier(folded)) {
                 in_documents_section = true;
                 scan(folded, found);
                 read_for_requests = false;
@@ -123,7 +132,7 @@ std::vector<std::string> extract_requested_documents(std::string_view job)
         // for something to be sent names requested documents.
         if (read_for_requests) {
             in_documents_section = false;
-            if (contains_any(folded, request_phrases))
+            if (contains_any(folded, request_phrases) || names_dossier(folded))
                 scan(folded, found);
         }
 

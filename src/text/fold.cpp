@@ -153,6 +153,35 @@ std::vector<FoldedWord> tokenize_words(std::string_view text)
     return words;
 }
 
+std::vector<std::string_view> runs_of(std::string_view text, bool (*belongs)(char32_t))
+{
+    std::vector<std::string_view> runs;
+    std::size_t run_start = 0;
+    std::size_t offset = 0;
+    bool in_run = false;
+    while (offset < text.size()) {
+        std::size_t const here = offset;
+        bool const inside = belongs(unicode::decode_next(text, offset));
+        if (inside && !in_run) {
+            run_start = here;
+            in_run = true;
+        } else if (!inside && in_run) {
+            runs.push_back(text.substr(run_start, here - run_start));
+            in_run = false;
+        }
+    }
+    if (in_run)
+        runs.push_back(text.substr(run_start));
+    return runs;
+}
+
+std::vector<std::string_view> letter_runs(std::string_view text) { return runs_of(text, unicode::is_alphabetic); }
+
+std::vector<std::string_view> split_at_white_space(std::string_view text)
+{
+    return runs_of(text, [](char32_t code_point) { return !unicode::is_white_space(code_point); });
+}
+
 std::string_view stem_word(std::string_view word)
 {
     std::size_t const length = word.size();

@@ -30,6 +30,16 @@ struct FoldedWord {
 // "-", "." and "/", empty runs dropped.
 [[nodiscard]] std::vector<FoldedWord> tokenize_words(std::string_view text);
 
+// The maximal runs of code points for which `belongs` holds, as views into the text.
+[[nodiscard]] std::vector<std::string_view> runs_of(std::string_view text, bool (*belongs)(char32_t));
+
+// The maximal runs of letters (Alphabetic) of a text: "muss-kriterien:" gives "muss" and
+// "kriterien".
+[[nodiscard]] std::vector<std::string_view> letter_runs(std::string_view text);
+
+// The pieces of a text between runs of white space.
+[[nodiscard]] std::vector<std::string_view> split_at_white_space(std::string_view text);
+
 // A light German stemmer over folded words: removes at most one suffix and keeps at
 // least four bytes. The result is a prefix of the argument.
 [[nodiscard]] std::string_view stem_word(std::string_view word);

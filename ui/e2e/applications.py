@@ -8,7 +8,7 @@ import json
 import subprocess
 
 from harness import Desktop, check, run, wait_for
-from page_support import as_returning_user, button, click, painted, reload, type_into, wait_for_text
+from page_support import as_returning_user, button, click, painted, reload, screenshots, type_into, wait_for_text
 
 CELEBRATION_TEXTS = [
     "Du hast den Job! Kestrune ist überglücklich für dich! 🥳",
@@ -141,6 +141,18 @@ def test(desktop: Desktop):
     shot(page, "applications-log-1280")
     page.call("POST", "/window/rect", {"width": 800, "height": 600})
     shot(page, "applications-log-800")
+    page.call("POST", "/window/rect", {"width": 1280, "height": 900})
+
+    # The details correct the position, key by key, as the card and the RAV form show it.
+    click(page, button("🏢 Firma/Kontakt"))
+    type_into(page, "//article//input[@aria-label='Stellenbezeichnung']", " im Hotel Adler")
+    corrected = wait_for(lambda: page.run("return document.querySelector('article h3')?.textContent")
+                         == "Koch EFZ im Hotel Adler", 30)
+    check(bool(corrected), "the card shows the corrected position")
+    stored = json.loads(page.run("return localStorage.getItem('merovant_bewerbungen')"))
+    check(stored[0]["titel"] == "Koch EFZ im Hotel Adler" and list(stored[0].keys())[1] == "titel",
+          f"the record keeps the corrected position in its place ({stored[0]})")
+    screenshots(page, "applications-details", "document.querySelector('.details')?.scrollIntoView({block: 'center'})")
     page.call("POST", "/window/rect", {"width": 1280, "height": 900})
 
     # Fifteen applications this month: the form holds the newest fourteen, the warning names one more.

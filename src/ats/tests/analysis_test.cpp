@@ -45,9 +45,105 @@ TEST(DetectJobTitle, SkipsHeadingsCompaniesAndSentences)
         { "Sind Sie bereit?\nIhre Aufgaben\nSachbearbeiter*in (w/m/d)", "Sachbearbeiter*in" },
         { "", "" },
         { "Über den Job: Schreiner", "" },
+        { "Transporte Wälti AG · Galmiz FR\nChauffeur Kat. C/CE mit Staplererfahrung (m/w/d) – 100 %\n",
+            "Chauffeur Kat. C/CE mit Staplererfahrung" },
+        { "Vertragsart:     Festanstellung\nLohn: nach GAV\nKoch", "Koch" },
+        { "Data Analyst:in 80–100 % (w/m/d)", "Data Analyst:in" },
+        { "Muster Logistik AG (ein Unternehmen der Muster Holding mit Sitz in Zürich)\nKoch", "Koch" },
     };
     for (auto const& c : cases)
         EXPECT_EQ(detect_job_title(c.ad), c.title) << c.ad;
+}
+
+// The keywords a user sees for an empty CV, required ones marked "*", in report order.
+std::vector<std::string> marked_terms(AtsReport const& report)
+{
+    std::vector<std::string> terms;
+    for (auto const& hit : report.missing)
+        terms.push_back((hit.required ? "*" : "") + hit.term);
+    return terms;
+}
+
+TEST(AnalyzeCvAgainstJob, ReadsSwissAds)
+{
+    struct Case {
+        std::string_view label;
+        std::string_view ad;
+        std::vector<std::string> keywords;
+        std::string_view title;
+        std::vector<std::string> documents;
+    };
+    Case const cases[] = {
+        { "dates, numbers, phone numbers, prices and function words are no keywords",
+            "Lagerist\nIhr Profil\nStaplerschein per 1. April oder ab 10.03.2025\nmit einem Lohn ab CHF "
+            "5'200.– bei 100 %\n+41 26 123 45 67\n5+ Jahre IT und SAP\nle permis et une voiture\n",
+            { "*SAP", "*Staplerschein", "*IT", "*permis", "*voiture" }, "Lagerist", {} },
+        { "a heading with a requirement marker opens the must-haves",
+            "Koch\nNicht zwingend, aber ideal:\nWord\nMuss-Kriterien\nStaplerschein\nVon Vorteil\nExcel\nZwingend:"
+            "\nSAP\nWir bieten\nKran zwingend\n",
+            { "*Kran", "*SAP", "*Staplerschein", "Excel", "Word" }, "Koch", {} },
+        { "label lines are no title and the parenthesis is cut before the length test",
+            "Wälti Transport AG · Bern\nArbeitsort: Bern\nVertragsart: Festanstellung\nLohn: nach GAV\n"
+            "Chauffeur Kat. C/CE mit Staplererfahrung (m/w/d) – 100 %\n",
+            { "C/CE", "Chauffeur", "Transport", "GAV" }, "Chauffeur Kat. C/CE mit Staplererfahrung", {} },
+        { "the application dossier names the requested documents",
+            "Koch\nInteressiert?\nDann freuen wir uns auf Ihr vollständiges Bewerbungsdossier (Lebenslauf, "
+            "Arbeitszeugnisse, Diplome, Foto).\n",
+            {}, "Koch", { "Lebenslauf", "Arbeitszeugnisse", "Diplome / Ausbildungsnachweise", "Foto" } },
+    };
+    for (auto const& c : cases) {
+        auto const report = analyze_cv_against_job("", c.ad, fixed_now);
+        EXPECT_EQ(marked_terms(report), c.keywords) << c.label;
+        EXPECT_EQ(report.job_title, c.title) << c.label;
+        EXPECT_EQ(report.requested_documents, c.documents) << c.label;
+    }
+}
+
+// A driver's ad as Swiss job portals show it: the company first, a block of label lines,
+// the must-haves under "Muss-Kriterien" and the documents in the closing sentence.
+std::string const drivers_ad = "Transporte Wälti AG · Galmiz FR\n"
+                               "Chauffeur Kat. C/CE mit Staplererfahrung (m/w/d) – 100 %\n"
+                               "\n"
+                               "Arbeitsort:     Galmiz FR\n"
+                               "Pensum:         100 %\n"
+                               "Vertragsart:     Festanstellung\n"
+                               "Stellenantritt: per 1. April 2025 oder nach Vereinbarung\n"
+                               "Publiziert: 10.03.2025\n"
+                               "\n"
+                               "Ihre Aufgaben\n"
+                               "- Nationale Transporte mit Sattelzug und Anhänger\n"
+                               "- Be- und Entladen der Fahrzeuge mit dem Gabelstapler\n"
+                               "- Ladungssicherung gemäss den geltenden Vorschriften\n"
+                               "- Kontakt mit unseren Kunden an einem abwechslungsreichen Arbeitsplatz\n"
+                               "\n"
+                               "Muss-Kriterien\n"
+                               "- Führerausweis Kat. C/CE\n"
+                               "- CZV-Fahrerausweis\n"
+                               "- Staplerschein\n"
+                               "- Gute Deutschkenntnisse\n"
+                               "\n"
+                               "Von Vorteil\n"
+                               "- Erfahrung mit ADR\n"
+                               "\n"
+                               "Wir bieten\n"
+                               "- Lohn ab CHF 5'200.– pro Monat bei 42 Stunden pro Woche\n"
+                               "\n"
+                               "Interessiert?\n"
+                               "Dann freuen wir uns auf Ihr vollständiges Bewerbungsdossier (Motivationsschreiben, "
+                               "Lebenslauf, Arbeitszeugnisse, Diplome, Foto) per E-Mail an jobs@waelti-transporte.ch.\n"
+                               "Für Fragen: Herr Beat Wälti, +41 26 123 45 67\n";
+
+TEST(AnalyzeCvAgainstJob, DriversAdFromAJobPortal)
+{
+    auto const report = analyze_cv_against_job("", drivers_ad, fixed_now);
+    EXPECT_EQ(report.job_title, "Chauffeur Kat. C/CE mit Staplererfahrung");
+    EXPECT_EQ(marked_terms(report),
+        (std::vector<std::string> { "*C/CE", "*CZV", "*Deutschkenntnisse", "*Führerausweis", "*Staplerschein",
+            "*Fahrerausweis", "Transporte", "ADR", "Anhänger", "Chauffeur", "Gabelstapler", "Ladungssicherung",
+            "Sattelzug" }));
+    EXPECT_EQ(report.requested_documents,
+        (std::vector<std::string> {
+            "Lebenslauf", "Arbeitszeugnisse", "Diplome / Ausbildungsnachweise", "Motivationsschreiben", "Foto" }));
 }
 
 TEST(AnalyzeCvAgainstJob, EmptyAdGivesTheEmptyReport)

@@ -1,5 +1,6 @@
 #include "ats/keywords.h"
 
+#include "ats/function_words.h"
 #include "ats/skill_keywords.h"
 #include "ats/word_lists.h"
 
@@ -130,6 +131,14 @@ TEST(ExtractKeywords, LineRules)
         { "contact data is removed", "Kontakt: hans.muster@firma.ch oder www.firma.ch/jobs mit Excel sowie auch Word\n",
             { { "Excel", 2.0f, false, "skill", 1 }, { "Word", 2.0f, false, "skill", 1 } } },
         { "crlf line ends", "Ihr Profil\r\nExcel\r\n", { { "Excel", 3.0f, true, "skill", 1 } } },
+        { "short line ending with a marker keeps its words", "Staplerschein zwingend\nExcel\n",
+            { { "Staplerschein", 3.0f, true, "skill", 1 }, { "Excel", 2.0f, false, "skill", 1 } } },
+        { "marker before a value is a requirement, not a heading", "Muss: Führerausweis B\nExcel\n",
+            { { "Führerausweis", 3.0f, true, "skill", 1 }, { "Excel", 2.0f, false, "skill", 1 } } },
+        { "colon heading with a marker opens the section", "Was Sie zwingend mitbringen:\nExcel\n",
+            { { "Excel", 3.0f, true, "skill", 1 } } },
+        { "function words in capitals are abbreviations", "Support IT und it per Mail\n",
+            { { "IT", 1.5f, false, "term", 1 } } },
     };
     for (auto const& c : cases)
         expect_hits(extract_keywords(c.ad), c.hits, c.label);
@@ -185,6 +194,8 @@ TEST(WordLists, HoldTheirEntries)
         { "optional markers", word_lists::optional_markers(), 9 },
         { "requirement markers", word_lists::requirement_markers(), 11 },
         { "job-title skip prefixes", word_lists::job_title_skip_prefixes(), 22 },
+        { "function words", word_lists::function_words(), 287 },
+        { "date and amount words", word_lists::date_and_amount_words(), 72 },
     };
     for (auto const& c : cases) {
         EXPECT_EQ(c.list.size(), c.count) << c.name;

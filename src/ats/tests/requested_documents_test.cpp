@@ -52,6 +52,13 @@ TEST(RequestedDocuments, ReadsTheDocumentsSectionAndRequestLines)
         { "a single certificate is no request", "Ihre Unterlagen:\nZeugnis", {} },
         { "umlauts are folded", "Ihre Unterlagen:\nSALÄRVORSTELLUNG", { "Lohnvorstellung" } },
         { "heading marked with a hash", "# Deine Bewerbung\nCurriculum Vitae", { "Lebenslauf" } },
+        { "a dossier heading opens the section", "Ihr Dossier\nLebenslauf\nZeugnisse",
+            { "Lebenslauf", "Arbeitszeugnisse" } },
+        { "a line naming the dossier is a request",
+            "Wir freuen uns auf dein komplettes Bewerbungsdossier mit Lebenslauf und Zeugnissen per Mail.",
+            { "Lebenslauf", "Arbeitszeugnisse" } },
+        { "a dossier inside another word asks for nothing",
+            "Sie führen die Personaldossiers und erstellen Arbeitszeugnisse für alle Mitarbeitenden.", {} },
     };
     for (auto const& [name, job, expected] : cases)
         EXPECT_EQ(ats::extract_requested_documents(job), expected) << name;

@@ -86,6 +86,17 @@ describe("applications screen", () => {
     expect(JSON.parse(window.localStorage.getItem("merovant_bewerbungen")!)[0].telefon).toBe("031 ");
   });
 
+  it("corrects the position in the details", async () => {
+    applications.save([record("1", { titel: "Transporte Wälti AG · Galmiz FR" })]);
+    const { container } = render(ApplicationsScreen);
+    await fireEvent.click(screen.getByRole("button", { name: "🏢 Firma/Kontakt" }));
+    const position = screen.getByLabelText("Stellenbezeichnung");
+    expect((position as HTMLInputElement).value).toBe("Transporte Wälti AG · Galmiz FR");
+    await fireEvent.input(position, { target: { value: "Chauffeur Kat. C/CE" } });
+    expect(container.querySelector("article h3")?.textContent).toBe("Chauffeur Kat. C/CE");
+    expect(JSON.parse(window.localStorage.getItem("merovant_bewerbungen")!)[0].titel).toBe("Chauffeur Kat. C/CE");
+  });
+
   it("deleting the only record shows the empty text and turns the export off", async () => {
     applications.save([record("1")]);
     render(ApplicationsScreen);

@@ -24,8 +24,9 @@ export interface Application {
   cv_optimiert: string;
 }
 
-// The contact fields of the details form, in the order of its inputs.
-export type DetailField = "firma" | "adresse" | "plzort" | "kontakt" | "email" | "telefon";
+// The fields of the details form, in the order of its inputs: the position, which corrects
+// a title taken from the ad, and the contact fields.
+export type DetailField = "titel" | "firma" | "adresse" | "plzort" | "kontakt" | "email" | "telefon";
 
 export function isApplicationList(value: unknown): value is Application[] {
   return Array.isArray(value) && value.every((entry) => typeof entry === "object" && entry !== null && !Array.isArray(entry));

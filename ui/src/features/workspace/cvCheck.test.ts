@@ -97,8 +97,16 @@ describe("cv check", () => {
     ]);
   });
 
-  it("ticks further education for any German text with the word das", () => {
-    expect(cvCheck("Das ist mein CV", {}, NOW).empfohlen[3].ok).toBe(true);
+  it.each([
+    ["Das ist mein CV, das Team und das Casino", false],
+    ["Maschinen, Cash und Maske", false],
+    ["CAS Projektmanagement", true],
+    ["DAS in Logistik (FHNW)", true],
+    ["2019 MAS Business Administration", true],
+    ["Weiterbildungen: Staplerkurs", true],
+    ["Zertifikate: ECDL", true],
+  ])("ticks further education in %j: %s", (cv, ok) => {
+    expect(cvCheck(cv, {}, NOW).empfohlen[3]).toEqual({ label: "Weiterbildungen / Zertifikate", ok });
   });
 
   it("lists the no-gos in table order", () => {

@@ -38,6 +38,10 @@ const NOGO_GROUPS: readonly { label: string; words: readonly string[] }[] = [
   { label: "Politische Ausrichtung", words: ["politische ausrichtung", "parteimitglied", "politische partei"] },
 ];
 
+// The Swiss further-studies certificates as written, in capitals: the article "das" and
+// words such as "Cash" or "Maschine" name none.
+const FURTHER_STUDIES = /\b(?:CAS|DAS|MAS)\b/;
+
 const MAX_GAP_NOTES = 3;
 const MIN_GAP_MONTHS = 4;
 const MAX_SPAN_MONTHS = 720;
@@ -154,8 +158,10 @@ export function cvCheck(raw: string, profile: ProfileFields, now: Date): CvCheck
     { label: "Foto", ok: isSet(profile, "foto") },
     { label: "Kurzprofil (3-4 Zeilen)", ok: containsAny(cv, ["kurzprofil", "zusammenfassung", "über mich"]) },
     { label: "LinkedIn", ok: isSet(profile, "linkedin") || cv.includes("linkedin") },
-    // Plain substrings: the article "das" ticks this item too.
-    { label: "Weiterbildungen / Zertifikate", ok: containsAny(cv, ["weiterbildung", "zertifikat", "cas", "das", "mas"]) },
+    {
+      label: "Weiterbildungen / Zertifikate",
+      ok: containsAny(cv, ["weiterbildung", "zertifikat"]) || FURTHER_STUDIES.test(raw),
+    },
   ];
   const nogos = NOGO_GROUPS.filter((group) => containsAny(cv, group.words)).map((group) => ({ label: group.label }));
   const hinweise = [...gapNotes(raw, now)];

@@ -180,6 +180,22 @@ describe("application record", () => {
     expect([record.anschreiben, record.cv_optimiert]).toEqual(["", ""]);
   });
 
+  it.each([
+    // The company or a label line first: the analysis's title names the position.
+    ["Transporte Wälti AG · Galmiz FR\nChauffeur Kat. C/CE (m/w/d) – 100 %", "Chauffeur Kat. C/CE", "Chauffeur Kat. C/CE"],
+    ["Vertragsart: Festanstellung\n- Koch EFZ", "Koch EFZ", "Koch EFZ"],
+    // A title-first ad keeps its first line as written.
+    ["  Koch (m/w) 100%\nBeschreibung", "Koch", "  Koch (m/w) 100%"],
+    ["# • Koch EFZ – 100 %", "Koch EFZ", "# • Koch EFZ – 100 %"],
+    // No analysis, or a title of another ad analysed before.
+    ["Muster AG\nKoch", "", "Muster AG"],
+    ["Muster AG\nKoch", "Maurer", "Muster AG"],
+    ["", "Koch", "Bewerbung"],
+  ])("titles %j with the job title %j as %j", (jobText, jobTitle, titel) => {
+    expect(applicationTitle(jobText, jobTitle)).toBe(titel);
+    expect(applicationRecord({ now, jobText, jobTitle, jobUrl: "", editLetter: "", editCv: "", result: null }).titel).toBe(titel);
+  });
+
   it("cuts title and PDF label by code points", () => {
     const line = "x".repeat(100);
     expect(applicationTitle(line)).toHaveLength(80);

@@ -6,6 +6,7 @@
 import type { GenerationResult, Shortening } from "../ai";
 import { applyShortening, SHORTENING_NOT_FOUND } from "../studio/studio";
 import type { Application } from "../applications/applications.svelte";
+import { positionLine } from "./panes";
 import type { AtsReport } from "./report";
 
 export type { GenerationResult };
@@ -148,6 +149,8 @@ export interface RecordInput {
   // The current time in milliseconds.
   now: number;
   jobText: string;
+  // The job title of the analysis, when one ran.
+  jobTitle?: string;
   jobUrl: string;
   editLetter: string;
   editCv: string;
@@ -156,9 +159,8 @@ export interface RecordInput {
 
 // Cut by code points: half an emoji would be a lone surrogate, which the native side's JSON
 // reader refuses, and the whole list would never reach the store again.
-export function applicationTitle(jobText: string): string {
-  const line = jobText.split("\n").find((candidate) => candidate.trim() !== "");
-  return cut(line ?? "Bewerbung", TITLE_LENGTH);
+export function applicationTitle(jobText: string, jobTitle = ""): string {
+  return cut(positionLine(jobText, jobTitle) ?? "Bewerbung", TITLE_LENGTH);
 }
 
 export function pdfLabel(title: string): string {
@@ -173,7 +175,7 @@ export function applicationRecord(input: RecordInput): Application {
   const url = input.jobUrl.trim();
   return {
     id: String(input.now),
-    titel: applicationTitle(input.jobText),
+    titel: applicationTitle(input.jobText, input.jobTitle),
     datum: swissDate(new Date(input.now)),
     job: input.jobText,
     ...(url !== "" ? { url } : {}),

@@ -55,6 +55,14 @@ describe("duplicate warning", () => {
     expect(duplicateOf(link, ad, list)?.datum ?? null).toBe(datum);
   });
 
+  it("compares the position an application would be saved under", () => {
+    const saved = [{ titel: "Chauffeur Kat. C/CE", datum: "5.2.2026" }, { titel: "Transporte Wälti AG", datum: "6.2.2026" }];
+    const otherJob = "Transporte Wälti AG\nDisponent Strasse\nText";
+    expect(duplicateOf("", otherJob, saved, "Disponent Strasse")).toBeNull();
+    expect(duplicateOf("", "Transporte Wälti AG\nChauffeur Kat. C/CE\nText", saved, "Chauffeur Kat. C/CE")?.datum).toBe("5.2.2026");
+    expect(duplicateOf("", otherJob, saved)?.datum).toBe("6.2.2026");
+  });
+
   it("words the warning and the question", () => {
     expect(duplicateWarning(list[1])).toEqual([
       { text: "⚠️ Auf diese Stelle hast du dich schon am " },

@@ -102,13 +102,36 @@ function firstNonBlankLine(text: string): string | null {
   return text.split("\n").find((line) => line.trim() !== "") ?? null;
 }
 
+// Bullets and blanks that the job-title detection strips from the start of a title line.
+const TITLE_LINE_START = /^[\s#*\-•]+/;
+
+function beginsWithTitle(line: string, title: string): boolean {
+  return line.trim().replace(TITLE_LINE_START, "").startsWith(title);
+}
+
+// The line that names the position: the first non-blank line of the ad, unless the
+// analysis passed over it for its job title (a company line or a "Label: value" line
+// first), which shows as a first line that does not begin with that title. A title that
+// begins no line of the ad belongs to an ad analysed before and is not taken.
+export function positionLine(jobText: string, jobTitle = ""): string | null {
+  const line = firstNonBlankLine(jobText);
+  const title = jobTitle.trim();
+  if (line === null || title === "" || beginsWithTitle(line, title)) return line;
+  return jobText.split("\n").some((candidate) => beginsWithTitle(candidate, title)) ? title : line;
+}
+
 const MIN_TITLE_KEY = 8;
 
-// The first saved application for the same link, or for the same first line of the ad when
-// that line is long enough to say something (a bare "Koch" never matches).
-export function duplicateOf<T extends SavedApplication>(jobUrl: string, jobText: string, list: readonly T[]): T | null {
+// The first saved application for the same link, or for the same position line of the ad
+// when that line is long enough to say something (a bare "Koch" never matches).
+export function duplicateOf<T extends SavedApplication>(
+  jobUrl: string,
+  jobText: string,
+  list: readonly T[],
+  jobTitle = "",
+): T | null {
   const linkKey = jobUrl.trim().toLowerCase();
-  const titleKey = (firstNonBlankLine(jobText) ?? "").trim().toLowerCase();
+  const titleKey = (positionLine(jobText, jobTitle) ?? "").trim().toLowerCase();
   const titleCounts = codePointLength(titleKey) > MIN_TITLE_KEY;
   for (const record of list) {
     if (linkKey !== "" && linkKey === (record.url ?? "").trim().toLowerCase()) return record;

@@ -14,8 +14,13 @@ describe("job requirements", () => {
     ["MAS in Betriebswirtschaft", "", [["Abschluss", "Master erwartet", "check"]]],
     ["abgeschlossenes Studium", "Studium der Informatik", [["Abschluss", "Studium / Bachelor erwartet", "yes"]]],
     ["Lehre als Koch EFZ", "", [["Abschluss", "Berufslehre / EFZ erwartet", "check"]]],
-    // "kat" followed by "e": any "kategorie" asks for a licence.
-    ["Kategorie der Stelle: Logistik", "", [["Führerausweis", "in der Stelle verlangt", "check"]]],
+    // A licence category only as a word of its own with its class.
+    ["Kategorie der Stelle: Logistik", "", []],
+    ["Lohnkategorie B gemäss GAV", "", []],
+    ["Zertifikate in Arbeitssicherheit", "", [["Zertifikat / Lizenz", "in der Stelle verlangt", "check"]]],
+    ["Kat. C/CE und Staplerschein", "Kategorie C1E", [["Führerausweis", "in der Stelle verlangt", "yes"]]],
+    ["Kategorie B", "Kat.B", [["Führerausweis", "in der Stelle verlangt", "yes"]]],
+    ["Kat D1", "Kat. Diverses", [["Führerausweis", "in der Stelle verlangt", "check"]]],
     ["Führerausweis Kat. C und CZV", "Führerausweis C, CZV gültig", [
       ["Führerausweis", "in der Stelle verlangt", "yes"],
       ["CZV", "in der Stelle verlangt", "yes"],

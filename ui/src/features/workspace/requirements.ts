@@ -28,8 +28,12 @@ const DEGREES: readonly { pattern: RegExp; name: string }[] = [
 ];
 
 const LICENCES: readonly { pattern: RegExp; name: string }[] = [
-  // "kat" followed by "e" fits too, so every "kategorie" of the ad asks for a licence.
-  { pattern: /führerausweis|fuehrerausweis|fahrausweis|fahrbewilligung|kategorie\s*[bcde]|kat\.?\s*[bcde]/, name: "Führerausweis" },
+  // A category only as a word of its own followed by a licence class ("Kat. C/CE",
+  // "Kategorie B", "Kat C1E"): "Zertifikate" and "Lohnkategorie" ask for no licence.
+  {
+    pattern: /führerausweis|fuehrerausweis|fahrausweis|fahrbewilligung|\b(?:kategorie|kat\.?)\s*[bcde]1?e?\b/,
+    name: "Führerausweis",
+  },
   { pattern: /\bczv\b|chauffeurausweis/, name: "CZV" },
   { pattern: /zertifik|\blizenz|berechtigung/, name: "Zertifikat / Lizenz" },
 ];

@@ -109,6 +109,18 @@ describe("saving the application", () => {
     expect(resultBlock.savingNote).toBe("vorher");
   });
 
+  it("saves an ad that opens with its company under the analysis's job title", async () => {
+    const invoke = installBridge({ save_app_pdf: () => "/x.pdf", save_app_data: () => null });
+    workspace.jobText = "Transporte Wälti AG · Galmiz FR\nChauffeur Kat. C/CE (m/w/d) – 100 %\nText";
+    workspace.report = { job_title: "Chauffeur Kat. C/CE" };
+    workspace.aiResult = manualResult("", "CV");
+    applications.list = [{ id: "1", titel: "Transporte Wälti AG · Galmiz FR", datum: "1.1.2026", job: "", status: "beworben", art: "", anschreiben: "", cv_optimiert: "" }];
+    await resultBlock.saveApplication();
+    expect(resultBlock.deps.confirm).not.toHaveBeenCalled();
+    expect(applications.list[0].titel).toBe("Chauffeur Kat. C/CE");
+    expect(pdfCalls(invoke)[0]).toEqual({ label: "Chauffeur Kat. C/CE", title: "Lebenslauf", text: "CV" });
+  });
+
   it("cuts a long first line to a title of 80 and a label of 60", async () => {
     const invoke = installBridge({ save_app_pdf: () => "/x.pdf", save_app_data: () => null });
     workspace.jobText = "😀".repeat(100);

@@ -201,11 +201,13 @@ class ResultBlock {
   // "💾 Bewerbung speichern": the record goes to the front of the log, then its CV and
   // letter as PDFs; the note counts only the PDFs that were written.
   async saveApplication(): Promise<void> {
-    const duplicate = duplicateOf(workspace.jobUrl, workspace.jobText, applications.list);
+    const jobTitle = workspace.report?.job_title ?? "";
+    const duplicate = duplicateOf(workspace.jobUrl, workspace.jobText, applications.list, jobTitle);
     if (duplicate && !(await this.deps.confirm(duplicateQuestion(duplicate)))) return;
     const record = applicationRecord({
       now: this.deps.now(),
       jobText: workspace.jobText,
+      jobTitle,
       jobUrl: workspace.jobUrl,
       editLetter: workspace.editLetter,
       editCv: workspace.editCv,
