@@ -21,5 +21,8 @@ export default defineConfig({
   test: {
     environment: "jsdom",
     include: ["src/**/*.test.ts"],
+    setupFiles: ["src/lib/testSetup.ts"],
+    // Long enough for the finders' own wait on a busy machine.
+    testTimeout: 30_000,
   },
 });

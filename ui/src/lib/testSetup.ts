@@ -1,0 +1,6 @@
+import { configure } from "@testing-library/svelte";
+
+// A busy machine (a CI runner with two cores, several test workers beside the builds) can
+// take seconds to render a screen in the emulated document; the finders wait for what a
+// test expects instead of failing at the library's one-second default.
+configure({ asyncUtilTimeout: 15_000 });
