@@ -4,7 +4,7 @@
 
 import type { DownloadEvent } from "../../lib/bridge";
 import type { Application } from "../applications/applications.svelte";
-import { fillPlan, type ProfileRecord } from "./fillPlan";
+import { fillPlan, formMonthChoice, monthLabel, monthName, type Month, type ProfileRecord } from "./fillPlan";
 import { fillForm } from "./fillForm";
 import { FORM_ROWS } from "./formFields";
 import { OVERVIEW_FILE_NAME, OVERVIEW_TITLE, overviewText } from "./overview";
@@ -21,12 +21,17 @@ type MessageKind = "info" | "warning" | "error";
 
 export interface ExportDeps {
   confirm(text: string, options: { title: string; kind: MessageKind; okLabel: string; cancelLabel: string }): Promise<boolean>;
+  ask(
+    text: string,
+    options: { title: string; kind: MessageKind; okLabel: string; noLabel: string; cancelLabel: string },
+  ): Promise<"ok" | "no" | "cancel">;
   message(text: string, options: { title: string; kind: MessageKind }): Promise<void>;
   // The form's bytes; rejects when the answer is not a success.
   loadForm(): Promise<Uint8Array>;
   // Resolves once the download has ended, with the shell's word on it when there is one.
   download(bytes: Uint8Array, fileName: string): Promise<DownloadEvent | null | void> | void;
-  printRav(): Promise<void>;
+  // Prints the RAV view of the month (null: the month the form would take on its own).
+  printRav(month: Month | null): Promise<void>;
   // The plain-PDF export with its confirmation and save dialog; a failure goes to say()
   // as "Export fehlgeschlagen: " and the message.
   exportPdf(defaultName: string, title: string, text: string, say: (line: string) => void): Promise<unknown>;
@@ -41,6 +46,32 @@ export function overflowText(rows: number, beyond: number): string {
   );
 }
 
+export const MONTH_TITLE = "Für welchen Monat?";
+
+export function monthQuestion(current: Month, previous: Month): string {
+  return (
+    `Im ${monthLabel(current)} und im ${monthLabel(previous)} sind Bewerbungen eingetragen. Für welchen Monat soll der Nachweis sein?` +
+    `\n\nDen Nachweis für ${monthLabel(previous)} reichst du bis spätestens am 5. ${monthName(current)} ein.`
+  );
+}
+
+// The month of the form: asked when the current and the previous month both hold
+// applications; null when the form takes its month on its own, "cancel" when the user
+// closed the question.
+async function formMonth(apps: readonly Application[], deps: ExportDeps): Promise<Month | null | "cancel"> {
+  const choice = formMonthChoice(apps, deps.now());
+  if (choice === null) return null;
+  const [current, previous] = choice;
+  const answer = await deps.ask(monthQuestion(current, previous), {
+    title: MONTH_TITLE,
+    kind: "info",
+    okLabel: monthLabel(current),
+    noLabel: monthLabel(previous),
+    cancelLabel: "Abbrechen",
+  });
+  return answer === "ok" ? current : answer === "no" ? previous : "cancel";
+}
+
 export async function loadFormFromPage(fetcher: typeof fetch = fetch): Promise<Uint8Array> {
   const response = await fetcher(FORM_ADDRESS);
   if (!response.ok) throw new Error(`${FORM_ADDRESS}: ${response.status} ${response.statusText}`.trim());
@@ -48,8 +79,13 @@ export async function loadFormFromPage(fetcher: typeof fetch = fetch): Promise<U
 }
 
 // True when the filled form was offered; false when it could not be made.
-export async function fillOfficialForm(apps: readonly Application[], profile: ProfileRecord, deps: ExportDeps): Promise<boolean> {
-  const plan = fillPlan(apps, profile, deps.now());
+export async function fillOfficialForm(
+  apps: readonly Application[],
+  profile: ProfileRecord,
+  deps: ExportDeps,
+  month: Month | null = null,
+): Promise<boolean> {
+  const plan = fillPlan(apps, profile, deps.now(), month);
   try {
     const source = await deps.loadForm();
     const { bytes, missing } = await fillForm(source, plan);
@@ -95,7 +131,15 @@ export async function exportApplications(
     return;
   }
   if (registered) {
-    if (!(await fillOfficialForm(apps, profile, deps))) await deps.printRav();
+    let month: Month | null | "cancel";
+    try {
+      month = await formMonth(apps, deps);
+    } catch (error) {
+      say(EXPORT_FAILED + String(error));
+      return;
+    }
+    if (month === "cancel") return;
+    if (!(await fillOfficialForm(apps, profile, deps, month))) await deps.printRav(month);
     return;
   }
   handOver();
