@@ -155,13 +155,13 @@ def test(desktop: Desktop):
     target.mkdir(exist_ok=True)
     saved = target / f"RAV-Nachweis-{label.replace(' ', '-')}.pdf"
     start = len(desktop.dialogs.log())
-    desktop.dialogs.answer("Ja, beim RAV", str(saved), "Ok")
+    desktop.dialogs.answer("Ja, beim RAV", str(saved), "Ok", "Ok")
     page.listen("download")
     click(page, button("📋 Export (PDF)"))
-    log = desktop.dialogs.wait_for_log(start + 3)[start:]
-    check([entry["dialog"] for entry in log] == ["message", "download", "message"],
-          f"question, download and warning in that order ({[entry['dialog'] for entry in log]})")
-    if len(log) == 3:
+    log = desktop.dialogs.wait_for_log(start + 4)[start:]
+    check([entry["dialog"] for entry in log] == ["message", "download", "message", "message"],
+          f"question, download, warning and the fields left empty in that order ({[entry['dialog'] for entry in log]})")
+    if len(log) == 4:
         check(log[0]["title"] == "Bewerbungs-Export" and log[0]["kind"] == "info"
               and log[0]["buttons"] == ["Ja, beim RAV", "Nein, eigene Liste"]
               and log[0]["message"].startswith("Bist du beim RAV (Arbeitslosenversicherung) gemeldet?\n\nJa   → "),
@@ -169,6 +169,9 @@ def test(desktop: Desktop):
         check(log[1]["defaultPath"] == saved.name, f"the download proposes {saved.name} ({log[1]})")
         check(log[2]["title"] == "Mehr als 14 Bewerbungen" and log[2]["kind"] == "warning"
               and "— 1 weitere passen nicht aufs Blatt." in log[2]["message"], f"the warning ({log[2]})")
+        check(log[3]["title"] == "Bitte von Hand ergänzen" and log[3]["message"].endswith(
+            f"\n\n• Zeile 13 (Bewerbung vom 14.{today.month}.{today.year}): Firma, Adresse / Kontaktperson, Telefon-Nr."),
+              f"the over-long company is named with its row ({log[3]})")
     events = page.wait_for_events("download", 1)
     check(events[:1] and events[0].get("state") == "saved", f"the shell saved the form ({events})")
     check(saved.exists(), "the filled form lies where the dialog said")

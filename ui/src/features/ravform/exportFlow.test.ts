@@ -78,6 +78,23 @@ describe("exportApplications", () => {
     expect(form.getTextField("Stellenbezeichnung_14").getText()).toBe("Stelle 15");
   });
 
+  it("names the rows and fields that the fill left empty, after the download", async () => {
+    const apps = list(3);
+    apps[1] = { ...apps[1], firma: "F".repeat(181) };
+    apps[2] = { ...apps[2], titel: "T".repeat(121) };
+    const { deps, events, downloads, say } = fakes(true);
+    await exportApplications(apps, { vorname: "A".repeat(40), nachname: "B".repeat(40) }, deps, say);
+    expect(events.slice(1)).toEqual([
+      "download RAV-Nachweis-Januar-2026.pdf",
+      "message warning Bitte von Hand ergänzen: Diese Angaben sind zu lang für ihr Feld auf dem amtlichen Formular und blieben dort leer — trag sie bitte von Hand ein:\n\n" +
+        "• Name und Vorname\n" +
+        "• Zeile 1 (Bewerbung vom 1.1.2026): Stellenbezeichnung\n" +
+        "• Zeile 2 (Bewerbung vom 2.1.2026): Firma, Adresse / Kontaktperson, Telefon-Nr.",
+    ]);
+    const form = (await PDFDocument.load(downloads[0].bytes)).getForm();
+    expect(form.getTextField("Stellenbezeichnung_2").getText()).toBe("Stelle 2");
+  });
+
   it.each([
     ["a missing form", { loadForm: async () => Promise.reject(new Error("/716007.pdf: 404 Not Found")) }, "Error: /716007.pdf: 404 Not Found"],
     ["a PDF without the form's fields", { loadForm: async () => (await PDFDocument.create()).save() }, "FormFillError"],

@@ -6,7 +6,7 @@ import type { DownloadEvent } from "../../lib/bridge";
 import type { Application } from "../applications/applications.svelte";
 import { fillPlan, formMonthChoice, monthLabel, monthName, type Month, type ProfileRecord } from "./fillPlan";
 import { fillForm } from "./fillForm";
-import { FORM_ROWS } from "./formFields";
+import { FORM_FIELDS, FORM_ROWS, rowField } from "./formFields";
 import { OVERVIEW_FILE_NAME, OVERVIEW_TITLE, overviewText } from "./overview";
 
 export const EXPORT_QUESTION =
@@ -43,6 +43,34 @@ export function overflowText(rows: number, beyond: number): string {
   return (
     `Das amtliche Formular hat nur ${rows} Zeilen. Die ${rows} neuesten Bewerbungen des Monats wurden eingetragen — ${beyond} weitere passen nicht aufs Blatt.` +
     "\n\nFüll für die restlichen ein zweites Formular aus (oder reiche zusätzlich die eigene Bewerbungs-Übersicht ein)."
+  );
+}
+
+export const LEFT_EMPTY_TITLE = "Bitte von Hand ergänzen";
+
+// What the user writes by hand, per row: the form's own column heading.
+const rowFieldLabels: [(row: number) => string, string][] = [
+  [rowField.dayMonth, "Datum der Bewerbung"],
+  [rowField.companyAddress, "Firma, Adresse / Kontaktperson, Telefon-Nr."],
+  [rowField.position, "Stellenbezeichnung"],
+];
+
+function leftEmptyLine(name: string, rows: readonly Application[]): string {
+  const row = FORM_FIELDS.find((field) => field.name === name)?.row;
+  if (row === undefined) return "• " + name;
+  const label = rowFieldLabels.find(([field]) => field(row) === name)?.[1] ?? name;
+  const datum = rows[row - 1]?.datum?.trim();
+  return `• Zeile ${row}${datum ? ` (Bewerbung vom ${datum})` : ""}: ${label}`;
+}
+
+// The fields the fill left empty because their text is longer than the field takes, one
+// line each in the form's order, so the user can write them in by hand.
+export function leftEmptyText(names: readonly string[], rows: readonly Application[]): string {
+  const order = (name: string) => FORM_FIELDS.findIndex((field) => field.name === name);
+  const lines = [...new Set(names)].sort((a, b) => order(a) - order(b)).map((name) => leftEmptyLine(name, rows));
+  return (
+    "Diese Angaben sind zu lang für ihr Feld auf dem amtlichen Formular und blieben dort leer — trag sie bitte von Hand ein:\n\n" +
+    lines.join("\n")
   );
 }
 
@@ -86,9 +114,11 @@ export async function fillOfficialForm(
   month: Month | null = null,
 ): Promise<boolean> {
   const plan = fillPlan(apps, profile, deps.now(), month);
+  let leftEmpty: string[];
   try {
     const source = await deps.loadForm();
-    const { bytes, missing } = await fillForm(source, plan);
+    const { bytes, missing, refused } = await fillForm(source, plan);
+    leftEmpty = [...plan.tooLong, ...refused];
     if (missing.length > 0) deps.logError("RAV-PDF: Felder fehlen im Formular:", missing.join(", "));
     const ended = await deps.download(bytes, plan.fileName);
     // A form that could not be written to the chosen place is no more use than none: the
@@ -102,6 +132,9 @@ export async function fillOfficialForm(
     await deps
       .message(overflowText(FORM_ROWS, plan.overflow), { title: `Mehr als ${FORM_ROWS} Bewerbungen`, kind: "warning" })
       .catch(() => {});
+  }
+  if (leftEmpty.length > 0) {
+    await deps.message(leftEmptyText(leftEmpty, plan.rows), { title: LEFT_EMPTY_TITLE, kind: "warning" }).catch(() => {});
   }
   return true;
 }

@@ -132,6 +132,8 @@ export interface FillPlan {
   fileName: string;
   // The month's applications in list order (newest first).
   selection: Application[];
+  // The applications on the sheet, row 1 first.
+  rows: Application[];
   // Text fields to set, in fill order; empty values are left out.
   texts: [string, string][];
   // Text fields left empty because their value is longer than the field takes.
@@ -187,6 +189,7 @@ export function fillPlan(apps: readonly Application[], profile: ProfileRecord, n
     monthLabel: label,
     fileName: downloadName(label),
     selection,
+    rows,
     texts,
     tooLong,
     checks,
