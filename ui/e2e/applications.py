@@ -115,13 +115,31 @@ def test(desktop: Desktop):
     check(list(stored[0].keys()) == ["id", "titel", "datum", "job", "status", "art", "zuweisung", "firma",
                                      "anschreiben", "cv_optimiert"], f"the record keeps its key order ({stored})")
 
-    # "Zusage" by the real selector: the party popup with one of the fifteen texts.
+    # "Zusage" by the real selector: the party popup with one of the fifteen texts. Every
+    # celebration sound starts inside that click, so the web view's autoplay policy refuses
+    # none of them (where the machine has no audio output, they fail for that reason only).
+    page.run("""
+      window.__e2eSounds = [];
+      const play = HTMLMediaElement.prototype.play;
+      HTMLMediaElement.prototype.play = function () {
+        const entry = { src: new URL(this.src).pathname, muted: this.muted, refusal: null, settled: false };
+        window.__e2eSounds.push(entry);
+        const started = play.call(this);
+        started.then(() => { entry.settled = true; }, (error) => { entry.refusal = error.name; entry.settled = true; });
+        return started;
+      };""")
     select = "//article//select[@aria-label='Status der Bewerbung']"
     click(page, select)
     click(page, select + "/option[.='Zusage']")
     check(bool(wait_for_text(page, "🎉 Zusage! 🎉", where=dialog_text)), "the party popup opens on Zusage")
     shown = dialog_text(page)
     check(sum(text in shown for text in CELEBRATION_TEXTS) == 1, "it shows one of the fifteen celebration texts")
+    sounds = wait_for(lambda: (lambda found: found if found and all(sound["settled"] for sound in found) else None)(
+        page.run("return window.__e2eSounds")), 30) or page.run("return window.__e2eSounds")
+    check([(sound["src"], sound["muted"]) for sound in sounds[:3]]
+          == [("/fanfare.ogg", False), ("/applause.ogg", True), ("/fanfare.ogg", True)],
+          f"the click starts the fanfare, and the applause and second fanfare muted ({sounds})")
+    check(all(sound["refusal"] != "NotAllowedError" for sound in sounds), f"no sound is refused as not allowed ({sounds})")
     shot(page, "applications-zusage")
     click(page, button("Juhuu! 🎉"))
     check(bool(wait_for(lambda: "🎉 Zusage! 🎉" not in dialog_text(page), 30)), "the popup closes")
