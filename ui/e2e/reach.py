@@ -18,7 +18,7 @@ import datetime
 import json
 
 from harness import Desktop, check, run, wait_for
-from page_support import (AiStandIn, as_returning_user, attempt, button, click, fill, open_view, press, reload,
+from page_support import (SIZES, AiStandIn, as_returning_user, attempt, button, click, fill, open_view, press, reload,
                           screenshots, shown, text, tool_answer, wait_for_text, wait_for_text_under)
 
 MONTHS = ["Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober",
@@ -204,6 +204,22 @@ def log_and_rav(desktop, page):
     check(bool(wait_for(lambda: saved.exists(), 30)), "the form of last month is saved")
 
 
+NO_ANSWER = "Bitte mindestens eine Rückfrage beantworten."
+
+
+def refusal_beside(page, label, card, name):
+    """Presses `label` with no answer typed, at both sizes: the refusal shows in `card`, in view
+    and muted (a refusal, not a failure)."""
+    for width, height in SIZES:
+        page.call("POST", "/window/rect", {"width": width, "height": height})
+        wait_for(lambda: page.run("return window.innerWidth") <= width, 30)
+        click(page, button(label))
+        check(wait_for(lambda: in_view(page, f"{card} .status", NO_ANSWER), 30),
+              f"at {width} × {height} the refusal of „{label}“ shows beside it, in view")
+        page.screenshot(f"{name}-{width}x{height}")
+    check(tone(page, card, NO_ANSWER) == "hint", f"the refusal of „{label}“ is a muted hint, not red")
+
+
 def workspace_follow_up(page):
     result = {"anschreiben": "Sehr geehrte Damen und Herren", "cv_optimiert": CV, "cv_vorschlaege": [],
               "eingebaute_keywords": [], "hinweise": "", "kuerzungen": [],
@@ -211,15 +227,7 @@ def workspace_follow_up(page):
     page.run("localStorage.setItem('merovant_ai_result', arguments[0])", json.dumps(result, ensure_ascii=False))
     reload(page)
     open_view(page, "bewerbung")
-    message = "Bitte mindestens eine Rückfrage beantworten."
-    for width, height in ((800, 600), (1280, 900)):
-        page.call("POST", "/window/rect", {"width": width, "height": height})
-        wait_for(lambda: page.run("return window.innerWidth") <= width, 30)
-        click(page, button("📜 beantworten & Bewerbung neu erstellen"))
-        check(wait_for(lambda: in_view(page, ".follow-up .status", message), 30),
-              f"at {width} × {height} the refusal shows beside the follow-up button, in view")
-        page.screenshot(f"workspace-follow-up-{width}x{height}")
-    check(tone(page, ".follow-up", message) == "hint", "the refusal is a muted hint, not red")
+    refusal_beside(page, "📜 beantworten & Bewerbung neu erstellen", ".follow-up", "workspace-follow-up")
 
 
 def studio_questions(page, ai):
@@ -228,15 +236,7 @@ def studio_questions(page, ai):
     ai.script((200, tool_answer("lebenslauf", STUDIO_ANSWER)))
     press(page, "button", "✨ Lebenslauf verbessern")
     check(wait_for_text(page, "Wie viele Personen hast du in der Küche geführt?", where=main_text), "the studio asks its question")
-    message = "Bitte mindestens eine Rückfrage beantworten."
-    for width, height in ((800, 600), (1280, 900)):
-        page.call("POST", "/window/rect", {"width": width, "height": height})
-        wait_for(lambda: page.run("return window.innerWidth") <= width, 30)
-        click(page, button("✅ Antworten in den CV einbauen"))
-        check(wait_for(lambda: in_view(page, ".questions .status", message), 30),
-              f"at {width} × {height} the studio's refusal shows beside its questions, in view")
-        page.screenshot(f"studio-questions-{width}x{height}")
-    check(tone(page, ".questions", message) == "hint", "the studio shows the refusal muted, not red")
+    refusal_beside(page, "✅ Antworten in den CV einbauen", ".questions", "studio-questions")
     check(not shown(page, ".input .status"), "and not under the main button")
 
 
