@@ -115,13 +115,31 @@ def test(desktop: Desktop):
     check(list(stored[0].keys()) == ["id", "titel", "datum", "job", "status", "art", "zuweisung", "firma",
                                      "anschreiben", "cv_optimiert"], f"the record keeps its key order ({stored})")
 
-    # "Zusage" by the real selector: the party popup with one of the fifteen texts.
+    # "Zusage" by the real selector: the party popup with one of the fifteen texts. Every
+    # celebration sound starts inside that click, so the web view's autoplay policy refuses
+    # none of them (where the machine has no audio output, they fail for that reason only).
+    page.run("""
+      window.__e2eSounds = [];
+      const play = HTMLMediaElement.prototype.play;
+      HTMLMediaElement.prototype.play = function () {
+        const entry = { src: new URL(this.src).pathname, muted: this.muted, refusal: null, settled: false };
+        window.__e2eSounds.push(entry);
+        const started = play.call(this);
+        started.then(() => { entry.settled = true; }, (error) => { entry.refusal = error.name; entry.settled = true; });
+        return started;
+      };""")
     select = "//article//select[@aria-label='Status der Bewerbung']"
     click(page, select)
     click(page, select + "/option[.='Zusage']")
     check(bool(wait_for_text(page, "🎉 Zusage! 🎉", where=dialog_text)), "the party popup opens on Zusage")
     shown = dialog_text(page)
     check(sum(text in shown for text in CELEBRATION_TEXTS) == 1, "it shows one of the fifteen celebration texts")
+    sounds = wait_for(lambda: (lambda found: found if found and all(sound["settled"] for sound in found) else None)(
+        page.run("return window.__e2eSounds")), 30) or page.run("return window.__e2eSounds")
+    check([(sound["src"], sound["muted"]) for sound in sounds[:3]]
+          == [("/fanfare.ogg", False), ("/applause.ogg", True), ("/fanfare.ogg", True)],
+          f"the click starts the fanfare, and the applause and second fanfare muted ({sounds})")
+    check(all(sound["refusal"] != "NotAllowedError" for sound in sounds), f"no sound is refused as not allowed ({sounds})")
     shot(page, "applications-zusage")
     click(page, button("Juhuu! 🎉"))
     check(bool(wait_for(lambda: "🎉 Zusage! 🎉" not in dialog_text(page), 30)), "the popup closes")
@@ -167,13 +185,13 @@ def test(desktop: Desktop):
     target.mkdir(exist_ok=True)
     saved = target / f"RAV-Nachweis-{label.replace(' ', '-')}.pdf"
     start = len(desktop.dialogs.log())
-    desktop.dialogs.answer("Ja, beim RAV", str(saved), "Ok")
+    desktop.dialogs.answer("Ja, beim RAV", str(saved), "Ok", "Ok")
     page.listen("download")
     click(page, button("📋 Export (PDF)"))
-    log = desktop.dialogs.wait_for_log(start + 3)[start:]
-    check([entry["dialog"] for entry in log] == ["message", "download", "message"],
-          f"question, download and warning in that order ({[entry['dialog'] for entry in log]})")
-    if len(log) == 3:
+    log = desktop.dialogs.wait_for_log(start + 4)[start:]
+    check([entry["dialog"] for entry in log] == ["message", "download", "message", "message"],
+          f"question, download, warning and the fields left empty in that order ({[entry['dialog'] for entry in log]})")
+    if len(log) == 4:
         check(log[0]["title"] == "Bewerbungs-Export" and log[0]["kind"] == "info"
               and log[0]["buttons"] == ["Ja, beim RAV", "Nein, eigene Liste"]
               and log[0]["message"].startswith("Bist du beim RAV (Arbeitslosenversicherung) gemeldet?\n\nJa   → "),
@@ -181,6 +199,9 @@ def test(desktop: Desktop):
         check(log[1]["defaultPath"] == saved.name, f"the download proposes {saved.name} ({log[1]})")
         check(log[2]["title"] == "Mehr als 14 Bewerbungen" and log[2]["kind"] == "warning"
               and "— 1 weitere passen nicht aufs Blatt." in log[2]["message"], f"the warning ({log[2]})")
+        check(log[3]["title"] == "Bitte von Hand ergänzen" and log[3]["message"].endswith(
+            f"\n\n• Zeile 13 (Bewerbung vom 14.{today.month}.{today.year}): Firma, Adresse / Kontaktperson, Telefon-Nr."),
+              f"the over-long company is named with its row ({log[3]})")
     events = page.wait_for_events("download", 1)
     check(events[:1] and events[0].get("state") == "saved", f"the shell saved the form ({events})")
     check(saved.exists(), "the filled form lies where the dialog said")

@@ -97,6 +97,15 @@ describe("applications screen", () => {
     expect(JSON.parse(window.localStorage.getItem("merovant_bewerbungen")!)[0].titel).toBe("Chauffeur Kat. C/CE");
   });
 
+  it("names each detail field with a visible label, so filled fields can be told apart", async () => {
+    applications.save([record("1", { titel: "Koch", firma: "Hotel Adler", kontakt: "Frau Meier" })]);
+    const { container } = render(ApplicationsScreen);
+    await fireEvent.click(screen.getByRole("button", { name: "🏢 Firma/Kontakt" }));
+    const labels = [...container.querySelectorAll(".details label")];
+    expect(labels.map((label) => label.firstChild?.textContent?.trim())).toEqual(["Stellenbezeichnung", "Firma", "Adresse", "PLZ / Ort", "Kontaktperson", "E-Mail", "Telefon"]);
+    expect(labels.map((label) => label.querySelector("input")?.value)).toEqual(["Koch", "Hotel Adler", "", "", "Frau Meier", "", ""]);
+  });
+
   it("deleting the only record shows the empty text and turns the export off", async () => {
     applications.save([record("1")]);
     render(ApplicationsScreen);

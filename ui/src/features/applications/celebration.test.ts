@@ -6,6 +6,7 @@ class FakeSound implements Sound {
   log: string[] = [];
   paused = false;
   #volume = 1;
+  #muted = false;
   constructor(
     public src: string,
     private refuse: boolean,
@@ -18,6 +19,19 @@ class FakeSound implements Sound {
   set volume(value: number) {
     this.#volume = value;
     this.log.push(`${Date.now()}:${value.toFixed(4)}`);
+  }
+  get muted(): boolean {
+    return this.#muted;
+  }
+  set muted(value: boolean) {
+    this.#muted = value;
+    this.log.push(`${Date.now()}:${value ? "muted" : "unmuted"}`);
+  }
+  get currentTime(): number {
+    return 0;
+  }
+  set currentTime(value: number) {
+    this.log.push(`${Date.now()}:from ${value}`);
   }
   play(): Promise<void> {
     this.log.push(`${Date.now()}:play`);
@@ -47,15 +61,21 @@ describe("Celebration", () => {
     vi.useRealTimers();
   });
 
-  it("plays fanfare, applause and the second fanfare, each fading on its schedule", async () => {
+  it("starts every sound at the click, the later ones muted until their time, each fading on its schedule", async () => {
     const celebration = new Celebration((src) => new FakeSound(src, false));
     celebration.start();
+    // Inside the click: all three are made and started, before any timer runs.
+    expect(FakeSound.made.map((sound) => [sound.src, sound.log])).toEqual([
+      ["/fanfare.ogg", ["0:0.6000", "0:play"]],
+      ["/applause.ogg", ["0:muted", "0:play"]],
+      ["/fanfare.ogg", ["0:muted", "0:play"]],
+    ]);
     await vi.advanceTimersByTimeAsync(40000);
-    expect(FakeSound.made.map((sound) => sound.src)).toEqual(["/fanfare.ogg", "/applause.ogg", "/fanfare.ogg"]);
+    expect(FakeSound.made).toHaveLength(3);
     const [first, applause, second] = FakeSound.made;
     expect(first.log).toEqual(["0:0.6000", "0:play", ...fadeLog(5000, 0.6, 1000)]);
-    expect(applause.log).toEqual(["1500:0.5500", "1500:play", ...fadeLog(31500, 0.55, 3000)]);
-    expect(second.log).toEqual(["24000:0.5000", "24000:play", ...fadeLog(28000, 0.5, 1000)]);
+    expect(applause.log).toEqual(["0:muted", "0:play", "1500:from 0", "1500:0.5500", "1500:unmuted", "1500:play", ...fadeLog(31500, 0.55, 3000)]);
+    expect(second.log).toEqual(["0:muted", "0:play", "24000:from 0", "24000:0.5000", "24000:unmuted", "24000:play", ...fadeLog(28000, 0.5, 1000)]);
   });
 
   it("skips a sound whose play is refused and plays the others", async () => {
@@ -63,7 +83,7 @@ describe("Celebration", () => {
     celebration.start();
     await vi.advanceTimersByTimeAsync(40000);
     const applause = FakeSound.made[1];
-    expect(applause.log).toEqual(["1500:0.5500", "1500:play"]);
+    expect(applause.log).toEqual(["0:muted", "0:play"]);
     expect(FakeSound.made[2].paused).toBe(true);
   });
 
@@ -82,9 +102,11 @@ describe("Celebration", () => {
     celebration.start();
     await vi.advanceTimersByTimeAsync(2000);
     celebration.start();
-    expect(FakeSound.made.slice(0, 2).every((sound) => sound.paused)).toBe(true);
+    const firstRun = FakeSound.made.slice(0, 3);
+    expect(firstRun.every((sound) => sound.paused)).toBe(true);
     await vi.advanceTimersByTimeAsync(40000);
-    // The first run's timers are gone: its second fanfare never comes.
-    expect(FakeSound.made.map((sound) => sound.src)).toEqual(["/fanfare.ogg", "/applause.ogg", "/fanfare.ogg", "/applause.ogg", "/fanfare.ogg"]);
+    // The first run's timers are gone: its muted second fanfare never sounds.
+    expect(FakeSound.made).toHaveLength(6);
+    expect(firstRun[2].log.some((entry) => entry.endsWith("unmuted"))).toBe(false);
   });
 });

@@ -1,9 +1,16 @@
 // The sounds of a job offer: a fanfare at once, applause from 1.5 s on and a second, softer
 // fanfare at 24 s, each fading out on its own schedule. Only one celebration plays at a
 // time: a new one silences the one before. A sound the engine refuses to play is skipped.
+//
+// Every sound starts inside the click that set the celebration off: the web view lets an
+// element that began playing there sound later, but refuses one whose first start comes
+// seconds after the click. So a later cue plays muted from the click on and, at its time,
+// starts again from the top with its volume.
 
 export interface Sound {
   volume: number;
+  muted: boolean;
+  currentTime: number;
   play(): Promise<void> | void;
   pause(): void;
 }
@@ -49,8 +56,10 @@ export class Celebration {
   start(): void {
     this.stop();
     for (const cue of CELEBRATION_CUES) {
-      if (cue.at === 0) this.#play(cue);
-      else this.#after(cue.at, () => this.#play(cue));
+      const sound = this.#begin(cue);
+      if (sound === null) continue;
+      if (cue.at === 0) this.#fadeLater(sound, cue);
+      else this.#after(cue.at, () => this.#sound(sound, cue));
     }
   }
 
@@ -75,18 +84,44 @@ export class Celebration {
     this.#timers.add(timer);
   }
 
-  // A new element per play, so the second fanfare never waits for the first.
-  #play(cue: Cue): void {
+  // A new element per cue, so the second fanfare never waits for the first; a cue that is
+  // not due yet plays muted. Null when the element cannot be made or started.
+  #begin(cue: Cue): Sound | null {
     let sound: Sound;
     try {
       sound = this.#createSound(cue.src);
-      sound.volume = cue.volume;
-      const started = sound.play();
-      if (started && typeof started.catch === "function") started.catch(() => this.#forget(sound));
+      if (cue.at === 0) sound.volume = cue.volume;
+      else sound.muted = true;
+      this.#play(sound);
     } catch {
+      return null;
+    }
+    // A refusal arrives later, through the promise, and forgets the sound again.
+    this.#sounds.add(sound);
+    return sound;
+  }
+
+  #play(sound: Sound): void {
+    const started = sound.play();
+    if (started && typeof started.catch === "function") started.catch(() => this.#forget(sound));
+  }
+
+  // A muted cue's time has come: from the top, at its volume.
+  #sound(sound: Sound, cue: Cue): void {
+    if (!this.#sounds.has(sound)) return;
+    try {
+      sound.currentTime = 0;
+      sound.volume = cue.volume;
+      sound.muted = false;
+      this.#play(sound);
+    } catch {
+      this.#forget(sound);
       return;
     }
-    this.#sounds.add(sound);
+    this.#fadeLater(sound, cue);
+  }
+
+  #fadeLater(sound: Sound, cue: Cue): void {
     this.#after(cue.fadeAfter, () => this.#fade(sound, cue.volume, cue.fadeFor));
   }
 

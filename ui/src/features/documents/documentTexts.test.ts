@@ -1,5 +1,14 @@
 import { describe, expect, it } from "vitest";
-import { importSummaryText, renameProposal, sizeText, storedExtension, supportedDrops, withoutPdf } from "./documentTexts";
+import {
+  importSummaryText,
+  originalsFolderBeside,
+  renameProposal,
+  scanStatus,
+  sizeText,
+  storedExtension,
+  supportedDrops,
+  withoutPdf,
+} from "./documentTexts";
 
 describe("sizeText", () => {
   it.each([
@@ -60,5 +69,28 @@ describe("withoutPdf", () => {
     ["Zeugnis.txt", "Zeugnis.txt"],
   ])("%s → %s", (name, shown) => {
     expect(withoutPdf(name)).toBe(shown);
+  });
+});
+
+describe("scanStatus", () => {
+  const unclear = { name: "Scan.pdf", size: 9, kind: "unbekannt" };
+  it.each<[string, Parameters<typeof scanStatus>[0], { name: string; kind: string }[], string]>([
+    ["an unclear document read again, still unclear", { imported: [unclear], skipped: 2, scanned: 0 }, [unclear], "✓ Alles aktuell — keine neuen Dateien."],
+    ["the only document, unclear and read again", { imported: [unclear], skipped: 0, scanned: 0 }, [unclear], "✓ Alles aktuell — keine neuen Dateien."],
+    ["an unclear document that is now recognised", { imported: [{ ...unclear, kind: "zeugnis" }], skipped: 0, scanned: 1 }, [unclear], "✓ 1 importiert · 1 per Texterkennung gelesen"],
+    ["a new file beside the unclear one", { imported: [{ name: "Neu.pdf", size: 1, kind: "unbekannt" }, unclear], skipped: 0, scanned: 1 }, [unclear], "✓ 1 importiert · 1 per Texterkennung gelesen · 1 übersprungen"],
+    ["an empty folder", { imported: [], skipped: 0, scanned: 0 }, [], "Noch keine Dateien in der Ablage. Klick auf 🗂️ Ablage öffnen und leg deine Dokumente hinein."],
+  ])("%s", (_case, summary, before, status) => {
+    expect(scanStatus(summary, before)).toBe(status);
+  });
+});
+
+describe("originalsFolderBeside", () => {
+  it.each([
+    ["/home/anna/Dokumente/Merovant/Benutzer/anna/Modellvergleich", "/home/anna/Dokumente/Merovant/Benutzer/anna/Originale"],
+    ["C:\\Users\\Anna\\Documents\\Merovant\\Benutzer\\anna\\Modellvergleich", "C:\\Users\\Anna\\Documents\\Merovant\\Benutzer\\anna\\Originale"],
+    ["Modellvergleich", null],
+  ])("%s → %s", (folder, originals) => {
+    expect(originalsFolderBeside(folder)).toBe(originals);
   });
 });

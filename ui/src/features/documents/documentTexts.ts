@@ -40,6 +40,32 @@ export function importSummaryText(summary: ImportSummary): string {
   return "✓ " + parts.join(" · ");
 }
 
+export const SCAN_EMPTY = "Noch keine Dateien in der Ablage. Klick auf 🗂️ Ablage öffnen und leg deine Dokumente hinein.";
+export const SCAN_UP_TO_DATE = "✓ Alles aktuell — keine neuen Dateien.";
+
+// The status line after "🔄 Einlesen". The scan reads every document still "unbekannt"
+// again, in case text recognition can do better now, and lists it among the imported ones
+// each time; one that was unclear before and still is counts as left alone, not as new.
+export function scanStatus(summary: ImportSummary, before: readonly { name: string; kind: string }[]): string {
+  if (summary.imported.length === 0 && summary.skipped === 0) return SCAN_EMPTY;
+  const unclearBefore = new Set(before.filter((entry) => entry.kind === "unbekannt").map((entry) => entry.name));
+  const fresh = summary.imported.filter((entry) => !(entry.kind === "unbekannt" && unclearBefore.has(entry.name)));
+  if (fresh.length === 0) return SCAN_UP_TO_DATE;
+  return importSummaryText({
+    imported: fresh,
+    skipped: summary.skipped + summary.imported.length - fresh.length,
+    scanned: Math.min(summary.scanned, fresh.length),
+  });
+}
+
+// The originals folder beside the folder that the store names for the user's model
+// comparisons (both lie in the user's own folder), written with the system's separator.
+export function originalsFolderBeside(folder: string): string | null {
+  const cut = Math.max(folder.lastIndexOf("/"), folder.lastIndexOf("\\"));
+  if (cut <= 0) return null;
+  return folder.slice(0, cut + 1) + "Originale";
+}
+
 // The file name without a final ".pdf" in any case, as the per-document reports show it.
 export function withoutPdf(name: string): string {
   return name.toLowerCase().endsWith(".pdf") ? name.slice(0, -4) : name;

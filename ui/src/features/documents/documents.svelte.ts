@@ -12,7 +12,7 @@ import type { CleanUpResult, DocumentCleanUp } from "../frame/aiCalls";
 import { reloadPage } from "../frame/perUserReset";
 import { profile } from "../profile/profile.svelte";
 import { shrinkPhoto } from "../profile/photo";
-import { importSummaryText, renameProposal, supportedDrops, type ImportSummary } from "./documentTexts";
+import { importSummaryText, originalsFolderBeside, renameProposal, scanStatus, supportedDrops, type ImportSummary } from "./documentTexts";
 import { certificateKinds, kindLabel } from "./kinds";
 
 export interface DocEntry {
@@ -50,6 +50,8 @@ const NO_AI = "Kein KI-Schlüssel hinterlegt — in den Einstellungen eintragen.
 
 class DocumentsState {
   list = $state<DocEntry[]>([]);
+  // Where the user's originals lie on this system, once the store named it; "" before.
+  originalsFolder = $state("");
   busy = $state(false);
   #status = $state("");
   // Which block's action wrote the status line: it is shown beside that block.
@@ -159,17 +161,27 @@ class DocumentsState {
     call("open_documents_dir").catch(() => {});
   }
 
+  // The store names the user's folder only through the folder of the model comparisons;
+  // saving none writes no file. A failure keeps the general hint.
+  async findOriginalsFolder(): Promise<void> {
+    if (this.originalsFolder !== "") return;
+    try {
+      const folder = await call<unknown>("save_compare", { items: [] });
+      if (typeof folder === "string") this.originalsFolder = originalsFolderBeside(folder) ?? "";
+    } catch {
+      // The hint names the folder in general terms.
+    }
+  }
+
   async scan(): Promise<void> {
     this.busy = true;
     this.status =
       "Lese die Ablage ein … eingescannte Dateien werden per Texterkennung gelesen (das kann etwas dauern).";
+    const before = [...this.list];
     try {
       const summary = await call<ImportSummary>("scan_documents");
       await this.refresh();
-      if (summary.imported.length === 0 && summary.skipped === 0)
-        this.status = "Noch keine Dateien in der Ablage. Klick auf 🗂️ Ablage öffnen und leg deine Dokumente hinein.";
-      else if (summary.imported.length === 0) this.status = "✓ Alles aktuell — keine neuen Dateien.";
-      else this.status = importSummaryText(summary);
+      this.status = scanStatus(summary, before);
     } catch (error) {
       this.status = "Einlesen fehlgeschlagen: " + errorText(error);
     } finally {

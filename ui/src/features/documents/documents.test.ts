@@ -92,6 +92,23 @@ describe("actions", () => {
     expect(documents.busy).toBe(false);
   });
 
+  it("reports nothing new while the only stored document stays unclear", async () => {
+    const unclear = { name: "Scan.pdf", size: 9, kind: "unbekannt" };
+    shell = installFakeShell({ scan_documents: () => ({ imported: [unclear], skipped: 0, scanned: 0 }), list_documents: () => [unclear] });
+    await documents.refresh();
+    await documents.scan();
+    expect(documents.status).toBe("✓ Alles aktuell — keine neuen Dateien.");
+  });
+
+  it("names the originals folder of this system from the store's answer, asking once", async () => {
+    documents.originalsFolder = "";
+    shell = installFakeShell({ save_compare: () => "/home/anna/Dokumente/Merovant/Benutzer/anna/Modellvergleich" });
+    await documents.findOriginalsFolder();
+    await documents.findOriginalsFolder();
+    expect(documents.originalsFolder).toBe("/home/anna/Dokumente/Merovant/Benutzer/anna/Originale");
+    expect(shell.calls).toEqual([["save_compare", { items: [] }]]);
+  });
+
   it("shows a failed split behind its prefix and a split into parts with their labels", async () => {
     shell = installFakeShell({ split_document: fails("Das PDF hat nur eine Seite."), list_documents: () => [] });
     await documents.split("a.pdf");

@@ -4,14 +4,22 @@
 
 import { keys } from "../../lib/keys";
 import { storedMark, storedSwitch } from "../../lib/flags";
-import { storageWrite } from "../../lib/storage";
+import { storageRemove, storageWrite } from "../../lib/storage";
 import type { ViewKey } from "./views";
+
+function writeMark(key: string, on: boolean): void {
+  if (on) storageWrite(key, "1");
+  else storageRemove(key);
+}
 
 class AppState {
   guidedStart = $state(storedSwitch(keys.guidedStart));
   view = $state<ViewKey>(this.guidedStart ? "start" : "bewerbung");
   navCollapsed = $state(storedMark(keys.navCollapsed));
+  // The optional modules: the work-training screen with its search option, and the
+  // sheltered-workplaces block of that screen.
   workTrainingModule = $state(storedMark(keys.moduleWorkTraining));
+  shelteredModule = $state(storedMark(keys.moduleSheltered));
   // Set once per page load when the app data has been loaded; enables the delayed saves.
   startupFinished = $state(false);
   dragOver = $state(false);
@@ -26,6 +34,17 @@ class AppState {
   setGuidedStart(on: boolean): void {
     this.guidedStart = on;
     storageWrite(keys.guidedStart, on ? "1" : "0");
+  }
+
+  // A module that is off has no key at all, as on a first start.
+  setWorkTrainingModule(on: boolean): void {
+    this.workTrainingModule = on;
+    writeMark(keys.moduleWorkTraining, on);
+  }
+
+  setShelteredModule(on: boolean): void {
+    this.shelteredModule = on;
+    writeMark(keys.moduleSheltered, on);
   }
 
   toggleNav(): void {

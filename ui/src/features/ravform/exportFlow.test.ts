@@ -25,7 +25,7 @@ function list(count: number): Application[] {
   }));
 }
 
-function fakes(answer: boolean | Error, overrides: Partial<ExportDeps> = {}) {
+function fakes(answer: boolean | Error, overrides: Partial<ExportDeps> = {}, month: "ok" | "no" | "cancel" = "ok") {
   const events: string[] = [];
   const downloads: { bytes: Uint8Array; fileName: string }[] = [];
   const deps: ExportDeps = {
@@ -35,6 +35,10 @@ function fakes(answer: boolean | Error, overrides: Partial<ExportDeps> = {}) {
       if (answer instanceof Error) throw answer.message;
       return answer;
     },
+    ask: async (text, options) => {
+      events.push(`ask ${options.title} ${options.kind} ${options.okLabel} | ${options.noLabel} | ${options.cancelLabel}: ${text}`);
+      return month;
+    },
     message: async (text, options) => {
       events.push(`message ${options.kind} ${options.title}: ${text}`);
     },
@@ -43,8 +47,8 @@ function fakes(answer: boolean | Error, overrides: Partial<ExportDeps> = {}) {
       downloads.push({ bytes, fileName });
       events.push(`download ${fileName}`);
     },
-    printRav: async () => {
-      events.push("print-rav");
+    printRav: async (chosen) => {
+      events.push(chosen ? `print-rav ${chosen.month}.${chosen.year}` : "print-rav");
     },
     exportPdf: async (name, title, text, say) => {
       say("");
@@ -72,6 +76,23 @@ describe("exportApplications", () => {
     const form = (await PDFDocument.load(downloads[0].bytes)).getForm();
     expect(form.getTextField("Stellenbezeichnung_1").getText()).toBe("Stelle 2");
     expect(form.getTextField("Stellenbezeichnung_14").getText()).toBe("Stelle 15");
+  });
+
+  it("names the rows and fields that the fill left empty, after the download", async () => {
+    const apps = list(3);
+    apps[1] = { ...apps[1], firma: "F".repeat(181) };
+    apps[2] = { ...apps[2], titel: "T".repeat(121) };
+    const { deps, events, downloads, say } = fakes(true);
+    await exportApplications(apps, { vorname: "A".repeat(40), nachname: "B".repeat(40) }, deps, say);
+    expect(events.slice(1)).toEqual([
+      "download RAV-Nachweis-Januar-2026.pdf",
+      "message warning Bitte von Hand ergänzen: Diese Angaben sind zu lang für ihr Feld auf dem amtlichen Formular und blieben dort leer — trag sie bitte von Hand ein:\n\n" +
+        "• Name und Vorname\n" +
+        "• Zeile 1 (Bewerbung vom 1.1.2026): Stellenbezeichnung\n" +
+        "• Zeile 2 (Bewerbung vom 2.1.2026): Firma, Adresse / Kontaktperson, Telefon-Nr.",
+    ]);
+    const form = (await PDFDocument.load(downloads[0].bytes)).getForm();
+    expect(form.getTextField("Stellenbezeichnung_2").getText()).toBe("Stelle 2");
   });
 
   it.each([
@@ -112,6 +133,44 @@ describe("exportApplications", () => {
     await exportApplications(list(2), {}, deps, say);
     expect(lines).toEqual(["", "Export fehlgeschlagen: Die Verbindung zum Programm fehlt."]);
     expect(events).toHaveLength(1);
+  });
+
+  describe("with applications in this month and the one before", () => {
+    const both = [...list(2), { ...list(1)[0], id: "dec", titel: "Dezember-Stelle", datum: "30.12.2025" }];
+    const question =
+      "ask Für welchen Monat? info Januar 2026 | Dezember 2025 | Abbrechen: " +
+      "Im Januar 2026 und im Dezember 2025 sind Bewerbungen eingetragen. Für welchen Monat soll der Nachweis sein?" +
+      "\n\nDen Nachweis für Dezember 2025 reichst du bis spätestens am 5. Januar ein.";
+
+    it.each<["ok" | "no", string, string[]]>([
+      ["ok", "RAV-Nachweis-Januar-2026.pdf", ["Stelle 1", "Stelle 2"]],
+      ["no", "RAV-Nachweis-Dezember-2025.pdf", ["Dezember-Stelle"]],
+    ])("asks which month and fills the form for the answer %s", async (answer, fileName, rows) => {
+      const { deps, events, downloads, say } = fakes(true, {}, answer);
+      await exportApplications(both, {}, deps, say);
+      expect(events).toEqual(["confirm Bewerbungs-Export info Ja, beim RAV | Nein, eigene Liste", question, `download ${fileName}`]);
+      const form = (await PDFDocument.load(downloads[0].bytes)).getForm();
+      expect(rows.map((_, index) => form.getTextField(`Stellenbezeichnung_${index + 1}`).getText())).toEqual(rows);
+      expect(form.getTextField(`Stellenbezeichnung_${rows.length + 1}`).getText()).toBeUndefined();
+    });
+
+    it("prints the chosen month when the form cannot be made", async () => {
+      const { deps, events, say } = fakes(true, { loadForm: async () => Promise.reject(new Error("404")) }, "no");
+      await exportApplications(both, {}, deps, say);
+      expect(events.at(-1)).toBe("print-rav 12.2025");
+    });
+
+    it("does nothing more when the question is closed", async () => {
+      const { deps, events, say } = fakes(true, {}, "cancel");
+      await exportApplications(both, {}, deps, say);
+      expect(events).toHaveLength(2);
+    });
+
+    it("does not ask for the overview", async () => {
+      const { deps, events, say } = fakes(false);
+      await exportApplications(both, {}, deps, say);
+      expect(events.some((event) => event.startsWith("ask"))).toBe(false);
+    });
   });
 
   it("does nothing for an empty list", async () => {

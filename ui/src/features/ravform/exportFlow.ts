@@ -4,9 +4,9 @@
 
 import type { DownloadEvent } from "../../lib/bridge";
 import type { Application } from "../applications/applications.svelte";
-import { fillPlan, type ProfileRecord } from "./fillPlan";
+import { fillPlan, formMonthChoice, monthLabel, monthName, type Month, type ProfileRecord } from "./fillPlan";
 import { fillForm } from "./fillForm";
-import { FORM_ROWS } from "./formFields";
+import { FORM_FIELDS, FORM_ROWS, rowField } from "./formFields";
 import { OVERVIEW_FILE_NAME, OVERVIEW_TITLE, overviewText } from "./overview";
 
 export const EXPORT_QUESTION =
@@ -21,12 +21,17 @@ type MessageKind = "info" | "warning" | "error";
 
 export interface ExportDeps {
   confirm(text: string, options: { title: string; kind: MessageKind; okLabel: string; cancelLabel: string }): Promise<boolean>;
+  ask(
+    text: string,
+    options: { title: string; kind: MessageKind; okLabel: string; noLabel: string; cancelLabel: string },
+  ): Promise<"ok" | "no" | "cancel">;
   message(text: string, options: { title: string; kind: MessageKind }): Promise<void>;
   // The form's bytes; rejects when the answer is not a success.
   loadForm(): Promise<Uint8Array>;
   // Resolves once the download has ended, with the shell's word on it when there is one.
   download(bytes: Uint8Array, fileName: string): Promise<DownloadEvent | null | void> | void;
-  printRav(): Promise<void>;
+  // Prints the RAV view of the month (null: the month the form would take on its own).
+  printRav(month: Month | null): Promise<void>;
   // The plain-PDF export with its confirmation and save dialog; a failure goes to say()
   // as "Export fehlgeschlagen: " and the message.
   exportPdf(defaultName: string, title: string, text: string, say: (line: string) => void): Promise<unknown>;
@@ -41,6 +46,60 @@ export function overflowText(rows: number, beyond: number): string {
   );
 }
 
+export const LEFT_EMPTY_TITLE = "Bitte von Hand ergänzen";
+
+// What the user writes by hand, per row: the form's own column heading.
+const rowFieldLabels: [(row: number) => string, string][] = [
+  [rowField.dayMonth, "Datum der Bewerbung"],
+  [rowField.companyAddress, "Firma, Adresse / Kontaktperson, Telefon-Nr."],
+  [rowField.position, "Stellenbezeichnung"],
+];
+
+function leftEmptyLine(name: string, rows: readonly Application[]): string {
+  const row = FORM_FIELDS.find((field) => field.name === name)?.row;
+  if (row === undefined) return "• " + name;
+  const label = rowFieldLabels.find(([field]) => field(row) === name)?.[1] ?? name;
+  const datum = rows[row - 1]?.datum?.trim();
+  return `• Zeile ${row}${datum ? ` (Bewerbung vom ${datum})` : ""}: ${label}`;
+}
+
+// The fields the fill left empty because their text is longer than the field takes, one
+// line each in the form's order, so the user can write them in by hand.
+export function leftEmptyText(names: readonly string[], rows: readonly Application[]): string {
+  const order = (name: string) => FORM_FIELDS.findIndex((field) => field.name === name);
+  const lines = [...new Set(names)].sort((a, b) => order(a) - order(b)).map((name) => leftEmptyLine(name, rows));
+  return (
+    "Diese Angaben sind zu lang für ihr Feld auf dem amtlichen Formular und blieben dort leer — trag sie bitte von Hand ein:\n\n" +
+    lines.join("\n")
+  );
+}
+
+export const MONTH_TITLE = "Für welchen Monat?";
+
+export function monthQuestion(current: Month, previous: Month): string {
+  return (
+    `Im ${monthLabel(current)} und im ${monthLabel(previous)} sind Bewerbungen eingetragen. Für welchen Monat soll der Nachweis sein?` +
+    `\n\nDen Nachweis für ${monthLabel(previous)} reichst du bis spätestens am 5. ${monthName(current)} ein.`
+  );
+}
+
+// The month of the form: asked when the current and the previous month both hold
+// applications; null when the form takes its month on its own, "cancel" when the user
+// closed the question.
+async function formMonth(apps: readonly Application[], deps: ExportDeps): Promise<Month | null | "cancel"> {
+  const choice = formMonthChoice(apps, deps.now());
+  if (choice === null) return null;
+  const [current, previous] = choice;
+  const answer = await deps.ask(monthQuestion(current, previous), {
+    title: MONTH_TITLE,
+    kind: "info",
+    okLabel: monthLabel(current),
+    noLabel: monthLabel(previous),
+    cancelLabel: "Abbrechen",
+  });
+  return answer === "ok" ? current : answer === "no" ? previous : "cancel";
+}
+
 export async function loadFormFromPage(fetcher: typeof fetch = fetch): Promise<Uint8Array> {
   const response = await fetcher(FORM_ADDRESS);
   if (!response.ok) throw new Error(`${FORM_ADDRESS}: ${response.status} ${response.statusText}`.trim());
@@ -48,11 +107,18 @@ export async function loadFormFromPage(fetcher: typeof fetch = fetch): Promise<U
 }
 
 // True when the filled form was offered; false when it could not be made.
-export async function fillOfficialForm(apps: readonly Application[], profile: ProfileRecord, deps: ExportDeps): Promise<boolean> {
-  const plan = fillPlan(apps, profile, deps.now());
+export async function fillOfficialForm(
+  apps: readonly Application[],
+  profile: ProfileRecord,
+  deps: ExportDeps,
+  month: Month | null = null,
+): Promise<boolean> {
+  const plan = fillPlan(apps, profile, deps.now(), month);
+  let leftEmpty: string[];
   try {
     const source = await deps.loadForm();
-    const { bytes, missing } = await fillForm(source, plan);
+    const { bytes, missing, refused } = await fillForm(source, plan);
+    leftEmpty = [...plan.tooLong, ...refused];
     if (missing.length > 0) deps.logError("RAV-PDF: Felder fehlen im Formular:", missing.join(", "));
     const ended = await deps.download(bytes, plan.fileName);
     // A form that could not be written to the chosen place is no more use than none: the
@@ -66,6 +132,9 @@ export async function fillOfficialForm(apps: readonly Application[], profile: Pr
     await deps
       .message(overflowText(FORM_ROWS, plan.overflow), { title: `Mehr als ${FORM_ROWS} Bewerbungen`, kind: "warning" })
       .catch(() => {});
+  }
+  if (leftEmpty.length > 0) {
+    await deps.message(leftEmptyText(leftEmpty, plan.rows), { title: LEFT_EMPTY_TITLE, kind: "warning" }).catch(() => {});
   }
   return true;
 }
@@ -95,7 +164,15 @@ export async function exportApplications(
     return;
   }
   if (registered) {
-    if (!(await fillOfficialForm(apps, profile, deps))) await deps.printRav();
+    let month: Month | null | "cancel";
+    try {
+      month = await formMonth(apps, deps);
+    } catch (error) {
+      say(EXPORT_FAILED + String(error));
+      return;
+    }
+    if (month === "cancel") return;
+    if (!(await fillOfficialForm(apps, profile, deps, month))) await deps.printRav(month);
     return;
   }
   handOver();

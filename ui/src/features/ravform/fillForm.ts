@@ -10,6 +10,8 @@ export interface FillOutcome {
   bytes: Uint8Array;
   // Names of the plan that the form does not have.
   missing: string[];
+  // Text fields of the plan that the form refused, its own limit being shorter.
+  refused: string[];
 }
 
 export class FormFillError extends Error {}
@@ -18,6 +20,7 @@ export async function fillForm(source: Uint8Array | ArrayBuffer, plan: FillPlan)
   const document = await PDFDocument.load(source, { ignoreEncryption: true });
   const form = document.getForm();
   const missing: string[] = [];
+  const refused: string[] = [];
   let found = 0;
 
   for (const [name, value] of plan.texts) {
@@ -33,6 +36,7 @@ export async function fillForm(source: Uint8Array | ArrayBuffer, plan: FillPlan)
       field.setText(value);
     } catch {
       // Longer than the field takes: the field stays empty.
+      refused.push(name);
     }
   }
   for (const name of plan.checks) {
@@ -69,5 +73,5 @@ export async function fillForm(source: Uint8Array | ArrayBuffer, plan: FillPlan)
   }
 
   const bytes = await document.save({ updateFieldAppearances: false });
-  return { bytes, missing };
+  return { bytes, missing, refused };
 }

@@ -18,7 +18,7 @@ function leadingNumber(text: string | undefined): number {
   return match ? Number(match[1]) : NaN;
 }
 
-interface Month {
+export interface Month {
   month: number;
   year: number;
 }
@@ -42,8 +42,25 @@ function currentMonth(now: Date): Month {
   return { month: now.getMonth() + 1, year: now.getFullYear() };
 }
 
+function previousMonth(month: Month): Month {
+  return month.month === 1 ? { month: 12, year: month.year - 1 } : { month: month.month - 1, year: month.year };
+}
+
+export function monthName(month: Month): string {
+  return MONTHS[month.month - 1];
+}
+
 export function monthLabel(month: Month): string {
-  return `${MONTHS[month.month - 1]} ${month.year}`;
+  return `${monthName(month)} ${month.year}`;
+}
+
+// The current month and the one before when both hold applications, else null: early in a
+// month the previous month's form is still due (by the 5th), so the user picks which.
+export function formMonthChoice(apps: readonly Application[], now: Date): [Month, Month] | null {
+  const current = currentMonth(now);
+  const previous = previousMonth(current);
+  const holds = (month: Month) => apps.some((record) => inMonth(record, month));
+  return holds(current) && holds(previous) ? [current, previous] : null;
 }
 
 // The overview's applications: those of the current month, else all of them.
@@ -53,10 +70,16 @@ export function overviewSelection(apps: readonly Application[], now: Date): Appl
   return selected.length > 0 ? selected : [...apps];
 }
 
-// The form's applications and month: the current month; without an application in it, the
-// latest month that has dated applications, so the sheet never names a month that holds
-// none of its rows; the whole list only when no date can be read at all.
-export function formSelection(apps: readonly Application[], now: Date): { month: Month; selection: Application[] } {
+// The form's applications and month: the month the user chose, else the current month;
+// without an application in it, the latest month that has dated applications, so the sheet
+// never names a month that holds none of its rows; the whole list only when no date can be
+// read at all.
+export function formSelection(
+  apps: readonly Application[],
+  now: Date,
+  chosen: Month | null = null,
+): { month: Month; selection: Application[] } {
+  if (chosen) return { month: chosen, selection: apps.filter((record) => inMonth(record, chosen)) };
   const month = currentMonth(now);
   const selected = apps.filter((record) => inMonth(record, month));
   if (selected.length > 0) return { month, selection: selected };
@@ -109,6 +132,8 @@ export interface FillPlan {
   fileName: string;
   // The month's applications in list order (newest first).
   selection: Application[];
+  // The applications on the sheet, row 1 first.
+  rows: Application[];
   // Text fields to set, in fill order; empty values are left out.
   texts: [string, string][];
   // Text fields left empty because their value is longer than the field takes.
@@ -119,8 +144,8 @@ export interface FillPlan {
   overflow: number;
 }
 
-export function fillPlan(apps: readonly Application[], profile: ProfileRecord, now: Date): FillPlan {
-  const { month, selection } = formSelection(apps, now);
+export function fillPlan(apps: readonly Application[], profile: ProfileRecord, now: Date, chosen: Month | null = null): FillPlan {
+  const { month, selection } = formSelection(apps, now, chosen);
   const label = monthLabel(month);
   const texts: [string, string][] = [];
   const tooLong: string[] = [];
@@ -164,6 +189,7 @@ export function fillPlan(apps: readonly Application[], profile: ProfileRecord, n
     monthLabel: label,
     fileName: downloadName(label),
     selection,
+    rows,
     texts,
     tooLong,
     checks,

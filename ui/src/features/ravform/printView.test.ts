@@ -30,6 +30,12 @@ describe("printRow", () => {
 });
 
 describe("printSheet", () => {
+  it("shows the month that the user chose for the form", () => {
+    const list = [record({ id: "jan", datum: "2.1.2026" }), record({ id: "dec", datum: "30.12.2025" })];
+    const sheet = printSheet(list, {}, new Date(2026, 0, 3), { month: 12, year: 2025 });
+    expect([sheet.month, sheet.rows.map((row) => row.id)]).toEqual(["Dezember 2025", ["dec"]]);
+  });
+
   it("lists every application of the form's month, earliest first, with the head", () => {
     const list = Array.from({ length: 16 }, (_, index) => record({ id: String(16 - index), datum: `${16 - index}.12.2025` }));
     const sheet = printSheet(list, { vorname: "Anna", nachname: "Muster" }, new Date(2026, 0, 5));

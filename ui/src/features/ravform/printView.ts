@@ -3,7 +3,7 @@
 
 import type { Application } from "../applications/applications.svelte";
 import { NO_COMPANY, recordCompany } from "../applications/display";
-import { formSelection, monthLabel, profileName, type ProfileRecord } from "./fillPlan";
+import { formSelection, monthLabel, profileName, type Month, type ProfileRecord } from "./fillPlan";
 import { resultOf, wayOf, workloadOf, type Result } from "./mappings";
 
 export type WayColumn = "schriftlich" | "persönlich" | "telefonisch";
@@ -52,8 +52,8 @@ export function printRow(record: Application): PrintRow {
   };
 }
 
-export function printSheet(apps: readonly Application[], profile: ProfileRecord, now: Date): PrintSheet {
-  const { month, selection } = formSelection(apps, now);
+export function printSheet(apps: readonly Application[], profile: ProfileRecord, now: Date, chosen: Month | null = null): PrintSheet {
+  const { month, selection } = formSelection(apps, now, chosen);
   return {
     name: profileName(profile, "last-first"),
     ahv: text(profile.ahv),

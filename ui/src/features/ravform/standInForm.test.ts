@@ -72,6 +72,16 @@ describe("fillForm on the stand-in", () => {
     expect(form.acroForm.dict.get(PDFName.of("NeedAppearances"))?.toString()).toBe("true");
   });
 
+  it("reports a text that the form's own field refuses as too long", async () => {
+    const short = await PDFDocument.create();
+    const field = short.getForm().createTextField("Stellenbezeichnung_1");
+    field.setMaxLength(4);
+    field.addToPage(short.addPage());
+    const plan = fillPlan([record(1)], {}, now);
+    const { refused } = await fillForm(await short.save(), plan);
+    expect(refused).toEqual(["Stellenbezeichnung_1"]);
+  });
+
   it("fails when the PDF has none of the form's fields", async () => {
     const plain = await PDFDocument.create();
     plain.addPage();

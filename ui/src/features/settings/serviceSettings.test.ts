@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { readServiceSettings, saveServiceSettings, type ServiceSettings } from "./serviceSettings";
+import { endpointProblem, readServiceSettings, saveServiceSettings, type ServiceSettings } from "./serviceSettings";
 
 beforeEach(() => localStorage.clear());
 
@@ -46,5 +46,26 @@ describe("saveServiceSettings", () => {
     saveServiceSettings({ ...blank, direct: true, endpoint: "https://ki.example.ch" });
     expect(localStorage.getItem("merovant_ki_endpoint")).toBe(" ");
     expect(readServiceSettings()).toMatchObject({ direct: true, endpoint: "", model: "claude-sonnet-4-6" });
+  });
+});
+
+describe("endpointProblem", () => {
+  it.each([
+    ["https://ki.example.ch/ki/v1/messages", false, ""],
+    [" HTTP://127.0.0.1:8080/v1/messages ", false, ""],
+    ["", false, ""],
+    ["ki.example.ch/v1/messages", true, ""],
+    [
+      "ki.example.ch/v1/messages",
+      false,
+      'Nicht gespeichert: Die Endpunkt-Adresse „ki.example.ch/v1/messages" muss mit „https://" oder „http://" beginnen (z. B. https://…/v1/messages).',
+    ],
+    [
+      "https://ki example.ch/v1",
+      false,
+      'Nicht gespeichert: „https://ki example.ch/v1" ist keine gültige Endpunkt-Adresse — bitte auf Leerzeichen und Tippfehler prüfen (z. B. https://…/v1/messages).',
+    ],
+  ])("%j (direct %s)", (endpoint, direct, problem) => {
+    expect(endpointProblem({ endpoint, direct })).toBe(problem);
   });
 });

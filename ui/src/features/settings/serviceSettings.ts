@@ -50,6 +50,23 @@ export function readServiceSettings(read: Reader = storageRead): ServiceSettings
   };
 }
 
+// Why the typed endpoint cannot be saved, in German; "" when it can, or when none is used.
+// The relay needs a whole address: one without its scheme would fail only at the first AI
+// call, with the HTTP client's "relative URL without a base".
+export function endpointProblem(settings: Pick<ServiceSettings, "endpoint" | "direct">): string {
+  const endpoint = settings.endpoint.trim();
+  if (settings.direct || endpoint === "") return "";
+  const example = "z. B. https://…/v1/messages";
+  if (!/^https?:\/\//i.test(endpoint))
+    return `Nicht gespeichert: Die Endpunkt-Adresse „${endpoint}" muss mit „https://" oder „http://" beginnen (${example}).`;
+  try {
+    new URL(endpoint);
+  } catch {
+    return `Nicht gespeichert: „${endpoint}" ist keine gültige Endpunkt-Adresse — bitte auf Leerzeichen und Tippfehler prüfen (${example}).`;
+  }
+  return "";
+}
+
 // What save() writes: the key and its trimmed text, null to remove the key.
 export function storedServiceSettings(settings: ServiceSettings): [string, string | null][] {
   const text = (value: string) => {

@@ -12,6 +12,7 @@ import type { DocEntry } from "../documents/documents.svelte";
 import { documents } from "../documents/documents.svelte";
 import { app } from "../frame/app.svelte";
 import type { ProfileExtraction } from "../frame/aiCalls";
+import { loadCvFromDocuments } from "../frame/cvFromDocuments";
 import { isForeignNationality, normaliseNationality } from "../profile/nationality";
 import { shrinkPhoto } from "../profile/photo";
 import { profile, type Profile } from "../profile/profile.svelte";
@@ -151,6 +152,9 @@ class Onboarding {
         } catch {
           photo = null;
         }
+        // The CV is now among the documents: it becomes the workspace's CV text as at
+        // start, also when the profile is filled without the AI.
+        if (workspace.cvText.trim() === "") await loadCvFromDocuments(true);
       }
       const read = await call<{ text: string }>("read_pdf", { path });
       const text = String(read?.text ?? "").trim();

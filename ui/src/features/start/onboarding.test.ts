@@ -120,18 +120,38 @@ describe("from a CV PDF", () => {
       list_documents: () => [],
       extract_cv_photo: () => "data:image/jpeg;base64,GROSS",
       read_pdf: () => ({ text, pages: 1, has_text: true, kind: "lebenslauf" }),
+      documents_text: () => `=== CV.pdf ===\n${text}`,
     });
 
-  it("stores the PDF, takes its photo shrunk, and asks in order", async () => {
+  it("stores the PDF, takes its photo shrunk, loads the stored CV into the workspace, and asks in order", async () => {
     shell = pdfShell(cv);
     await onboarding.fromPdf(null);
-    expect(shell.names()).toEqual(["plugin:dialog|open", "add_document", "list_documents", "extract_cv_photo", "save_app_data", "read_pdf"]);
+    expect(shell.names()).toEqual([
+      "plugin:dialog|open",
+      "add_document",
+      "list_documents",
+      "extract_cv_photo",
+      "save_app_data",
+      "documents_text",
+      "read_pdf",
+    ]);
     expect(shell.calls[0][1]).toEqual({ multiple: false, filters: [{ name: "PDF", extensions: ["pdf"] }] });
     expect(shell.calls[3][1]).toEqual({ name: "CV.pdf" });
-    expect(shell.calls[5][1]).toEqual({ path: "/home/anna/CV.pdf" });
+    expect(shell.calls[5][1]).toEqual({ kinds: ["lebenslauf"] });
+    expect(shell.calls[6][1]).toEqual({ path: "/home/anna/CV.pdf" });
     expect(profile.field("foto")).toBe("klein:28");
     expect(onboarding.cvText).toBe(cv);
+    // Without AI access the profile stays unfilled, but the workspace has the CV at once.
+    expect([workspace.cvText, workspace.cvNote]).toEqual([cv, "✓ Lebenslauf automatisch aus deinen Dokumenten geladen."]);
     expect(onboarding.error).toBe("Foto übernommen — für die restlichen Angaben fehlt der KI-Zugang. Ergänze sie im Profil.");
+  });
+
+  it("keeps a CV text that the workspace already holds", async () => {
+    shell = pdfShell(cv);
+    workspace.cvText = "Mein eigener CV";
+    await onboarding.fromPdf(null);
+    expect(shell.names()).not.toContain("documents_text");
+    expect(workspace.cvText).toBe("Mein eigener CV");
   });
 
   it("asks for text when the PDF holds hardly any", async () => {

@@ -14,6 +14,9 @@ import { applyShortening, SHORTENING_NOT_FOUND } from "./studio";
 export type StudioMode = "verbessern" | "erstellen";
 export type InputKind = "text" | "form" | "profil";
 export type ResultTab = "text" | "vorlage";
+// Where the message line shows: beside the control whose action wrote it, the main button's
+// card, the result card (exports, shortening search), the questions card or the proposals.
+export type MessagePlace = "main" | "result" | "questions" | "shortenings";
 
 export interface AuditFinding {
   level: string;
@@ -61,6 +64,7 @@ class StudioState {
   auditing = $state(false);
   analysing = $state(false);
   message = $state("");
+  messagePlace = $state<MessagePlace>("main");
 
   get working(): string {
     return this.#working;
@@ -71,11 +75,19 @@ class StudioState {
     this.structure = null;
   }
 
+  // The message line's text where it is shown, else "".
+  messageAt(place: MessagePlace): string {
+    return this.messagePlace === place ? this.message : "";
+  }
+
+  #say(text: string, place: MessagePlace): void {
+    this.message = text;
+    this.messagePlace = place;
+  }
+
   // What the AI flows need of the studio.
   readonly screen: FlowScreen<CvResult> = {
-    say: (text) => {
-      this.message = text;
-    },
+    say: (text) => this.#say(text, "main"),
     accept: (result) => {
       this.result = result;
       this.#working = result.cv;
@@ -101,15 +113,20 @@ class StudioState {
     );
   }
 
+  // The flows' screen with its messages shown at `place`.
+  #screenAt(place: MessagePlace): FlowScreen<CvResult> {
+    return { ...this.screen, say: (text) => this.#say(text, place) };
+  }
+
   workAnswersIn(): Promise<void> {
     return buildAnswersIntoCv(
       { result: this.result, answers: { ...this.answers }, workingCv: this.working, profile: profile.record },
-      this.screen,
+      this.#screenAt("questions"),
     );
   }
 
   findShortenings(): Promise<void> {
-    return shortenCv({ workingCv: this.working, inputText: this.input, profile: profile.record }, this.screen);
+    return shortenCv({ workingCv: this.working, inputText: this.input, profile: profile.record }, this.#screenAt("result"));
   }
 
   // "✓ kürzen übernehmen": the passage must still stand exactly in the working CV text.
@@ -121,7 +138,7 @@ class StudioState {
     this.message = "";
     const outcome = applyShortening(this.working, proposal);
     if (!outcome.found) {
-      this.message = SHORTENING_NOT_FOUND;
+      this.#say(SHORTENING_NOT_FOUND, "shortenings");
       return;
     }
     this.working = outcome.text;
@@ -146,7 +163,7 @@ class StudioState {
     try {
       this.audit = await call<CvAuditReport>("audit_cv", { text: this.auditText() });
     } catch (error) {
-      this.message = studioMessages.auditFailed + String(error);
+      this.#say(studioMessages.auditFailed + String(error), "main");
     } finally {
       this.auditing = false;
     }
@@ -157,11 +174,11 @@ class StudioState {
     try {
       text = withoutHeaderLines(String((await call<string>("documents_text", { kinds: ["lebenslauf"] })) ?? ""));
     } catch {
-      this.message = studioMessages.documentsUnreadable;
+      this.#say(studioMessages.documentsUnreadable, "main");
       return;
     }
     if (text === "") {
-      this.message = studioMessages.noCvInDocuments;
+      this.#say(studioMessages.noCvInDocuments, "main");
       return;
     }
     this.input = text;
@@ -178,9 +195,7 @@ class StudioState {
   }
 
   exportWord(): Promise<void> {
-    return exportWord(WORD_FILE_NAME, this.working, (text) => {
-      this.message = text;
-    });
+    return exportWord(WORD_FILE_NAME, this.working, (text) => this.#say(text, "result"));
   }
 
   exportLayout(): Promise<void> {
@@ -197,9 +212,7 @@ class StudioState {
         },
         structure: (cv) => structureForLayout(cv),
       },
-      (text) => {
-        this.message = text;
-      },
+      (text) => this.#say(text, "result"),
     );
   }
 }

@@ -107,6 +107,22 @@ describe("workspace screen", () => {
     expect((fix as HTMLButtonElement).disabled).toBe(true);
   });
 
+  it.each([
+    ["the follow-up questions", "📜 beantworten & Bewerbung neu erstellen", ".follow-up", "Bitte mindestens eine Rückfrage beantworten."],
+    ["the shortening proposals", "✓ kürzen übernehmen", ".shortenings", "Textstelle für die Kürzung nicht exakt gefunden — bitte manuell anpassen."],
+  ])("shows the refusal of %s beside them, not at the block's head", async (_case, label, card, message) => {
+    workspace.aiResult = {
+      ...manualResult("Brief", "CV"),
+      rueckfragen: [{ frage: "Seit wann hast du den Staplerausweis?" }],
+      kuerzungen: [{ titel: "Kürzer", vorher: "steht nicht im CV", nachher: "" }],
+    };
+    const { container } = render(WorkspaceScreen);
+    await fireEvent.click(screen.getByRole("button", { name: label }));
+    const line = screen.getByText(message);
+    expect(line.closest(card)).toBeTruthy();
+    expect(container.querySelector(".result-block")?.contains(line)).toBe(false);
+  });
+
   it("shows repeated AI options and repeated requested documents instead of failing", () => {
     workspace.cvText = "Mein Lebenslauf";
     workspace.jobText = "Eine Anzeige";

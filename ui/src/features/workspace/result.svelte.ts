@@ -40,6 +40,9 @@ import { codePointLength, readReport, type AtsReport } from "./report";
 import { workspace } from "./workspace.svelte";
 
 export type Editor = "letter" | "cv";
+// Where the block's message line shows: beside the control whose action wrote it, the
+// block's head, the follow-up questions, the shortening proposals or the re-check.
+export type MessagePlace = "block" | "followUp" | "shortenings" | "recheck";
 
 export const editorTitles: Readonly<Record<Editor, string>> = { letter: "Anschreiben", cv: "Lebenslauf" };
 export const wordFileNames: Readonly<Record<Editor, string>> = { letter: "Anschreiben.docx", cv: "Lebenslauf.docx" };
@@ -94,6 +97,7 @@ class ResultBlock {
   recheck = $state<AtsReport | null>(null);
   rechecking = $state(false);
   aiError = $state("");
+  aiErrorPlace = $state<MessagePlace>("block");
   savingNote = $state("");
   manualLetter = $state("");
   manualCv = $state("");
@@ -105,10 +109,18 @@ class ResultBlock {
   // cleared, so its answer must not land in the new application.
   #application = 0;
 
+  // The message line's text where it is shown, else "".
+  messageAt(place: MessagePlace): string {
+    return this.aiErrorPlace === place ? this.aiError : "";
+  }
+
+  #say(text: string, place: MessagePlace): void {
+    this.aiError = text;
+    this.aiErrorPlace = place;
+  }
+
   readonly screen: FlowScreen<GenerationResult> = {
-    say: (text) => {
-      this.aiError = text;
-    },
+    say: (text) => this.#say(text, "block"),
     accept: (result) => {
       workspace.aiResult = result;
       workspace.answers = {};
@@ -119,12 +131,12 @@ class ResultBlock {
   };
 
   // The screen for a call that starts now: it goes quiet once a new application begins.
-  #screenForThisApplication(): FlowScreen<GenerationResult> {
+  #screenForThisApplication(place: MessagePlace = "block"): FlowScreen<GenerationResult> {
     const application = this.#application;
     const current = () => application === this.#application;
     return {
       say: (text) => {
-        if (current()) this.screen.say(text);
+        if (current()) this.#say(text, place);
       },
       accept: (result) => {
         if (current()) this.screen.accept(result);
@@ -151,7 +163,10 @@ class ResultBlock {
   }
 
   recreate(): Promise<void> {
-    return recreateLetter({ ...this.#letterRequest(), result: workspace.aiResult, answers: { ...workspace.answers } }, this.#screenForThisApplication());
+    return recreateLetter(
+      { ...this.#letterRequest(), result: workspace.aiResult, answers: { ...workspace.answers } },
+      this.#screenForThisApplication("followUp"),
+    );
   }
 
   takeOver(): void {
@@ -305,7 +320,7 @@ class ResultBlock {
     this.aiError = "";
     const step = takeShortening(workspace.editCv, result, index);
     if (!step.ok) {
-      this.aiError = step.message;
+      this.#say(step.message, "shortenings");
       return;
     }
     workspace.editCv = step.cv;
@@ -329,7 +344,7 @@ class ResultBlock {
       const input = analysisInput(cv, profileQualificationsBlock(profile.record), await workspace.certificatesText());
       this.recheck = readReport(await call<unknown>("analyze_text", { cv: input.cv, job: workspace.jobText }));
     } catch (error) {
-      this.aiError = RECHECK_FAILED + errorText(error);
+      this.#say(RECHECK_FAILED + errorText(error), "recheck");
     } finally {
       this.rechecking = false;
     }

@@ -136,6 +136,17 @@ describe("company check", () => {
     expect(workspaceScreen.companyHits).toHaveLength(1);
   });
 
+  it("reads the login at each use, so one saved in the settings counts without a restart", async () => {
+    const invoke = installBridge({ check_company: () => [] });
+    workspace.jobText = "Die Muster AG sucht";
+    expect(workspaceScreen.hasZefixUser()).toBe(false);
+    window.localStorage.setItem(keys.zefixUser, "neu");
+    window.localStorage.setItem(keys.zefixPass, "geheim");
+    expect(workspaceScreen.hasZefixUser()).toBe(true);
+    await workspaceScreen.checkCompany();
+    expect(invoke).toHaveBeenCalledWith("check_company", { name: "Muster AG", user: "neu", pass: "geheim" });
+  });
+
   it("asks for a name when none is found", async () => {
     workspace.jobText = "keine firma";
     await workspaceScreen.checkCompany();

@@ -75,13 +75,11 @@ class WorkspaceScreen {
   companyHits = $state<CompanyHit[] | null>(null);
   companyMessage = $state("");
   interviewOpen = $state(false);
-  #zefix: { user: string; pass: string } | null = null;
 
-  // Read once, at first use: the password is a secret the shell hands over only after the
-  // page's modules were loaded.
+  // Read at each use, so an account saved in the settings counts at once (and the password,
+  // a secret the shell hands over only after the page's modules were loaded, is there).
   zefixLogin(): { user: string; pass: string } {
-    this.#zefix ??= { user: storageRead(keys.zefixUser, ""), pass: storageRead(keys.zefixPass, "") };
-    return this.#zefix;
+    return { user: storageRead(keys.zefixUser, ""), pass: storageRead(keys.zefixPass, "") };
   }
 
   hasZefixUser(): boolean {
