@@ -2,6 +2,8 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import {
   loadSecrets,
   resetSecretsForTests,
+  secretLoadFailure,
+  settleSecretStores,
   storageKeys,
   storageRead,
   storageReadJson,
@@ -86,5 +88,34 @@ describe("secrets inside the shell", () => {
     await loadSecrets(fakeStore({ merovant_rapidapi_key: "r" }));
     storageWrite("merovant_cv", "x");
     expect(storageKeys("merovant_").sort()).toEqual(["merovant_cv", "merovant_rapidapi_key"]);
+  });
+
+  it("tells a failed load and a failed store, and loads again once a store went through", async () => {
+    const held: Record<string, string> = { merovant_zefix_pass: "z" };
+    let readable = false;
+    const store = {
+      load: vi.fn(async () => {
+        if (!readable) throw "Geheime Einstellungen nicht lesbar: Die Datei ist zu gross.";
+        return { ...held };
+      }),
+      store: vi.fn(async (key: string, value: string) => {
+        if (value.length > 10) throw "Geheime Einstellungen nicht gespeichert: Der Wert ist länger als 64 KiB.";
+        held[key] = value;
+        readable = true;
+      }),
+    };
+    await loadSecrets(store);
+    expect(secretLoadFailure()).toBe("Geheime Einstellungen nicht lesbar: Die Datei ist zu gross.");
+    expect(storageRead("merovant_zefix_pass", "")).toBe("");
+
+    storageWrite("merovant_anthropic_key", "viel zu langer Wert");
+    storageWrite("merovant_ki_token", "tok");
+    expect(await settleSecretStores()).toBe("Geheime Einstellungen nicht gespeichert: Der Wert ist länger als 64 KiB.");
+    // The failure is told once; the load is tried again only after stores that all went through.
+    expect(store.load).toHaveBeenCalledTimes(1);
+    expect(await settleSecretStores()).toBeNull();
+    expect(secretLoadFailure()).toBeNull();
+    expect(storageRead("merovant_zefix_pass", "")).toBe("z");
+    expect(storageRead("merovant_ki_token", "")).toBe("tok");
   });
 });

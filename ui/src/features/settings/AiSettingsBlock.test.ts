@@ -1,6 +1,9 @@
-import { fireEvent, render } from "@testing-library/svelte";
-import { describe, expect, it } from "vitest";
+import { fireEvent, render, waitFor } from "@testing-library/svelte";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { loadSecrets, resetSecretsForTests } from "../../lib/storage";
 import AiSettingsBlock from "./AiSettingsBlock.svelte";
+
+afterEach(() => resetSecretsForTests());
 
 describe("AI settings block", () => {
   it("keeps what was typed but not saved while another screen shows", async () => {
@@ -11,5 +14,44 @@ describe("AI settings block", () => {
     const again = render(AiSettingsBlock);
     expect(again.container.querySelector<HTMLInputElement>("#setting-adzuna-id")!.value).toBe("meine-id");
     expect(window.localStorage.getItem("merovant_adzuna_id")).toBeNull();
+  });
+
+  it("shows why the secrets are missing, removes none of them, and a failed save", async () => {
+    window.localStorage.clear();
+    const held: Record<string, string> = {};
+    let broken = true;
+    const store = {
+      load: vi.fn(async () => {
+        if (broken) throw "Geheime Einstellungen nicht lesbar: Die Datei ist zu gross.";
+        return { ...held };
+      }),
+      store: vi.fn(async (key: string, value: string) => {
+        if (value.length > 20) throw "Geheime Einstellungen nicht gespeichert: Der Wert ist länger als 64 KiB.";
+        held[key] = value;
+        broken = false;
+      }),
+    };
+    await loadSecrets(store);
+    const block = render(AiSettingsBlock);
+    const status = () => block.container.querySelector("#settings-status")?.textContent ?? "";
+    expect(status()).toBe(
+      "Schlüssel laden fehlgeschlagen: Geheime Einstellungen nicht lesbar: Die Datei ist zu gross. — leere Felder löschen beim Speichern keine gespeicherten Schlüssel.",
+    );
+
+    const key = block.container.querySelector("#setting-api-key")!;
+    await fireEvent.input(key, { target: { value: "sk-ant-ein-ganzes-Dokument" } });
+    await fireEvent.click(block.getByText("💾 Einstellungen speichern"));
+    await waitFor(() =>
+      expect(status()).toBe("Speichern fehlgeschlagen: Geheime Einstellungen nicht gespeichert: Der Wert ist länger als 64 KiB."),
+    );
+    // Only what was typed went to the store: the empty fields stand for secrets it could not read.
+    expect(store.store.mock.calls.map(([name]) => name)).toEqual(["merovant_anthropic_key"]);
+
+    await fireEvent.input(key, { target: { value: "sk-ant-1" } });
+    await fireEvent.click(block.getByText("💾 Einstellungen speichern"));
+    await waitFor(() => expect(block.getByText("✓ gespeichert")).toBeTruthy());
+    expect(status()).toBe("");
+    expect(store.load).toHaveBeenCalledTimes(2);
+    expect(held).toEqual({ merovant_anthropic_key: "sk-ant-1" });
   });
 });
