@@ -1,4 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
+import { unreadableSecretStore } from "./fakeShell";
 import {
   loadSecrets,
   resetSecretsForTests,
@@ -91,19 +92,7 @@ describe("secrets inside the shell", () => {
   });
 
   it("tells a failed load and a failed store, and loads again once a store went through", async () => {
-    const held: Record<string, string> = { merovant_zefix_pass: "z" };
-    let readable = false;
-    const store = {
-      load: vi.fn(async () => {
-        if (!readable) throw "Geheime Einstellungen nicht lesbar: Die Datei ist zu gross.";
-        return { ...held };
-      }),
-      store: vi.fn(async (key: string, value: string) => {
-        if (value.length > 10) throw "Geheime Einstellungen nicht gespeichert: Der Wert ist länger als 64 KiB.";
-        held[key] = value;
-        readable = true;
-      }),
-    };
+    const store = unreadableSecretStore({ merovant_zefix_pass: "z" }, 10);
     await loadSecrets(store);
     expect(secretLoadFailure()).toBe("Geheime Einstellungen nicht lesbar: Die Datei ist zu gross.");
     expect(storageRead("merovant_zefix_pass", "")).toBe("");
@@ -112,7 +101,7 @@ describe("secrets inside the shell", () => {
     storageWrite("merovant_ki_token", "tok");
     expect(await settleSecretStores()).toBe("Geheime Einstellungen nicht gespeichert: Der Wert ist länger als 64 KiB.");
     // The failure is told once; the load is tried again only after stores that all went through.
-    expect(store.load).toHaveBeenCalledTimes(1);
+    expect(store.loads).toBe(1);
     expect(await settleSecretStores()).toBeNull();
     expect(secretLoadFailure()).toBeNull();
     expect(storageRead("merovant_zefix_pass", "")).toBe("z");

@@ -1,5 +1,6 @@
 import { fireEvent, render, waitFor } from "@testing-library/svelte";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it } from "vitest";
+import { unreadableSecretStore } from "../../lib/fakeShell";
 import { loadSecrets, resetSecretsForTests } from "../../lib/storage";
 import AiSettingsBlock from "./AiSettingsBlock.svelte";
 
@@ -18,19 +19,7 @@ describe("AI settings block", () => {
 
   it("shows why the secrets are missing, removes none of them, and a failed save", async () => {
     window.localStorage.clear();
-    const held: Record<string, string> = {};
-    let broken = true;
-    const store = {
-      load: vi.fn(async () => {
-        if (broken) throw "Geheime Einstellungen nicht lesbar: Die Datei ist zu gross.";
-        return { ...held };
-      }),
-      store: vi.fn(async (key: string, value: string) => {
-        if (value.length > 20) throw "Geheime Einstellungen nicht gespeichert: Der Wert ist länger als 64 KiB.";
-        held[key] = value;
-        broken = false;
-      }),
-    };
+    const store = unreadableSecretStore({}, 20);
     await loadSecrets(store);
     const block = render(AiSettingsBlock);
     const status = () => block.container.querySelector("#settings-status")?.textContent ?? "";
@@ -45,13 +34,13 @@ describe("AI settings block", () => {
       expect(status()).toBe("Speichern fehlgeschlagen: Geheime Einstellungen nicht gespeichert: Der Wert ist länger als 64 KiB."),
     );
     // Only what was typed went to the store: the empty fields stand for secrets it could not read.
-    expect(store.store.mock.calls.map(([name]) => name)).toEqual(["merovant_anthropic_key"]);
+    expect(store.stored).toEqual(["merovant_anthropic_key"]);
 
     await fireEvent.input(key, { target: { value: "sk-ant-1" } });
     await fireEvent.click(block.getByText("💾 Einstellungen speichern"));
     await waitFor(() => expect(block.getByText("✓ gespeichert")).toBeTruthy());
     expect(status()).toBe("");
-    expect(store.load).toHaveBeenCalledTimes(2);
-    expect(held).toEqual({ merovant_anthropic_key: "sk-ant-1" });
+    expect(store.loads).toBe(2);
+    expect(store.held).toEqual({ merovant_anthropic_key: "sk-ant-1" });
   });
 });
