@@ -10,6 +10,8 @@ namespace merovant::files {
 
 // The reason given when a path names a pipe, a device or a socket instead of a file.
 inline constexpr char not_a_regular_file[] = "Keine reguläre Datei";
+// The answer to a path that cannot name the file it was meant for.
+inline constexpr char invalid_path[] = "Ungültiger Pfad";
 
 // Reads a whole regular file. The error is the system's text (for "Datei nicht lesbar: "
 // and the like), or `not_a_regular_file` for a pipe, a device or a socket, which are never

@@ -41,15 +41,19 @@ std::expected<DocEntry, std::string> add_document(AppHandle const& app, std::str
     if (name.empty())
         return std::unexpected(std::string(invalid_file_name));
     auto const destination = stored->path.parent_path() / name;
+    // The copy is made under a name of its own and renamed over a stored document of the
+    // same name only when complete, so a copy that fails or is cut short by a crash leaves
+    // the stored document as it was. The rename replaces a symlink of that name itself,
+    // never the file it points to.
+    auto const temporary = stored->path.parent_path() / unique_temporary_name();
     std::error_code error;
-    // A symlink of that name is replaced itself; the copy must never land where it points.
-    if (fs::is_symlink(fs::symlink_status(destination, error)))
-        fs::remove(destination, error);
-    if (is_regular_file_entry(destination) && files::is_read_only(destination))
-        (void)files::make_writable(destination);
-    fs::copy_file(fs::path(std::string(source)), destination, fs::copy_options::overwrite_existing, error);
-    if (error)
+    if (fs::copy_file(fs::path(std::string(source)), temporary, fs::copy_options::none, error))
+        fs::rename(temporary, destination, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
         return std::unexpected(copying_failed + files::system_message(error));
+    }
     auto size = file_size_or_zero(destination);
     auto text = read_document_text(destination).text;
     auto kind = classify_document(text, destination);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/records.h"
+#include "core/files.h"
 #include "docs/doc_entry.h"
 #include "platform/app_handle.h"
 
@@ -16,7 +17,7 @@ namespace merovant::docs {
 
 inline constexpr char empty_text_no_pdf[] = "Leerer Text — kein PDF erzeugt.";
 inline constexpr char empty_text_not_saved[] = "Leerer Text — nicht gespeichert.";
-inline constexpr char invalid_path[] = "Ungültiger Pfad";
+using files::invalid_path;
 inline constexpr char save_failed[] = "Speichern fehlgeschlagen: ";
 
 // Writes the text as a PDF into "Originale" under the cleaned file name (".pdf" appended

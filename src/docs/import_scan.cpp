@@ -9,9 +9,7 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <system_error>
-#include <unistd.h>
 
 namespace merovant::docs {
 
@@ -60,13 +58,6 @@ ImportSummary summarise(std::vector<ReadDocument>&& documents, std::uint64_t ski
     }
     sort_in_listing_order(summary.imported);
     return summary;
-}
-
-std::string unique_temporary_name()
-{
-    static std::atomic<unsigned> counter { 0 };
-    // The "_" keeps a copy left behind by a crash out of every listing.
-    return "_import-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
 }
 
 // Copies content and permissions to a name in the target's folder and links it in under

@@ -5,8 +5,10 @@
 #include "docs/file_names.h"
 #include "docs/users_file.h"
 
+#include <atomic>
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace merovant::docs {
@@ -224,6 +226,12 @@ bool is_regular_file_entry(fs::path const& path)
 {
     std::error_code error;
     return fs::is_regular_file(fs::symlink_status(path, error));
+}
+
+std::string unique_temporary_name()
+{
+    static std::atomic<unsigned> counter { 0 };
+    return "_copy-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
 }
 
 }

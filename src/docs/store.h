@@ -113,4 +113,8 @@ struct StoredDocumentPath {
 [[nodiscard]] bool entry_exists(std::filesystem::path const&);
 [[nodiscard]] bool is_regular_file_entry(std::filesystem::path const&);
 
+// A name for a copy under way in a folder of the store, unique in this process. The "_"
+// keeps a copy that a crash left behind out of every listing.
+[[nodiscard]] std::string unique_temporary_name();
+
 }

@@ -1,6 +1,7 @@
 #include "app/bindings/bodies.h"
 
 #include "app/bindings/answers.h"
+#include "app/bindings/chosen_path.h"
 #include "app/worker_thread.h"
 #include "convert/export.h"
 #include "convert/read_pdf.h"
@@ -11,22 +12,34 @@ namespace merovant::app::bodies {
 
 Answer export_pdf(Arguments const& args)
 {
-    return null_or_message(convert::export_text_pdf(args.text("path"), args.text("title"), args.text("text")));
+    auto path = chosen_path(args.text("path"));
+    if (!path)
+        return std::unexpected(std::move(path.error()));
+    return null_or_message(convert::export_text_pdf(*path, args.text("title"), args.text("text")));
 }
 
 Answer export_docx(Arguments const& args)
 {
-    return null_or_message(convert::export_docx_text(args.text("path"), args.text("text")));
+    auto path = chosen_path(args.text("path"));
+    if (!path)
+        return std::unexpected(std::move(path.error()));
+    return null_or_message(convert::export_docx_text(*path, args.text("text")));
 }
 
 Answer export_cv_pdf(Arguments const& args)
 {
-    return null_or_message(convert::export_cv_pdf_document(args.text("path"), args.cv_struktur("struktur")));
+    auto path = chosen_path(args.text("path"));
+    if (!path)
+        return std::unexpected(std::move(path.error()));
+    return null_or_message(convert::export_cv_pdf_document(*path, args.cv_struktur("struktur")));
 }
 
 // Runs on the blocking pool; the recognition jobs get worker threads of their own.
 Answer read_pdf(Arguments const& args)
 {
+    auto path = chosen_path(args.text("path"));
+    if (!path)
+        return std::unexpected(std::move(path.error()));
     convert::PdfReadingSteps const steps {
         .extract_text_layer = [](std::string_view path) { return docs::extract_pdf_text(std::string(path)); },
         .count_pages = [](std::string_view path) { return run_on_worker_thread(path, convert::pdf_page_count); },
@@ -34,7 +47,7 @@ Answer read_pdf(Arguments const& args)
         = [](std::string_view path,
               std::uint32_t page_limit) { return run_on_worker_thread(path, convert::ocr_pdf_text, page_limit); },
     };
-    auto doc = convert::read_pdf_with_recognition(args.text("path"), steps);
+    auto doc = convert::read_pdf_with_recognition(path->native(), steps);
     if (!doc)
         return std::unexpected(std::move(doc.error()));
     return docs::to_json(*doc);
@@ -42,7 +55,10 @@ Answer read_pdf(Arguments const& args)
 
 Answer ocr_image(Arguments const& args)
 {
-    auto text = run_on_worker_thread(args.text("path"), convert::ocr_image_file);
+    auto path = chosen_path(args.text("path"));
+    if (!path)
+        return std::unexpected(std::move(path.error()));
+    auto text = run_on_worker_thread(path->native(), convert::ocr_image_file);
     if (!text)
         return std::unexpected(std::move(text.error()));
     return Json(std::move(*text));

@@ -1,13 +1,19 @@
 #include "app/bindings/bodies.h"
 
 #include "app/bindings/answers.h"
+#include "app/bindings/chosen_path.h"
 
 #include "docs/document_texts.h"
 #include "docs/documents.h"
 
 namespace merovant::app::bodies {
 
-Answer add_document(Arguments const& args) { return json_or_message(docs::add_document(args.app(), args.text("src"))); }
+Answer add_document(Arguments const& args)
+{
+    if (auto source = chosen_path(args.text("src")); !source)
+        return std::unexpected(std::move(source.error()));
+    return json_or_message(docs::add_document(args.app(), args.text("src")));
+}
 
 Answer document_text(Arguments const& args)
 {

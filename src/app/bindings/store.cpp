@@ -1,7 +1,9 @@
 #include "app/bindings/bodies.h"
 
 #include "app/bindings/answers.h"
+#include "app/bindings/chosen_path.h"
 
+#include "core/unicode.h"
 #include "docs/generated_documents.h"
 #include "docs/import_scan.h"
 #include "docs/name_suggestion.h"
@@ -41,12 +43,21 @@ Answer save_compare(Arguments const& args)
 Answer reset_all_data(Arguments const& args)
 {
     auto saved_data = args.flag("clearSavedData") ? docs::SavedData::Clear : docs::SavedData::Keep;
-    return json_or_message(docs::reset_all_data(args.app(), args.optional_text("moveTo"), saved_data));
+    auto const& move_to = args.optional_text("moveTo");
+    // A blank folder asks for no backup; only a folder given is checked.
+    if (saved_data == docs::SavedData::Clear && move_to && !unicode::is_blank(*move_to)) {
+        if (auto backup = chosen_path(*move_to); !backup)
+            return std::unexpected(std::move(backup.error()));
+    }
+    return json_or_message(docs::reset_all_data(args.app(), move_to, saved_data));
 }
 
 Answer import_folder(Arguments const& args)
 {
-    return json_or_message(docs::import_folder(args.app(), std::filesystem::path(args.text("folder"))));
+    auto folder = chosen_path(args.text("folder"));
+    if (!folder)
+        return std::unexpected(std::move(folder.error()));
+    return json_or_message(docs::import_folder(args.app(), *folder));
 }
 
 Answer scan_documents(Arguments const& args) { return json_or_message(docs::scan_documents(args.app())); }

@@ -232,3 +232,59 @@ TEST(CommandTable, SynchronousCommandsRunOneAfterAnotherInArrivalOrder)
     for (int index = 0; index < 50; ++index)
         EXPECT_EQ(order[static_cast<std::size_t>(index)], index);
 }
+
+// The page sends only absolute paths, taken from the dialogs and drops. A relative path
+// would reach into the folder the program was started in, and a NUL would cut the path
+// short, so that "geheim.pdf\0.txt" read geheim.pdf.
+TEST(CommandTable, PathsOfChosenFilesMustBeAbsoluteAndWhole)
+{
+    namespace fs = std::filesystem;
+    merovant::testing::TemporaryFolder folder;
+    merovant::testing::write_file(folder / "geheim.pdf", "%PDF-1.4 geheim");
+    merovant::testing::write_file(folder / "bild.png", "png");
+    fs::create_directories(folder / "Ordner");
+    auto const started_in = fs::current_path();
+    fs::current_path(folder.path());
+    auto const absolute = [&](std::string_view name) { return Json((folder.path() / name).native()).dump(); };
+    auto const cut_short = [&](std::string_view name) {
+        return Json((folder.path() / name).native() + std::string(1, '\0') + ".txt").dump();
+    };
+
+    app::Runtime runtime(2);
+    ASSERT_TRUE(call(runtime, "save_app_data", R"({"name":"Profil","json":"{}"})").answer);
+    std::string const cases[][2] = {
+        { "export_docx", R"({"path":"relative.docx","text":"x"})" },
+        { "export_docx", R"({"path":)" + cut_short("brief.docx") + R"(,"text":"x"})" },
+        { "export_docx", R"({"path":"","text":"x"})" },
+        { "export_pdf", R"({"path":"relative.pdf","title":"t","text":"x"})" },
+        { "export_pdf", R"({"path":"~/relative.pdf","title":"t","text":"x"})" },
+        { "export_cv_pdf", R"({"path":"relative.pdf","struktur":{}})" },
+        { "export_cv_pdf", R"({"path":)" + cut_short("cv.pdf") + R"(,"struktur":{}})" },
+        { "read_pdf", R"({"path":"geheim.pdf"})" },
+        { "read_pdf", R"({"path":)" + cut_short("geheim.pdf") + "}" },
+        { "ocr_image", R"({"path":"bild.png"})" },
+        { "ocr_image", R"({"path":)" + cut_short("bild.png") + "}" },
+        { "add_document", R"({"src":"geheim.pdf"})" },
+        { "add_document", R"({"src":"./geheim.pdf"})" },
+        { "import_folder", R"({"folder":"Ordner"})" },
+        { "import_folder", R"({"folder":"."})" },
+        { "reset_all_data", R"({"moveTo":"Sicherung","clearSavedData":true})" },
+        { "reset_all_data", R"({"moveTo":)" + cut_short("Sicherung") + R"(,"clearSavedData":true})" },
+    };
+    for (auto const& [command, arguments] : cases)
+        EXPECT_EQ(error_of(call(runtime, command, arguments)), "Ungültiger Pfad") << command << " " << arguments;
+
+    // Nothing was written beside the files, and the reset moved and removed nothing.
+    std::set<std::string> left;
+    for (auto const& entry : fs::directory_iterator(folder.path()))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string> { "bild.png", "geheim.pdf", "Ordner" }));
+    EXPECT_EQ(call(runtime, "load_app_data", R"({"name":"Profil"})").answer.value(), Json("{}"));
+    EXPECT_EQ(call(runtime, "list_documents", "{}").answer.value(), Json::array());
+
+    // A blank backup folder asks for none, and one that is not used is not checked.
+    for (auto arguments : { R"({"moveTo":"  ","clearSavedData":true})", R"({"moveTo":"x","clearSavedData":false})" })
+        EXPECT_TRUE(call(runtime, "reset_all_data", arguments).answer) << arguments;
+    EXPECT_TRUE(call(runtime, "export_docx", R"({"path":)" + absolute("brief.docx") + R"(,"text":"x"})").answer);
+    fs::current_path(started_in);
+}

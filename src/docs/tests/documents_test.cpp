@@ -10,9 +10,13 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace merovant::docs::store_tests {
 
@@ -100,6 +104,73 @@ TEST_F(DocumentsTest, AddOfAMissingSourceWritesNothing)
     EXPECT_THAT(result.error(), StartsWith("Kopieren fehlgeschlagen: "));
     EXPECT_TRUE(load_kinds_map(app()).empty());
     EXPECT_EQ(add_document(app(), "").error(), "Ungültiger Dateiname");
+}
+
+// Adds the source with every file write of this process cut off after `limit` bytes, as
+// a full disk cuts it: the write fails, or, with `signal_action` SIG_DFL, the process is
+// killed in the middle of the copy.
+std::expected<DocEntry, std::string> add_with_file_size_limit(
+    AppHandle const& app, fs::path const& source, rlim_t limit, void (*signal_action)(int))
+{
+    rlimit saved {};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    auto previous_action = std::signal(SIGXFSZ, signal_action);
+    rlimit cut = saved;
+    cut.rlim_cur = limit;
+    ::setrlimit(RLIMIT_FSIZE, &cut);
+    auto entry = add_document(app, source.native());
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous_action);
+    return entry;
+}
+
+TEST_F(DocumentsTest, AddOverAStoredDocumentKeepsItWhenTheCopyBreaksOff)
+{
+    auto source = scratch() / "quelle" / "CV.txt";
+    write_file(source, cv_text);
+    ASSERT_TRUE(add_document(app(), source.native()));
+    write_file(source, std::string(256 * 1024, 'x'));
+    auto stored = originals() / "CV.txt";
+    constexpr rlim_t limit = 64 * 1024;
+
+    struct Case {
+        char const* what;
+        std::function<void()> add;
+    };
+    Case const cases[] = {
+        { "the write fails",
+            [&] {
+                auto entry = add_with_file_size_limit(app(), source, limit, SIG_IGN);
+                EXPECT_THAT(entry ? std::string("ok") : entry.error(), StartsWith("Kopieren fehlgeschlagen: "));
+            } },
+        { "the program is killed mid-copy",
+            [&] {
+                pid_t child = ::fork();
+                if (child == 0) {
+                    rlimit no_core {};
+                    ::setrlimit(RLIMIT_CORE, &no_core);
+                    (void)add_with_file_size_limit(app(), source, limit, SIG_DFL);
+                    ::_exit(0);
+                }
+                int status = 0;
+                ASSERT_EQ(::waitpid(child, &status, 0), child);
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+            } },
+    };
+    for (auto const& [what, add] : cases) {
+        add();
+        EXPECT_EQ(read_file(stored), cv_text) << what;
+        EXPECT_TRUE(files::is_read_only(stored)) << what;
+        auto listed = list_documents(app()).value();
+        ASSERT_EQ(listed.size(), 1u) << what;
+        EXPECT_EQ(to_json(listed[0]).dump(), R"({"name":"CV.txt","size":54,"kind":"lebenslauf"})") << what;
+        EXPECT_EQ(document_text(app(), "CV.txt").value(), cv_text) << what;
+    }
+    // Only the killed copy leaves its piece behind, under a name that no listing shows.
+    std::vector<std::string> left;
+    for (auto const& entry : fs::directory_iterator(originals()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left.size(), 2u);
 }
 
 TEST_F(DocumentsTest, ListClassifiesUnknownFilesSortsAndMarksThemReadOnly)

@@ -17,6 +17,13 @@ namespace merovant::platform::gtk {
 namespace {
 
 constexpr char store_function[] = "plugin:secrets|store";
+constexpr char unreadable_prefix[] = "Geheime Einstellungen nicht lesbar: ";
+constexpr char not_stored_prefix[] = "Geheime Einstellungen nicht gespeichert: ";
+constexpr char file_too_large[] = "Die Datei ist zu gross.";
+constexpr char value_too_long[] = "Der Wert ist länger als 64 KiB.";
+// Six values of the longest length, each character written as a six-character escape,
+// stay below this, so a file the store wrote is always read again.
+constexpr std::uintmax_t largest_secret_file = 4 * 1024 * 1024;
 
 std::string take_message(GError* error)
 {
@@ -93,13 +100,10 @@ public:
         : m_reason(std::move(reason))
     {
     }
-    std::expected<Secrets, std::string> load() override
-    {
-        return std::unexpected("Geheime Einstellungen nicht lesbar: " + m_reason);
-    }
+    std::expected<Secrets, std::string> load() override { return std::unexpected(unreadable_prefix + m_reason); }
     std::expected<void, std::string> store(std::string const&, std::string const&) override
     {
-        return std::unexpected("Geheime Einstellungen nicht gespeichert: " + m_reason);
+        return std::unexpected(not_stored_prefix + m_reason);
     }
 
 private:
@@ -115,21 +119,33 @@ bool is_secret_key(std::string_view key)
     return std::find(secret_keys.begin(), secret_keys.end(), key) != secret_keys.end();
 }
 
+bool is_storable_secret(std::string_view value) { return !value.empty() && value.size() <= longest_secret; }
+
 std::expected<Secrets, std::string> SecretFile::load()
+{
+    auto secrets = read();
+    if (!secrets)
+        return std::unexpected(unreadable_prefix + secrets.error().reason);
+    return std::move(*secrets);
+}
+
+std::expected<Secrets, SecretFile::Problem> SecretFile::read() const
 {
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(m_path, error)))
         return Secrets {};
-    auto text = files::read_all_limited(m_path, 1024 * 1024, "Die Datei ist zu gross.");
-    if (!text)
-        return std::unexpected("Geheime Einstellungen nicht lesbar: " + text.error());
+    auto text = files::read_all_limited(m_path, largest_secret_file, file_too_large);
+    if (!text) {
+        auto fault = text.error() == file_too_large ? Problem::Fault::Unusable : Problem::Fault::Unreadable;
+        return std::unexpected(Problem { fault, text.error() });
+    }
     auto parsed = json::parse(*text, json::ByteOrderMark::Skip);
     if (!parsed || !parsed->is_object())
         return std::unexpected(
-            "Geheime Einstellungen nicht lesbar: " + (parsed ? std::string("kein JSON-Objekt") : parsed.error()));
+            Problem { Problem::Fault::Unusable, parsed ? std::string("kein JSON-Objekt") : parsed.error() });
     Secrets secrets;
     for (auto const& [key, value] : parsed->items()) {
-        if (is_secret_key(key) && value.is_string() && !value.get<std::string>().empty())
+        if (is_secret_key(key) && value.is_string() && is_storable_secret(value.get<std::string>()))
             secrets.emplace(key, value.get<std::string>());
     }
     return secrets;
@@ -137,17 +153,26 @@ std::expected<Secrets, std::string> SecretFile::load()
 
 std::expected<void, std::string> SecretFile::store(std::string const& key, std::string const& value)
 {
-    auto secrets = load();
-    if (!secrets)
-        return std::unexpected(secrets.error());
+    auto failed = [](std::string const& reason) { return std::unexpected(not_stored_prefix + reason); };
+    auto secrets = read();
+    if (!secrets && secrets.error().fault == Problem::Fault::Unreadable)
+        return std::unexpected(unreadable_prefix + secrets.error().reason);
+    if (!secrets) {
+        // A file that can be read but holds no usable secrets would refuse every change
+        // for ever. It is put aside whole, so whatever is in it can still be rescued by
+        // hand, and the secrets start anew.
+        std::error_code error;
+        std::filesystem::rename(m_path, set_aside_path(), error);
+        if (error)
+            return failed(files::system_message(error));
+        std::filesystem::permissions(set_aside_path(), std::filesystem::perms(0600), error);
+        secrets = Secrets {};
+    }
     if (value.empty())
         secrets->erase(key);
     else
         (*secrets)[key] = value;
 
-    auto failed = [](std::string const& reason) {
-        return std::unexpected("Geheime Einstellungen nicht gespeichert: " + reason);
-    };
     std::error_code error;
     std::filesystem::create_directories(m_path.parent_path(), error);
     if (error)
@@ -168,6 +193,12 @@ std::expected<void, std::string> SecretFile::store(std::string const& key, std::
     if (!written)
         return failed(written.error());
     return {};
+}
+
+std::filesystem::path SecretFile::set_aside_path() const
+{
+    auto name = m_path.stem().string() + set_aside_suffix + m_path.extension().string();
+    return m_path.parent_path() / name;
 }
 
 std::unique_ptr<SecretService> SecretService::connect()
@@ -197,7 +228,7 @@ std::expected<Secrets, std::string> SecretService::load()
         if (error)
             return std::unexpected("Schlüsselbund nicht erreichbar: " + take_message(error));
         if (value) {
-            if (*value)
+            if (is_storable_secret(value))
                 secrets.emplace(name, value);
             secret_password_free(value);
         }
@@ -292,7 +323,10 @@ app::Answer SecretStore::store_now(Json const& args)
     auto const& key = decoded->text("key");
     if (!is_secret_key(key))
         return std::unexpected(unknown_key_message(key));
-    auto stored = backend().store(key, decoded->text("value"));
+    auto const& value = decoded->text("value");
+    if (value.size() > longest_secret)
+        return std::unexpected(std::string(not_stored_prefix) + value_too_long);
+    auto stored = backend().store(key, value);
     if (!stored)
         return std::unexpected(stored.error());
     return Json();

@@ -32,6 +32,14 @@ inline constexpr std::array<std::string_view, 6> secret_keys {
 
 [[nodiscard]] bool is_secret_key(std::string_view key);
 
+// The longest value a secret may have, in bytes. Keys and tokens are far shorter; a longer
+// value is a mistake, such as a whole document pasted into a key's field.
+inline constexpr std::size_t longest_secret = 64 * 1024;
+
+// A value that can be kept: not empty, and no longer than `longest_secret`. Longer values
+// kept before there was a limit are left out when the secrets are loaded.
+[[nodiscard]] bool is_storable_secret(std::string_view value);
+
 using Secrets = std::map<std::string, std::string, std::less<>>;
 
 // Where the secrets are kept. Every call may block.
@@ -45,7 +53,9 @@ public:
 };
 
 // A JSON file {key: value} of mode 0600, replaced whole on every change, so a crash leaves
-// the old or the new file and never a part of one. A missing file holds no secrets.
+// the old or the new file and never a part of one. A missing file holds no secrets. A file
+// that is too large or holds no JSON object fails to load; a store then puts it aside as
+// "<name>.unlesbar.json" (replacing an earlier one) and starts anew with the stored key.
 class SecretFile final : public SecretBackend {
 public:
     explicit SecretFile(std::filesystem::path path)
@@ -57,13 +67,27 @@ public:
     [[nodiscard]] std::expected<void, std::string> store(std::string const& key, std::string const& value) override;
 
     std::filesystem::path const& path() const { return m_path; }
+    [[nodiscard]] std::filesystem::path set_aside_path() const;
 
 private:
+    struct Problem {
+        enum class Fault {
+            // The system could not read the file; it may be readable later.
+            Unreadable,
+            // The file was read but holds nothing the store can use.
+            Unusable,
+        };
+        Fault fault;
+        std::string reason;
+    };
+    [[nodiscard]] std::expected<Secrets, Problem> read() const;
+
     std::filesystem::path m_path;
 };
 
-// The file's name in the program's data folder.
+// The file's name in the program's data folder, and what a file put aside adds to its stem.
 inline constexpr char secret_file_name[] = "merovant_secrets.json";
+inline constexpr char set_aside_suffix[] = ".unlesbar";
 
 // The desktop's Secret Service (GNOME Keyring, KWallet …) through libsecret.
 class SecretService final : public SecretBackend {

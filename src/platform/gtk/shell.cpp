@@ -560,4 +560,16 @@ std::expected<ShellExit, std::string> Shell::run()
     return state.exit;
 }
 
+void Shell::present(std::string const& startup_id)
+{
+    auto* window = m_state->window;
+    if (!window)
+        return;
+    // The id tells the desktop that the user asked for the window, which lets it take the
+    // focus where focus-stealing prevention would otherwise only mark it.
+    if (!startup_id.empty())
+        gtk_window_set_startup_id(GTK_WINDOW(window), startup_id.c_str());
+    gtk_window_present(GTK_WINDOW(window));
+}
+
 }

@@ -32,6 +32,10 @@ public:
     // to exit or restart.
     [[nodiscard]] std::expected<ShellExit, std::string> run();
 
+    // Brings the window to the front as far as the desktop allows, for a later start that
+    // was given the start-up notification id (possibly empty).
+    void present(std::string const& startup_id);
+
     struct State;
 
 private:

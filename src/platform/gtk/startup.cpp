@@ -1,9 +1,12 @@
 #include "platform/gtk/startup.h"
 
 #include "app/runtime.h"
+#include "platform/folders.h"
 #include "platform/gtk/app_context.h"
+#include "platform/gtk/dialogs.h"
 #include "platform/gtk/plugins.h"
 #include "platform/gtk/shell.h"
+#include "platform/gtk/single_instance.h"
 #include "platform/gtk/test_hooks.h"
 
 #include <gtk/gtk.h>
@@ -44,6 +47,27 @@ void* build_context(void* data)
         job.failure = "unknown fault";
     }
     return nullptr;
+}
+
+// A start while another program shows the same data: that window comes to the front, or,
+// where it cannot be reached, this start says so. Either way this program ends without
+// having touched the data.
+int answer_later_start(
+    std::filesystem::path const& folder, std::string const& product_name, TestHooks& hooks, int argc, char** argv)
+{
+    if (ask_running_instance_to_present(folder, startup_notification_id())) {
+        std::cerr << "merovant: Kestrune läuft bereits; das offene Fenster kommt nach vorne.\n";
+        return 0;
+    }
+    std::cerr << "merovant: " << already_running_message << "\n";
+    if (!gtk_init_check(&argc, &argv))
+        return 0;
+    Dialogs dialogs(product_name, hooks);
+    bool closed = false;
+    dialogs.message(Json { { "message", already_running_message }, { "kind", "info" } }, [&](Json) { closed = true; });
+    while (!closed)
+        g_main_context_iteration(nullptr, TRUE);
+    return 0;
 }
 
 [[noreturn]] void end_process(int code)
@@ -90,6 +114,14 @@ int run(int argc, char** argv, EmbeddedFiles const& page)
         return startup_failure_exit_code;
     }
 
+    // One window per user: the lock is taken before anything reads or writes the data.
+    std::unique_ptr<InstanceClaim> claim;
+    if (auto folder = roaming_app_data_folder()) {
+        claim = InstanceClaim::take(*folder);
+        if (!claim)
+            end_process(answer_later_start(*folder, job.context->product_name, hooks, argc, argv));
+    }
+
     // GTK takes its own options out of the argument list; the restart needs the original.
     std::vector<char*> original(argv, argv + argc);
     original.push_back(nullptr);
@@ -101,6 +133,8 @@ int run(int argc, char** argv, EmbeddedFiles const& page)
 
     static app::Runtime runtime;
     auto* shell = new Shell(std::move(*job.context), std::move(plugins), runtime, automation, std::move(hooks));
+    if (claim)
+        claim->listen([shell](std::string const& startup_id) { shell->present(startup_id); });
     auto ended = shell->run();
     if (!ended) {
         std::cerr << "running the application failed: " << ended.error() << "\n";

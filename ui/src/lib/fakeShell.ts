@@ -46,3 +46,27 @@ export function installFakeShell(handlers: Record<string, Answer> = {}): FakeShe
 export function fails(message: string): Answer {
   return () => Promise.reject(message);
 }
+
+// A stand-in for the shell's secret store whose file is too large to read until a store
+// went through, and that refuses values longer than `longest`, as the shell refuses values
+// over 64 KiB. `loads` counts the loads, `stored` names the keys of the stores that came.
+export function unreadableSecretStore(held: Record<string, string>, longest: number) {
+  let readable = false;
+  const fake = {
+    held,
+    loads: 0,
+    stored: [] as string[],
+    async load(): Promise<Record<string, string>> {
+      fake.loads++;
+      if (!readable) throw "Geheime Einstellungen nicht lesbar: Die Datei ist zu gross.";
+      return { ...held };
+    },
+    async store(key: string, value: string): Promise<void> {
+      fake.stored.push(key);
+      if (value.length > longest) throw "Geheime Einstellungen nicht gespeichert: Der Wert ist länger als 64 KiB.";
+      held[key] = value;
+      readable = true;
+    },
+  };
+  return fake;
+}

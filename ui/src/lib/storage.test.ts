@@ -1,7 +1,10 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
+import { unreadableSecretStore } from "./fakeShell";
 import {
   loadSecrets,
   resetSecretsForTests,
+  secretLoadFailure,
+  settleSecretStores,
   storageKeys,
   storageRead,
   storageReadJson,
@@ -86,5 +89,22 @@ describe("secrets inside the shell", () => {
     await loadSecrets(fakeStore({ merovant_rapidapi_key: "r" }));
     storageWrite("merovant_cv", "x");
     expect(storageKeys("merovant_").sort()).toEqual(["merovant_cv", "merovant_rapidapi_key"]);
+  });
+
+  it("tells a failed load and a failed store, and loads again once a store went through", async () => {
+    const store = unreadableSecretStore({ merovant_zefix_pass: "z" }, 10);
+    await loadSecrets(store);
+    expect(secretLoadFailure()).toBe("Geheime Einstellungen nicht lesbar: Die Datei ist zu gross.");
+    expect(storageRead("merovant_zefix_pass", "")).toBe("");
+
+    storageWrite("merovant_anthropic_key", "viel zu langer Wert");
+    storageWrite("merovant_ki_token", "tok");
+    expect(await settleSecretStores()).toBe("Geheime Einstellungen nicht gespeichert: Der Wert ist länger als 64 KiB.");
+    // The failure is told once; the load is tried again only after stores that all went through.
+    expect(store.loads).toBe(1);
+    expect(await settleSecretStores()).toBeNull();
+    expect(secretLoadFailure()).toBeNull();
+    expect(storageRead("merovant_zefix_pass", "")).toBe("z");
+    expect(storageRead("merovant_ki_token", "")).toBe("tok");
   });
 });

@@ -14,6 +14,12 @@ export interface SecretStore {
 
 let secrets: Map<string, string> | null = null;
 let secretStore: SecretStore | null = null;
+// What the shell's store answered when it failed: the load, and the first failed store
+// since the settings last asked. Without them the settings would show empty fields for
+// secrets that could not be read, and take a save that did not happen for done.
+let loadFailure: string | null = null;
+let storeFailure: string | null = null;
+const pendingStores = new Set<Promise<void>>();
 
 function isSecret(key: string): boolean {
   return secrets !== null && secretKeys.includes(key);
@@ -26,10 +32,12 @@ export async function loadSecrets(store: SecretStore): Promise<void> {
   let loaded: Record<string, string> = {};
   try {
     loaded = await store.load();
-  } catch {
+    loadFailure = null;
+  } catch (error) {
     loaded = {};
+    loadFailure = String(error);
   }
-  secrets = new Map(Object.entries(loaded).filter(([key, value]) => secretKeys.includes(key) && typeof value === "string"));
+  secrets = knownSecrets(loaded);
   for (const key of secretKeys) {
     let local: string | null = null;
     try {
@@ -51,16 +59,53 @@ export async function loadSecrets(store: SecretStore): Promise<void> {
   }
 }
 
+function knownSecrets(loaded: Record<string, string>): Map<string, string> {
+  return new Map(Object.entries(loaded).filter(([key, value]) => secretKeys.includes(key) && typeof value === "string"));
+}
+
+// Why the stored secrets could not be loaded, or null when they were (or outside the shell).
+export function secretLoadFailure(): string | null {
+  return loadFailure;
+}
+
+// Waits for the secret stores under way and answers the first failure since the last call,
+// or null. After a load failure, the load is tried again once the stores went through, so
+// the settings show what the store now holds.
+export async function settleSecretStores(): Promise<string | null> {
+  while (pendingStores.size > 0) await Promise.all(pendingStores);
+  const failure = storeFailure;
+  storeFailure = null;
+  if (failure === null && loadFailure !== null && secretStore !== null) {
+    try {
+      secrets = knownSecrets(await secretStore.load());
+      loadFailure = null;
+    } catch (error) {
+      loadFailure = String(error);
+    }
+  }
+  return failure;
+}
+
 // Forgets the secret store (tests).
 export function resetSecretsForTests(): void {
   secrets = null;
   secretStore = null;
+  loadFailure = null;
+  storeFailure = null;
+  pendingStores.clear();
 }
 
 function persistSecret(key: string, value: string): void {
-  secretStore?.store(key, value).catch(() => {
-    // The in-memory value stays for this session.
-  });
+  if (secretStore === null) return;
+  // The in-memory value stays for this session either way.
+  const stored = secretStore.store(key, value).then(
+    () => undefined,
+    (error: unknown) => {
+      storeFailure ??= String(error);
+    },
+  );
+  pendingStores.add(stored);
+  void stored.finally(() => pendingStores.delete(stored));
 }
 
 export function storageRead(key: string, fallback: string): string {

@@ -2,7 +2,7 @@
 
 #include "testing/support.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <sys/stat.h>
 
@@ -120,16 +120,69 @@ TEST(Secrets, RefusesUnknownKeysAndBadArguments)
         EXPECT_EQ(answer.error(), error) << args;
     }
     EXPECT_FALSE(std::filesystem::exists(file));
+}
 
-    merovant::testing::write_file(file, "{kaputt");
-    auto broken = store.load_now();
-    ASSERT_FALSE(broken.has_value());
-    EXPECT_TRUE(broken.error().starts_with("Geheime Einstellungen nicht lesbar: ")) << broken.error();
-    // A damaged file is not overwritten, so nothing in it is lost by a store.
-    auto refused = store.store_now(parse(R"({"key":"merovant_ki_token","value":"t"})"));
-    ASSERT_FALSE(refused.has_value());
-    EXPECT_TRUE(refused.error().starts_with("Geheime Einstellungen nicht lesbar: ")) << refused.error();
-    EXPECT_EQ(merovant::testing::read_file(file), "{kaputt");
+// A value longer than a key can be is refused; one kept before there was a limit, and a
+// file that cannot be used at all, never stop the user from storing and clearing keys.
+TEST(Secrets, OverlongValuesAndUnusableFilesNeverLockTheStore)
+{
+    merovant::testing::TemporaryFolder folder;
+    auto file = folder / secret_file_name;
+    auto set_aside = folder / "merovant_secrets.unlesbar.json";
+    auto store = store_on(file);
+    auto store_value = [&](char const* key, std::string const& value) {
+        auto answer = store.store_now(Json { { "key", key }, { "value", value } });
+        return answer ? std::string("ok") : answer.error();
+    };
+    auto loaded = [&] {
+        auto answer = store.load_now();
+        return answer ? json::dump_compact(*answer) : answer.error();
+    };
+    std::string const longest(longest_secret, 'k');
+    std::string const overlong(2 * 1024 * 1024, 'k');
+
+    EXPECT_EQ(store_value("merovant_anthropic_key", longest), "ok");
+    EXPECT_EQ(store_value("merovant_anthropic_key", longest + "k"),
+        "Geheime Einstellungen nicht gespeichert: Der Wert ist länger als 64 KiB.");
+    EXPECT_EQ(store.load_now().value().at("merovant_anthropic_key"), longest);
+    // The longest values, written in their longest form, are read again.
+    std::string const escaped(longest_secret, '\x01');
+    for (auto key : secret_keys)
+        EXPECT_EQ(store_value(std::string(key).c_str(), escaped), "ok") << key;
+    EXPECT_EQ(store.load_now().value().size(), secret_keys.size());
+
+    struct Case {
+        char const* what;
+        std::string content;
+        char const* load; // what a load answers first
+        bool usable;
+    };
+    Case const cases[] = {
+        { "a 2 MB value kept before the limit",
+            R"({"merovant_anthropic_key":")" + overlong + R"(","merovant_zefix_pass":"z"})",
+            R"({"merovant_zefix_pass":"z"})", true },
+        { "a file too large to read", R"({"merovant_anthropic_key":")" + overlong + overlong + overlong + R"("})",
+            "Geheime Einstellungen nicht lesbar: Die Datei ist zu gross.", false },
+        { "a damaged file", "{kaputt", "Geheime Einstellungen nicht lesbar: ", false },
+        { "a list instead of an object", "[]", "Geheime Einstellungen nicht lesbar: kein JSON-Objekt", false },
+    };
+    for (auto const& [what, content, load, usable] : cases) {
+        std::filesystem::remove(set_aside);
+        merovant::testing::write_file(file, content);
+        EXPECT_THAT(loaded(), ::testing::StartsWith(load)) << what;
+        // Clearing a key always works; a file that could not be used is kept aside whole.
+        EXPECT_EQ(store_value("merovant_anthropic_key", ""), "ok") << what;
+        EXPECT_EQ(store_value("merovant_ki_token", "t"), "ok") << what;
+        EXPECT_EQ(loaded(),
+            usable ? R"({"merovant_ki_token":"t","merovant_zefix_pass":"z"})" : R"({"merovant_ki_token":"t"})")
+            << what;
+        EXPECT_LT(std::filesystem::file_size(file), 100u) << what;
+        EXPECT_EQ(std::filesystem::exists(set_aside), !usable) << what;
+        if (!usable) {
+            EXPECT_EQ(merovant::testing::read_file(set_aside), content) << what;
+            EXPECT_EQ(mode_of(set_aside), 0600u) << what;
+        }
+    }
 }
 
 TEST(Secrets, CallsRunInTheOrderTheyCame)

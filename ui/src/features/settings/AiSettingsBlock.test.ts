@@ -1,6 +1,15 @@
-import { fireEvent, render, screen } from "@testing-library/svelte";
-import { describe, expect, it } from "vitest";
+import { fireEvent, render, screen, waitFor } from "@testing-library/svelte";
+import { afterEach, describe, expect, it } from "vitest";
+import { unreadableSecretStore } from "../../lib/fakeShell";
+import { loadSecrets, resetSecretsForTests } from "../../lib/storage";
+import { feedback } from "../frame/feedback.svelte";
 import AiSettingsBlock from "./AiSettingsBlock.svelte";
+
+afterEach(() => {
+  resetSecretsForTests();
+  // A save's "✓ gespeichert" outlasts its test.
+  feedback.key = "";
+});
 
 describe("AI settings block", () => {
   it("keeps what was typed but not saved while another screen shows", async () => {
@@ -28,5 +37,32 @@ describe("AI settings block", () => {
     expect(block.container.querySelector("#ai-settings-status")).toBeNull();
     expect(window.localStorage.getItem("merovant_ki_endpoint")).toBe("https://ki.example.ch/v1/messages");
     block.unmount();
+  });
+
+  it("shows why the secrets are missing, removes none of them, and a failed save", async () => {
+    window.localStorage.clear();
+    const store = unreadableSecretStore({}, 20);
+    await loadSecrets(store);
+    const block = render(AiSettingsBlock);
+    const status = () => block.container.querySelector("#ai-settings-status")?.textContent ?? "";
+    expect(status()).toBe(
+      "Schlüssel laden fehlgeschlagen: Geheime Einstellungen nicht lesbar: Die Datei ist zu gross. — leere Felder löschen beim Speichern keine gespeicherten Schlüssel.",
+    );
+
+    const key = block.container.querySelector("#setting-api-key")!;
+    await fireEvent.input(key, { target: { value: "sk-ant-ein-ganzes-Dokument" } });
+    await fireEvent.click(block.getByText("💾 Einstellungen speichern"));
+    await waitFor(() =>
+      expect(status()).toBe("Speichern fehlgeschlagen: Geheime Einstellungen nicht gespeichert: Der Wert ist länger als 64 KiB."),
+    );
+    // Only what was typed went to the store: the empty fields stand for secrets it could not read.
+    expect(store.stored).toEqual(["merovant_anthropic_key"]);
+
+    await fireEvent.input(key, { target: { value: "sk-ant-1" } });
+    await fireEvent.click(block.getByText("💾 Einstellungen speichern"));
+    await waitFor(() => expect(block.getByText("✓ gespeichert")).toBeTruthy());
+    expect(status()).toBe("");
+    expect(store.loads).toBe(2);
+    expect(store.held).toEqual({ merovant_anthropic_key: "sk-ant-1" });
   });
 });

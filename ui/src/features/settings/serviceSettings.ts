@@ -3,8 +3,8 @@
 // removes its key so the default applies. The secret ones reach the shell's secret store
 // through the storage module and never local storage.
 
-import { keys } from "../../lib/keys";
-import { storageRead, storageRemove, storageWrite } from "../../lib/storage";
+import { keys, secretKeys } from "../../lib/keys";
+import { secretLoadFailure, storageRead, storageRemove, storageWrite } from "../../lib/storage";
 import { PRICES } from "../ai/cost";
 import { DEFAULT_MODEL } from "../ai/settings";
 
@@ -89,8 +89,20 @@ export function storedServiceSettings(settings: ServiceSettings): [string, strin
 }
 
 export function saveServiceSettings(settings: ServiceSettings): void {
+  // While the stored secrets could not be loaded, an empty field says nothing about them,
+  // so it removes none.
+  const secretsUnknown = secretLoadFailure() !== null;
   for (const [key, value] of storedServiceSettings(settings)) {
-    if (value === null) storageRemove(key);
-    else storageWrite(key, value);
+    if (value !== null) storageWrite(key, value);
+    else if (!(secretsUnknown && secretKeys.includes(key))) storageRemove(key);
   }
+}
+
+// The settings block's status line: a failed save of the secrets, else a failed load of
+// them, else nothing.
+export function secretStoreStatus(storeFailure: string | null, loadFailure: string | null = secretLoadFailure()): string {
+  if (storeFailure !== null) return "Speichern fehlgeschlagen: " + storeFailure;
+  if (loadFailure !== null)
+    return "Schlüssel laden fehlgeschlagen: " + loadFailure + " — leere Felder löschen beim Speichern keine gespeicherten Schlüssel.";
+  return "";
 }

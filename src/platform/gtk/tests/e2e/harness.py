@@ -36,7 +36,9 @@ What a Desktop gives a script:
   page sizes).
 - `desktop.start()` launches the program with --automation through the driver and waits for
   the page and its bridge; `desktop.exit_code()` waits for the program's exit code;
-  `desktop.run_program(args)` runs it without the driver (for start-up failures).
+  `desktop.run_program(args)` runs it without the driver (for start-up failures). One program
+  runs per HOME: a start while another runs brings that window to the front and ends, so
+  close the window and wait for exit_code() before starting again.
 - `desktop.serve(routes)`: a tiny HTTP server on 127.0.0.1 that records its requests.
 - `check(condition, what)` records a check; `wait_for(predicate, timeout)` polls a condition
   until a deadline (never sleep for another process: wait for what it does).
