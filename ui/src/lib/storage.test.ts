@@ -17,7 +17,7 @@ beforeEach(() => {
 describe("storage", () => {
   it("reads the stored text or the default", () => {
     expect(storageRead("merovant_cv", "")).toBe("");
-    storageWrite("merovant_cv", "Lebenslauf");
+    expect(storageWrite("merovant_cv", "Lebenslauf")).toBe(true);
     expect(storageRead("merovant_cv", "")).toBe("Lebenslauf");
   });
 
@@ -34,7 +34,7 @@ describe("storage", () => {
     vi.spyOn(Storage.prototype, "setItem").mockImplementation(() => {
       throw new Error("full");
     });
-    expect(() => storageWrite("merovant_cv", "x")).not.toThrow();
+    expect(storageWrite("merovant_cv", "x")).toBe(false);
   });
 });
 

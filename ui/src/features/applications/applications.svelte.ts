@@ -1,9 +1,9 @@
 // The applications list (newest first), kept in local storage and in the store's app data
 // "Bewerbungen"; every change goes through save(), which writes both at once.
 
-import { call } from "../../lib/bridge";
 import { keys } from "../../lib/keys";
-import { storageReadJson, storageWrite } from "../../lib/storage";
+import { storageReadJson } from "../../lib/storage";
+import { saves } from "../frame/saves.svelte";
 
 export interface Application {
   id: string;
@@ -36,9 +36,7 @@ class ApplicationsState {
 
   save(list: Application[]): void {
     this.list = list;
-    const text = JSON.stringify(list);
-    storageWrite(keys.applications, text);
-    call("save_app_data", { name: "Bewerbungen", json: text }).catch(() => {});
+    saves.saveAppData("Bewerbungen", keys.applications, JSON.stringify(list));
   }
 
   // A new record goes to the front: the list is newest first.

@@ -3,8 +3,9 @@
 // and CV. It lives here rather than in a component so it survives a screen switch.
 //
 // What others may rely on:
-//   cvText    stored at once, and offered to the store 1200 ms after the last change once
-//             the start-up load has finished.
+//   cvText    stored at once (a storage that refuses it shows the frame's save line), and
+//             offered to the store 1200 ms after the last change once the start-up load
+//             has finished.
 //   jobText   not stored; jobUrl stored at once.
 //   report    the analysis report (AtsReport, brought into its shape) or null; setting it
 //             clears nothing else.
@@ -26,6 +27,7 @@ import { keys } from "../../lib/keys";
 import { storageRead, storageRemove, storageWrite } from "../../lib/storage";
 import { CERTIFICATE_KINDS } from "../ai/flows";
 import { app } from "../frame/app.svelte";
+import { saves } from "../frame/saves.svelte";
 import { normaliseGeneration, pairOf, parseStoredGeneration, refillsEditors, type GenerationResult, type TextPair } from "./generation";
 import { letterCheck } from "./letterCheck.svelte";
 import { readReport, type AtsReport } from "./report";
@@ -80,7 +82,7 @@ class WorkspaceState {
   }
   set cvText(text: string) {
     this.#cvText = text;
-    storageWrite(keys.cv, text);
+    saves.storedLocally("Lebenslauf", storageWrite(keys.cv, text));
     if (!app.startupFinished) return;
     clearTimeout(this.#cvSaveTimer);
     this.#cvSaveTimer = setTimeout(() => {
