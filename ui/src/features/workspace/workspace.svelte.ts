@@ -16,7 +16,8 @@
 //             both editors and clears the deselected keywords. The stored result is
 //             restored at start without touching the editors.
 //   editLetter, editCv   the editors, stored at once; every letter change goes to the
-//             letter check.
+//             letter check. editedEditors() names those holding text of the user's own
+//             since they were last filled (a new result would replace it).
 //   cvNote, adLoading, manualTakeOver   the CV pane's note, the job search's fetch flag, and
 //             the manual take-over panel's switch.
 //   certificatesText()   the stored certificates' text for an analysis, or null when they
@@ -135,6 +136,14 @@ class WorkspaceState {
       this.deselected = [];
       this.#lastPair = pairOf(result);
     }
+  }
+
+  // The editors whose text is not blank and not what they were last filled with.
+  editedEditors(): ("letter" | "cv")[] {
+    const edited: ("letter" | "cv")[] = [];
+    if (this.#editLetter.trim() !== "" && this.#editLetter !== (this.#lastPair?.letter ?? "")) edited.push("letter");
+    if (this.#editCv.trim() !== "" && this.#editCv !== (this.#lastPair?.cv ?? "")) edited.push("cv");
+    return edited;
   }
 
   // A change of the current result that is no new result (a shortening taken over, a
