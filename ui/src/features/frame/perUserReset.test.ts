@@ -1,14 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { nearlyFullStorage, storedEntries as stored } from "../../lib/testStorage";
 import { dropAccountStash, perUserReset, stashAccount, stashKey } from "./perUserReset";
-
-function stored(): Record<string, string> {
-  const all: Record<string, string> = {};
-  for (let index = 0; index < localStorage.length; index++) {
-    const key = localStorage.key(index)!;
-    all[key] = localStorage.getItem(key)!;
-  }
-  return all;
-}
 
 function switchAccount(leaving: string, target: string, reload: () => void = () => {}): boolean {
   if (!stashAccount(leaving)) return false;
@@ -69,11 +61,7 @@ describe("perUserReset", () => {
     localStorage.setItem("merovant_cvmaker", JSON.stringify({ name: "y".repeat(200_000) }));
     localStorage.setItem("merovant_bewerbungen", "[{}]");
     const before = stored();
-    const setItem = Storage.prototype.setItem;
-    vi.spyOn(Storage.prototype, "setItem").mockImplementation(function (this: Storage, key: string, value: string) {
-      if (key.startsWith("merovant_u_") && value.length > 100_000) throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
-      setItem.call(this, key, value);
-    });
+    nearlyFullStorage(100_000, (key) => key.startsWith("merovant_u_"));
     const reload = vi.fn();
     expect(switchAccount("anna", "bert", reload)).toBe(false);
     expect(reload).not.toHaveBeenCalled();
@@ -82,9 +70,7 @@ describe("perUserReset", () => {
 
   it("keeps a copy that does not go back in for a later try", () => {
     localStorage.setItem(stashKey("bert", "merovant_cv"), "Berts CV");
-    vi.spyOn(Storage.prototype, "setItem").mockImplementation(() => {
-      throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
-    });
+    nearlyFullStorage(0);
     perUserReset("bert", () => {});
     expect(stored()).toEqual({ merovant_u_bert_cv: "Berts CV" });
   });

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { fails, installFakeShell, type FakeShell } from "../../lib/fakeShell";
+import { nearlyFullStorage } from "../../lib/testStorage";
 import { applications } from "../applications/applications.svelte";
 import { cvMaker } from "../cvmaker/cvmaker.svelte";
 import { profile } from "../profile/profile.svelte";
@@ -65,9 +66,7 @@ describe("a failed local save", () => {
     ["the CV text", () => (workspace.cvText = "Mein CV " + Math.random()), "Speichern des Lebenslaufs fehlgeschlagen: "],
     ["the CV maker", () => cvMaker.patch({ vorname: "Anna " + Math.random() }), "Speichern des CV-Formulars fehlgeschlagen: "],
   ])("of %s shows one line until a write goes in", (_, change, prefix) => {
-    const full = vi.spyOn(Storage.prototype, "setItem").mockImplementation(() => {
-      throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
-    });
+    const full = nearlyFullStorage(0);
     change();
     const shown = saves.failures;
     expect(saves.lines).toEqual([prefix + STORAGE_FULL]);

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { fails, installFakeShell, type FakeShell } from "../../lib/fakeShell";
+import { nearlyFullStorage, storedEntries as stored } from "../../lib/testStorage";
 import { userMessages, users, type UserInfo } from "./users.svelte";
 
 const anna: UserInfo = { slug: "anna", name: "Anna", has_password: false, active: true };
@@ -22,23 +23,6 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-function stored(): Record<string, string> {
-  const all: Record<string, string> = {};
-  for (let index = 0; index < localStorage.length; index++) {
-    const key = localStorage.key(index)!;
-    all[key] = localStorage.getItem(key)!;
-  }
-  return all;
-}
-
-// A storage with room for small values only, as one nearly full.
-function nearlyFullStorage(): void {
-  const setItem = Storage.prototype.setItem;
-  vi.spyOn(Storage.prototype, "setItem").mockImplementation(function (this: Storage, key: string, value: string) {
-    if (value.length > 100_000) throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
-    setItem.call(this, key, value);
-  });
-}
 
 function dialogAnswers(pressed: string) {
   return { "plugin:dialog|message": () => pressed };
