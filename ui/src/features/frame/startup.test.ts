@@ -85,6 +85,14 @@ describe("start-up", () => {
     expect(localStorage.getItem("merovant_unsaved")).toBeNull();
   });
 
+  it("shows a failed save of the local copy to a blank store, and notes the store's copy as older", async () => {
+    const { applications } = await start({ merovant_bewerbungen: '[{"id":"neu"}]' }, { save_app_data: fails("Speichern fehlgeschlagen: Disk quota exceeded") });
+    const { saves } = await import("./saves.svelte");
+    expect(applications.list).toEqual([{ id: "neu" }]);
+    expect(saves.lines).toEqual(["Speichern der Bewerbungen fehlgeschlagen: Speichern fehlgeschlagen: Disk quota exceeded"]);
+    expect(localStorage.getItem("merovant_unsaved")).toBe('["Bewerbungen"]');
+  });
+
   it("shows the failure when the store refuses the newer copy again, and keeps the note", async () => {
     const { applications, app } = await start(
       { merovant_bewerbungen: '[{"id":"neu"}]', merovant_unsaved: '["Bewerbungen"]' },

@@ -32,6 +32,11 @@ function localCopy(key: string, empty: string, isShape: (value: unknown) => bool
   return text;
 }
 
+// A failure shows in the frame's save line and, like any failure here, ends the load.
+async function give(name: AppDataName, json: string): Promise<void> {
+  if (!(await saves.sendAppData(name, json))) throw new Error(`${name} nicht gespeichert`);
+}
+
 async function loadRecord(
   name: AppDataName,
   key: string,
@@ -43,8 +48,7 @@ async function loadRecord(
     // Even an empty list stands: the user may have removed every record.
     const local = storageRead(key, "");
     if (isShape(parsed(local))) {
-      // A failure shows in the frame's save line and, like any failure here, ends the load.
-      if (!(await saves.sendAppData(name, local))) throw new Error(`${name} nicht gespeichert`);
+      await give(name, local);
       return;
     }
   }
@@ -57,7 +61,7 @@ async function loadRecord(
     return;
   }
   const local = localCopy(key, empty, isShape);
-  if (local !== null) await call("save_app_data", { name, json: local });
+  if (local !== null) await give(name, local);
 }
 
 export async function loadAppData(): Promise<void> {
