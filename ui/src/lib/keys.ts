@@ -14,6 +14,7 @@ export const keys = {
   certificateReport: "merovant_zeugnis_report",
   jobFavourites: "merovant_job_favs",
   cvMaker: "merovant_cvmaker",
+  unsaved: "merovant_unsaved",
 
   apiKey: "merovant_anthropic_key",
   model: "merovant_model",
@@ -44,7 +45,8 @@ export const keys = {
   moduleSheltered: "merovant_mod_behinderung",
 } as const;
 
-// The working copies that belong to the active account.
+// The working copies that belong to the active account, and the note which of the
+// applications list and the profile the store holds only in an older version.
 export const perUserKeys: readonly string[] = [
   keys.cv,
   keys.jobUrl,
@@ -56,6 +58,7 @@ export const perUserKeys: readonly string[] = [
   keys.certificateReport,
   keys.jobFavourites,
   keys.cvMaker,
+  keys.unsaved,
 ];
 
 // The per-user keys that live only in local storage (the applications list and the profile

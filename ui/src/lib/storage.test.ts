@@ -20,7 +20,7 @@ beforeEach(() => {
 describe("storage", () => {
   it("reads the stored text or the default", () => {
     expect(storageRead("merovant_cv", "")).toBe("");
-    storageWrite("merovant_cv", "Lebenslauf");
+    expect(storageWrite("merovant_cv", "Lebenslauf")).toBe(true);
     expect(storageRead("merovant_cv", "")).toBe("Lebenslauf");
   });
 
@@ -37,7 +37,7 @@ describe("storage", () => {
     vi.spyOn(Storage.prototype, "setItem").mockImplementation(() => {
       throw new Error("full");
     });
-    expect(() => storageWrite("merovant_cv", "x")).not.toThrow();
+    expect(storageWrite("merovant_cv", "x")).toBe(false);
   });
 });
 

@@ -118,17 +118,21 @@ export function storageRead(key: string, fallback: string): string {
   }
 }
 
-export function storageWrite(key: string, text: string): void {
+// True when the text is stored; a full or blocked storage gives false, which the callers
+// that must not lose a user's text report (the others go on with the in-memory value).
+export function storageWrite(key: string, text: string): boolean {
   if (isSecret(key)) {
     if (text === "") secrets!.delete(key);
     else secrets!.set(key, text);
     persistSecret(key, text);
-    return;
+    return true;
   }
   try {
     window.localStorage.setItem(key, text);
+    return true;
   } catch {
     // The in-memory value stays; the next write tries again.
+    return false;
   }
 }
 

@@ -10,6 +10,7 @@ import {
   defaultDeps,
   readProfileFromCv,
   recreateLetter,
+  replaceQuestion,
   shortenCv,
   structureForLayout,
   type FlowDeps,
@@ -200,6 +201,37 @@ describe("studio: create or improve", () => {
     const s = setup(withKey, [{ status: 200, body: textAnswer("nichts") }, { status: 200, body: textAnswer("immer noch nichts") }]);
     await createCv({ mode: "verbessern", inputText: thirty, profile: {} }, s.screen, s.deps);
     expect(s.said).toEqual(["", "Lebenslauf-KI fehlgeschlagen: Antwort war kein gültiges JSON."]);
+  });
+});
+
+describe("before replacing edited texts", () => {
+  const flows = [
+    ["Mit KI erstellen", (screen: FlowScreen<never>, deps: FlowDeps) => createLetter(letterRequest, screen, deps), letter],
+    ["neu erstellen", (screen: FlowScreen<never>, deps: FlowDeps) => recreateLetter({ ...letterRequest, result: letter, answers: { 0: "80 %" } }, screen, deps), letter],
+    ["Lebenslauf verbessern", (screen: FlowScreen<never>, deps: FlowDeps) => createCv({ mode: "verbessern", inputText: thirty, profile: {} }, screen, deps), cvResult],
+  ] as const;
+
+  it.each(flows)("%s: no keeps the edits and sends nothing; yes goes on", async (_, run, answer) => {
+    for (const allowed of [false, true]) {
+      const s = setup(withKey, [{ status: 200, body: toolAnswer(answer) }]);
+      let asked = 0;
+      await run({ ...s.screen, mayReplace: async () => (asked++, allowed) }, s.deps);
+      expect([asked, s.seen.length, s.accepted.length, s.kinds.length > 0]).toEqual(allowed ? [1, 1, 1, true] : [1, 0, 0, false]);
+    }
+  });
+
+  it.each(flows)("%s: a refused precondition asks nothing", async (_, run) => {
+    const s = setup(noKey, []);
+    let asked = 0;
+    await run({ ...s.screen, mayReplace: async () => (asked++, true) }, s.deps);
+    expect([asked, s.seen.length]).toEqual([0, 0]);
+  });
+
+  it.each([
+    [["letter"], "Du hast das Anschreiben seit der letzten Erstellung bearbeitet. Ein neuer Entwurf ersetzt deine Änderungen. Trotzdem neu erstellen?"],
+    [["letter", "cv"], "Du hast das Anschreiben und den Lebenslauf seit der letzten Erstellung bearbeitet. Ein neuer Entwurf ersetzt deine Änderungen. Trotzdem neu erstellen?"],
+  ] as const)("asks about %j", (edited, question) => {
+    expect(replaceQuestion(edited)).toBe(question);
   });
 });
 

@@ -54,6 +54,26 @@ export interface FlowScreen<T> {
   accept(result: T): void;
   // Switches on the workspace's manual take-over panel (letter and CV without AI).
   manualPanel?(): void;
+  // Asked once a new letter or CV is about to be written, after every precondition held:
+  // false keeps the texts the user edited since the last result, and nothing is sent.
+  mayReplace?(): Promise<boolean>;
+}
+
+// The question before a new result replaces texts the user edited.
+export function replaceQuestion(edited: readonly ("letter" | "cv")[]): string {
+  const named = edited.map((text) => (text === "letter" ? "das Anschreiben" : "den Lebenslauf")).join(" und ");
+  return `Du hast ${named} seit der letzten Erstellung bearbeitet. Ein neuer Entwurf ersetzt deine Änderungen. Trotzdem neu erstellen?`;
+}
+
+export const replaceDialog = {
+  title: "Bearbeiteten Text ersetzen?",
+  kind: "warning",
+  okLabel: "Ja, neu erstellen",
+  cancelLabel: "Nein, behalten",
+} as const;
+
+async function replaceAllowed(screen: FlowScreen<unknown>): Promise<boolean> {
+  return screen.mayReplace ? screen.mayReplace() : true;
 }
 
 // The outside world of the flows, replaced in tests.
@@ -186,6 +206,7 @@ export function createLetter(request: LetterRequest, screen: FlowScreen<Generati
       return;
     }
     if (refusedWithoutAccess(screen, deps, messages.noKeyLetter, "open manual panel")) return;
+    if (!(await replaceAllowed(screen))) return;
     await runLetter(request, "", "letterCreate", screen, deps);
   });
 }
@@ -205,6 +226,7 @@ export function recreateLetter(request: RecreateRequest, screen: FlowScreen<Gene
     if (answers === null) return;
     // Without this check the request would go out with an empty key only to be refused.
     if (refusedWithoutAccess(screen, deps, messages.noKeyCv, "say only")) return;
+    if (!(await replaceAllowed(screen))) return;
     await runLetter(request, answers, "letterRecreate", screen, deps);
   });
 }
@@ -266,6 +288,7 @@ export function createCv(request: CvRequest, screen: FlowScreen<CvResult>, deps:
       }
     }
     if (refusedWithoutAccess(screen, deps, messages.noKeyCv, "open manual panel")) return;
+    if (!(await replaceAllowed(screen))) return;
     await runCv("cvCreate", { mode: request.mode, input, profile: request.profile, answers: "" }, screen, deps);
   });
 }

@@ -14,9 +14,11 @@
 //                             the export confirmation.
 //
 // Workspace (screen: features/workspace). Each flow takes the screen's current inputs and a
-// FlowScreen {say(text), accept(result), manualPanel?()}: say("") clears the message line,
-// accept(result) replaces the previous result and must clear the typed answers,
-// manualPanel() switches the manual take-over panel on. Busy flags: aiBusy.*, labels: flowLabels.
+// FlowScreen {say(text), accept(result), manualPanel?(), mayReplace?()}: say("") clears the
+// message line, accept(result) replaces the previous result and must clear the typed
+// answers, manualPanel() switches the manual take-over panel on, mayReplace() is asked
+// before a new letter or CV goes out (false: nothing is sent; replaceQuestion() and
+// replaceDialog word the question). Busy flags: aiBusy.*, labels: flowLabels.
 //   createLetter({report, cvText, jobText, tone, includeCertificates, profile}, screen)
 //       "Mit KI erstellen" → GenerationResult (busy aiBusy.letterCreate).
 //   recreateLetter({...same, result, answers}, screen)
@@ -53,6 +55,8 @@ export {
   prefixes,
   readProfileFromCv,
   recreateLetter,
+  replaceDialog,
+  replaceQuestion,
   shortenCv,
   structureForLayout,
   type CvAnswersRequest,

@@ -1,5 +1,6 @@
 import { fireEvent, render, screen, within } from "@testing-library/svelte";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { installFakeShell } from "../../lib/fakeShell";
 import { feedback, SAVE_FEEDBACK_MS } from "../frame/feedback.svelte";
 import { popup } from "../frame/popup.svelte";
 import { OVERVIEW_FILE_NAME } from "../ravform/overview";
@@ -106,13 +107,18 @@ describe("applications screen", () => {
     expect(labels.map((label) => label.querySelector("input")?.value)).toEqual(["Koch", "Hotel Adler", "", "", "Frau Meier", "", ""]);
   });
 
-  it("deleting the only record shows the empty text and turns the export off", async () => {
-    applications.save([record("1")]);
-    render(ApplicationsScreen);
-    expect(screen.getByRole("button", { name: "📋 Export (PDF)" })).toHaveProperty("disabled", false);
-    await fireEvent.click(screen.getByRole("button", { name: "Löschen" }));
-    expect(screen.getByRole("button", { name: "📋 Export (PDF)" })).toHaveProperty("disabled", true);
-    expect(screen.getByText(/Noch nichts gespeichert/)).toBeTruthy();
+  it("deleting the only record, once confirmed, shows the empty text and turns the export off", async () => {
+    const shell = installFakeShell({ "plugin:dialog|message": () => "Ja, löschen" });
+    try {
+      applications.save([record("1")]);
+      render(ApplicationsScreen);
+      expect(screen.getByRole("button", { name: "📋 Export (PDF)" })).toHaveProperty("disabled", false);
+      await fireEvent.click(screen.getByRole("button", { name: "Löschen" }));
+      await vi.waitFor(() => expect(screen.getByRole("button", { name: "📋 Export (PDF)" })).toHaveProperty("disabled", true));
+      expect(screen.getByText(/Noch nichts gespeichert/)).toBeTruthy();
+    } finally {
+      shell.uninstall();
+    }
   });
 
   it("confirms a saved overview on the export button", async () => {

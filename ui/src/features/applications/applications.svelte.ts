@@ -1,9 +1,11 @@
 // The applications list (newest first), kept in local storage and in the store's app data
-// "Bewerbungen"; every change goes through save(), which writes both at once.
+// "Bewerbungen"; every change goes through save(), which writes both at once. A record is
+// changed or removed by the object the screen shows, not by its id: old or hand-made lists
+// can hold two records with one id, and a click on one must leave the other alone.
 
-import { call } from "../../lib/bridge";
 import { keys } from "../../lib/keys";
-import { storageReadJson, storageWrite } from "../../lib/storage";
+import { storageReadJson } from "../../lib/storage";
+import { saves } from "../frame/saves.svelte";
 
 export interface Application {
   id: string;
@@ -37,9 +39,7 @@ class ApplicationsState {
 
   save(list: Application[]): void {
     this.list = list;
-    const text = JSON.stringify(list);
-    storageWrite(keys.applications, text);
-    call("save_app_data", { name: "Bewerbungen", json: text }).catch(() => {});
+    saves.saveAppData("Bewerbungen", keys.applications, JSON.stringify(list));
   }
 
   // A new record goes to the front: the list is newest first.
@@ -49,12 +49,12 @@ class ApplicationsState {
 
   // Replaces the record's fields; a field it did not have yet is appended at the end of
   // the object, so the stored key order stays that of the record's creation.
-  update(id: string, change: Partial<Application>): void {
-    this.save(this.list.map((record) => (record.id === id ? { ...record, ...change } : record)));
+  update(target: Application, change: Partial<Application>): void {
+    this.save(this.list.map((record) => (record === target ? { ...record, ...change } : record)));
   }
 
-  remove(id: string): void {
-    this.save(this.list.filter((record) => record.id !== id));
+  remove(target: Application): void {
+    this.save(this.list.filter((record) => record !== target));
   }
 }
 

@@ -88,6 +88,13 @@ export function companyPlaceholder(record: Application): string {
   return "Firma (Inserat: " + guessOf(record) + ")";
 }
 
+// The question before "Löschen" removes a card's record.
+export function deleteQuestion(record: Application): string {
+  const title = displayTitle(record.titel ?? "") || "Bewerbung";
+  const company = companyLine(record);
+  return `Bewerbung „${title}“${company ? ` (${company})` : ""} aus deiner Liste löschen? Sie fehlt danach auch im RAV-Nachweis.`;
+}
+
 // The counts line: each status in selector order that occurs, with its number of records.
 export function statusCounts(list: readonly Application[]): { status: string; count: number }[] {
   return STATUSES.map((status) => ({ status, count: list.filter((record) => statusOf(record.status) === status).length })).filter(

@@ -1,11 +1,14 @@
 // The log screen's own state and its actions: the manual-entry form, the one card whose
-// details are open, the message line, and the changes a card makes to its record.
+// details are open, the message line, and the changes a card makes to its record (the
+// record object the card shows, so a second record with the same id stays as it is).
 
+import { confirm } from "../../lib/bridge";
 import { popup } from "../frame/popup.svelte";
 import { profile } from "../profile/profile.svelte";
 import { exportApplications, type ExportDeps } from "../ravform/exportFlow";
-import { applications, type DetailField } from "./applications.svelte";
+import { applications, type Application, type DetailField } from "./applications.svelte";
 import { celebration } from "./celebration";
+import { deleteQuestion } from "./display";
 import { manualRecord, newManualEntry, type ManualEntry } from "./manualEntry";
 import { CELEBRATION_TITLE, CONSOLATION_TITLE, celebrationTexts, consolationTexts, pickRandom } from "./texts";
 
@@ -41,16 +44,16 @@ class LogView {
   }
 
   // Stored as typed, on every keystroke.
-  setDetail(id: string, field: DetailField, value: string): void {
-    applications.update(id, { [field]: value });
+  setDetail(record: Application, field: DetailField, value: string): void {
+    applications.update(record, { [field]: value });
   }
 
-  setAssigned(id: string, assigned: boolean): void {
-    applications.update(id, { zuweisung: assigned });
+  setAssigned(record: Application, assigned: boolean): void {
+    applications.update(record, { zuweisung: assigned });
   }
 
-  changeStatus(id: string, status: string, random: () => number = Math.random): void {
-    applications.update(id, { status });
+  changeStatus(record: Application, status: string, random: () => number = Math.random): void {
+    applications.update(record, { status });
     if (status === "Absage") {
       popup.open(CONSOLATION_TITLE, pickRandom(consolationTexts, random));
     } else if (status === "Zusage") {
@@ -59,9 +62,17 @@ class LogView {
     }
   }
 
-  remove(id: string): void {
-    if (this.detailsId === id) this.detailsId = null;
-    applications.remove(id);
+  // Asks first; "Abbrechen" (or a dialog that cannot be shown) keeps the record.
+  async remove(record: Application): Promise<void> {
+    const sure = await confirm(deleteQuestion(record), {
+      title: "Bewerbung löschen?",
+      kind: "warning",
+      okLabel: "Ja, löschen",
+      cancelLabel: "Abbrechen",
+    }).catch(() => false);
+    if (!sure) return;
+    applications.remove(record);
+    if (!applications.list.some((entry) => entry.id === this.detailsId)) this.detailsId = null;
   }
 
   async export(deps: ExportDeps): Promise<void> {

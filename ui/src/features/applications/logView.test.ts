@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { installFakeShell, fails } from "../../lib/fakeShell";
+import { installFakeShell, fails, type FakeShell } from "../../lib/fakeShell";
 import { exportConfirmation } from "../frame/exportConfirmation.svelte";
 import { popup } from "../frame/popup.svelte";
 import { pageExportDeps } from "../ravform/exportDeps";
@@ -34,38 +34,87 @@ describe("logView", () => {
     ["Zusage", 0.999, "🎉 Zusage! 🎉", celebrationTexts[14], true, 1],
     ["Vorstellungsgespräch", 0, null, null, false, 0],
   ])("status %s opens %s", (status, random, title, text, party, celebrations) => {
-    logView.changeStatus("1", status, () => random);
+    logView.changeStatus(applications.list[1], status, () => random);
     expect(stored()[1].status).toBe(status);
     expect(popup.shown).toEqual(title === null ? null : { title, text, party });
     expect(start).toHaveBeenCalledTimes(celebrations);
   });
 
   it("celebrates every new Zusage", () => {
-    logView.changeStatus("1", "Zusage", () => 0);
-    logView.changeStatus("1", "Absage", () => 0);
-    logView.changeStatus("1", "Zusage", () => 0.5);
+    logView.changeStatus(applications.list[1], "Zusage", () => 0);
+    logView.changeStatus(applications.list[1], "Absage", () => 0);
+    logView.changeStatus(applications.list[1], "Zusage", () => 0.5);
     expect(start).toHaveBeenCalledTimes(2);
     expect(popup.shown?.text).toBe(celebrationTexts[7]);
   });
 
   it("appends edited details at the end of the record and keeps them untrimmed", () => {
-    logView.setDetail("2", "plzort", " 3000 Bern");
-    logView.setDetail("2", "firma", "Adler ");
+    logView.setDetail(applications.list[0], "plzort", " 3000 Bern");
+    logView.setDetail(applications.list[0], "firma", "Adler ");
     expect(JSON.stringify(stored()[0])).toBe(
       '{"id":"2","titel":"Koch","datum":"4.1.2026","job":"","status":"beworben","art":"Brieflich","anschreiben":"","cv_optimiert":"","plzort":" 3000 Bern","firma":"Adler "}',
     );
   });
 
-  it("opens one card's details at a time and closes them when the card goes", () => {
+  it("opens one card's details at a time", () => {
     logView.toggleDetails("1");
     logView.toggleDetails("2");
     expect(logView.detailsId).toBe("2");
     logView.toggleDetails("2");
     expect(logView.detailsId).toBeNull();
-    logView.openDetails("1");
-    logView.remove("1");
-    expect(logView.detailsId).toBeNull();
-    expect(stored().map((entry) => entry.id)).toEqual(["2"]);
+  });
+
+  describe("deleting", () => {
+    let shell: FakeShell;
+    afterEach(() => shell.uninstall());
+
+    it.each([
+      ["Ja, löschen", ["2"], null],
+      ["Abbrechen", ["2", "1"], "1"],
+      [null, ["2", "1"], "1"],
+    ])("asks first; the answer %s leaves %j", async (pressed, left, details) => {
+      shell = installFakeShell({ "plugin:dialog|message": () => pressed });
+      logView.openDetails("1");
+      await logView.remove(applications.list[1]);
+      expect(shell.calls.filter(([name]) => name === "plugin:dialog|message")).toEqual([
+        [
+          "plugin:dialog|message",
+          {
+            message: "Bewerbung „Koch“ (Hotel Adler) aus deiner Liste löschen? Sie fehlt danach auch im RAV-Nachweis.",
+            title: "Bewerbung löschen?",
+            kind: "warning",
+            buttons: { ok: "Ja, löschen", cancel: "Abbrechen" },
+          },
+        ],
+      ]);
+      expect(stored().map((entry) => entry.id)).toEqual(left);
+      expect(logView.detailsId).toBe(details);
+    });
+
+    it("keeps the record when the dialog cannot be shown", async () => {
+      shell = installFakeShell({ "plugin:dialog|message": fails("Kein Fenster") });
+      await logView.remove(applications.list[0]);
+      expect(stored()).toHaveLength(2);
+    });
+  });
+
+  it("changes and deletes only the clicked one of two records sharing an id", async () => {
+    const shell = installFakeShell({ "plugin:dialog|message": () => "Ja, löschen" });
+    try {
+      applications.save([record("7", { titel: "Erster" }), record("7", { titel: "Zweiter" }), record("8")]);
+      logView.changeStatus(applications.list[1], "Absage", () => 0);
+      logView.setDetail(applications.list[1], "firma", "Beta AG");
+      logView.setAssigned(applications.list[0], true);
+      expect(stored().map((entry) => [entry.titel, entry.status, entry.firma, entry.zuweisung])).toEqual([
+        ["Erster", "beworben", undefined, true],
+        ["Zweiter", "Absage", "Beta AG", undefined],
+        ["Koch", "beworben", undefined, undefined],
+      ]);
+      await logView.remove(applications.list[0]);
+      expect(stored().map((entry) => entry.titel)).toEqual(["Zweiter", "Koch"]);
+    } finally {
+      shell.uninstall();
+    }
   });
 
   it("saves a manual entry at the front and discards an empty one", () => {

@@ -6,6 +6,7 @@ import { call } from "../../lib/bridge";
 import { keys } from "../../lib/keys";
 import { storageReadJson, storageWrite } from "../../lib/storage";
 import { app } from "../frame/app.svelte";
+import { saves } from "../frame/saves.svelte";
 import {
   cvTextOfRecord,
   emptyJob,
@@ -63,7 +64,7 @@ class CvMakerState {
 
   #store(): void {
     const json = JSON.stringify(this.record);
-    storageWrite(keys.cvMaker, json);
+    saves.storedLocally("CvMaker", storageWrite(keys.cvMaker, json));
     if (!app.startupFinished) return;
     clearTimeout(this.#timer);
     this.#timer = setTimeout(() => {

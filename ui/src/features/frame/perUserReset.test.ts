@@ -1,19 +1,18 @@
-import { beforeEach, describe, expect, it, vi } from "vitest";
-import { dropAccountStash, perUserReset, stashKey } from "./perUserReset";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { nearlyFullStorage, storedEntries as stored } from "../../lib/testStorage";
+import { dropAccountStash, perUserReset, stashAccount, stashKey } from "./perUserReset";
 
-function stored(): Record<string, string> {
-  const all: Record<string, string> = {};
-  for (let index = 0; index < localStorage.length; index++) {
-    const key = localStorage.key(index)!;
-    all[key] = localStorage.getItem(key)!;
-  }
-  return all;
+function switchAccount(leaving: string, target: string, reload: () => void = () => {}): boolean {
+  if (!stashAccount(leaving)) return false;
+  perUserReset(target, reload);
+  return true;
 }
 
 beforeEach(() => localStorage.clear());
+afterEach(() => vi.restoreAllMocks());
 
 describe("perUserReset", () => {
-  it("keeps the leaving account's local copies, clears the ten keys and restores the target's", () => {
+  it("keeps the leaving account's local copies, clears the per-user keys and restores the target's", () => {
     localStorage.setItem("merovant_cv", "Annas CV");
     localStorage.setItem("merovant_edit_letter", "Brief");
     localStorage.setItem("merovant_bewerbungen", "[{}]");
@@ -23,7 +22,7 @@ describe("perUserReset", () => {
     localStorage.setItem(stashKey("bert", "merovant_job_favs"), '["https://x.ch"]');
     const reload = vi.fn();
 
-    perUserReset("anna", "bert", reload);
+    expect(switchAccount("anna", "bert", reload)).toBe(true);
 
     expect(reload).toHaveBeenCalledOnce();
     expect(stored()).toEqual({
@@ -37,18 +36,48 @@ describe("perUserReset", () => {
 
   it("switching back restores the first account and replaces an older copy", () => {
     localStorage.setItem("merovant_cv", "Annas CV");
-    perUserReset("anna", "bert", () => {});
+    switchAccount("anna", "bert");
     localStorage.setItem("merovant_cv", "Berts CV");
-    perUserReset("bert", "anna", () => {});
+    switchAccount("bert", "anna");
     expect(stored()).toEqual({ merovant_cv: "Annas CV", merovant_u_bert_cv: "Berts CV" });
     localStorage.removeItem("merovant_cv");
-    perUserReset("anna", "bert", () => {});
+    switchAccount("anna", "bert");
     expect(stored()).toEqual({ merovant_cv: "Berts CV" });
   });
 
-  it("keeps and restores nothing for an unknown account", () => {
+  it("also keeps the applications and the profile while the store holds an older version", () => {
+    localStorage.setItem("merovant_bewerbungen", '[{"id":"neu"}]');
+    localStorage.setItem("merovant_profil", '{"vorname":"Anna"}');
+    localStorage.setItem("merovant_unsaved", '["Bewerbungen"]');
+    switchAccount("anna", "bert");
+    expect(stored()).toEqual({ merovant_u_anna_bewerbungen: '[{"id":"neu"}]', merovant_u_anna_unsaved: '["Bewerbungen"]' });
+    switchAccount("bert", "anna");
+    expect(stored()).toEqual({ merovant_bewerbungen: '[{"id":"neu"}]', merovant_unsaved: '["Bewerbungen"]' });
+  });
+
+  it("stops before removing anything when the storage refuses a copy", () => {
+    localStorage.setItem("merovant_cv", "Annas CV");
+    localStorage.setItem("merovant_edit_letter", "Brief");
+    localStorage.setItem("merovant_cvmaker", JSON.stringify({ name: "y".repeat(200_000) }));
+    localStorage.setItem("merovant_bewerbungen", "[{}]");
+    const before = stored();
+    nearlyFullStorage(100_000, (key) => key.startsWith("merovant_u_"));
+    const reload = vi.fn();
+    expect(switchAccount("anna", "bert", reload)).toBe(false);
+    expect(reload).not.toHaveBeenCalled();
+    expect(stored()).toEqual(before);
+  });
+
+  it("keeps a copy that does not go back in for a later try", () => {
+    localStorage.setItem(stashKey("bert", "merovant_cv"), "Berts CV");
+    nearlyFullStorage(0);
+    perUserReset("bert", () => {});
+    expect(stored()).toEqual({ merovant_u_bert_cv: "Berts CV" });
+  });
+
+  it("restores nothing for an unknown account", () => {
     localStorage.setItem("merovant_cv", "CV");
-    perUserReset(null, null, () => {});
+    perUserReset(null, () => {});
     expect(stored()).toEqual({});
   });
 

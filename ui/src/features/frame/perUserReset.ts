@@ -1,13 +1,25 @@
-// Changing the active account: the ten per-user working copies are removed and the page
-// reloads as the new account. Eight of them exist only in local storage (the CV text, the
+// Changing the active account: the per-user working copies are removed and the page
+// reloads as the new account. Most of them exist only in local storage (the CV text, the
 // edited letter and CV, the CV maker, …), so before they go the leaving account's copies
 // are kept under "merovant_u_<slug>_…" and the target account's are put back; switching
-// back and forth then loses nothing. Deleting an account drops what was kept for it.
+// back and forth then loses nothing. The applications list and the profile are kept too
+// while the store holds only an older version of them (a save failed), so the next start
+// as that account can still hand the newer copy to the store. Deleting an account drops
+// what was kept for it.
+//
+// A copy counts only once it reads back as written: a nearly full storage refuses a long
+// CV, and then nothing may be removed.
 
-import { KEY_PREFIX, localOnlyUserKeys, perUserKeys } from "../../lib/keys";
+import { KEY_PREFIX, keys, localOnlyUserKeys, perUserKeys } from "../../lib/keys";
 import { storageRead, storageRemove, storageWrite } from "../../lib/storage";
+import { unsavedAppData, type AppDataName } from "./saves.svelte";
 
 const MISSING = "\u0000";
+
+const appDataKeys: readonly [string, AppDataName][] = [
+  [keys.applications, "Bewerbungen"],
+  [keys.profile, "Profil"],
+];
 
 export function stashKey(slug: string, key: string): string {
   return `${KEY_PREFIX}u_${slug}_${key.slice(KEY_PREFIX.length)}`;
@@ -17,26 +29,47 @@ export function isStashKey(key: string): boolean {
   return key.startsWith(`${KEY_PREFIX}u_`);
 }
 
-function copy(from: string, to: string): void {
+// True when `to` now holds what `from` holds (nothing, when `from` holds nothing).
+function copy(from: string, to: string): boolean {
   const value = storageRead(from, MISSING);
-  if (value === MISSING) storageRemove(to);
-  else storageWrite(to, value);
+  if (value === MISSING) {
+    storageRemove(to);
+    return storageRead(to, MISSING) === MISSING;
+  }
+  return storageWrite(to, value) && storageRead(to, MISSING) === value;
 }
 
-export function stashAccount(slug: string): void {
-  for (const key of localOnlyUserKeys) copy(key, stashKey(slug, key));
+// The keys kept for a leaving account: the local-only copies, and the app data whose store
+// copy is older.
+function keysToKeep(): string[] {
+  const unsaved = unsavedAppData();
+  return [...localOnlyUserKeys, ...appDataKeys.filter(([, name]) => unsaved.includes(name)).map(([key]) => key)];
 }
 
+// False, with nothing kept, when the storage refused a copy; the account's own keys are
+// untouched either way.
+export function stashAccount(slug: string): boolean {
+  const kept = keysToKeep();
+  for (const key of perUserKeys) {
+    if (!kept.includes(key)) storageRemove(stashKey(slug, key));
+    else if (!copy(key, stashKey(slug, key))) {
+      dropAccountStash(slug);
+      return false;
+    }
+  }
+  return true;
+}
+
+// A kept copy that does not go back in stays kept, so a later switch can still bring it.
 export function restoreAccount(slug: string): void {
-  for (const key of localOnlyUserKeys) {
+  for (const key of perUserKeys) {
     const kept = stashKey(slug, key);
-    copy(kept, key);
-    storageRemove(kept);
+    if (copy(kept, key)) storageRemove(kept);
   }
 }
 
 export function dropAccountStash(slug: string): void {
-  for (const key of localOnlyUserKeys) storageRemove(stashKey(slug, key));
+  for (const key of perUserKeys) storageRemove(stashKey(slug, key));
 }
 
 export function clearPerUserKeys(): void {
@@ -47,14 +80,10 @@ export function reloadPage(): void {
   window.location.reload();
 }
 
-// Runs only after the store has switched (or deleted) the account. A slug that is not
-// known (the users list never arrived) keeps or restores nothing.
-export function perUserReset(
-  leaving: string | null,
-  target: string | null,
-  reload: () => void = reloadPage,
-): void {
-  if (leaving) stashAccount(leaving);
+// Runs after stashAccount() kept the leaving account's copies and the store has switched
+// (or deleted) the account. A slug that is not known (the users list never arrived)
+// restores nothing.
+export function perUserReset(target: string | null, reload: () => void = reloadPage): void {
   clearPerUserKeys();
   if (target) restoreAccount(target);
   reload();

@@ -71,6 +71,49 @@ describe("start-up", () => {
     expect(localStorage.getItem("merovant_bewerbungen")).toBeNull();
   });
 
+  it.each([
+    ["applications", "Bewerbungen", { merovant_bewerbungen: '[{"id":"neu"},{"id":"alt"}]' }, '[{"id":"neu"},{"id":"alt"}]'],
+    ["applications, even when all were removed", "Bewerbungen", { merovant_bewerbungen: "[]" }, "[]"],
+    ["profile", "Profil", { merovant_profil: '{"vorname":"Anna","ort":"Bern"}' }, '{"vorname":"Anna","ort":"Bern"}'],
+  ])("gives the store the newer local %s after a failed save instead of taking its older copy", async (_, name, stored, json) => {
+    const older = { load_app_data: (args: Record<string, unknown>) => (args.name === "Bewerbungen" ? '[{"id":"alt"}]' : args.name === "Profil" ? '{"vorname":"Alt"}' : Promise.reject("Unbekannte Datenart")) };
+    const { applications, profile } = await start({ ...stored, merovant_unsaved: JSON.stringify([name]) }, older);
+    const appData = shell.calls.filter(([call]) => call.endsWith("app_data")).map(([call, args]) => [call, args.name]);
+    expect(shell.calls).toContainEqual(["save_app_data", { name, json }]);
+    expect(appData).not.toContainEqual(["load_app_data", name]);
+    expect(name === "Bewerbungen" ? JSON.stringify(applications.list) : JSON.stringify(profile.record)).toBe(json);
+    expect(localStorage.getItem("merovant_unsaved")).toBeNull();
+  });
+
+  it("shows a failed save of the local copy to a blank store, and notes the store's copy as older", async () => {
+    const { applications } = await start({ merovant_bewerbungen: '[{"id":"neu"}]' }, { save_app_data: fails("Speichern fehlgeschlagen: Disk quota exceeded") });
+    const { saves } = await import("./saves.svelte");
+    expect(applications.list).toEqual([{ id: "neu" }]);
+    expect(saves.lines).toEqual(["Speichern der Bewerbungen fehlgeschlagen: Speichern fehlgeschlagen: Disk quota exceeded"]);
+    expect(localStorage.getItem("merovant_unsaved")).toBe('["Bewerbungen"]');
+  });
+
+  it("shows the failure when the store refuses the newer copy again, and keeps the note", async () => {
+    const { applications, app } = await start(
+      { merovant_bewerbungen: '[{"id":"neu"}]', merovant_unsaved: '["Bewerbungen"]' },
+      { save_app_data: fails("Speichern fehlgeschlagen: No space left on device (os error 28)"), load_app_data: () => '[{"id":"alt"}]' },
+    );
+    const { saves } = await import("./saves.svelte");
+    expect(applications.list).toEqual([{ id: "neu" }]);
+    expect(saves.lines).toEqual(["Speichern der Bewerbungen fehlgeschlagen: Speichern fehlgeschlagen: No space left on device (os error 28)"]);
+    expect(localStorage.getItem("merovant_unsaved")).toBe('["Bewerbungen"]');
+    expect(app.startupFinished).toBe(true);
+  });
+
+  it("takes the store's copy when the noted local copy is unreadable", async () => {
+    const { applications } = await start(
+      { merovant_bewerbungen: "[{", merovant_unsaved: '["Bewerbungen"]' },
+      { load_app_data: (args) => (args.name === "Bewerbungen" ? '[{"id":"s"}]' : "") },
+    );
+    expect(applications.list).toEqual([{ id: "s" }]);
+    expect(shell.names()).not.toContain("save_app_data");
+  });
+
   it("loads the CV from the documents only when the CV text is empty", async () => {
     const texts = { documents_text: () => "=== CV.pdf ===\nAnna Muster\nKöchin\n\n=== CV2.txt ===\nZweiter Teil" };
     const { workspace, users } = await start({}, texts);

@@ -1,8 +1,9 @@
 // What the page does when it starts (after every reload): the users list in the
 // background, the documents and, when the CV text is empty, the CV from the documents;
 // beside it the app data, which brings the applications list and the profile from the
-// store, or offers the local copy to a store that has none. Once the app data is through,
-// the delayed saves of the CV text and the CV maker are enabled.
+// store, or offers the local copy to a store that has none. A local copy that a failed
+// save left newer than the store's goes to the store instead of being replaced by it. Once
+// the app data is through, the delayed saves of the CV text and the CV maker are enabled.
 
 import { call } from "../../lib/bridge";
 import { keys } from "../../lib/keys";
@@ -14,6 +15,7 @@ import { users } from "../users/users.svelte";
 import { workspace } from "../workspace/workspace.svelte";
 import { app } from "./app.svelte";
 import { loadCvFromDocuments } from "./cvFromDocuments";
+import { saves, unsavedAppData, type AppDataName } from "./saves.svelte";
 
 function parsed(text: string): unknown {
   try {
@@ -30,13 +32,26 @@ function localCopy(key: string, empty: string, isShape: (value: unknown) => bool
   return text;
 }
 
+// A failure shows in the frame's save line and, like any failure here, ends the load.
+async function give(name: AppDataName, json: string): Promise<void> {
+  if (!(await saves.sendAppData(name, json))) throw new Error(`${name} nicht gespeichert`);
+}
+
 async function loadRecord(
-  name: string,
+  name: AppDataName,
   key: string,
   empty: string,
   isShape: (value: unknown) => boolean,
   take: (value: unknown) => void,
 ): Promise<void> {
+  if (unsavedAppData().includes(name)) {
+    // Even an empty list stands: the user may have removed every record.
+    const local = storageRead(key, "");
+    if (isShape(parsed(local))) {
+      await give(name, local);
+      return;
+    }
+  }
   const answer = await call<string>("load_app_data", { name });
   const text = typeof answer === "string" ? answer : "";
   if (text.trim() !== "") {
@@ -46,7 +61,7 @@ async function loadRecord(
     return;
   }
   const local = localCopy(key, empty, isShape);
-  if (local !== null) await call("save_app_data", { name, json: local });
+  if (local !== null) await give(name, local);
 }
 
 export async function loadAppData(): Promise<void> {

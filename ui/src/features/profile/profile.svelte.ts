@@ -1,9 +1,9 @@
 // The profile record, kept in local storage and in the store's app data "Profil"; every
 // change is written to both at once.
 
-import { call } from "../../lib/bridge";
 import { keys } from "../../lib/keys";
-import { storageReadJson, storageWrite } from "../../lib/storage";
+import { storageReadJson } from "../../lib/storage";
+import { saves } from "../frame/saves.svelte";
 
 // Every field is text and may be missing; a missing field counts as "".
 export type Profile = Record<string, string>;
@@ -29,9 +29,7 @@ class ProfileState {
 
   save(record: Profile): void {
     this.record = record;
-    const text = JSON.stringify(record);
-    storageWrite(keys.profile, text);
-    call("save_app_data", { name: "Profil", json: text }).catch(() => {});
+    saves.saveAppData("Profil", keys.profile, JSON.stringify(record));
   }
 
   setField(name: string, value: string): void {

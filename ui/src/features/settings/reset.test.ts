@@ -18,9 +18,9 @@ describe("keysRemovedOnReset", () => {
     const removed = keysRemovedOnReset(everyKey, true, null);
     const left = everyKey.filter((key) => !removed.includes(key));
     expect(left.sort()).toEqual(
-      [...settingsKeptOnReset, keys.applications, keys.profile, "merovant_u_bert_cv", "merovant_u_anna_cv", "fremd_key"].sort(),
+      [...settingsKeptOnReset, keys.applications, keys.profile, keys.unsaved, "merovant_u_bert_cv", "merovant_u_anna_cv", "fremd_key"].sort(),
     );
-    expect(removed).toEqual(expect.arrayContaining(perUserKeys.filter((key) => key !== keys.applications && key !== keys.profile)));
+    expect(removed).toEqual(expect.arrayContaining(perUserKeys.filter((key) => !([keys.applications, keys.profile, keys.unsaved] as string[]).includes(key))));
   });
 });
 

@@ -1,7 +1,8 @@
 // The reset of all data from the settings screen: three questions, the store's reset
 // (optionally moving the saved data into a backup folder), then every "merovant_" key goes
 // except the nine service settings and, when the user keeps the saved data, the
-// applications list and the profile; the page reloads.
+// applications list and the profile (with the note of which of them the store holds only
+// in an older version); the page reloads.
 //
 // Closing the second or third question stops the reset, and so does a backup that fails:
 // the user asked for a copy, so nothing is removed without one.
@@ -39,6 +40,8 @@ export function keysRemovedOnReset(stored: readonly string[], keepSavedData: boo
   if (keepSavedData) {
     kept.add(keys.applications);
     kept.add(keys.profile);
+    // The store keeps its files too; an older one of them must not replace the local copy.
+    kept.add(keys.unsaved);
   }
   const activeStash = activeSlug === null ? null : stashKey(activeSlug, KEY_PREFIX);
   return stored.filter((key) => {

@@ -11,7 +11,10 @@ vi.mock("../../lib/bridge", () => ({
     return answer;
   }),
   saveDialog: vi.fn(async () => "/tmp/Lebenslauf.pdf"),
+  confirm: (...args: unknown[]) => confirmReplace(...args),
 }));
+
+const confirmReplace = vi.fn(async (..._args: unknown[]) => false);
 
 const createCv = vi.fn(async () => {});
 let structureReady: (value: unknown) => void = () => {};
@@ -125,6 +128,21 @@ describe("studio", () => {
     studio.input = "Mein CV";
     await studio.generate();
     expect(createCv).toHaveBeenLastCalledWith(expect.objectContaining({ mode: "verbessern", inputText: "Mein CV", source: undefined }), studio.screen);
+  });
+
+  it.each([
+    ["no result yet", null, "", false, true],
+    ["the working text as it came", "CV", "CV", false, true],
+    ["an emptied working text", "CV", "  ", false, true],
+    ["an edited working text, answered no", "CV", "CV mit Kurs", true, false],
+  ])("asks before a new CV only over an edited working text: %s", async (_, cv, working, asks, allowed) => {
+    confirmReplace.mockClear();
+    if (cv !== null) studio.screen.accept(result({ cv }));
+    studio.working = working;
+    expect(await studio.screen.mayReplace!()).toBe(allowed);
+    expect(confirmReplace.mock.calls.map((call) => call[0])).toEqual(
+      asks ? ["Du hast den Lebenslauf seit der letzten Erstellung bearbeitet. Ein neuer Entwurf ersetzt deine Änderungen. Trotzdem neu erstellen?"] : [],
+    );
   });
 
   it("switches the workspace's manual panel on when the AI has no access", () => {

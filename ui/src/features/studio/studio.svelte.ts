@@ -2,8 +2,18 @@
 // reloads. Each action has its own busy flag, which blocks only its own button, so the
 // audit can run while the AI is writing; a result is applied when it arrives.
 
-import { call } from "../../lib/bridge";
-import { buildAnswersIntoCv, createCv, shortenCv, structureForLayout, type CvResult, type CvStruktur, type FlowScreen } from "../ai";
+import { call, confirm } from "../../lib/bridge";
+import {
+  buildAnswersIntoCv,
+  createCv,
+  replaceDialog,
+  replaceQuestion,
+  shortenCv,
+  structureForLayout,
+  type CvResult,
+  type CvStruktur,
+  type FlowScreen,
+} from "../ai";
 import { COPY_FEEDBACK_MS, feedback } from "../frame/feedback.svelte";
 import { withoutHeaderLines } from "../frame/cvFromDocuments";
 import { profile } from "../profile/profile.svelte";
@@ -96,6 +106,12 @@ class StudioState {
     },
     manualPanel: () => {
       workspace.manualTakeOver = true;
+    },
+    // A new CV replaces the working text; the user's changes to it go only on yes.
+    mayReplace: async () => {
+      const result = this.result;
+      if (!result || this.#working.trim() === "" || this.#working === result.cv) return true;
+      return confirm(replaceQuestion(["cv"]), replaceDialog).catch(() => false);
     },
   };
 

@@ -5,8 +5,7 @@
 
 import { call, confirm, message } from "../../lib/bridge";
 import { errorText } from "../../lib/errors";
-import { documents } from "../documents/documents.svelte";
-import { dropAccountStash, perUserReset, reloadPage } from "../frame/perUserReset";
+import { dropAccountStash, perUserReset, reloadPage, stashAccount } from "../frame/perUserReset";
 
 export interface UserInfo {
   slug: string;
@@ -27,6 +26,12 @@ export interface AccountDialog {
   // The password asked before a rename, sent with it.
   password: string | null;
 }
+
+export const userMessages = {
+  createFailed: "Benutzer anlegen fehlgeschlagen: ",
+  switchStopped:
+    "Benutzer wechseln fehlgeschlagen: Der lokale Speicher ist voll, deine Texte (Lebenslauf, Anschreiben, CV-Formular …) liessen sich nicht beiseitelegen. Es wurde nichts entfernt.",
+} as const;
 
 export function dialogHeading(dialog: AccountDialog): string {
   if (dialog.kind === "rename") return "Benutzer umbenennen";
@@ -55,6 +60,8 @@ class UsersState {
   list = $state<UserInfo[]>([]);
   activeName = $state("");
   newName = $state("");
+  // The users screen's status line: a failed creation, a switch that had to stop.
+  status = $state("");
   dialog = $state<AccountDialog | null>(null);
   dialogInput = $state("");
   dialogError = $state("");
@@ -105,19 +112,33 @@ class UsersState {
     const name = this.newName.trim();
     if (name === "" || this.#creating) return;
     this.#creating = true;
+    this.status = "";
     try {
       await call("create_user", { name });
       this.newName = "";
       await this.refresh();
     } catch (error) {
-      documents.status = "Benutzer anlegen fehlgeschlagen: " + errorText(error);
+      this.status = userMessages.createFailed + errorText(error);
     } finally {
       this.#creating = false;
     }
   }
 
-  #switched(target: string): void {
-    perUserReset(this.activeSlug, target, this.#reload);
+  // The leaving account's working copies are kept before the store switches, so a storage
+  // too full to take them stops the switch with nothing removed. Resolves with "" once the
+  // page reloads as the target, or with the message why the switch stopped; rejects with
+  // the store's message, after dropping the fresh copies again.
+  async #switchTo(slug: string, password: string | null): Promise<string> {
+    const leaving = this.activeSlug;
+    if (leaving && !stashAccount(leaving)) return userMessages.switchStopped;
+    try {
+      await call("switch_user", { slug, password });
+    } catch (error) {
+      if (leaving) dropAccountStash(leaving);
+      throw error;
+    }
+    perUserReset(slug, this.#reload);
+    return "";
   }
 
   async pick(user: UserInfo): Promise<void> {
@@ -127,14 +148,16 @@ class UsersState {
       return;
     }
     this.#switching = true;
+    this.status = "";
     try {
-      await call("switch_user", { slug: user.slug, password: null });
+      const stopped = await this.#switchTo(user.slug, null);
+      // The page reloads now; the mark stays until then.
+      if (stopped === "") return;
+      this.status = stopped;
     } catch {
-      this.#switching = false;
-      return;
+      // The store's refusal of an unprotected account is not shown.
     }
-    // The page reloads now; the mark stays until then.
-    this.#switched(user.slug);
+    this.#switching = false;
   }
 
   #protectedInactive(user: UserInfo): boolean {
@@ -196,7 +219,7 @@ class UsersState {
     } catch {
       target = null;
     }
-    perUserReset(null, target, this.#reload);
+    perUserReset(target, this.#reload);
   }
 
   #open(dialog: AccountDialog, input = ""): void {
@@ -244,9 +267,12 @@ class UsersState {
     this.dialogBusy = true;
     try {
       if (dialog.kind === "switch") {
-        await call("switch_user", { slug: dialog.slug, password: field });
+        const stopped = await this.#switchTo(dialog.slug, field);
+        if (stopped !== "") {
+          this.dialogError = stopped;
+          return;
+        }
         this.closeDialog();
-        this.#switched(dialog.slug);
         return;
       }
       if (dialog.kind === "setpw") await call("set_user_password", { slug: dialog.slug, password: field });

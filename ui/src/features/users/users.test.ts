@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { fails, installFakeShell, type FakeShell } from "../../lib/fakeShell";
-import { documents } from "../documents/documents.svelte";
-import { users, type UserInfo } from "./users.svelte";
+import { nearlyFullStorage, storedEntries as stored } from "../../lib/testStorage";
+import { userMessages, users, type UserInfo } from "./users.svelte";
 
 const anna: UserInfo = { slug: "anna", name: "Anna", has_password: false, active: true };
 const bert: UserInfo = { slug: "bert", name: "Bert", has_password: true, active: false };
@@ -14,10 +14,15 @@ beforeEach(() => {
   localStorage.clear();
   users.list = [anna, bert, carla];
   users.closeDialog();
+  users.status = "";
   reload = vi.fn();
   users.useReload(reload);
 });
-afterEach(() => shell.uninstall());
+afterEach(() => {
+  shell.uninstall();
+  vi.restoreAllMocks();
+});
+
 
 function dialogAnswers(pressed: string) {
   return { "plugin:dialog|message": () => pressed };
@@ -58,6 +63,37 @@ describe("switching", () => {
     await users.pick(carla);
     expect(shell.calls.at(-1)).toEqual(["switch_user", { slug: "carla", password: null }]);
     expect(reload).toHaveBeenCalledOnce();
+  });
+
+  it.each([
+    ["without a password", carla, ""],
+    ["with a password", bert, "geheim"],
+  ])("stops %s before the store switches when the storage cannot keep the CV", async (_, target, password) => {
+    localStorage.setItem("merovant_cv", "x".repeat(200_000));
+    localStorage.setItem("merovant_edit_letter", "Brief");
+    const before = stored();
+    nearlyFullStorage();
+    shell = installFakeShell();
+    await users.pick(target);
+    if (target.has_password) {
+      users.dialogInput = password;
+      await users.confirmDialog();
+      expect(users.dialogError).toBe(userMessages.switchStopped);
+    } else {
+      expect(users.status).toBe(userMessages.switchStopped);
+    }
+    expect(shell.names()).toEqual([]);
+    expect(stored()).toEqual(before);
+    expect(reload).not.toHaveBeenCalled();
+  });
+
+  it("drops the fresh copies again when the store refuses the switch", async () => {
+    localStorage.setItem("merovant_cv", "Annas CV");
+    shell = installFakeShell({ switch_user: fails("Falsches Passwort") });
+    await users.pick(bert);
+    users.dialogInput = "falsch";
+    await users.confirmDialog();
+    expect(stored()).toEqual({ merovant_cv: "Annas CV" });
   });
 
   it("switches once on a double click and keeps the leaving account's copies", async () => {
@@ -108,13 +144,16 @@ describe("passwords and names", () => {
     expect(shell.calls[0]).toEqual(["rename_user", { slug: "carla", newName: "Carla", password: null }]);
   });
 
-  it("reports a failed creation in the documents status line", async () => {
-    shell = installFakeShell({ create_user: fails("Ordner nicht erstellbar: Keine Berechtigung") });
+  it("reports a failed creation on the users screen and clears it with the next try", async () => {
+    shell = installFakeShell({ create_user: fails("Ordner nicht erstellbar: Keine Berechtigung"), list_users: () => [anna] });
     users.newName = "  Dora ";
     await users.create();
     expect(shell.calls[0]).toEqual(["create_user", { name: "Dora" }]);
-    expect(documents.status).toBe("Benutzer anlegen fehlgeschlagen: Ordner nicht erstellbar: Keine Berechtigung");
+    expect(users.status).toBe("Benutzer anlegen fehlgeschlagen: Ordner nicht erstellbar: Keine Berechtigung");
     expect(users.newName).toBe("  Dora ");
+    shell.answer("create_user", () => null);
+    await users.create();
+    expect(users.status).toBe("");
   });
 
   it("creates one account on a double click", async () => {

@@ -11,6 +11,7 @@ import {
   loadableLink,
   paneWarnings,
   SCAN_WARNING,
+  SCAN_WITHOUT_TEXT,
 } from "./panes";
 
 const LETTER = "Sehr geehrte Damen und Herren, ich bewerbe mich hiermit auf die ausgeschriebene Stelle als Koch.";
@@ -123,7 +124,9 @@ describe("PDF import", () => {
     [{ text: "T", has_text: true, kind: "sonstiges" }, "job", false, '⚠️ Das ist ein „Dokument", kein Stellenanzeige. Was soll ich tun?', true],
     [{ text: "T", has_text: true, kind: "unbekannt" }, "cv", true, '✓ Erkannt als „unklar" und geladen.', false],
     [{ text: "T", has_text: true, kind: "lebenslauf" }, "cv", true, '✓ Erkannt als „Lebenslauf" und geladen.', false],
-    [{ text: "", has_text: false, kind: "arbeitszeugnis" }, "cv", true, SCAN_WARNING, true],
+    [{ text: "Seite 1", has_text: false, kind: "arbeitszeugnis" }, "cv", true, SCAN_WARNING, true],
+    [{ text: " \n\f ", has_text: false, kind: "unbekannt" }, "job", false, SCAN_WITHOUT_TEXT, true],
+    [{ text: "", has_text: false, kind: "unbekannt" }, "cv", false, SCAN_WITHOUT_TEXT, true],
   ] as const)("%j into %s", (result, target, load, msg, warn) => {
     const outcome = importOutcome(result, target);
     expect([outcome.load, outcome.notice]).toEqual([load, { msg, warn }]);

@@ -204,26 +204,35 @@ export interface DocText {
   kind: string;
 }
 
+// Not loaded: either the user is asked what to do with the text (ask), or there is no text
+// and the pane keeps its own.
 export type ImportOutcome =
   | { load: true; text: string; notice: { msg: string; warn: boolean } }
-  | { load: false; notice: { msg: string; warn: boolean } };
+  | { load: false; ask: boolean; notice: { msg: string; warn: boolean } };
 
 const EXPECTED_KIND: Readonly<Record<ImportTarget, string>> = { cv: "lebenslauf", job: "stellenanzeige" };
 const PANE_NAME: Readonly<Record<ImportTarget, string>> = { cv: "Lebenslauf", job: "Stellenanzeige" };
 
 export const SCAN_WARNING =
   "⚠️ Bild-/Scan-PDF erkannt — kaum Text lesbar. Solche PDFs scheitern auch an ATS-Bots. Bitte Text-PDF oder Text einfügen.";
+export const SCAN_WITHOUT_TEXT =
+  "⚠️ Bild-/Scan-PDF erkannt — kein Text lesbar, das Feld bleibt, wie es war. Solche PDFs scheitern auch an ATS-Bots. Bitte Text-PDF oder Text einfügen.";
 
 function label(kind: string): string {
   return Object.hasOwn(kindLabels, kind) ? kindLabels[kind] : "Dokument";
 }
 
-// A PDF with text whose kind is known and not the pane's asks first; everything else is
-// loaded, a scan with its warning.
+// A PDF with text whose kind is known and not the pane's asks first; a scan without any
+// text leaves the pane's text alone; everything else is loaded, a scan with its warning.
 export function importOutcome(result: DocText, target: ImportTarget): ImportOutcome {
   const text = typeof result.text === "string" ? result.text : "";
   if (result.has_text && result.kind !== "unbekannt" && result.kind !== EXPECTED_KIND[target])
-    return { load: false, notice: { msg: `⚠️ Das ist ein „${label(result.kind)}", kein ${PANE_NAME[target]}. Was soll ich tun?`, warn: true } };
+    return {
+      load: false,
+      ask: true,
+      notice: { msg: `⚠️ Das ist ein „${label(result.kind)}", kein ${PANE_NAME[target]}. Was soll ich tun?`, warn: true },
+    };
+  if (!result.has_text && text.trim() === "") return { load: false, ask: false, notice: { msg: SCAN_WITHOUT_TEXT, warn: true } };
   if (result.has_text) return { load: true, text, notice: { msg: `✓ Erkannt als „${label(result.kind)}" und geladen.`, warn: false } };
   return { load: true, text, notice: { msg: SCAN_WARNING, warn: true } };
 }

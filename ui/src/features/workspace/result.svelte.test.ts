@@ -323,3 +323,56 @@ describe("a new application while the letter call runs", () => {
     expect(resultBlock.savingNote).toBe("");
   });
 });
+
+describe("a second „Mit KI erstellen“ after the user edited", () => {
+  const generated = manualResult("Neuer Brief", "Neuer CV");
+  const relayAnswer = { status: 200, body: JSON.stringify({ content: [{ type: "tool_use", name: "bewerbung", input: generated }] }) };
+
+  beforeEach(() => {
+    window.localStorage.setItem("merovant_ki_endpoint", "http://127.0.0.1:9/ki/v1/messages");
+    workspace.cvText = "Anna Muster\nLogistikerin EFZ mit SAP-Erfahrung";
+    workspace.jobText = "Logistiker/in EFZ\nBeispiel AG";
+    workspace.report = { missing: [], implicit: [] };
+    workspace.aiResult = manualResult("Erster Brief", "Erster CV");
+  });
+
+  it.each([
+    ["the letter", () => (workspace.editLetter = "Erster Brief, von mir ergänzt"), "Du hast das Anschreiben seit der letzten Erstellung bearbeitet."],
+    ["the CV", () => (workspace.editCv = "Erster CV mit Kurs 2025"), "Du hast den Lebenslauf seit der letzten Erstellung bearbeitet."],
+  ])("asks before replacing %s; no keeps it and sends nothing", async (_, edit, question) => {
+    const invoke = installBridge({ documents_text: () => "", ai_post: () => relayAnswer, "plugin:dialog|message": () => "Nein, behalten" });
+    edit();
+    const edited = [workspace.editLetter, workspace.editCv];
+    await resultBlock.create();
+    const asked = invoke.mock.calls.filter((entry) => entry[0] === "plugin:dialog|message").map((entry) => entry[1]);
+    expect(asked).toEqual([
+      {
+        message: `${question} Ein neuer Entwurf ersetzt deine Änderungen. Trotzdem neu erstellen?`,
+        title: "Bearbeiteten Text ersetzen?",
+        kind: "warning",
+        buttons: { ok: "Ja, neu erstellen", cancel: "Nein, behalten" },
+      },
+    ]);
+    expect(invoke.mock.calls.map((entry) => entry[0])).not.toContain("ai_post");
+    expect([workspace.editLetter, workspace.editCv]).toEqual(edited);
+  });
+
+  it("replaces the edits on yes", async () => {
+    const invoke = installBridge({ documents_text: () => "", ai_post: () => relayAnswer, "plugin:dialog|message": () => "Ja, neu erstellen" });
+    workspace.editLetter = "Mein eigener Brief";
+    await resultBlock.create();
+    expect(invoke.mock.calls.map((entry) => entry[0])).toContain("ai_post");
+    expect([workspace.editLetter, workspace.editCv]).toEqual(["Neuer Brief", "Neuer CV"]);
+  });
+
+  it.each([
+    ["editors as last filled", () => {}],
+    ["an emptied editor", () => (workspace.editLetter = " ")],
+  ])("asks nothing with %s", async (_, edit) => {
+    const invoke = installBridge({ documents_text: () => "", ai_post: () => relayAnswer });
+    edit();
+    await resultBlock.create();
+    expect(invoke.mock.calls.map((entry) => entry[0])).not.toContain("plugin:dialog|message");
+    expect(workspace.editLetter).toBe("Neuer Brief");
+  });
+});

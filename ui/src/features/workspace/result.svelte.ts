@@ -3,10 +3,10 @@
 // printing, the keyword chips, the follow-up answers, the shortening proposals and the
 // re-check of the optimised CV. The tone, the flags and the re-check are not kept.
 
-import { call, message } from "../../lib/bridge";
+import { call, confirm, message } from "../../lib/bridge";
 import { errorText } from "../../lib/errors";
 import { openLink } from "../../lib/links";
-import { createLetter, recreateLetter, type FlowScreen, type GenerationResult } from "../ai";
+import { createLetter, recreateLetter, replaceDialog, replaceQuestion, type FlowScreen, type GenerationResult } from "../ai";
 import { applications } from "../applications/applications.svelte";
 import { goodLuckTexts, GOOD_LUCK_TITLE, pickRandom } from "../applications/texts";
 import { COPY_FEEDBACK_MS, feedback, SAVE_FEEDBACK_MS } from "../frame/feedback.svelte";
@@ -128,6 +128,12 @@ class ResultBlock {
     manualPanel: () => {
       workspace.manualTakeOver = true;
     },
+    // A new result refills both editors; what the user wrote there is replaced only on yes.
+    mayReplace: async () => {
+      const edited = workspace.editedEditors();
+      if (edited.length === 0) return true;
+      return confirm(replaceQuestion(edited), replaceDialog).catch(() => false);
+    },
   };
 
   // The screen for a call that starts now: it goes quiet once a new application begins.
@@ -144,6 +150,7 @@ class ResultBlock {
       manualPanel: () => {
         if (current()) this.screen.manualPanel?.();
       },
+      mayReplace: async () => (await this.screen.mayReplace!()) && current(),
     };
   }
 

@@ -3,6 +3,7 @@ import { keys } from "../../lib/keys";
 import { app } from "../frame/app.svelte";
 import { profile } from "../profile/profile.svelte";
 import { manualResult } from "./generation";
+import { SCAN_WITHOUT_TEXT } from "./panes";
 import { resultBlock } from "./result.svelte";
 import { screenMessages, workspaceScreen } from "./screen.svelte";
 import { workspace } from "./workspace.svelte";
@@ -73,6 +74,13 @@ describe("PDF import", () => {
     expect(invoke).toHaveBeenCalledWith("add_document", { src: "/tmp/cv.pdf" });
     expect(invoke).toHaveBeenCalledWith("list_documents", {});
     expect([workspaceScreen.notice?.msg, workspaceScreen.pending, app.view]).toEqual([screenMessages.addedToDocuments, null, "profil"]);
+  });
+
+  it("keeps the job pane's ad when a scanned PDF yields no text, and says so", async () => {
+    installBridge({ "plugin:dialog|open": () => "/tmp/scan.pdf", read_pdf: () => ({ text: "\f\f", pages: 2, has_text: false, kind: "unbekannt" }) });
+    workspace.jobText = AD;
+    await workspaceScreen.importPdf("job");
+    expect([workspace.jobText, workspaceScreen.notice, workspaceScreen.pending]).toEqual([AD, { msg: SCAN_WITHOUT_TEXT, warn: true }, null]);
   });
 
   it("shows a failed read and a cancelled dialog changes nothing", async () => {

@@ -101,7 +101,7 @@ class WorkspaceScreen {
       const outcome = importOutcome(result, target);
       this.notice = outcome.notice;
       if (!outcome.load) {
-        this.pending = { path, text: typeof result.text === "string" ? result.text : "", kind: result.kind, target };
+        if (outcome.ask) this.pending = { path, text: typeof result.text === "string" ? result.text : "", kind: result.kind, target };
         return;
       }
       setPane(target, outcome.text);

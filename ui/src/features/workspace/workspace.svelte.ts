@@ -3,8 +3,9 @@
 // and CV. It lives here rather than in a component so it survives a screen switch.
 //
 // What others may rely on:
-//   cvText    stored at once, and offered to the store 1200 ms after the last change once
-//             the start-up load has finished.
+//   cvText    stored at once (a storage that refuses it shows the frame's save line), and
+//             offered to the store 1200 ms after the last change once the start-up load
+//             has finished.
 //   jobText   not stored; jobUrl stored at once.
 //   report    the analysis report (AtsReport, brought into its shape) or null; setting it
 //             clears nothing else.
@@ -15,7 +16,8 @@
 //             both editors and clears the deselected keywords. The stored result is
 //             restored at start without touching the editors.
 //   editLetter, editCv   the editors, stored at once; every letter change goes to the
-//             letter check.
+//             letter check. editedEditors() names those holding text of the user's own
+//             since they were last filled (a new result would replace it).
 //   cvNote, adLoading, manualTakeOver   the CV pane's note, the job search's fetch flag, and
 //             the manual take-over panel's switch.
 //   certificatesText()   the stored certificates' text for an analysis, or null when they
@@ -26,6 +28,7 @@ import { keys } from "../../lib/keys";
 import { storageRead, storageRemove, storageWrite } from "../../lib/storage";
 import { CERTIFICATE_KINDS } from "../ai/flows";
 import { app } from "../frame/app.svelte";
+import { saves } from "../frame/saves.svelte";
 import { normaliseGeneration, pairOf, parseStoredGeneration, refillsEditors, type GenerationResult, type TextPair } from "./generation";
 import { letterCheck } from "./letterCheck.svelte";
 import { readReport, type AtsReport } from "./report";
@@ -80,7 +83,7 @@ class WorkspaceState {
   }
   set cvText(text: string) {
     this.#cvText = text;
-    storageWrite(keys.cv, text);
+    saves.storedLocally("Lebenslauf", storageWrite(keys.cv, text));
     if (!app.startupFinished) return;
     clearTimeout(this.#cvSaveTimer);
     this.#cvSaveTimer = setTimeout(() => {
@@ -133,6 +136,14 @@ class WorkspaceState {
       this.deselected = [];
       this.#lastPair = pairOf(result);
     }
+  }
+
+  // The editors whose text is not blank and not what they were last filled with.
+  editedEditors(): ("letter" | "cv")[] {
+    const edited: ("letter" | "cv")[] = [];
+    if (this.#editLetter.trim() !== "" && this.#editLetter !== (this.#lastPair?.letter ?? "")) edited.push("letter");
+    if (this.#editCv.trim() !== "" && this.#editCv !== (this.#lastPair?.cv ?? "")) edited.push("cv");
+    return edited;
   }
 
   // A change of the current result that is no new result (a shortening taken over, a

@@ -1,0 +1,214 @@
+#!/usr/bin/env python3
+"""What the user entered is kept, in the real window:
+
+- A save of the applications that the store cannot write (its file is a folder here, which
+  even a privileged user cannot write over) shows one line at the top of the screen, also
+  after further keystrokes; once the store can write again, a restart gives it the newer
+  list instead of taking its older one, and the line is gone.
+- "Löschen" in the applications log asks through the confirm dialog (answered through the
+  shell's dialog hook): "Abbrechen" keeps the record, "Ja, löschen" removes only the card
+  that was clicked of two records sharing one id.
+- A "Neuer Benutzer" that the store refuses says so on the users screen.
+- A switch to another user while local storage is nearly full stops with a message and
+  removes nothing; with room again it goes through and keeps the CV for the leaving user.
+Screenshots at 800 × 600 and 1280 × 900 land in the artefacts."""
+import json
+import shutil
+
+from harness import Desktop, check, run, wait_for
+from page_support import (as_returning_user, button, click, fill, painted, press, reload, screenshots, type_into,
+                          wait_for_text, wait_for_text_under)
+
+SAVE_FAILED = "Speichern der Bewerbungen fehlgeschlagen: Speichern fehlgeschlagen: "
+SWITCH_STOPPED = ("Benutzer wechseln fehlgeschlagen: Der lokale Speicher ist voll, deine Texte (Lebenslauf, Anschreiben, "
+                  "CV-Formular …) liessen sich nicht beiseitelegen. Es wurde nichts entfernt.")
+
+
+def main_text(page):
+    return page.run("return document.querySelector('main')?.innerText ?? ''")
+
+
+def storage(page):
+    return page.run("return Object.fromEntries(Object.keys(localStorage).map((key) => [key, localStorage.getItem(key)]))")
+
+
+def save_lines(page):
+    return page.run("return [...document.querySelectorAll('#save-failures .status')].map((line) => line.textContent)")
+
+
+def active_slug(page):
+    users = page.invoke("list_users").get("ok") or []
+    return next((user["slug"] for user in users if user["active"]), None)
+
+
+def applications_file(desktop, slug):
+    return desktop.home.documents / "Merovant" / "Benutzer" / slug / "Bewerbungen.json"
+
+
+def record(number, **fields):
+    entry = {"id": str(1767225600000 + number), "titel": f"Stelle {number}", "datum": "5.1.2026", "job": "",
+             "status": "beworben", "art": "Elektronisch (Online/E-Mail)", "anschreiben": "", "cv_optimiert": ""}
+    entry.update(fields)
+    return entry
+
+
+def seed(page, records):
+    """The list in the store and in local storage, as after a restart; opens the log."""
+    text = json.dumps(records, ensure_ascii=False)
+    check("ok" in page.invoke("save_app_data", {"name": "Bewerbungen", "json": text}), "the store takes the seeded list")
+    as_returning_user(page)
+    page.run("localStorage.setItem('merovant_bewerbungen', arguments[0])", text)
+    check(bool(reload(page)), "the page comes back after the reload")
+    page.click("[data-view=bewerbungen]")
+    wait_for_text(page, f"📁 Meine Bewerbungen ({len(records)})", where=main_text)
+
+
+def open_log(page, count):
+    wait_for(lambda: page.run("return !!document.querySelector('nav [data-view=bewerbungen]')"), 30)
+    page.click("[data-view=bewerbungen]")
+    return wait_for_text(page, f"📁 Meine Bewerbungen ({count})", where=main_text)
+
+
+def failed_save_and_restart(desktop, page):
+    slug = active_slug(page)
+    stored_file = applications_file(desktop, slug)
+    older = [record(1, titel="Alte Stelle")]
+    seed(page, older)
+
+    # The store cannot write the file any more, as with a full disk.
+    stored_file.unlink()
+    stored_file.mkdir()
+    (stored_file / "blockiert").write_text("")
+    click(page, button("➕ Manuell"))
+    type_into(page, "//label[contains(., 'Firma')]/input", "Neu AG")
+    type_into(page, "//label[contains(., 'Stellenbezeichnung')]/input", "Köchin")
+    click(page, button("Speichern"))
+    check(bool(wait_for_text(page, "📁 Meine Bewerbungen (2)", where=main_text)), "the new application is in the log")
+    lines = wait_for(lambda: (lambda shown: shown if shown and shown[0].startswith(SAVE_FAILED) else None)(save_lines(page)), 30)
+    check(bool(lines) and len(lines) == 1, f"the failed save shows one line ({save_lines(page)})")
+    first = save_lines(page)
+    check(storage(page).get("merovant_unsaved") == '["Bewerbungen"]', "the page notes that the store's list is older")
+
+    # Every keystroke in the details saves again and fails again: the line stays one line.
+    click(page, "(//article)[1]" + button("🏢 Firma/Kontakt"))
+    type_into(page, "(//article)[1]//input[@aria-label='Adresse']", "Bahnhofstrasse 1")
+    wait_for(lambda: "Bahnhofstrasse 1" in (storage(page).get("merovant_bewerbungen") or ""), 30)
+    check(save_lines(page) == first, f"further failed saves leave the one line as it was ({save_lines(page)})")
+    screenshots(page, "save-failed", "window.scrollTo(0, 0)")
+    page.call("POST", "/window/rect", {"width": 800, "height": 600})
+    wait_for(lambda: page.run("return window.innerWidth") <= 800, 30)
+    page.run("window.scrollTo(0, document.body.scrollHeight)")
+    painted(page)
+    check(page.run("const box = document.querySelector('#save-failures').getBoundingClientRect();"
+                   "return window.scrollY > 100 && box.top >= 0 && box.top < 40"),
+          "the line stays in sight when the user scrolls down")
+    page.screenshot("save-failed-scrolled-800x600")
+    page.call("POST", "/window/rect", {"width": 1280, "height": 900})
+
+    # The disk has room again; the store still holds its older list when the program restarts.
+    shutil.rmtree(stored_file)
+    stored_file.write_text(json.dumps(older, ensure_ascii=False))
+    page.close_window()
+    desktop.exit_code()
+    page.end()
+    page = desktop.start()
+    written = wait_for(lambda: "Neu AG" in stored_file.read_text(encoding="utf-8"), 30)
+    check(bool(written), "the restart gives the store the newer local list")
+    saved = json.loads(stored_file.read_text(encoding="utf-8"))
+    check([entry["titel"] for entry in saved] == ["Köchin", "Alte Stelle"] and saved[0].get("adresse") == "Bahnhofstrasse 1",
+          f"with the new application and its address ({saved})")
+    check(bool(open_log(page, 2)), "the log shows both applications after the restart")
+    check(wait_for(lambda: "merovant_unsaved" not in storage(page), 30), "the note of the older store list is gone")
+    check(save_lines(page) == [], "no save line shows once the save went through")
+    return page
+
+
+def delete_with_question(desktop, page):
+    twins = [record(9, titel="Zwilling A"), record(9, titel="Zwilling B"), record(8)]
+    seed(page, twins)
+    second = "(//article)[2]" + button("Löschen")
+    start = len(desktop.dialogs.log())
+    desktop.dialogs.answer("Abbrechen")
+    click(page, second)
+    log = desktop.dialogs.wait_for_log(start + 1)[start:]
+    check(bool(log) and log[0]["dialog"] == "message" and log[0]["title"] == "Bewerbung löschen?"
+          and log[0]["kind"] == "warning" and log[0]["buttons"] == ["Ja, löschen", "Abbrechen"]
+          and log[0]["message"] == "Bewerbung „Zwilling B“ aus deiner Liste löschen? Sie fehlt danach auch im RAV-Nachweis.",
+          f"„Löschen“ asks first ({log[:1]})")
+    check(bool(wait_for_text(page, "📁 Meine Bewerbungen (3)", where=main_text)), "„Abbrechen“ keeps the record")
+
+    desktop.dialogs.answer("Ja, löschen")
+    click(page, second)
+    desktop.dialogs.wait_for_log(start + 2)
+    check(bool(wait_for_text(page, "📁 Meine Bewerbungen (2)", where=main_text)), "„Ja, löschen“ removes it")
+    titles = [entry["titel"] for entry in json.loads(storage(page).get("merovant_bewerbungen") or "[]")]
+    check(titles == ["Zwilling A", "Stelle 8"], f"only the clicked one of the two records sharing an id is gone ({titles})")
+
+
+def fill_storage(page):
+    """Fills local storage up to its quota with keys of no meaning to the page; their count,
+    or None when the storage takes 64 MB without refusing."""
+    return page.run(
+        "let parts = 0; let total = 0;"
+        "for (let chunk = 1 << 20; chunk >= 256; chunk >>= 1) {"
+        "  for (;;) {"
+        "    if (total > 32 * (1 << 20)) return null;"
+        "    try { localStorage.setItem('e2e_filler_' + parts, 'f'.repeat(chunk)); parts++; total += chunk; }"
+        "    catch { break; }"
+        "  }"
+        "}"
+        "return parts;")
+
+
+def users(desktop, page):
+    page.click("[data-view=benutzer]")
+    check(bool(wait_for(lambda: page.run("return document.querySelectorAll('.user').length") == 1, 30)),
+          "the users screen lists the one account")
+    anna = active_slug(page)
+    # A file where the new user's folder would go: the store cannot create the account.
+    blocker = desktop.home.documents / "Merovant" / "Benutzer" / "dora"
+    blocker.write_text("")
+    fill(page, "#new-user", "Dora")
+    press(page, ".create button", "Neuer Benutzer")
+    check(wait_for_text_under(page, "#users-status", "Benutzer anlegen fehlgeschlagen: "),
+          "a refused „Neuer Benutzer“ says so on the users screen")
+    screenshots(page, "users-create-failed")
+    blocker.unlink()
+    fill(page, "#new-user", "Bert")
+    press(page, ".create button", "Neuer Benutzer")
+    check(bool(wait_for(lambda: page.run("return !!document.querySelector('.user[data-user=bert]')"), 30)),
+          "a second user appears")
+    check(wait_for(lambda: page.run("return !document.querySelector('#users-status')"), 30),
+          "the failure goes with the next try")
+
+    cv = "Anna Beispiel\nKöchin EFZ\n" + "Berufserfahrung und Kurse. " * 8000
+    page.run("localStorage.setItem('merovant_cv', arguments[0]); localStorage.setItem('merovant_edit_letter', 'Brief')", cv)
+    parts = fill_storage(page)
+    check(parts is not None, f"local storage has a quota to fill ({parts} parts)")
+    before = {key: value for key, value in storage(page).items() if key.startswith("merovant_")}
+    page.click(".user[data-user=bert] .pick")
+    check(wait_for_text_under(page, "#users-status", SWITCH_STOPPED), "the switch stops with a message")
+    after = {key: value for key, value in storage(page).items() if key.startswith("merovant_")}
+    check(after == before, "nothing of the leaving user's copies is removed or added")
+    check(active_slug(page) == anna, "the store did not switch")
+    screenshots(page, "users-switch-stopped")
+
+    page.run("Object.keys(localStorage).filter((key) => key.startsWith('e2e_filler_')).forEach((key) => localStorage.removeItem(key))")
+    check(bool(reload(page, lambda: page.click(".user[data-user=bert] .pick"))), "with room again the switch reloads the page")
+    stored = storage(page)
+    check(stored.get(f"merovant_u_{anna}_cv") == cv and "merovant_cv" not in stored,
+          "the CV is kept for the leaving user and gone from the working copies")
+    check(active_slug(page) == "bert", "Bert is the active user")
+
+
+def test(desktop: Desktop):
+    page = desktop.start()
+    page.call("POST", "/window/rect", {"width": 1280, "height": 900})
+    page = failed_save_and_restart(desktop, page)
+    delete_with_question(desktop, page)
+    users(desktop, page)
+    page.end()
+
+
+if __name__ == "__main__":
+    run(test)
