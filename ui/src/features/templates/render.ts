@@ -20,12 +20,14 @@ export interface CvLayout {
 }
 
 export function cvLayout(cv: string, profil: ProfileFields, fromText: boolean): CvLayout {
-  if (fromText) {
+  const profileHeader = headerFromProfile(profil);
+  // A profile without a name would print a CV without one; the text's own header stands in.
+  if (fromText || profileHeader.name === "") {
     const { header, body } = headerFromText(cv);
     return { header, groups: groupBlocks(parseCv(body)) };
   }
   // The parser drops the text's own header block, so the profile's header stands alone.
-  return { header: headerFromProfile(profil), groups: groupBlocks(parseCv(cv)) };
+  return { header: profileHeader, groups: groupBlocks(parseCv(cv)) };
 }
 
 export const CV_PLACEHOLDER = "Noch kein optimierter Lebenslauf — erst „Mit KI erstellen\".";

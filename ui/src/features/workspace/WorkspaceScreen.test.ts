@@ -1,5 +1,7 @@
 import { fireEvent, render, screen } from "@testing-library/svelte";
+import { tick } from "svelte";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { profile } from "../profile/profile.svelte";
 import { manualResult } from "./generation";
 import { letterCheck } from "./letterCheck.svelte";
 import { nextSteps } from "./report";
@@ -36,6 +38,7 @@ beforeEach(() => {
   workspaceScreen.newApplication();
   workspace.cvText = "";
   workspaceScreen.interviewOpen = false;
+  profile.record = {};
 });
 afterEach(() => {
   vi.restoreAllMocks();
@@ -105,6 +108,29 @@ describe("workspace screen", () => {
     expect(container.querySelectorAll(".layer mark")).toHaveLength(0);
     const fix = screen.getByRole("button", { name: "✓ automatisch korrigieren („kann gut im Team“)" });
     expect((fix as HTMLButtonElement).disabled).toBe(true);
+  });
+
+  it("heads the CV preview with the profile's name and contacts instead of the text's", () => {
+    profile.record = { vorname: "Lea", nachname: "Profil", email: "lea@example.ch" };
+    workspace.aiResult = manualResult("Brief", "Anna Muster\nanna@example.ch\n\nKURZPROFIL\nKauffrau.");
+    const { container } = render(WorkspaceScreen);
+    const preview = container.querySelector("#cv-print-area")!;
+    expect(preview.querySelector(".cv-name")?.textContent?.trim()).toBe("Lea Profil");
+    expect([...preview.querySelectorAll(".cv-contact")].map((line) => line.textContent)).toEqual(["lea@example.ch"]);
+    expect(preview.textContent).not.toContain("Anna Muster");
+  });
+
+  it("prints every template under the profile's header", async () => {
+    // The sheet waits for two frames before it prints; these never come, so it stays.
+    vi.stubGlobal("requestAnimationFrame", () => 0);
+    profile.record = { vorname: "Lea", nachname: "Profil" };
+    workspace.aiResult = manualResult("Brief", "Anna Muster\n\nKURZPROFIL\nKauffrau.");
+    const { container } = render(WorkspaceScreen);
+    await fireEvent.click(screen.getByRole("button", { name: /Alle \d+ drucken/ }));
+    await tick();
+    const pages = [...container.querySelectorAll("#cv-all-print-area .cv-name")].map((name) => name.textContent?.trim());
+    expect(pages.length).toBeGreaterThan(50);
+    expect(new Set(pages)).toEqual(new Set(["Lea Profil"]));
   });
 
   it("shows repeated AI options and repeated requested documents instead of failing", () => {

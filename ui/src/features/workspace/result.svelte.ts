@@ -267,7 +267,6 @@ class ResultBlock {
       cv: this.cv(),
       profil: profile.record,
       foto: templates.photo ? profile.field("foto") : "",
-      headerFromText: true,
     });
   }
 
