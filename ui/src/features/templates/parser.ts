@@ -3,7 +3,7 @@
 // paragraphs. The AI prompts ask for this form, the CV maker writes it and the samples
 // follow it; the renderers lay it out and the page estimate counts it.
 
-import { shownInHeader } from "./personalData";
+import { everyHeaderKind, shownInHeader, type HeaderKind } from "./personalData";
 
 export type CvBlock =
   | { type: "h"; text: string }
@@ -74,7 +74,8 @@ export function splitLines(text: string): string[] {
 
 const bulletPattern = /^[-•–*]\s+([\s\S]*)$/;
 
-export function parseCv(text: string): CvBlock[] {
+// `shown`: what the CV's header shows, which a personal-data section need not repeat.
+export function parseCv(text: string, shown: ReadonlySet<HeaderKind> = everyHeaderKind): CvBlock[] {
   let lines = splitLines(text);
   const first = lines.findIndex((line) => line.trim() !== "" && isHeading(line));
   if (first > 0) lines = lines.slice(first);
@@ -94,7 +95,7 @@ export function parseCv(text: string): CvBlock[] {
     }
     const trimmed = line.trim();
     if (personal !== null) {
-      if (shownInHeader(bulletPattern.exec(trimmed)?.[1] ?? trimmed)) continue;
+      if (shownInHeader(bulletPattern.exec(trimmed)?.[1] ?? trimmed, shown)) continue;
       if (!personal.shown) blocks.push({ type: "h", text: personal.heading });
       personal.shown = true;
     }

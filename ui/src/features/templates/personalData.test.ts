@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { shownInHeader } from "./personalData";
+import { headerKinds, shownInHeader, type HeaderKind } from "./personalData";
 
-describe("shownInHeader", () => {
+describe("shownInHeader, with a header that shows every kind", () => {
   const cases: [string, boolean][] = [
     ["Name: Anna Muster", true],
     ["Adresse: Bahnhofstrasse 1, 8000 Zürich", true],
@@ -38,5 +38,35 @@ describe("shownInHeader", () => {
   ];
   it.each(cases)("%j → %s", (line, shown) => {
     expect(shownInHeader(line)).toBe(shown);
+  });
+});
+
+describe("shownInHeader, with a header that shows some kinds", () => {
+  const cases: [string, HeaderKind[], boolean][] = [
+    ["Geburtsdatum: 01.02.1990", ["name", "address"], false],
+    ["Adresse: Bahnhofstrasse 1, 8000 Zürich", ["address"], true],
+    ["Telefon / E-Mail: 079 000 00 00 / anna@example.ch", ["phone"], false],
+    ["Telefon / E-Mail: 079 000 00 00 / anna@example.ch", ["phone", "email"], true],
+    ["Name: Anna Muster", [], false],
+  ];
+  it.each(cases)("%j with %j → %s", (line, kinds, shown) => {
+    expect(shownInHeader(line, new Set(kinds))).toBe(shown);
+  });
+});
+
+describe("headerKinds", () => {
+  const cases: [string, string[], HeaderKind[]][] = [
+    ["", [], []],
+    ["Anna Muster", ["Bahnhofstrasse 1 · 8000 Zürich · Tel: +41 79 000 00 00 · anna@example.ch"], ["name", "address", "phone", "email"]],
+    // The profile's header lines.
+    [
+      "Lea Profil",
+      ["Via Nassa 5a  ·  6900 Lugano  ·  Tel. 091 000 00 00  ·  linkedin.com/in/lea", "Geburtsdatum: 1.2.1990  ·  Bewilligung: B"],
+      ["name", "address", "phone", "linkedin", "birth", "permit"],
+    ],
+    ["Anna Muster", ["Zivilstand: ledig · Kat. B"], ["name"]],
+  ];
+  it.each(cases)("%j %j", (name, contacts, kinds) => {
+    expect([...headerKinds(name, contacts)].sort()).toEqual([...kinds].sort());
   });
 });
