@@ -1,5 +1,4 @@
 import { fireEvent, render, screen } from "@testing-library/svelte";
-import { tick } from "svelte";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { profile } from "../profile/profile.svelte";
 import { manualResult } from "./generation";
@@ -118,19 +117,6 @@ describe("workspace screen", () => {
     expect(preview.querySelector(".cv-name")?.textContent?.trim()).toBe("Lea Profil");
     expect([...preview.querySelectorAll(".cv-contact")].map((line) => line.textContent)).toEqual(["lea@example.ch"]);
     expect(preview.textContent).not.toContain("Anna Muster");
-  });
-
-  it("prints every template under the profile's header", async () => {
-    // The sheet waits for two frames before it prints; these never come, so it stays.
-    vi.stubGlobal("requestAnimationFrame", () => 0);
-    profile.record = { vorname: "Lea", nachname: "Profil" };
-    workspace.aiResult = manualResult("Brief", "Anna Muster\n\nKURZPROFIL\nKauffrau.");
-    const { container } = render(WorkspaceScreen);
-    await fireEvent.click(screen.getByRole("button", { name: /Alle \d+ drucken/ }));
-    await tick();
-    const pages = [...container.querySelectorAll("#cv-all-print-area .cv-name")].map((name) => name.textContent?.trim());
-    expect(pages.length).toBeGreaterThan(50);
-    expect(new Set(pages)).toEqual(new Set(["Lea Profil"]));
   });
 
   it("shows repeated AI options and repeated requested documents instead of failing", () => {

@@ -4,6 +4,8 @@ import { goodLuckTexts } from "../applications/texts";
 import { feedback } from "../frame/feedback.svelte";
 import { popup } from "../frame/popup.svelte";
 import { profile } from "../profile/profile.svelte";
+import { allTemplatesSheet } from "../templates/allTemplates.svelte";
+import { cvLayout } from "../templates/render";
 import { manualResult } from "./generation";
 import { defaultResultDeps, feedbackKeys, resultBlock, type ResultDeps } from "./result.svelte";
 import { workspace } from "./workspace.svelte";
@@ -309,5 +311,28 @@ describe("a new application while the letter call runs", () => {
     resultBlock.savingNote = '✓ Gespeichert — 2 PDF(s) im Ordner „Bewerbungen-PDF" abgelegt.';
     resultBlock.clear();
     expect(resultBlock.savingNote).toBe("");
+  });
+});
+
+describe("printing every template", () => {
+  it("heads every template with the profile's name, as the sheet stands when the print runs", async () => {
+    vi.stubGlobal("requestAnimationFrame", (frame: FrameRequestCallback) => {
+      frame(0);
+      return 0;
+    });
+    let header = "";
+    installBridge({
+      "plugin:print|print": () => {
+        const options = allTemplatesSheet.options!;
+        header = cvLayout(options.cv, options.profil ?? {}, options.headerFromText ?? false).header.name;
+        return "printed";
+      },
+    });
+    profile.record = { vorname: "Lea", nachname: "Profil" };
+    workspace.aiResult = manualResult("Brief", "Anna Muster\n\nKURZPROFIL\nKauffrau.");
+    await resultBlock.printAll();
+    vi.unstubAllGlobals();
+    expect(header).toBe("Lea Profil");
+    expect(allTemplatesSheet.options).toBeNull();
   });
 });
