@@ -23,7 +23,7 @@ import shutil
 import subprocess
 
 from harness import Desktop, check, run, wait_for
-from page_support import as_returning_user, open_view, press, reload, shown
+from page_support import as_returning_user, open_view, press, reload, screenshots, shown
 
 # A CSS centimetre as the web view prints it (0.8 pt to a CSS pixel), and the margins that
 # every page keeps: CVs and letters 1.4 cm at head and foot and 1.5 cm at the sides, the RAV
@@ -158,6 +158,7 @@ def veskor_terms(desktop, cv_pdf):
 
 def built_in_templates(desktop, page, prints):
     seed(page, LONG_CV, "", "klassisch")
+    screenshots(page, "workspace-cv-preview", "document.getElementById('cv-print-area').scrollIntoView({block: 'start'})")
     ids = page.run("return [...document.querySelectorAll('[data-template]')].map((card) => card.dataset.template).slice(0, 8)")
     check(ids == ["klassisch", "modern", "kompakt", "elegant", "serioes", "minimal", "frisch", "premium"],
           f"the picker offers the eight built-in templates first ({ids})")
