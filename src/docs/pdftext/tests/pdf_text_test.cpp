@@ -121,7 +121,8 @@ TEST(PdfText, SpellsOutTheLatinLigaturesAndNothingElse)
                               "<80> <FB00> <81> <FB01> <82> <FB02> <83> <FB03> <84> <FB04> <85> <FB05> <86> <FB06> "
                               "<87> <FB13> <88> <0133> endbfchar endcmap CMapName currentdict /CMap defineresource "
                               "pop end end";
-    auto const line = std::string("MS O\x83") + "ce, O\x80" + "erten \x81x \x82ink Ba\x84" + "e Fe\x85 Kun\x86 \x87 \x88";
+    auto const line
+        = std::string("MS O\x83") + "ce, O\x80" + "erten \x81x \x82ink Ba\x84" + "e Fe\x85 Kun\x86 \x87 \x88";
     auto const pdf = merovant::testing::pdf_with_pages({ merovant::testing::pdf_text_lines({ line }) }, {},
         { "<< /Length " + std::to_string(table.size()) + " >>\nstream\n" + table + "\nendstream" },
         merovant::testing::PdfFontEncoding::Standard, {}, "/ToUnicode 6 0 R ");
