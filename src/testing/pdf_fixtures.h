@@ -59,10 +59,11 @@ inline std::string pdf_text_lines(std::vector<std::string> const& lines, PdfText
 // cross-reference table so no reader has to repair it. `extra_objects` are added as they
 // are after the pages, referenced by nothing (a photo's image stream, for instance) unless
 // `extra_resources`, entries added to every page's resource dictionary, name them: the first
-// extra object is number 4 + 2 × the number of pages.
+// extra object is number 4 + 2 × the number of pages. `font_entries` are added to the font's
+// dictionary (a /ToUnicode table among the extra objects, for instance).
 inline std::string pdf_with_pages(std::vector<std::string> const& content_streams, PdfPageSize size = {},
     std::vector<std::string> const& extra_objects = {}, PdfFontEncoding encoding = PdfFontEncoding::Standard,
-    std::string const& extra_resources = {})
+    std::string const& extra_resources = {}, std::string const& font_entries = {})
 {
     // Objects 1 to 3 are the catalog, the page tree and the font; each page then takes two
     // numbers, its page object and its content stream.
@@ -73,9 +74,8 @@ inline std::string pdf_with_pages(std::vector<std::string> const& content_stream
     std::vector<std::string> objects;
     objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
     objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(content_streams.size()) + " >>");
-    objects.push_back(encoding == PdfFontEncoding::WinAnsi
-            ? "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"
-            : "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    objects.push_back(std::string("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica ")
+        + (encoding == PdfFontEncoding::WinAnsi ? "/Encoding /WinAnsiEncoding " : "") + font_entries + ">>");
     auto const media_box = "[0 0 " + std::to_string(size.width) + " " + std::to_string(size.height) + "]";
     for (std::size_t index = 0; index < content_streams.size(); ++index) {
         auto const& content = content_streams[index];

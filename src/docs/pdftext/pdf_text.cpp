@@ -42,6 +42,29 @@ std::string page_text(poppler::page const& page)
     return text;
 }
 
+// The Latin compatibility ligatures U+FB00 to U+FB06 spelled out in their letters: a PDF
+// from a typesetting program may carry "Oﬃce" in its text layer, which neither a job ad
+// nor a word list spells that way. Nothing else of the text changes. Works on valid UTF-8,
+// where the three bytes EF AC 80 to EF AC 86 are exactly these characters.
+std::string spell_out_ligatures(std::string const& text)
+{
+    static constexpr std::array<std::string_view, 7> letters { "ff", "fi", "fl", "ffi", "ffl", "st", "st" };
+    std::string spelled;
+    spelled.reserve(text.size());
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        if (index + 2 < text.size() && text[index] == '\xEF' && text[index + 1] == '\xAC') {
+            auto const last = static_cast<unsigned char>(text[index + 2]);
+            if (last >= 0x80 && last <= 0x86) {
+                spelled += letters.at(last - 0x80);
+                index += 2;
+                continue;
+            }
+        }
+        spelled += text[index];
+    }
+    return spelled;
+}
+
 std::expected<std::string, std::string> text_layer(std::string const& bytes)
 {
     silence_poppler();
@@ -64,7 +87,7 @@ std::expected<std::string, std::string> text_layer(std::string const& bytes)
         if (page)
             text += page_text(*page);
     }
-    return unicode::repair_utf8(text);
+    return spell_out_ligatures(unicode::repair_utf8(text));
 }
 
 template<std::size_t Count>

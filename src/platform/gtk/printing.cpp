@@ -19,6 +19,11 @@ constexpr char failure_prefix[] = "Drucken fehlgeschlagen: ";
 constexpr auto file_write_limit = std::chrono::seconds(120);
 constexpr unsigned file_check_interval_ms = 25;
 
+// The margins of every printed page, in points: 1.4 cm at head and foot upright and 1.2 cm
+// all round across, as a print without margins draws a CSS centimetre (30.24 pt).
+constexpr double upright_head_margin = 42.34;
+constexpr double across_margin = 36.30;
+
 struct Job {
     Printer::Done done;
     bool* busy = nullptr;
@@ -34,15 +39,24 @@ GtkPageSetup* a4_page_setup(Orientation orientation)
     GtkPageSetup* setup = gtk_page_setup_new();
     GtkPaperSize* a4 = gtk_paper_size_new(GTK_PAPER_NAME_A4);
     gtk_page_setup_set_paper_size(setup, a4);
-    gtk_paper_size_free(a4);
     gtk_page_setup_set_orientation(
         setup, orientation == Orientation::Landscape ? GTK_PAGE_ORIENTATION_LANDSCAPE : GTK_PAGE_ORIENTATION_PORTRAIT);
-    // The page's print areas carry their own padding; without margins the web view adds
-    // no header or footer lines either.
-    gtk_page_setup_set_top_margin(setup, 0, GTK_UNIT_POINTS);
-    gtk_page_setup_set_bottom_margin(setup, 0, GTK_UNIT_POINTS);
-    gtk_page_setup_set_left_margin(setup, 0, GTK_UNIT_POINTS);
-    gtk_page_setup_set_right_margin(setup, 0, GTK_UNIT_POINTS);
+    // A padding of the page's own would frame the first page only. The web view lays a
+    // print out 1.25 CSS pixels to a point of the paper's width and draws its pages in the
+    // paper's proportions, shrunk to the width between the side margins: upright, sides in
+    // the paper's proportions to the head leave the foot the head's margin; across, where
+    // the shrunk width leaves out the head and foot margins, all four are alike. The page's
+    // print areas zoom back to the scale of a print without margins and pad their sides.
+    double head = upright_head_margin;
+    double side = upright_head_margin * gtk_paper_size_get_width(a4, GTK_UNIT_POINTS)
+        / gtk_paper_size_get_height(a4, GTK_UNIT_POINTS);
+    if (orientation == Orientation::Landscape)
+        head = side = across_margin;
+    gtk_paper_size_free(a4);
+    gtk_page_setup_set_top_margin(setup, head, GTK_UNIT_POINTS);
+    gtk_page_setup_set_bottom_margin(setup, head, GTK_UNIT_POINTS);
+    gtk_page_setup_set_left_margin(setup, side, GTK_UNIT_POINTS);
+    gtk_page_setup_set_right_margin(setup, side, GTK_UNIT_POINTS);
     return setup;
 }
 

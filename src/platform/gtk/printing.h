@@ -42,10 +42,11 @@ struct FileStamp {
 // file that `before` describes.
 [[nodiscard]] bool print_file_complete(std::filesystem::path const& file, std::optional<FileStamp> const& before);
 
-// Prints the page as it stands through the web view's print operation, on A4 with zero
-// margins and the orientation in the page setup: the web view takes neither page size nor
-// margins from the page's style sheet, and window.print() tells the page neither when the
-// print is done nor that it was cancelled. Through the print dialog, or into the test
+// Prints the page as it stands through the web view's print operation, on A4 with the
+// margins of the page's prints and the orientation in the page setup (upright 42.34 pt at
+// head and foot and 29.93 pt at the sides, across 36.3 pt all round): the web view takes
+// neither page size nor margins from the page's style sheet, and window.print() tells the
+// page neither when the print is done nor that it was cancelled. Through the print dialog, or into the test
 // hooks' print folder without one. One print runs at a time.
 class Printer {
 public:

@@ -111,6 +111,28 @@ TEST(PdfText, ReadsAPdfCutOffAtTheEndAsFarAsItGoes)
         EXPECT_TRUE(doc.error().starts_with("PDF-Text-Extraktion fehlgeschlagen: ")) << doc.error();
 }
 
+TEST(PdfText, SpellsOutTheLatinLigaturesAndNothingElse)
+{
+    // A text layer as typesetting programs write it: single codes of the font that its
+    // /ToUnicode table maps to ligature characters, U+FB00 to U+FB06 and, as controls, the
+    // Armenian ligature U+FB13 and the Dutch ĳ (U+0133), which stay as they are.
+    std::string const table = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Ligatures def "
+                              "/CMapType 2 def 1 begincodespacerange <00> <FF> endcodespacerange 9 beginbfchar "
+                              "<80> <FB00> <81> <FB01> <82> <FB02> <83> <FB03> <84> <FB04> <85> <FB05> <86> <FB06> "
+                              "<87> <FB13> <88> <0133> endbfchar endcmap CMapName currentdict /CMap defineresource "
+                              "pop end end";
+    auto const line
+        = std::string("MS O\x83") + "ce, O\x80" + "erten \x81x \x82ink Ba\x84" + "e Fe\x85 Kun\x86 \x87 \x88";
+    auto const pdf = merovant::testing::pdf_with_pages({ merovant::testing::pdf_text_lines({ line }) }, {},
+        { "<< /Length " + std::to_string(table.size()) + " >>\nstream\n" + table + "\nendstream" },
+        merovant::testing::PdfFontEncoding::Standard, {}, "/ToUnicode 6 0 R ");
+    TemporaryFolder folder;
+    merovant::testing::write_file(folder / "ligatures.pdf", pdf);
+    auto doc = docs::extract_pdf_text(folder / "ligatures.pdf");
+    ASSERT_TRUE(doc) << doc.error();
+    EXPECT_EQ(std::string(unicode::trim(doc->text)), "MS Office, Offerten fix flink Baffle Fest Kunst \uFB13 \u0133");
+}
+
 TEST(PdfText, UsableTextNeedsMoreThanFiftyLettersOrDigits)
 {
     TemporaryFolder folder;

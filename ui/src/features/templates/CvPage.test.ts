@@ -34,12 +34,21 @@ describe("CvPage", () => {
     expect(heading.style.color).toBe("rgb(194, 65, 12)");
   });
 
-  it("shows no header from an empty profile, only the photo", () => {
-    const { container } = render(CvPage, { cv, profil: {}, foto: "data:image/jpeg;base64,AAAA" });
-    expect(container.querySelector(".cv-name")).toBeNull();
-    expect(container.querySelectorAll(".cv-contact")).toHaveLength(0);
+  it("takes the header from the profile and drops the text's own", () => {
+    const profil = { vorname: "Lea", nachname: "Profil", plzort: "3000 Bern" };
+    const { container } = render(CvPage, { cv, profil, foto: "data:image/jpeg;base64,AAAA" });
+    expect(container.querySelector(".cv-name")?.textContent?.trim()).toBe("Lea Profil");
+    expect([...container.querySelectorAll(".cv-contact")].map((line) => line.textContent)).toEqual(["3000 Bern"]);
     expect(container.querySelector(".cv-photo")?.getAttribute("src")).toBe("data:image/jpeg;base64,AAAA");
     expect(container.querySelector("h2")?.textContent?.trim()).toBe("KURZPROFIL");
+  });
+
+  // A CV without a name is no CV: the text's header stands in for a profile without one.
+  it.each([{}, { vorname: " ", adresse: "Profilweg 1" }])("takes the text's header from the profile %j", (profil) => {
+    const { container } = render(CvPage, { cv, profil });
+    expect(container.querySelector(".cv-name")?.textContent?.trim()).toBe("Anna <b>Muster</b>");
+    expect(container.querySelectorAll(".cv-contact")).toHaveLength(2);
+    expect(container.textContent).not.toContain("Profilweg");
   });
 
   it("shows the placeholder under the header when the body is empty", () => {

@@ -55,12 +55,64 @@ describe("parseCv", () => {
     ]);
   });
 
-  it("skips personal-data sections until the next heading", () => {
+  it("drops a personal-data section that the header shows whole, up to the next heading", () => {
     const text = "kontakt:\nBahnhofstrasse 1\nanna@example.ch\nSPRACHEN\nDeutsch: Muttersprache";
     expect(parseCv(text)).toEqual([
       { type: "h", text: "SPRACHEN" },
       { type: "p", text: "Deutsch: Muttersprache" },
     ]);
+  });
+
+  const personalSections: [string, string, CvBlock[]][] = [
+    [
+      "a truck driver's licence and civil status stay under the heading",
+      [
+        "Marco Beispiel",
+        "PERSÖNLICHE DATEN",
+        "Adresse: Industriestrasse 4, 4600 Olten",
+        "Geburtsdatum: 12.03.1985",
+        "Führerausweis: Kat. B, BE, C",
+        "Nationalität: Schweiz",
+        "• Zivilstand: verheiratet, 2 Kinder",
+        "BERUFSERFAHRUNG",
+        "2015 – heute | Chauffeur Kat. C | Transport AG, Olten",
+      ].join("\n"),
+      [
+        { type: "h", text: "PERSÖNLICHE DATEN" },
+        { type: "p", text: "Führerausweis: Kat. B, BE, C" },
+        { type: "li", text: "Zivilstand: verheiratet, 2 Kinder" },
+        { type: "h", text: "BERUFSERFAHRUNG" },
+        {
+          type: "entry",
+          text: "2015 – heute | Chauffeur Kat. C | Transport AG, Olten",
+          zeit: "2015 – heute",
+          rolle: "Chauffeur Kat. C",
+          firma: "Transport AG, Olten",
+        },
+      ],
+    ],
+    [
+      "every heading of the four counts, with its trailing colon removed",
+      "PERSONALIEN:\nTel. 079 000 00 00\nHeimatort: Bern\nPersönliche Angaben\nE-Mail: a@b.ch\nMilitär: Dienst geleistet",
+      [
+        { type: "h", text: "PERSONALIEN" },
+        { type: "p", text: "Heimatort: Bern" },
+        { type: "h", text: "Persönliche Angaben" },
+        { type: "p", text: "Militär: Dienst geleistet" },
+      ],
+    ],
+    [
+      "a line the header shows after a kept one is still dropped",
+      "KONTAKT\nFührerausweis B\nanna@example.ch\nVia Nassa 5a",
+      [
+        { type: "h", text: "KONTAKT" },
+        { type: "p", text: "Führerausweis B" },
+        { type: "p", text: "Via Nassa 5a" },
+      ],
+    ],
+  ];
+  it.each(personalSections)("in a personal-data section, %s", (_label, text, blocks) => {
+    expect(parseCv(text)).toEqual(blocks);
   });
 
   it("reads CR LF line ends and removes one trailing colon of a heading", () => {

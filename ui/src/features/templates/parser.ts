@@ -3,6 +3,8 @@
 // paragraphs. The AI prompts ask for this form, the CV maker writes it and the samples
 // follow it; the renderers lay it out and the page estimate counts it.
 
+import { everyHeaderKind, shownInHeader, type HeaderKind } from "./personalData";
+
 export type CvBlock =
   | { type: "h"; text: string }
   | { type: "entry"; text: string; zeit: string; rolle: string; firma: string }
@@ -41,7 +43,7 @@ const headingWords = new Set([
   "projekte",
 ]);
 
-// Sections whose content the header already shows.
+// Sections whose content the header mostly shows: only their other lines stay.
 const personalDataHeadings = new Set(["persönliche daten", "persönliche angaben", "kontakt", "personalien"]);
 
 const MAX_CAPITALS_HEADING = 32;
@@ -72,23 +74,31 @@ export function splitLines(text: string): string[] {
 
 const bulletPattern = /^[-•–*]\s+([\s\S]*)$/;
 
-export function parseCv(text: string): CvBlock[] {
+// `shown`: what the CV's header shows, which a personal-data section need not repeat.
+export function parseCv(text: string, shown: ReadonlySet<HeaderKind> = everyHeaderKind): CvBlock[] {
   let lines = splitLines(text);
   const first = lines.findIndex((line) => line.trim() !== "" && isHeading(line));
   if (first > 0) lines = lines.slice(first);
 
   const blocks: CvBlock[] = [];
-  let skipping = false;
+  // In a personal-data section the lines that the header shows are dropped; its heading
+  // waits for the first line that stays, so a section the header shows whole leaves nothing.
+  let personal: { heading: string; shown: boolean } | null = null;
   for (const raw of lines) {
     const line = raw.trimEnd();
     if (line.trim() === "") continue;
     if (isHeading(line)) {
-      skipping = personalDataHeadings.has(headingKey(line));
-      if (!skipping) blocks.push({ type: "h", text: withoutTrailingColon(line.trim()) });
+      const text = withoutTrailingColon(line.trim());
+      personal = personalDataHeadings.has(headingKey(line)) ? { heading: text, shown: false } : null;
+      if (personal === null) blocks.push({ type: "h", text });
       continue;
     }
-    if (skipping) continue;
     const trimmed = line.trim();
+    if (personal !== null) {
+      if (shownInHeader(bulletPattern.exec(trimmed)?.[1] ?? trimmed, shown)) continue;
+      if (!personal.shown) blocks.push({ type: "h", text: personal.heading });
+      personal.shown = true;
+    }
     if (trimmed.includes("|")) {
       const parts = trimmed.split("|").map((part) => part.trim());
       if (parts.length >= 2 && /\d{4}/.test(parts[0])) {

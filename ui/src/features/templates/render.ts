@@ -2,6 +2,7 @@
 // grouped so that an entry keeps its bullets and paragraphs on one page.
 
 import { groupBlocks, headerFromProfile, headerFromText, parseCv, type CvGroup, type CvHeader, type ProfileFields } from "./parser";
+import { headerKinds } from "./personalData";
 import type { TemplateRecord } from "./templates";
 
 export interface CvRenderOptions {
@@ -20,12 +21,11 @@ export interface CvLayout {
 }
 
 export function cvLayout(cv: string, profil: ProfileFields, fromText: boolean): CvLayout {
-  if (fromText) {
-    const { header, body } = headerFromText(cv);
-    return { header, groups: groupBlocks(parseCv(body)) };
-  }
-  // The parser drops the text's own header block, so the profile's header stands alone.
-  return { header: headerFromProfile(profil), groups: groupBlocks(parseCv(cv)) };
+  const profileHeader = headerFromProfile(profil);
+  // A profile without a name would print a CV without one; the text's own header stands in.
+  // Otherwise the parser drops the text's own header block, so the profile's stands alone.
+  const { header, body } = fromText || profileHeader.name === "" ? headerFromText(cv) : { header: profileHeader, body: cv };
+  return { header, groups: groupBlocks(parseCv(body, headerKinds(header.name, header.contacts))) };
 }
 
 export const CV_PLACEHOLDER = "Noch kein optimierter Lebenslauf — erst „Mit KI erstellen\".";

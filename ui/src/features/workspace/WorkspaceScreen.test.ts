@@ -1,5 +1,6 @@
 import { fireEvent, render, screen } from "@testing-library/svelte";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { profile } from "../profile/profile.svelte";
 import { manualResult } from "./generation";
 import { letterCheck } from "./letterCheck.svelte";
 import { nextSteps } from "./report";
@@ -36,6 +37,7 @@ beforeEach(() => {
   workspaceScreen.newApplication();
   workspace.cvText = "";
   workspaceScreen.interviewOpen = false;
+  profile.record = {};
 });
 afterEach(() => {
   vi.restoreAllMocks();
@@ -121,6 +123,16 @@ describe("workspace screen", () => {
     const line = screen.getByText(message);
     expect(line.closest(card)).toBeTruthy();
     expect(container.querySelector(".result-block")?.contains(line)).toBe(false);
+  });
+
+  it("heads the CV preview with the profile's name and contacts instead of the text's", () => {
+    profile.record = { vorname: "Lea", nachname: "Profil", email: "lea@example.ch" };
+    workspace.aiResult = manualResult("Brief", "Anna Muster\nanna@example.ch\n\nKURZPROFIL\nKauffrau.");
+    const { container } = render(WorkspaceScreen);
+    const preview = container.querySelector("#cv-print-area")!;
+    expect(preview.querySelector(".cv-name")?.textContent?.trim()).toBe("Lea Profil");
+    expect([...preview.querySelectorAll(".cv-contact")].map((line) => line.textContent)).toEqual(["lea@example.ch"]);
+    expect(preview.textContent).not.toContain("Anna Muster");
   });
 
   it("shows repeated AI options and repeated requested documents instead of failing", () => {

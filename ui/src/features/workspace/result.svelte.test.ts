@@ -4,6 +4,8 @@ import { goodLuckTexts } from "../applications/texts";
 import { feedback } from "../frame/feedback.svelte";
 import { popup } from "../frame/popup.svelte";
 import { profile } from "../profile/profile.svelte";
+import { allTemplatesSheet } from "../templates/allTemplates.svelte";
+import { cvLayout } from "../templates/render";
 import { manualResult } from "./generation";
 import { defaultResultDeps, feedbackKeys, resultBlock, type ResultDeps } from "./result.svelte";
 import { workspace } from "./workspace.svelte";
@@ -374,5 +376,28 @@ describe("a second „Mit KI erstellen“ after the user edited", () => {
     await resultBlock.create();
     expect(invoke.mock.calls.map((entry) => entry[0])).not.toContain("plugin:dialog|message");
     expect(workspace.editLetter).toBe("Neuer Brief");
+  });
+});
+
+describe("printing every template", () => {
+  it("heads every template with the profile's name, as the sheet stands when the print runs", async () => {
+    vi.stubGlobal("requestAnimationFrame", (frame: FrameRequestCallback) => {
+      frame(0);
+      return 0;
+    });
+    let header = "";
+    installBridge({
+      "plugin:print|print": () => {
+        const options = allTemplatesSheet.options!;
+        header = cvLayout(options.cv, options.profil ?? {}, options.headerFromText ?? false).header.name;
+        return "printed";
+      },
+    });
+    profile.record = { vorname: "Lea", nachname: "Profil" };
+    workspace.aiResult = manualResult("Brief", "Anna Muster\n\nKURZPROFIL\nKauffrau.");
+    await resultBlock.printAll();
+    vi.unstubAllGlobals();
+    expect(header).toBe("Lea Profil");
+    expect(allTemplatesSheet.options).toBeNull();
   });
 });

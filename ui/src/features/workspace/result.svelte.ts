@@ -291,7 +291,6 @@ class ResultBlock {
       cv: this.cv(),
       profil: profile.record,
       foto: templates.photo ? profile.field("foto") : "",
-      headerFromText: true,
     });
   }
 

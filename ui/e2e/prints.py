@@ -1,0 +1,281 @@
+#!/usr/bin/env python3
+"""What the printed CVs, letters and the RAV sheet hold, read back from the PDFs that the
+shell's print hook writes (text and word coordinates through pdftotext -bbox).
+
+- The workspace's CV in each of the eight built-in templates: the PDF's text holds every word
+  of the page exactly (no ligature swallows letters or stands for them), so veskor finds
+  "MS Office" in it; it is headed from the profile and keeps the lines of the personal data
+  that the header does not show; every page keeps the template's margin of 1.4 cm at head
+  and foot and 1.5 cm at the sides, and the first stands where an unpadded print put it.
+- The letter over two pages: every word, and the margin on both pages.
+- All fixed templates in one print: one page each, every word on every page, under the
+  profile's name.
+- The RAV sheet with twenty applications: the table's header on every page, no row split
+  between two pages, the signature on the page of the table's end, every page within the
+  sheet's margin of 1.2 cm at top and bottom and 1.4 cm at the sides.
+"""
+import collections
+import datetime
+import html
+import json
+import re
+import shutil
+import subprocess
+
+from harness import Desktop, check, run, wait_for
+from page_support import as_returning_user, open_view, press, reload, screenshots, shown
+
+# A CSS centimetre as the web view prints it (0.8 pt to a CSS pixel), and the margins that
+# every page keeps: CVs and letters 1.4 cm at head and foot and 1.5 cm at the sides, the RAV
+# sheet 1.2 cm and 1.4 cm.
+CENTIMETRE = 595.2756 / 744 * 96 / 2.54
+UPRIGHT = (1.4 * CENTIMETRE, 1.5 * CENTIMETRE)
+ACROSS = (1.2 * CENTIMETRE, 1.4 * CENTIMETRE)
+# What pdftotext may count beyond a line box: a glyph's ascent over a tight line height.
+TOLERANCE = 1.2
+
+PROFILE = {"vorname": "Lea", "nachname": "Profil", "plzort": "3011 Bern", "email": "lea.profil@example.ch",
+           "nationalitaet": "Schweiz"}
+# The words that ligatures used to swallow or replace in Calibri's twin, Carlito.
+LIGATURE_WORDS = ["Administration", "Nationalität", "Offerten", "Office", "Effizienz", "Pflichtenheft", "Schifffahrt",
+                  "Auffahrt", "Kaffee", "Qualifikation", "offiziell", "Flughafen", "Stuffs"]
+
+
+def cv_text(bullets):
+    return "\n".join([
+        "Anna Muster",
+        "Bahnhofstrasse 1 · 8000 Zürich · anna.muster@example.com",
+        "",
+        "PERSÖNLICHE DATEN",
+        "Geburtsdatum: 01.02.1990",
+        "Nationalität: Schweiz",
+        "Führerausweis: Kat. B, BE, C",
+        "Zivilstand: ledig",
+        "",
+        "KURZPROFIL",
+        "Kauffrau für Administration und Offerten, sicher in MS Office, mit Effizienz und Pflichtenheft.",
+        "",
+        "BERUFSERFAHRUNG",
+        "05.2019 – heute | Sachbearbeiterin Administration | Schifffahrt Auffahrt AG, Zürich",
+        *[f"• Offerten Nummer {n} offiziell mit Qualifikation und Kaffee erledigt" for n in range(1, bullets + 1)],
+        "2015 – 2019 | Kauffrau | Flughafen Stuffs GmbH, Bern",
+        "• Empfang betreut",
+        "",
+        "SPRACHEN",
+        "Deutsch: Muttersprache · Englisch: B2",
+    ])
+
+
+LONG_CV = cv_text(48)
+SHORT_CV = cv_text(3)
+LETTER = "\n\n".join(
+    ["Sehr geehrte Damen und Herren"]
+    + [f"Absatz {n}: Ich bringe Effizienz in die Administration, schreibe Offerten in MS Office und kenne das "
+       f"Pflichtenheft der Schifffahrt bis zur offiziellen Auffahrt." for n in range(1, 31)]
+    + ["Freundliche Grüsse\nAnna Muster"])
+
+
+def pdf_pages(path):
+    """Each page's words as (x min, y min, x max, y max, text), y from the top, in points."""
+    layout = subprocess.run(["pdftotext", "-bbox", str(path), "-"], capture_output=True, text=True, timeout=120).stdout
+    pages = []
+    for page in layout.split("<page ")[1:]:
+        pages.append([(float(x0), float(y0), float(x1), float(y1), html.unescape(word)) for x0, y0, x1, y1, word in
+                      re.findall(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>',
+                                 page)])
+    return pages
+
+
+def words(text):
+    """The words of a text; the bullet glyph stands apart from its line in print."""
+    return text.replace("•", " ").split()
+
+
+def difference(expected, printed):
+    want, got = collections.Counter(expected), collections.Counter(printed)
+    return {"missing": sorted((want - got).elements()), "extra": sorted((got - want).elements())}
+
+
+def within(pages, top, side, width, height):
+    """The pages' words that stand outside the margins, if any."""
+    outside = []
+    for number, page in enumerate(pages, 1):
+        for x0, y0, x1, y1, word in page:
+            if x0 < side - TOLERANCE or x1 > width - side + TOLERANCE or y0 < top - TOLERANCE or y1 > height - top + TOLERANCE:
+                outside.append((number, word, round(x0, 1), round(y0, 1), round(x1, 1), round(y1, 1)))
+    return outside
+
+
+def seed(page, cv, letter, template):
+    page.invoke("save_app_data", {"name": "Profil", "json": json.dumps(PROFILE, ensure_ascii=False)})
+    result = {"anschreiben": letter, "cv_optimiert": cv, "cv_vorschlaege": [], "eingebaute_keywords": [], "hinweise": "",
+              "rueckfragen": [], "kuerzungen": []}
+    page.run("const [profile, result, cv, letter, template] = arguments;"
+             "localStorage.setItem('merovant_profil', profile); localStorage.setItem('merovant_ai_result', result);"
+             "localStorage.setItem('merovant_edit_cv', cv); localStorage.setItem('merovant_edit_letter', letter);"
+             "localStorage.setItem('merovant_cv_template', template);",
+             json.dumps(PROFILE, ensure_ascii=False), json.dumps(result, ensure_ascii=False), cv, letter, template)
+    check(bool(reload(page)), "the page comes back after the reload")
+    open_view(page, "bewerbung")
+    check(bool(wait_for(lambda: shown(page, "#cv-print-area .cv-name"), 30)), "the workspace shows the CV preview")
+
+
+class Prints:
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.count = 0
+
+    def take(self, page, label, name):
+        """Presses the button and returns the print's pages, or None when none came."""
+        self.count += 1
+        press(page, "button", label)
+        if not check(self.desktop.prints.wait_for(self.count, 300), f"„{label}“ prints ({name})"):
+            return None
+        shutil.copy(self.desktop.prints.file(self.count), self.desktop.artifacts / f"{name}.pdf")
+        wait_for(lambda: page.run("return document.body.className") == "", 30)
+        return pdf_pages(self.desktop.prints.file(self.count))
+
+
+def check_margins(pages, what, margins, width, height):
+    top, side = margins
+    outside = within(pages, top, side, width, height)
+    check(not outside, f"{what}: every word of every page keeps the margin ({outside[:6]})")
+    if len(pages) > 1 and pages[1]:
+        first_top = min(word[1] for word in pages[1])
+        check(first_top < top + 20, f"{what}: page 2 begins at its top margin ({first_top:.1f} pt)")
+
+
+def veskor_terms(desktop, cv_pdf):
+    """The present and the missing terms of veskor's report on the printed CV against a job ad."""
+    job = desktop.work / "stelle.txt"
+    job.write_text("Sachbearbeiter/in Administration (m/w/d)\nIhr Profil: sehr gute Kenntnisse in MS Office und "
+                   "Erfahrung mit Offerten.\n")
+    answer = subprocess.run([str(desktop.program.parent / "veskor"), str(cv_pdf), str(job)], capture_output=True,
+                            text=True, timeout=120)
+    report = json.loads(answer.stdout or "{}")
+    return [hit["term"] for hit in report.get("present", [])], [hit["term"] for hit in report.get("missing", [])]
+
+
+def built_in_templates(desktop, page, prints):
+    seed(page, LONG_CV, "", "klassisch")
+    screenshots(page, "workspace-cv-preview", "document.getElementById('cv-print-area').scrollIntoView({block: 'start'})")
+    ids = page.run("return [...document.querySelectorAll('[data-template]')].map((card) => card.dataset.template).slice(0, 8)")
+    check(ids == ["klassisch", "modern", "kompakt", "elegant", "serioes", "minimal", "frisch", "premium"],
+          f"the picker offers the eight built-in templates first ({ids})")
+    for template in ids:
+        page.click(f"[data-template={template}]")
+        wait_for(lambda: page.run("return localStorage.getItem('merovant_cv_template')") == template, 10)
+        shown_text = page.run("return document.getElementById('cv-print-area').innerText")
+        pages = prints.take(page, "🖨️ Drucken (Browser)", f"cv-{template}")
+        if pages is None:
+            continue
+        printed = words(" ".join(word[4] for sheet in pages for word in sheet))
+        missing = difference(words(shown_text), printed)
+        check(missing == {"missing": [], "extra": []}, f"{template}: the PDF holds every word of the page exactly ({missing})")
+        lost = [word for word in LIGATURE_WORDS if word not in " ".join(printed)]
+        check(not lost and not re.search("[\ufb00-\ufb06]", " ".join(printed)),
+              f"{template}: the ligature-prone words keep their letters ({lost})")
+        present, missing = veskor_terms(desktop, desktop.prints.file(prints.count))
+        check("MS Office" in present and not missing, f"{template}: veskor finds MS Office in the print ({present}, {missing})")
+        # The profile shows the nationality but no birth date: the CV's stays, its nationality goes.
+        check("Lea" in printed and "Anna" not in printed and "Zivilstand:" in printed and "Kat." in printed
+              and "Geburtsdatum:" in printed and printed.count("Nationalität:") == 1,
+              f"{template}: the profile's header, with the licence, the civil status and the birth date under "
+              "the personal data")
+        check(len(pages) >= 2, f"{template}: the long CV runs over {len(pages)} pages")
+        check_margins(pages, template, UPRIGHT, 595, 842)
+        # Where an unpadded print put it: the name at the head's and the side's margin, the
+        # periods of the entries against the right one, so the page keeps its scale too.
+        name = next((word for word in pages[0] if word[4] == "Lea"), None)
+        right = max(word[2] for word in pages[0])
+        check(name is not None and abs(name[0] - UPRIGHT[1]) < 1.5 and UPRIGHT[0] - TOLERANCE < name[1] < UPRIGHT[0] + 10
+              and abs(right - (595.28 - UPRIGHT[1])) < 1.5,
+              f"{template}: the first page stands where it always did (name {name}, right edge {right:.1f})")
+
+
+def letter(desktop, page, prints):
+    seed(page, SHORT_CV, LETTER, "modern")
+    shown_text = page.run("return document.getElementById('letter-print-area').innerText")
+    pages = prints.take(page, "🖨️ Drucken (Browser)", "letter-modern")
+    if pages is None:
+        return
+    printed = words(" ".join(word[4] for sheet in pages for word in sheet))
+    missing = difference(words(shown_text), printed)
+    check(missing == {"missing": [], "extra": []}, f"the letter's PDF holds every word exactly ({missing})")
+    check(len(pages) >= 2, f"the long letter runs over {len(pages)} pages")
+    check_margins(pages, "the letter", UPRIGHT, 595, 842)
+
+
+def all_templates(desktop, page, prints):
+    seed(page, SHORT_CV, "Brief", "klassisch")
+    shown_text = page.run("return document.getElementById('cv-print-area').innerText")
+    expected = collections.Counter(word.lower() for word in words(shown_text))
+    pages = prints.take(page, "📑 Alle", "all-templates")
+    if pages is None:
+        return
+    check(len(pages) == 58, f"one page per fixed template ({len(pages)})")
+    wrong = [number for number, sheet in enumerate(pages, 1)
+             if collections.Counter(words(" ".join(word[4] for word in sheet).lower())) != expected]
+    check(not wrong, f"every page holds every word of the CV exactly (not: pages {wrong})")
+    check(all(any(word[4] == "Profil" for word in sheet) for sheet in pages), "every page is headed with the profile's name")
+    # Each page is one template's CV, which keeps its own padding inside the margin as ever.
+    outside = within(pages, *UPRIGHT, 595, 842)
+    check(not outside, f"all templates: every word of every page keeps the margin ({outside[:6]})")
+
+
+def rav_sheet(desktop, page, prints):
+    today = datetime.date.today()
+    records = []
+    for number in range(20, 0, -1):
+        records.append({
+            "id": str(1767225600000 + number), "titel": f"Stelle {number}", "datum": f"{number}.{today.month}.{today.year}",
+            "job": "", "status": "beworben", "art": "Elektronisch (Online/E-Mail)", "zuweisung": False,
+            "firma": f"Firma {number}", "anschreiben": "", "cv_optimiert": "",
+            # Every third row with a long address, so the rows differ in height.
+            "adresse": f"Adresse{number} " + ("mit einem langen Zusatz für die Kontaktperson " * 3 if number % 3 == 0 else ""),
+            "plzort": "8000 Zürich"})
+    page.invoke("save_app_data", {"name": "Bewerbungen", "json": json.dumps(records, ensure_ascii=False)})
+    page.run("localStorage.setItem('merovant_bewerbungen', arguments[0])", json.dumps(records, ensure_ascii=False))
+    check(bool(reload(page)), "the page comes back after the reload")
+    open_view(page, "bewerbungen")
+    check(bool(wait_for(lambda: page.run("return document.querySelectorAll('#rav-print-area tr.application').length") == 20, 30)),
+          "the RAV sheet holds the twenty applications")
+    # The print mode of the RAV view, as the export sets it when the form cannot be filled.
+    prints.count += 1
+    page.run("const style = document.createElement('style'); style.id = 'e2e-rav';"
+             "style.textContent = '@page { size: A4 landscape; margin: 9mm; }'; document.head.append(style);"
+             "document.body.classList.add('print-rav');")
+    answer = page.invoke("plugin:print|print", {"orientation": "landscape"}, timeout=300)
+    page.run("document.body.classList.remove('print-rav'); document.getElementById('e2e-rav').remove();")
+    if not check(answer == {"ok": "printed"} and desktop.prints.wait_for(prints.count, 300), f"the RAV sheet prints ({answer})"):
+        return
+    shutil.copy(desktop.prints.file(prints.count), desktop.artifacts / "rav-20.pdf")
+    pages = pdf_pages(desktop.prints.file(prints.count))
+    check(len(pages) >= 2, f"twenty rows take {len(pages)} pages")
+    check(all(any(word[4] == "Stellenbezeichnung" for word in sheet) for sheet in pages),
+          "every page repeats the table's header")
+    pages_of = collections.defaultdict(set)
+    for number, sheet in enumerate(pages, 1):
+        for word in sheet:
+            pages_of[word[4]].add(number)
+    split = [number for number in range(1, 21)
+             if len(pages_of[f"Adresse{number}"] | pages_of.get(f"{number}.{today.month}.{today.year}", set())) != 1]
+    check(not split, f"no row is split between two pages (rows {split})")
+    last_row = pages_of[f"Adresse{20}"]
+    check(pages_of["Unterschrift"] == last_row, f"the signature stands on the page of the last row ({pages_of['Unterschrift']}, "
+          f"{last_row})")
+    check_margins(pages, "the RAV sheet", ACROSS, 842, 595)
+
+
+def test(desktop: Desktop):
+    page = desktop.start()
+    as_returning_user(page)
+    prints = Prints(desktop)
+    built_in_templates(desktop, page, prints)
+    letter(desktop, page, prints)
+    all_templates(desktop, page, prints)
+    rav_sheet(desktop, page, prints)
+
+
+if __name__ == "__main__":
+    run(test)
