@@ -163,7 +163,7 @@ def test(desktop: Desktop):
 
     # The details correct the position, key by key, as the card and the RAV form show it.
     click(page, button("🏢 Firma/Kontakt"))
-    type_into(page, "//article//input[@aria-label='Stellenbezeichnung']", " im Hotel Adler")
+    type_into(page, "//article//label[normalize-space(text()[1])='Stellenbezeichnung']/input", " im Hotel Adler")
     corrected = wait_for(lambda: page.run("return document.querySelector('article h3')?.textContent")
                          == "Koch EFZ im Hotel Adler", 30)
     check(bool(corrected), "the card shows the corrected position")

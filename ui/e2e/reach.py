@@ -187,7 +187,7 @@ def log_and_rav(desktop, page):
     open_view(page, "bewerbungen")
     click(page, button("🏢 Firma/Kontakt"))
     labels = page.run("return [...document.querySelectorAll('.details label')].map((l) => l.firstChild.textContent.trim())")
-    check(labels == ["Firma", "Adresse", "PLZ / Ort", "Kontaktperson", "E-Mail", "Telefon"], f"the details carry labels ({labels})")
+    check(labels == ["Stellenbezeichnung", "Firma", "Adresse", "PLZ / Ort", "Kontaktperson", "E-Mail", "Telefon"], f"the details carry labels ({labels})")
     screenshots(page, "applications-details", "document.querySelector('.details').scrollIntoView({block: 'center'})")
 
     saved = desktop.work / f"RAV-Nachweis-{last_label.replace(' ', '-')}.pdf"

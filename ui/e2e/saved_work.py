@@ -91,7 +91,7 @@ def failed_save_and_restart(desktop, page):
 
     # Every keystroke in the details saves again and fails again: the line stays one line.
     click(page, "(//article)[1]" + button("🏢 Firma/Kontakt"))
-    type_into(page, "(//article)[1]//input[@aria-label='Adresse']", "Bahnhofstrasse 1")
+    type_into(page, "(//article)[1]//label[normalize-space(text()[1])='Adresse']/input", "Bahnhofstrasse 1")
     wait_for(lambda: "Bahnhofstrasse 1" in (storage(page).get("merovant_bewerbungen") or ""), 30)
     check(save_lines(page) == first, f"further failed saves leave the one line as it was ({save_lines(page)})")
     screenshots(page, "save-failed", "window.scrollTo(0, 0)")

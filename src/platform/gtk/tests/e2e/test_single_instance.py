@@ -49,6 +49,8 @@ def test(desktop: Desktop):
     program = running_program(desktop)
     os.kill(program, signal.SIGKILL)
     check(wait_for(lambda: not process_running(program), 30), "the first program is killed")
+    # Its exit code comes before the next start, which would take it for its own.
+    check(desktop.exit_code() == "137", "the killed program's end is recorded")
     page.end()
     check((data / "merovant.lock").exists() and (data / "merovant.socket").exists(),
           "the killed program left its lock file and socket behind")
@@ -58,7 +60,7 @@ def test(desktop: Desktop):
     check(second.returncode == 0 and PRESENTED in second.stderr,
           f"the new program answers later starts ({second.returncode}: {second.stderr.strip()})")
     again.close_window()
-    desktop.exit_code()
+    check(desktop.exit_code() == "0", "the second window closes")
     again.end()
 
     # A program that holds the lock but cannot be reached: the later start says that Kestrune
