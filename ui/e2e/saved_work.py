@@ -19,7 +19,7 @@ from harness import Desktop, check, run, wait_for
 from page_support import (as_returning_user, button, click, fill, painted, press, reload, screenshots, type_into,
                           wait_for_text, wait_for_text_under)
 
-SAVE_FAILED = "Speichern der Bewerbungen fehlgeschlagen: Speichern fehlgeschlagen: "
+SAVE_FAILED = "Speichern der Bewerbungen fehlgeschlagen: "
 SWITCH_STOPPED = ("Benutzer wechseln fehlgeschlagen: Der lokale Speicher ist voll, deine Texte (Lebenslauf, Anschreiben, "
                   "CV-Formular …) liessen sich nicht beiseitelegen. Es wurde nichts entfernt.")
 

@@ -27,6 +27,7 @@ export const saveFailedPrefixes: Readonly<Record<SavedRecord, string>> = {
 };
 
 export const STORAGE_FULL = "Der lokale Speicher ist voll.";
+const STORE_SAVE_FAILED = "Speichern fehlgeschlagen: ";
 
 function isNameList(value: unknown): value is string[] {
   return Array.isArray(value) && value.every((entry) => typeof entry === "string");
@@ -85,7 +86,9 @@ class Saves {
   }
 
   #settle(record: SavedRecord, cause: string | null): void {
-    const line = cause === null ? undefined : saveFailedPrefixes[record] + cause;
+    // The store's own text begins with the step the line names already.
+    const reason = cause?.startsWith(STORE_SAVE_FAILED) ? cause.slice(STORE_SAVE_FAILED.length) : cause;
+    const line = reason === null || reason === undefined ? undefined : saveFailedPrefixes[record] + reason;
     if (this.failures[record] === line) return;
     const next = { ...this.failures };
     if (line === undefined) delete next[record];

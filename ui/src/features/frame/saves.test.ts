@@ -8,6 +8,8 @@ import { workspace } from "../workspace/workspace.svelte";
 import { saves, STORAGE_FULL } from "./saves.svelte";
 
 const DISK_FULL = "Speichern fehlgeschlagen: No space left on device (os error 28)";
+// The line names the step once: the store's own "Speichern fehlgeschlagen: " gives way to it.
+const DISK_FULL_REASON = "No space left on device (os error 28)";
 
 let shell: FakeShell;
 
@@ -33,7 +35,7 @@ describe("a failed save of the app data", () => {
     shell = installFakeShell({ save_app_data: fails(DISK_FULL) });
     change();
     await answered();
-    expect(saves.lines).toEqual([prefix + DISK_FULL]);
+    expect(saves.lines).toEqual([prefix + DISK_FULL_REASON]);
     expect(localStorage.getItem("merovant_unsaved")).toBe(JSON.stringify([name]));
     const shown = saves.failures;
     change();
@@ -56,7 +58,7 @@ describe("a failed save of the app data", () => {
     await vi.waitFor(() => expect(answers).toHaveLength(2));
     answers[1](DISK_FULL);
     answers[0](null);
-    await vi.waitFor(() => expect(saves.lines).toEqual(["Speichern des Profils fehlgeschlagen: " + DISK_FULL]));
+    await vi.waitFor(() => expect(saves.lines).toEqual(["Speichern des Profils fehlgeschlagen: " + DISK_FULL_REASON]));
     expect(localStorage.getItem("merovant_unsaved")).toBe('["Profil"]');
   });
 });

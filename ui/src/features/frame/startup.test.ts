@@ -89,7 +89,7 @@ describe("start-up", () => {
     const { applications } = await start({ merovant_bewerbungen: '[{"id":"neu"}]' }, { save_app_data: fails("Speichern fehlgeschlagen: Disk quota exceeded") });
     const { saves } = await import("./saves.svelte");
     expect(applications.list).toEqual([{ id: "neu" }]);
-    expect(saves.lines).toEqual(["Speichern der Bewerbungen fehlgeschlagen: Speichern fehlgeschlagen: Disk quota exceeded"]);
+    expect(saves.lines).toEqual(["Speichern der Bewerbungen fehlgeschlagen: Disk quota exceeded"]);
     expect(localStorage.getItem("merovant_unsaved")).toBe('["Bewerbungen"]');
   });
 
@@ -100,7 +100,7 @@ describe("start-up", () => {
     );
     const { saves } = await import("./saves.svelte");
     expect(applications.list).toEqual([{ id: "neu" }]);
-    expect(saves.lines).toEqual(["Speichern der Bewerbungen fehlgeschlagen: Speichern fehlgeschlagen: No space left on device (os error 28)"]);
+    expect(saves.lines).toEqual(["Speichern der Bewerbungen fehlgeschlagen: No space left on device (os error 28)"]);
     expect(localStorage.getItem("merovant_unsaved")).toBe('["Bewerbungen"]');
     expect(app.startupFinished).toBe(true);
   });
