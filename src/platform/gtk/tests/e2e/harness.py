@@ -41,7 +41,8 @@ What a Desktop gives a script:
 - `desktop.files_under(folder)` lists the files under a folder (default: the HOME);
   `desktop.file_contents(folder)` gives them with their bytes, for scans of what lies on disk.
 - `check(condition, what)` records a check; `wait_for(predicate, timeout)` polls a condition
-  until a deadline (never sleep for another process: wait for what it does).
+  until a deadline, never shorter than LEAST_WAIT, which a busy machine needs (never sleep for
+  another process: wait for what it does).
 - A Session (what start() returns): run(script, *args) (execute/sync), run_async(script)
   (execute/async: the script calls arguments[arguments.length - 1] with its result),
   invoke(name, args) → {"ok": value} or {"err": text} through the page's bridge,
@@ -69,7 +70,12 @@ import traceback
 import urllib.error
 import urllib.request
 
-REQUEST_TIMEOUT = 60
+# On a busy machine a sanitized build takes many times longer for everything: at a load of
+# 50 on 8 cores a start took two minutes to its first screen and setting a password (its key
+# derivation) over a minute. A wait ends as soon as what it waits for has happened, so a
+# deadline only decides how long a failure takes to show: none is shorter than this.
+LEAST_WAIT = 180
+REQUEST_TIMEOUT = LEAST_WAIT
 IDENTIFIER = "com.stellwynworks.merovant-beta"
 
 failures = []
@@ -84,8 +90,9 @@ def check(condition, what):
 
 
 def wait_for(predicate, timeout, step=0.1):
-    """Polls `predicate` until it returns something true or the deadline passes; returns its last value."""
-    deadline = time.monotonic() + timeout
+    """Polls `predicate` until it returns something true or the deadline passes (`timeout`
+    seconds, and never less than LEAST_WAIT); returns its last value."""
+    deadline = time.monotonic() + max(timeout, LEAST_WAIT)
     while time.monotonic() < deadline:
         value = predicate()
         if value:
@@ -155,7 +162,7 @@ class Driver:
             self.process = subprocess.Popen(
                 [executable, f"--port={self.port}", "--host=127.0.0.1"],
                 env=environment, stdout=log, stderr=subprocess.STDOUT)
-            wait_for(lambda: self.process.poll() is not None or self._ready(), 60)
+            wait_for(lambda: self.process.poll() is not None or self._ready(), LEAST_WAIT)
             if self.process.poll() is None and self._ready():
                 return
             self.stop()
@@ -199,7 +206,7 @@ class Session:
         capabilities = {"capabilities": {"alwaysMatch": {
             "webkitgtk:browserOptions": {"binary": str(binary), "args": list(arguments)},
         }}}
-        value = driver.request("POST", "/session", capabilities, timeout=180)
+        value = driver.request("POST", "/session", capabilities, timeout=2 * LEAST_WAIT)
         self.id = value["sessionId"]
         self.ended = False
         self.script_limit = None
@@ -210,6 +217,7 @@ class Session:
     def _execute(self, kind, script, args, timeout):
         # The driver ends a script after its own limit (30 s unless told), whatever this side
         # waits; a long call under load would end as a script timeout long before its time.
+        timeout = max(timeout, LEAST_WAIT)
         if self.script_limit != timeout:
             self.call("POST", "/timeouts", {"script": round(timeout * 1000)})
             self.script_limit = timeout
@@ -242,14 +250,14 @@ class Session:
     def events(self, event):
         return self.run("const [name] = arguments; return (window.__e2eEvents || {})[name] || []", event)
 
-    def wait_for_events(self, event, count, timeout=60):
+    def wait_for_events(self, event, count, timeout=LEAST_WAIT):
         """Waits until `count` events of the name arrived; returns all of them."""
         return wait_for(lambda: (lambda seen: seen if len(seen) >= count else None)(self.events(event)),
                         timeout, 0.1) or self.events(event)
 
     def wait_for_page(self):
         return wait_for(lambda: self.run(
-            "return document.readyState === 'complete' && !!window.__merovant"), 60, 0.2)
+            "return document.readyState === 'complete' && !!window.__merovant"), LEAST_WAIT, 0.2)
 
     def element(self, css):
         found = self.call("POST", "/element", {"using": "css selector", "value": css})
@@ -279,7 +287,7 @@ class Session:
 
     def close_window(self):
         try:
-            self.call("DELETE", "/window", timeout=30)
+            self.call("DELETE", "/window")
         except Exception as error:
             print(f"closing the window: {error}")
 
@@ -288,7 +296,7 @@ class Session:
             return
         self.ended = True
         try:
-            self.call("DELETE", "", timeout=30)
+            self.call("DELETE", "")
         except Exception:
             pass
 
@@ -360,7 +368,7 @@ class DialogQueue:
     def log(self):
         return [json.loads(line) for line in whole_lines(self.log_path) if line.strip()]
 
-    def wait_for_log(self, count, timeout=60):
+    def wait_for_log(self, count, timeout=LEAST_WAIT):
         """Waits until `count` dialogs were logged in all; returns the whole log."""
         return wait_for(lambda: (lambda entries: entries if len(entries) >= count else None)(self.log()),
                         timeout) or self.log()
@@ -387,19 +395,19 @@ class PrintFolder:
         except FileNotFoundError:
             return False
 
-    def wait_for(self, number, timeout=120):
+    def wait_for(self, number, timeout=LEAST_WAIT):
         """Waits until print-<number>.pdf is whole; true when it is in time."""
         return bool(wait_for(lambda: self.whole(number), timeout, 0.1))
 
     def text(self, number):
         """The PDF's text through pdftotext."""
         return subprocess.run(["pdftotext", str(self.file(number)), "-"], capture_output=True, text=True,
-                              timeout=60).stdout
+                              timeout=LEAST_WAIT).stdout
 
     def page_sizes(self, number):
         """Each page's size in points, rounded: [(595, 842), …]."""
         info = subprocess.run(["pdfinfo", "-f", "1", "-l", "1000", str(self.file(number))], capture_output=True,
-                              text=True, timeout=60).stdout
+                              text=True, timeout=LEAST_WAIT).stdout
         sizes = []
         for line in info.splitlines():
             if line.startswith("Page") and "size:" in line:
@@ -517,12 +525,35 @@ class Desktop:
             check(bool(session.wait_for_page()), "the page loads with the bridge")
         return session
 
-    def exit_code(self, timeout=60):
-        """The exit code of the program that ran last, once it ended ("none" if it did not)."""
+    def exit_code(self, timeout=LEAST_WAIT):
+        """The exit code of the program that ran last, once it and the web view's helpers have
+        ended ("none" if it did not end in time)."""
         wait_for(lambda: self.exit_file.exists() and self.exit_file.read_text().strip(), timeout)
-        return self.exit_file.read_text().strip() if self.exit_file.exists() else "none"
+        if not self.exit_file.exists():
+            return "none"
+        # The helpers end a moment after the program; until then they may still write and tidy
+        # the web view's files, which a restart or a scan of the disk would meet half done.
+        wait_for(lambda: not self.processes(), timeout)
+        return self.exit_file.read_text().strip()
 
-    def run_program(self, arguments, environment=None, timeout=60):
+    def processes(self):
+        """The processes of this script's runs that are still alive: the program, the web view's
+        helpers and what they started, all of which see the temporary HOME (the driver aside)."""
+        marker = b"\0HOME=" + os.fsencode(self.home.home) + b"\0"
+        driver = self._driver.process.pid if self._driver else None
+        found = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit() or int(entry) in (os.getpid(), driver):
+                continue
+            try:
+                with open(f"/proc/{entry}/environ", "rb") as environment:
+                    if marker in b"\0" + environment.read() and process_running(int(entry)):
+                        found.append(int(entry))
+            except OSError:
+                pass
+        return found
+
+    def run_program(self, arguments, environment=None, timeout=LEAST_WAIT):
         """Runs the program straight, without the driver, and returns the finished process."""
         env = self.environment()
         env.update(environment or {})
@@ -566,6 +597,7 @@ class Desktop:
             server.stop()
         # Whatever the driver left running of the program ends here, before its HOME goes.
         pids = [int(pid) for pid in (self.pids.read_text().split() if self.pids.exists() else []) if pid.isdigit()]
+        pids += self.processes()
         for pid in pids:
             try:
                 os.kill(pid, signal.SIGKILL)

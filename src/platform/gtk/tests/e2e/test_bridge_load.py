@@ -79,9 +79,10 @@ def test(desktop: Desktop):
               f"an answer of {mb} MB arrives whole ({ {k: v for k, v in result.items() if k != 'length'} }, "
               f"{result.get('length')} characters)")
 
-    # Large and small answers at once.
+    # Large and small answers at once: twenty answers of 4 MB, which took 100 s to 200 s on a
+    # machine at a load of 50.
     mixed = page.run_async(BATCH, calls + [["ai_post", {"url": f"{server.base}/answer-4", "headers": {}, "body": "{}"},
-                                            "body"]], 100, 5, timeout=180)
+                                            "body"]], 100, 5, timeout=600)
     check(mixed["answered"] == 100, f"large answers among small ones all arrive ({mixed})")
 
     # The web view drops its own script context after ten idle seconds and makes a new one for
