@@ -12,6 +12,12 @@ def test(desktop: Desktop):
     page.run(
         "const [mark] = arguments; const p = document.createElement('p'); p.id = 'e2e-print'; p.textContent = mark;"
         "p.style.fontSize = '32px'; document.body.prepend(p);", MARK)
+    # The page's fonts load a moment after it starts, the mark's once it is laid out: a print
+    # taken meanwhile lays the text out in one font and draws it in another, its letters
+    # spread apart. The print waits until the fonts are loaded and drawn.
+    page.run_async("const done = arguments[arguments.length - 1]; void document.body.offsetHeight;"
+                   "document.fonts.ready.then(() => done(true));")
+    page.painted()
 
     portrait = page.invoke("plugin:print|print", {"orientation": "portrait"}, timeout=120)
     check(portrait == {"ok": "printed"}, f"a portrait print answers printed once finished ({portrait})")
