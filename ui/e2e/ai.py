@@ -14,8 +14,8 @@ them, so every request goes through the shell's relay `ai_post` to the stand-in.
 import json
 
 from harness import Desktop, check, run, wait_for
-from page_support import (AiStandIn, body_text, button, click, literal, painted, reload, text_answer, tool_answer,
-                          type_into, wait_for_text)
+from page_support import (AiStandIn, body_text, button, click, literal, painted, reload, resize, text_answer,
+                          tool_answer, type_into, wait_for_text)
 
 TOKEN = "tok-e2e-4711"
 CV_TEXT = (
@@ -184,8 +184,7 @@ def salary(page, stand_in):
     check(shown == SALARY_TEXT, f"the estimate is shown with its line breaks ({shown!r})")
     check(counter(page) == "1", "the estimate is not counted")
     for width, height in ((800, 600), (1280, 900)):
-        page.call("POST", "/window/rect", {"width": width, "height": height})
-        wait_for(lambda: page.run("return window.innerWidth") <= width, 30)
+        resize(page, width, height)
         page.run("window.scrollTo(0, 0)")
         painted(page)
         page.screenshot(f"salary-{width}x{height}-top")

@@ -8,7 +8,7 @@ import json
 import subprocess
 
 from harness import Desktop, check, run, wait_for
-from page_support import as_returning_user, button, click, painted, reload, screenshots, type_into, wait_for_text
+from page_support import as_returning_user, button, click, painted, reload, resize, screenshots, type_into, wait_for_text
 
 CELEBRATION_TEXTS = [
     "Du hast den Job! Kestrune ist überglücklich für dich! 🥳",
@@ -97,7 +97,7 @@ def test(desktop: Desktop):
     label = f"{MONTHS[today.month - 1]} {today.year}"
     profile = {"vorname": "Anna", "nachname": "Muster", "ahv": "756.1234.5678.97"}
     page = desktop.start()
-    page.call("POST", "/window/rect", {"width": 1280, "height": 900})
+    resize(page, 1280, 900)
     seed(page, [], profile)
     check("Noch nichts gespeichert." in main_text(page), "an empty log says so")
 
@@ -157,9 +157,9 @@ def test(desktop: Desktop):
     click(page, button("Wann"))
     check(bool(wait_for(lambda: "✓ Wann" in main_text(page), 30)), "the copy button shows ✓ Wann")
     shot(page, "applications-log-1280")
-    page.call("POST", "/window/rect", {"width": 800, "height": 600})
+    resize(page, 800, 600)
     shot(page, "applications-log-800")
-    page.call("POST", "/window/rect", {"width": 1280, "height": 900})
+    resize(page, 1280, 900)
 
     # The details correct the position, key by key, as the card and the RAV form show it.
     click(page, button("🏢 Firma/Kontakt"))
@@ -171,7 +171,7 @@ def test(desktop: Desktop):
     check(stored[0]["titel"] == "Koch EFZ im Hotel Adler" and list(stored[0].keys())[1] == "titel",
           f"the record keeps the corrected position in its place ({stored[0]})")
     screenshots(page, "applications-details", "document.querySelector('.details')?.scrollIntoView({block: 'center'})")
-    page.call("POST", "/window/rect", {"width": 1280, "height": 900})
+    resize(page, 1280, 900)
 
     # Fifteen applications this month: the form holds the newest fourteen, the warning names one more.
     records = [record(number, today) for number in range(15, 0, -1)]

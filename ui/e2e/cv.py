@@ -20,8 +20,8 @@ import subprocess
 import zlib
 
 from harness import Desktop, check, run, wait_for
-from page_support import (AiStandIn, as_returning_user, attempt, fill, open_view, painted, press, reload, screenshots, shown,
-                          text, tool_answer)
+from page_support import (AiStandIn, as_returning_user, attempt, fill, open_view, painted, press, reload, resize, screenshots,
+                          shown, text, tool_answer)
 
 # What every answer of the AI stand-in costs.
 USAGE = {"input_tokens": 1200, "output_tokens": 800}
@@ -159,11 +159,10 @@ def studio(desktop, page, ai):
           "the improved CV is the working text")
     check(ai.tools() == ["lebenslauf"], f"the studio asked the AI once ({ai.tools()})")
     screenshots(page, "studio")
-    page.call("POST", "/window/rect", {"width": 800, "height": 600})
-    wait_for(lambda: page.run("return window.innerWidth") <= 800, 30)
+    resize(page, 800, 600)
     # The layout follows the new width a moment after the window's; wait until it fits.
     check(bool(wait_for(lambda: sideways(page, "html") == [], 10)), "the studio's result fits a window 800 wide (a long link wraps)")
-    page.call("POST", "/window/rect", {"width": 1280, "height": 900})
+    resize(page, 1280, 900)
 
     docx = desktop.work / "Lebenslauf.docx"
     desktop.dialogs.answer(str(docx))
@@ -240,8 +239,7 @@ def sideways(page, css):
 
 def long_template_name(page):
     open_view(page, "tpldesigner")
-    page.call("POST", "/window/rect", {"width": 800, "height": 600})
-    wait_for(lambda: page.run("return window.innerWidth") <= 800, 30)
+    resize(page, 800, 600)
     name = "Vorlage" + "Lang" * 60
     fill(page, ".controls label input", name)
     press(page, ".controls button", "💾 Vorlage speichern")

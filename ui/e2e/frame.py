@@ -241,10 +241,9 @@ def reset(desktop, page, anna):
 def no_secret_on_disk(desktop):
     store = desktop.home.home / ".local/share" / IDENTIFIER / "merovant_secrets.json"
     holders = set()
-    for path in desktop.files_under(desktop.work):
+    for path, content in desktop.file_contents(desktop.work):
         if path == store:
             continue
-        content = path.read_bytes()
         for key, value in SETTINGS.values():
             if key in SECRET_KEYS and value.encode() in content:
                 holders.add(str(path.relative_to(desktop.work)))
@@ -261,7 +260,8 @@ def test(desktop: Desktop):
     settings(desktop, page)
     reset(desktop, page, anna)
     page.close_window()
-    desktop.exit_code()
+    # The scan of what lies on disk waits for the program to have ended.
+    check(desktop.exit_code() == "0", "closing the window ends the program")
     page.end()
     no_secret_on_disk(desktop)
 

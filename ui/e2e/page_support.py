@@ -26,8 +26,7 @@ def attempt(action, fallback=None):
 
 def painted(page):
     """Waits until the page has painted what the last step changed (two animation frames)."""
-    page.run_async("const done = arguments[arguments.length - 1];"
-                   "requestAnimationFrame(() => requestAnimationFrame(() => done(true)));")
+    page.painted()
 
 
 def body_text(page):
@@ -119,14 +118,19 @@ def open_view(page, view):
     wait_for(lambda: attempt(lambda: page.run("return document.querySelector('main.content')?.dataset.view"), "") == view, 30)
 
 
+def resize(page, width, height):
+    """Sets the window's size and waits until the page has it; true when it does in time."""
+    page.call("POST", "/window/rect", {"width": width, "height": height})
+    # The window has no frame: the page's viewport is the whole window.
+    return wait_for(lambda: page.run("return [window.innerWidth, window.innerHeight]") == [width, height], 30)
+
+
 def screenshots(page, name, before=None):
     """One screenshot at each size, `<name>-<width>x<height>`; `before` runs first at each size."""
     for width, height in SIZES:
-        page.call("POST", "/window/rect", {"width": width, "height": height})
-        wait_for(lambda: page.run("return window.innerWidth") <= width, 30)
+        resize(page, width, height)
         if before:
             page.run(before)
-        painted(page)
         page.screenshot(f"{name}-{width}x{height}")
 
 

@@ -23,7 +23,7 @@ import time
 
 from harness import Desktop, check, run, wait_for
 from page_support import (AiStandIn, PostStandIn, as_returning_user, body_text, button, click, fill, find, painted, reload,
-                          screenshots, tool_answer, type_into, wait_for_text)
+                          resize, screenshots, tool_answer, type_into, wait_for_text)
 
 TOKEN = "tok-workspace-e2e"
 ZEFIX_USER = "zefix-demo"
@@ -207,8 +207,7 @@ def generation(page, ai):
     check("📜 Kestrune fragt nach (1)" in body_text(page) and "✂️ Kürzungs-Vorschläge (1)" in body_text(page),
           "the follow-up question and the shortening are offered")
     shots(page, "result-top", ".result-block")
-    page.call("POST", "/window/rect", {"width": 800, "height": 600})
-    wait_for(lambda: page.run("return window.innerWidth") <= 800, 30)
+    resize(page, 800, 600)
     # The layout follows the new width a moment after the window's; wait until it fits.
     fits = wait_for(lambda: page.run("return document.documentElement.scrollWidth <= document.documentElement.clientWidth"), 10)
     check(bool(fits), "the result block fits a window 800 wide (a long link in a proposal or a question wraps)")
@@ -218,7 +217,7 @@ def generation(page, ai):
         "return [context.measureText(field.placeholder).width, field.clientWidth - parseFloat(style.paddingLeft)"
         "  - parseFloat(style.paddingRight)];")
     check(hint[0] <= hint[1], f"the answer field shows its whole hint at 800 × 600 ({hint})")
-    page.call("POST", "/window/rect", {"width": 1280, "height": 900})
+    resize(page, 1280, 900)
 
     click(page, button("✓ kürzen übernehmen"))
     shortened = wait_for(lambda: (lambda cv: "- Warenannahme\n" in cv + "\n" and "Inventur" not in cv)(

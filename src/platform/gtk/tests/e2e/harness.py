@@ -40,13 +40,17 @@ What a Desktop gives a script:
   runs per HOME: a start while another runs brings that window to the front and ends, so
   close the window and wait for exit_code() before starting again.
 - `desktop.serve(routes)`: a tiny HTTP server on 127.0.0.1 that records its requests.
+- `desktop.files_under(folder)` lists the files under a folder (default: the HOME);
+  `desktop.file_contents(folder)` gives them with their bytes, for scans of what lies on disk.
 - `check(condition, what)` records a check; `wait_for(predicate, timeout)` polls a condition
-  until a deadline (never sleep for another process: wait for what it does).
+  until a deadline, never shorter than LEAST_WAIT, which a busy machine needs (never sleep for
+  another process: wait for what it does).
 - A Session (what start() returns): run(script, *args) (execute/sync), run_async(script)
   (execute/async: the script calls arguments[arguments.length - 1] with its result),
   invoke(name, args) → {"ok": value} or {"err": text} through the page's bridge,
   listen(event) and events(event) to collect the shell's events, element(css), click(css),
-  screenshot(name), close_window(), end().
+  painted() (waits until the page has painted its last change), screenshot(name) (once
+  painted), close_window(), end().
 The page under test is whatever the build embeds: scripts add their own elements with run()
 rather than relying on what the page shows.
 """
@@ -68,7 +72,12 @@ import traceback
 import urllib.error
 import urllib.request
 
-REQUEST_TIMEOUT = 60
+# On a busy machine a sanitized build takes many times longer for everything: at a load of
+# 50 on 8 cores a start took two minutes to its first screen and setting a password (its key
+# derivation) over a minute. A wait ends as soon as what it waits for has happened, so a
+# deadline only decides how long a failure takes to show: none is shorter than this.
+LEAST_WAIT = 180
+REQUEST_TIMEOUT = LEAST_WAIT
 IDENTIFIER = "com.stellwynworks.merovant-beta"
 
 failures = []
@@ -83,8 +92,9 @@ def check(condition, what):
 
 
 def wait_for(predicate, timeout, step=0.1):
-    """Polls `predicate` until it returns something true or the deadline passes; returns its last value."""
-    deadline = time.monotonic() + timeout
+    """Polls `predicate` until it returns something true or the deadline passes (`timeout`
+    seconds, and never less than LEAST_WAIT); returns its last value."""
+    deadline = time.monotonic() + max(timeout, LEAST_WAIT)
     while time.monotonic() < deadline:
         value = predicate()
         if value:
@@ -99,6 +109,42 @@ def free_port():
         return s.getsockname()[1]
 
 
+def listens_on(pid, port):
+    """True when the process `pid` holds a socket listening on the loopback port `port`."""
+    listening = set()
+    for table in ("/proc/net/tcp", "/proc/net/tcp6"):
+        try:
+            with open(table) as rows:
+                next(rows)
+                for row in rows:
+                    fields = row.split()
+                    if fields[3] == "0A" and int(fields[1].rsplit(":", 1)[1], 16) == port:
+                        listening.add(f"socket:[{fields[9]}]")
+        except FileNotFoundError:
+            pass
+    try:
+        descriptors = os.listdir(f"/proc/{pid}/fd")
+    except FileNotFoundError:
+        return False
+    for descriptor in descriptors:
+        try:
+            if os.readlink(f"/proc/{pid}/fd/{descriptor}") in listening:
+                return True
+        except OSError:
+            pass
+    return False
+
+
+def whole_lines(path):
+    """The lines of a file that another process appends to, without a last line it is still writing."""
+    try:
+        text = path.read_text()
+    except FileNotFoundError:
+        return []
+    # What follows the last line break is a line not yet written to its end.
+    return text.split("\n")[:-1]
+
+
 def write_executable(path, text):
     path.write_text(text)
     path.chmod(0o755)
@@ -110,19 +156,23 @@ class Driver:
     def __init__(self, executable, environment, log):
         # The port is free when it is chosen, but a script running beside this one may take it
         # before the driver listens on it; the driver then ends at once, and another port is tried.
+        # Until then whatever took the port would answer in its place, so the driver counts as
+        # started only once the listening socket is its own.
         for _attempt in range(3):
             self.port = free_port()
             self.base = f"http://127.0.0.1:{self.port}"
             self.process = subprocess.Popen(
                 [executable, f"--port={self.port}", "--host=127.0.0.1"],
                 env=environment, stdout=log, stderr=subprocess.STDOUT)
-            wait_for(lambda: self.process.poll() is not None or self._ready(), 30)
+            wait_for(lambda: self.process.poll() is not None or self._ready(), LEAST_WAIT)
             if self.process.poll() is None and self._ready():
                 return
             self.stop()
         raise RuntimeError("WebKitWebDriver did not start")
 
     def _ready(self):
+        if not listens_on(self.process.pid, self.port):
+            return False
         try:
             self.request("GET", "/status", timeout=2)
             return True
@@ -158,20 +208,30 @@ class Session:
         capabilities = {"capabilities": {"alwaysMatch": {
             "webkitgtk:browserOptions": {"binary": str(binary), "args": list(arguments)},
         }}}
-        value = driver.request("POST", "/session", capabilities, timeout=120)
+        value = driver.request("POST", "/session", capabilities, timeout=2 * LEAST_WAIT)
         self.id = value["sessionId"]
         self.ended = False
+        self.script_limit = None
 
     def call(self, method, path, body=None, timeout=REQUEST_TIMEOUT):
         return self.driver.request(method, f"/session/{self.id}{path}", body, timeout)
 
+    def _execute(self, kind, script, args, timeout):
+        # The driver ends a script after its own limit (30 s unless told), whatever this side
+        # waits; a long call under load would end as a script timeout long before its time.
+        timeout = max(timeout, LEAST_WAIT)
+        if self.script_limit != timeout:
+            self.call("POST", "/timeouts", {"script": round(timeout * 1000)})
+            self.script_limit = timeout
+        return self.call("POST", f"/execute/{kind}", {"script": script, "args": list(args)}, timeout + 30)
+
     def run(self, script, *args):
         """Runs `script` as a function body in the page and returns its result."""
-        return self.call("POST", "/execute/sync", {"script": script, "args": list(args)})
+        return self._execute("sync", script, args, REQUEST_TIMEOUT)
 
     def run_async(self, script, *args, timeout=REQUEST_TIMEOUT):
         """Runs `script`; it hands its result to arguments[arguments.length - 1]."""
-        return self.call("POST", "/execute/async", {"script": script, "args": list(args)}, timeout)
+        return self._execute("async", script, args, timeout)
 
     def invoke(self, name, args=None, timeout=REQUEST_TIMEOUT):
         """Calls a command or shell function through the page's bridge: {"ok": value} or {"err": text}."""
@@ -192,14 +252,14 @@ class Session:
     def events(self, event):
         return self.run("const [name] = arguments; return (window.__e2eEvents || {})[name] || []", event)
 
-    def wait_for_events(self, event, count, timeout=30):
+    def wait_for_events(self, event, count, timeout=LEAST_WAIT):
         """Waits until `count` events of the name arrived; returns all of them."""
         return wait_for(lambda: (lambda seen: seen if len(seen) >= count else None)(self.events(event)),
                         timeout, 0.1) or self.events(event)
 
     def wait_for_page(self):
         return wait_for(lambda: self.run(
-            "return document.readyState === 'complete' && !!window.__merovant"), 60, 0.2)
+            "return document.readyState === 'complete' && !!window.__merovant"), LEAST_WAIT, 0.2)
 
     def element(self, css):
         found = self.call("POST", "/element", {"using": "css selector", "value": css})
@@ -209,7 +269,19 @@ class Session:
         """A real click through the driver: the page sees a user gesture."""
         self.call("POST", f"/element/{self.element(css)}/click", {})
 
+    def painted(self):
+        """Waits until the page has painted what the last step changed: two animation frames,
+        the second one after the frame that drew the change."""
+        self.run_async("const done = arguments[arguments.length - 1];"
+                       "requestAnimationFrame(() => requestAnimationFrame(() => done(true)));")
+
     def screenshot(self, name):
+        """A picture of the page as it stands once it has painted the last step's changes."""
+        self.painted()
+        return self.save_screenshot(name)
+
+    def save_screenshot(self, name):
+        """A picture of the page right now, painted or not (after a failure)."""
         shot = self.call("GET", "/screenshot")
         path = self.artifacts / f"{name}.png"
         path.write_bytes(base64.b64decode(shot))
@@ -217,7 +289,7 @@ class Session:
 
     def close_window(self):
         try:
-            self.call("DELETE", "/window", timeout=30)
+            self.call("DELETE", "/window")
         except Exception as error:
             print(f"closing the window: {error}")
 
@@ -226,7 +298,7 @@ class Session:
             return
         self.ended = True
         try:
-            self.call("DELETE", "", timeout=30)
+            self.call("DELETE", "")
         except Exception:
             pass
 
@@ -278,7 +350,7 @@ class Home:
 
     def opened(self):
         """The addresses handed to the system's URL handler, in order."""
-        return self.opened_file.read_text().split() if self.opened_file.exists() else []
+        return [line for line in whole_lines(self.opened_file) if line]
 
 
 class DialogQueue:
@@ -296,11 +368,9 @@ class DialogQueue:
                 out.write(json.dumps(answer) + "\n")
 
     def log(self):
-        if not self.log_path.exists():
-            return []
-        return [json.loads(line) for line in self.log_path.read_text().splitlines() if line.strip()]
+        return [json.loads(line) for line in whole_lines(self.log_path) if line.strip()]
 
-    def wait_for_log(self, count, timeout=30):
+    def wait_for_log(self, count, timeout=LEAST_WAIT):
         """Waits until `count` dialogs were logged in all; returns the whole log."""
         return wait_for(lambda: (lambda entries: entries if len(entries) >= count else None)(self.log()),
                         timeout) or self.log()
@@ -327,19 +397,19 @@ class PrintFolder:
         except FileNotFoundError:
             return False
 
-    def wait_for(self, number, timeout=120):
+    def wait_for(self, number, timeout=LEAST_WAIT):
         """Waits until print-<number>.pdf is whole; true when it is in time."""
         return bool(wait_for(lambda: self.whole(number), timeout, 0.1))
 
     def text(self, number):
         """The PDF's text through pdftotext."""
         return subprocess.run(["pdftotext", str(self.file(number)), "-"], capture_output=True, text=True,
-                              timeout=60).stdout
+                              timeout=LEAST_WAIT).stdout
 
     def page_sizes(self, number):
         """Each page's size in points, rounded: [(595, 842), …]."""
         info = subprocess.run(["pdfinfo", "-f", "1", "-l", "1000", str(self.file(number))], capture_output=True,
-                              text=True, timeout=60).stdout
+                              text=True, timeout=LEAST_WAIT).stdout
         sizes = []
         for line in info.splitlines():
             if line.startswith("Page") and "size:" in line:
@@ -457,12 +527,35 @@ class Desktop:
             check(bool(session.wait_for_page()), "the page loads with the bridge")
         return session
 
-    def exit_code(self, timeout=30):
-        """The exit code of the program that ran last, once it ended ("none" if it did not)."""
+    def exit_code(self, timeout=LEAST_WAIT):
+        """The exit code of the program that ran last, once it and the web view's helpers have
+        ended ("none" if it did not end in time)."""
         wait_for(lambda: self.exit_file.exists() and self.exit_file.read_text().strip(), timeout)
-        return self.exit_file.read_text().strip() if self.exit_file.exists() else "none"
+        if not self.exit_file.exists():
+            return "none"
+        # The helpers end a moment after the program; until then they may still write and tidy
+        # the web view's files, which a restart or a scan of the disk would meet half done.
+        wait_for(lambda: not self.processes(), timeout)
+        return self.exit_file.read_text().strip()
 
-    def run_program(self, arguments, environment=None, timeout=60):
+    def processes(self):
+        """The processes of this script's runs that are still alive: the program, the web view's
+        helpers and what they started, all of which see the temporary HOME (the driver aside)."""
+        marker = b"\0HOME=" + os.fsencode(self.home.home) + b"\0"
+        driver = self._driver.process.pid if self._driver else None
+        found = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit() or int(entry) in (os.getpid(), driver):
+                continue
+            try:
+                with open(f"/proc/{entry}/environ", "rb") as environment:
+                    if marker in b"\0" + environment.read() and process_running(int(entry)):
+                        found.append(int(entry))
+            except OSError:
+                pass
+        return found
+
+    def run_program(self, arguments, environment=None, timeout=LEAST_WAIT):
         """Runs the program straight, without the driver, and returns the finished process."""
         env = self.environment()
         env.update(environment or {})
@@ -479,12 +572,21 @@ class Desktop:
         root = folder or self.home.home
         return [path for path in root.rglob("*") if path.is_file() and not path.is_symlink()]
 
+    def file_contents(self, folder=None):
+        """(path, bytes) of every regular file under `folder`, as files_under; a file that is gone
+        by the time it is read (the web view's helpers tidy their files as they end) is left out."""
+        for path in self.files_under(folder):
+            try:
+                yield path, path.read_bytes()
+            except FileNotFoundError:
+                pass
+
     def close(self, failed):
         if failed:
             for session in reversed(self.sessions):
                 if not session.ended:
                     try:
-                        session.screenshot("failure")
+                        session.save_screenshot("failure")
                     except Exception:
                         pass
                     break
@@ -497,6 +599,7 @@ class Desktop:
             server.stop()
         # Whatever the driver left running of the program ends here, before its HOME goes.
         pids = [int(pid) for pid in (self.pids.read_text().split() if self.pids.exists() else []) if pid.isdigit()]
+        pids += self.processes()
         for pid in pids:
             try:
                 os.kill(pid, signal.SIGKILL)

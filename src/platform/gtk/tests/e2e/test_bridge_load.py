@@ -85,9 +85,10 @@ def test(desktop: Desktop):
               f"an answer of {mb} MB arrives whole ({ {k: v for k, v in result.items() if k != 'length'} }, "
               f"{result.get('length')} characters)")
 
-    # Large and small answers at once.
+    # Large and small answers at once: twelve answers of 4 MB, which take a minute or more on a
+    # machine at a load of 50.
     mixed = page.run_async(BATCH, calls[:4] + [["ai_post", {"url": f"{server.base}/answer-4", "headers": {}, "body": "{}"},
-                                            "body"]], 60, 5, timeout=180)
+                                            "body"]], 60, 5, timeout=600)
     check(mixed["answered"] == 60, f"large answers among small ones all arrive ({mixed})")
 
     # The web view drops its own script context after ten idle seconds and makes a new one for

@@ -12,10 +12,18 @@ def test(desktop: Desktop):
     page.run(
         "const [mark] = arguments; const p = document.createElement('p'); p.id = 'e2e-print'; p.textContent = mark;"
         "p.style.fontSize = '32px'; document.body.prepend(p);", MARK)
+    # The page's fonts load a moment after it starts, the mark's once it is laid out: a print
+    # taken meanwhile lays the text out in one font and draws it in another, its letters
+    # spread apart. The print waits until the fonts are loaded and drawn.
+    page.run_async("const done = arguments[arguments.length - 1]; void document.body.offsetHeight;"
+                   "document.fonts.ready.then(() => done(true));")
+    page.painted()
 
     portrait = page.invoke("plugin:print|print", {"orientation": "portrait"}, timeout=120)
     check(portrait == {"ok": "printed"}, f"a portrait print answers printed once finished ({portrait})")
-    check(desktop.prints.file(1).exists(), "the print landed as print-1.pdf")
+    # GTK's file printer writes the file after the web view's print has finished: the
+    # answer waits for it, so the file is whole the moment "printed" arrives.
+    check(desktop.prints.whole(1), "the print landed whole as print-1.pdf when it answered")
     check(MARK in desktop.prints.text(1), "the PDF holds the page's text")
     sizes = desktop.prints.page_sizes(1)
     check(sizes and sizes[0] == (595, 842), f"a portrait print is A4 upright, 595 x 842 pt ({sizes})")
@@ -43,7 +51,7 @@ def test(desktop: Desktop):
         "Promise.all([print(), print()]).then(done);", timeout=120)
     check(both == [{"ok": "printed"}, {"err": "Drucken fehlgeschlagen: Es läuft bereits ein Druck."}],
           f"a print while another runs is refused ({both})")
-    check(desktop.prints.file(4).exists() and not desktop.prints.file(5).exists(),
+    check(desktop.prints.whole(4) and not desktop.prints.file(5).exists(),
           "the refused print wrote nothing")
     check(len(desktop.dialogs.log()) == dialogs_before, "printing to the folder opened no dialog")
     page.end()

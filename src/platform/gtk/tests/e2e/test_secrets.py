@@ -44,14 +44,15 @@ def test(desktop: Desktop):
     expected = {key: value for key, value in SECRETS.items() if key != "merovant_rapidapi_key"}
     check(page.invoke("plugin:secrets|load") == {"ok": expected}, "an empty value deletes the key")
 
+    # The next start and the scan of the files below wait for this program to have ended.
     page.close_window()
-    desktop.exit_code()
+    check(desktop.exit_code() == "0", "closing the window ends the program")
     page.end()
 
     again = desktop.start()
     check(again.invoke("plugin:secrets|load") == {"ok": expected}, "the secrets survive a restart")
     again.close_window()
-    desktop.exit_code()
+    check(desktop.exit_code() == "0", "closing the window ends the restarted program")
     again.end()
 
     # The secrets live in the program's own file, the owner's alone, and in no other file.
@@ -61,8 +62,7 @@ def test(desktop: Desktop):
         mode = stat.S_IMODE(store.stat().st_mode)
         check(mode == 0o600, f"the secrets file has mode 0600 ({oct(mode)})")
     holders = {}
-    for path in desktop.files_under(desktop.work):
-        content = path.read_bytes()
+    for path, content in desktop.file_contents(desktop.work):
         for key, value in SECRETS.items():
             if value.encode() in content:
                 holders.setdefault(key, []).append(str(path.relative_to(desktop.work)))
