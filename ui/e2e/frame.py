@@ -12,7 +12,7 @@ import time
 import pathlib
 
 from harness import IDENTIFIER, Desktop, check, run, wait_for
-from page_support import attempt, fill, press, reload, screenshots, text, wait_for_text_under
+from page_support import attempt, fill, press, reload, resize, screenshots, text, wait_for_text_under
 
 CV_TEXT = "Anna Beispiel\nKöchin EFZ\n\nBERUFSERFAHRUNG\n2015–2019 Köchin, Muster AG, Zürich"
 CERTIFICATE = (
@@ -253,7 +253,7 @@ def no_secret_on_disk(desktop):
 def test(desktop: Desktop):
     started = time.monotonic()
     page = desktop.start()
-    page.call("POST", "/window/rect", {"width": 1280, "height": 900})
+    resize(page, 1280, 900)
     first_start(desktop, page, started)
     anna = users_and_passwords(desktop, page)
     documents(desktop, page)

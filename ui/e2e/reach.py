@@ -19,7 +19,7 @@ import json
 
 from harness import Desktop, check, run, wait_for
 from page_support import (SIZES, AiStandIn, as_returning_user, attempt, button, click, fill, open_view, press, reload,
-                          screenshots, shown, text, tool_answer, wait_for_text, wait_for_text_under)
+                          resize, screenshots, shown, text, tool_answer, wait_for_text, wait_for_text_under)
 
 MONTHS = ["Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober",
           "November", "Dezember"]
@@ -211,8 +211,7 @@ def refusal_beside(page, label, card, name):
     """Presses `label` with no answer typed, at both sizes: the refusal shows in `card`, in view
     and muted (a refusal, not a failure)."""
     for width, height in SIZES:
-        page.call("POST", "/window/rect", {"width": width, "height": height})
-        wait_for(lambda: page.run("return window.innerWidth") <= width, 30)
+        resize(page, width, height)
         click(page, button(label))
         check(wait_for(lambda: in_view(page, f"{card} .status", NO_ANSWER), 30),
               f"at {width} × {height} the refusal of „{label}“ shows beside it, in view")
@@ -244,7 +243,7 @@ def test(desktop: Desktop):
     ai = AiStandIn()
     try:
         page = desktop.start()
-        page.call("POST", "/window/rect", {"width": 1280, "height": 900})
+        resize(page, 1280, 900)
         onboarding_with_cv_pdf(desktop, page)
         as_returning_user(page)
         modules(page)

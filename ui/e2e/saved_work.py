@@ -16,8 +16,8 @@ import json
 import shutil
 
 from harness import Desktop, check, run, wait_for
-from page_support import (as_returning_user, button, click, fill, painted, press, reload, screenshots, type_into,
-                          wait_for_text, wait_for_text_under)
+from page_support import (as_returning_user, button, click, fill, painted, press, reload, resize, screenshots,
+                          type_into, wait_for_text, wait_for_text_under)
 
 SAVE_FAILED = "Speichern der Bewerbungen fehlgeschlagen: "
 SWITCH_STOPPED = ("Benutzer wechseln fehlgeschlagen: Der lokale Speicher ist voll, deine Texte (Lebenslauf, Anschreiben, "
@@ -95,21 +95,20 @@ def failed_save_and_restart(desktop, page):
     wait_for(lambda: "Bahnhofstrasse 1" in (storage(page).get("merovant_bewerbungen") or ""), 30)
     check(save_lines(page) == first, f"further failed saves leave the one line as it was ({save_lines(page)})")
     screenshots(page, "save-failed", "window.scrollTo(0, 0)")
-    page.call("POST", "/window/rect", {"width": 800, "height": 600})
-    wait_for(lambda: page.run("return window.innerWidth") <= 800, 30)
+    resize(page, 800, 600)
     page.run("window.scrollTo(0, document.body.scrollHeight)")
     painted(page)
     check(page.run("const box = document.querySelector('#save-failures').getBoundingClientRect();"
                    "return window.scrollY > 100 && box.top >= 0 && box.top < 40"),
           "the line stays in sight when the user scrolls down")
     page.screenshot("save-failed-scrolled-800x600")
-    page.call("POST", "/window/rect", {"width": 1280, "height": 900})
+    resize(page, 1280, 900)
 
     # The disk has room again; the store still holds its older list when the program restarts.
     shutil.rmtree(stored_file)
     stored_file.write_text(json.dumps(older, ensure_ascii=False))
     page.close_window()
-    desktop.exit_code()
+    check(desktop.exit_code() == "0", "closing the window ends the program")
     page.end()
     page = desktop.start()
     written = wait_for(lambda: "Neu AG" in stored_file.read_text(encoding="utf-8"), 30)
@@ -203,7 +202,7 @@ def users(desktop, page):
 
 def test(desktop: Desktop):
     page = desktop.start()
-    page.call("POST", "/window/rect", {"width": 1280, "height": 900})
+    resize(page, 1280, 900)
     page = failed_save_and_restart(desktop, page)
     delete_with_question(desktop, page)
     users(desktop, page)

@@ -48,7 +48,7 @@ def test(desktop: Desktop):
     check(aside.exists() and aside.read_text() == unreadable, "the unreadable file was put aside whole")
     screenshots(page, "settings-saved", SHOW_STATUS)
     page.close_window()
-    desktop.exit_code()
+    check(desktop.exit_code() == "0", "closing the window ends the program")
     page.end()
 
 

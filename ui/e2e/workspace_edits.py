@@ -9,7 +9,7 @@ for the AI relay that this script starts:
   and says so.
 Screenshots at 800 × 600 and 1280 × 900 land in the artefacts."""
 from harness import Desktop, check, run, wait_for
-from page_support import AiStandIn, as_returning_user, body_text, button, click, fill, reload, screenshots, tool_answer
+from page_support import AiStandIn, as_returning_user, body_text, button, click, fill, reload, resize, screenshots, tool_answer
 
 TOKEN = "tok-workspace-edits-e2e"
 CV_TEXT = ("Anna Muster\nBahnhofstrasse 1, 8000 Zürich\n\nBERUFSERFAHRUNG\n01/2018 – heute  Logistikerin EFZ, Transporte AG\n"
@@ -100,7 +100,7 @@ def test(desktop: Desktop):
     ai = AiStandIn()
     try:
         page = desktop.start()
-        page.call("POST", "/window/rect", {"width": 1280, "height": 900})
+        resize(page, 1280, 900)
         stored = page.invoke("plugin:secrets|store", {"key": "merovant_ki_token", "value": TOKEN})
         check("ok" in stored, f"the token goes to the shell's secret store ({stored})")
         page.run("localStorage.clear(); localStorage.setItem('merovant_ki_endpoint', arguments[0]);", ai.endpoint)

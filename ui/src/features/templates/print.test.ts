@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { LANDSCAPE_STYLE_ID, print, type PrintMode } from "./print";
 
 function landscapeStyle(): string | null {
@@ -52,6 +52,23 @@ describe("print", () => {
     await expect(done).resolves.toBeUndefined();
     expect(document.body.className).toBe("");
     expect(landscapeStyle()).toBeNull();
+  });
+
+  it("prints only once the page's fonts are loaded", async () => {
+    let loaded: () => void = () => {};
+    Object.defineProperty(document, "fonts", { configurable: true, value: { ready: new Promise<void>((resolve) => (loaded = resolve)) } });
+    try {
+      const held = heldPrint();
+      const done = print("print-cv", held.printFunction);
+      await Promise.resolve();
+      expect(held.seen).toEqual([]);
+      loaded();
+      await vi.waitFor(() => expect(held.seen).toHaveLength(1));
+      held.answer("printed");
+      await done;
+    } finally {
+      Reflect.deleteProperty(document, "fonts");
+    }
   });
 
   it("removes the leftovers of an earlier print first", async () => {

@@ -33,6 +33,9 @@ export async function print(mode: PrintMode, printFunction: PrintFunction = prin
   }
   document.body.classList.add(mode);
   try {
+    // A print taken while a web font still loads draws its text in a stand-in whose letters
+    // the PDF's text layer spaces apart.
+    if (document.fonts) await document.fonts.ready;
     await printFunction(landscape ? "landscape" : "portrait");
   } catch {
     // A print dialog that does not open leaves nothing to report; the page is cleaned up.
