@@ -62,24 +62,6 @@ std::size_t count_occurrences(std::string_view text, std::string_view piece)
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
-std::vector<std::string_view> split_at_white_space(std::string_view text)
-{
-    std::vector<std::string_view> pieces;
-    std::size_t offset = 0;
-    while (offset < text.size()) {
-        std::size_t start = offset;
-        std::size_t end = offset;
-        while (offset < text.size()) {
-            if (unicode::is_white_space(unicode::decode_next(text, offset)))
-                break;
-            end = offset;
-        }
-        if (end > start)
-            pieces.push_back(text.substr(start, end - start));
-    }
-    return pieces;
-}
-
 std::size_t longest_digit_run(std::string_view text)
 {
     std::size_t longest = 0;
@@ -282,7 +264,7 @@ std::string_view grade_for(int sum)
 CvAuditReport audit_cv(std::string_view argument)
 {
     auto const text = unicode::trim(argument);
-    auto const pieces = split_at_white_space(text);
+    auto const pieces = text::split_at_white_space(text);
     CvAuditReport report;
     report.words = pieces.size();
     if (pieces.size() < minimum_words) {

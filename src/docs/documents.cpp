@@ -45,15 +45,16 @@ std::expected<DocEntry, std::string> add_document(AppHandle const& app, std::str
     // same name only when complete, so a copy that fails or is cut short by a crash leaves
     // the stored document as it was. The rename replaces a symlink of that name itself,
     // never the file it points to.
-    auto const temporary = stored->path.parent_path() / unique_temporary_name();
+    auto temporary = copy_beside(fs::path(std::string(source)), stored->path.parent_path());
     std::error_code error;
-    if (fs::copy_file(fs::path(std::string(source)), temporary, fs::copy_options::none, error))
-        fs::rename(temporary, destination, error);
-    if (error) {
+    if (!temporary)
+        error = temporary.error();
+    else if (fs::rename(*temporary, destination, error); error) {
         std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return std::unexpected(copying_failed + files::system_message(error));
+        fs::remove(*temporary, ignored);
     }
+    if (error)
+        return std::unexpected(copying_failed + files::system_message(error));
     auto size = file_size_or_zero(destination);
     auto text = read_document_text(destination).text;
     auto kind = classify_document(text, destination);

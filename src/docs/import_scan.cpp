@@ -65,12 +65,11 @@ ImportSummary summarise(std::vector<ReadDocument>&& documents, std::uint64_t ski
 // overwritten, and no half-copied file ever appears under a document's name.
 bool copy_without_overwriting(fs::path const& source, fs::path const& target)
 {
-    auto temporary = target.parent_path() / unique_temporary_name();
-    std::error_code error;
-    if (!fs::copy_file(source, temporary, fs::copy_options::none, error)) {
-        fs::remove(temporary, error);
+    auto copied = copy_beside(source, target.parent_path());
+    if (!copied)
         return false;
-    }
+    auto const& temporary = *copied;
+    std::error_code error;
     fs::create_hard_link(temporary, target, error);
     if (!error) {
         fs::remove(temporary, error);

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -232,6 +233,25 @@ std::string unique_temporary_name()
 {
     static std::atomic<unsigned> counter { 0 };
     return "_copy-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
+}
+
+std::expected<fs::path, std::error_code> copy_beside(fs::path const& source, fs::path const& folder)
+{
+    auto temporary = folder / unique_temporary_name();
+    std::error_code error;
+    if (fs::copy_file(source, temporary, fs::copy_options::none, error)) {
+        int descriptor = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0 || ::fsync(descriptor) != 0)
+            error = std::error_code(errno, std::generic_category());
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+    if (error) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return std::unexpected(error);
+    }
+    return temporary;
 }
 
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 // Where the accounts and the document store keep their files, and the helpers that turn
 // free text into safe file names. Nothing is cached: every path is worked out anew on each
@@ -116,5 +117,11 @@ struct StoredDocumentPath {
 // A name for a copy under way in a folder of the store, unique in this process. The "_"
 // keeps a copy that a crash left behind out of every listing.
 [[nodiscard]] std::string unique_temporary_name();
+
+// A complete copy of `source` under a temporary name in `folder`, flushed to disk, ready to
+// be renamed or linked in: a document's name then never shows a half-written file, not even
+// after a power cut. A failed copy leaves nothing behind.
+[[nodiscard]] std::expected<std::filesystem::path, std::error_code> copy_beside(
+    std::filesystem::path const& source, std::filesystem::path const& folder);
 
 }

@@ -153,6 +153,9 @@ std::vector<FoldedWord> tokenize_words(std::string_view text)
     return words;
 }
 
+namespace {
+
+// The maximal runs of code points for which `belongs` holds, as views into the text.
 std::vector<std::string_view> runs_of(std::string_view text, bool (*belongs)(char32_t))
 {
     std::vector<std::string_view> runs;
@@ -173,6 +176,8 @@ std::vector<std::string_view> runs_of(std::string_view text, bool (*belongs)(cha
     if (in_run)
         runs.push_back(text.substr(run_start));
     return runs;
+}
+
 }
 
 std::vector<std::string_view> letter_runs(std::string_view text) { return runs_of(text, unicode::is_alphabetic); }

@@ -30,9 +30,6 @@ struct FoldedWord {
 // "-", "." and "/", empty runs dropped.
 [[nodiscard]] std::vector<FoldedWord> tokenize_words(std::string_view text);
 
-// The maximal runs of code points for which `belongs` holds, as views into the text.
-[[nodiscard]] std::vector<std::string_view> runs_of(std::string_view text, bool (*belongs)(char32_t));
-
 // The maximal runs of letters (Alphabetic) of a text: "muss-kriterien:" gives "muss" and
 // "kriterien".
 [[nodiscard]] std::vector<std::string_view> letter_runs(std::string_view text);

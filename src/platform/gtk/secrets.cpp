@@ -161,11 +161,13 @@ std::expected<void, std::string> SecretFile::store(std::string const& key, std::
         // A file that can be read but holds no usable secrets would refuse every change
         // for ever. It is put aside whole, so whatever is in it can still be rescued by
         // hand, and the secrets start anew.
+        auto const aside = set_aside_path();
         std::error_code error;
-        std::filesystem::rename(m_path, set_aside_path(), error);
+        std::filesystem::rename(m_path, aside, error);
         if (error)
             return failed(files::system_message(error));
-        std::filesystem::permissions(set_aside_path(), std::filesystem::perms(0600), error);
+        // The file was 0600 already unless written by hand; a failure here loses nothing.
+        std::filesystem::permissions(aside, std::filesystem::perms(0600), error);
         secrets = Secrets {};
     }
     if (value.empty())
