@@ -75,6 +75,23 @@ describe("perUserReset", () => {
     expect(stored()).toEqual({ merovant_u_bert_cv: "Berts CV" });
   });
 
+  it("keeps such a copy when the account is left again, also when that switch stops", () => {
+    localStorage.setItem(stashKey("bert", "merovant_cv"), "Berts CV");
+    const full = nearlyFullStorage(0);
+    perUserReset("bert", () => {});
+    full.mockRestore();
+    localStorage.setItem("merovant_cvmaker", JSON.stringify({ name: "y".repeat(200_000) }));
+    nearlyFullStorage(100_000, (key) => key.startsWith("merovant_u_"));
+    expect(switchAccount("bert", "anna")).toBe(false);
+    expect(stored()).toEqual({ merovant_u_bert_cv: "Berts CV", merovant_cvmaker: JSON.stringify({ name: "y".repeat(200_000) }) });
+    vi.restoreAllMocks();
+    localStorage.removeItem("merovant_cvmaker");
+    expect(switchAccount("bert", "anna")).toBe(true);
+    expect(stored()).toEqual({ merovant_u_bert_cv: "Berts CV" });
+    switchAccount("anna", "bert");
+    expect(stored()).toEqual({ merovant_cv: "Berts CV" });
+  });
+
   it("restores nothing for an unknown account", () => {
     localStorage.setItem("merovant_cv", "CV");
     perUserReset(null, () => {});

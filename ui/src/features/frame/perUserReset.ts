@@ -46,18 +46,27 @@ function keysToKeep(): string[] {
   return [...localOnlyUserKeys, ...appDataKeys.filter(([, name]) => unsaved.includes(name)).map(([key]) => key)];
 }
 
-// False, with nothing kept, when the storage refused a copy; the account's own keys are
-// untouched either way.
-export function stashAccount(slug: string): boolean {
+// The keys copied now, or null, with none of them kept, when the storage refused a copy;
+// the account's own keys are untouched either way. A copy kept from before that did not go
+// back in (its key is still empty) stays as it is.
+export function stashAccount(slug: string): string[] | null {
   const kept = keysToKeep();
+  const copied: string[] = [];
   for (const key of perUserKeys) {
-    if (!kept.includes(key)) storageRemove(stashKey(slug, key));
-    else if (!copy(key, stashKey(slug, key))) {
-      dropAccountStash(slug);
-      return false;
+    const stash = stashKey(slug, key);
+    if (storageRead(key, MISSING) === MISSING && storageRead(stash, MISSING) !== MISSING) continue;
+    if (!kept.includes(key)) storageRemove(stash);
+    else if (copy(key, stash)) copied.push(key);
+    else {
+      dropStashed(slug, [...copied, key]);
+      return null;
     }
   }
-  return true;
+  return copied;
+}
+
+export function dropStashed(slug: string, stashed: readonly string[]): void {
+  for (const key of stashed) storageRemove(stashKey(slug, key));
 }
 
 // A kept copy that does not go back in stays kept, so a later switch can still bring it.
@@ -69,7 +78,7 @@ export function restoreAccount(slug: string): void {
 }
 
 export function dropAccountStash(slug: string): void {
-  for (const key of perUserKeys) storageRemove(stashKey(slug, key));
+  dropStashed(slug, perUserKeys);
 }
 
 export function clearPerUserKeys(): void {

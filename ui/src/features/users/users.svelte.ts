@@ -5,7 +5,7 @@
 
 import { call, confirm, message } from "../../lib/bridge";
 import { errorText } from "../../lib/errors";
-import { dropAccountStash, perUserReset, reloadPage, stashAccount } from "../frame/perUserReset";
+import { dropAccountStash, dropStashed, perUserReset, reloadPage, stashAccount } from "../frame/perUserReset";
 
 export interface UserInfo {
   slug: string;
@@ -130,11 +130,12 @@ class UsersState {
   // the store's message, after dropping the fresh copies again.
   async #switchTo(slug: string, password: string | null): Promise<string> {
     const leaving = this.activeSlug;
-    if (leaving && !stashAccount(leaving)) return userMessages.switchStopped;
+    const stashed = leaving ? stashAccount(leaving) : [];
+    if (stashed === null) return userMessages.switchStopped;
     try {
       await call("switch_user", { slug, password });
     } catch (error) {
-      if (leaving) dropAccountStash(leaving);
+      if (leaving) dropStashed(leaving, stashed);
       throw error;
     }
     perUserReset(slug, this.#reload);
