@@ -8,7 +8,8 @@ import json
 import subprocess
 
 from harness import Desktop, check, run, wait_for
-from page_support import as_returning_user, button, click, painted, reload, resize, screenshots, type_into, wait_for_text
+from page_support import (as_returning_user, button, click, main_text, painted, reload, resize, screenshots, type_into,
+                          wait_for_text)
 
 CELEBRATION_TEXTS = [
     "Du hast den Job! Kestrune ist überglücklich für dich! 🥳",
@@ -30,10 +31,6 @@ CELEBRATION_TEXTS = [
 
 MONTHS = ["Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober",
           "November", "Dezember"]
-
-
-def main_text(page):
-    return page.run("return document.querySelector('main')?.innerText ?? ''")
 
 
 def dialog_text(page):

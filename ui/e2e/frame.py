@@ -12,7 +12,7 @@ import time
 import pathlib
 
 from harness import IDENTIFIER, Desktop, check, run, wait_for
-from page_support import attempt, fill, press, reload, resize, screenshots, text, wait_for_text_under
+from page_support import attempt, fill, press, reload, resize, screenshots, storage, text, wait_for_text_under
 
 CV_TEXT = "Anna Beispiel\nKöchin EFZ\n\nBERUFSERFAHRUNG\n2015–2019 Köchin, Muster AG, Zürich"
 CERTIFICATE = (
@@ -46,10 +46,6 @@ def mounted(page):
     return attempt(lambda: page.run(
         "return !!document.querySelector('main.content') && "
         "performance.getEntriesByName('merovant-first-screen').length > 0"), False)
-
-
-def storage(page):
-    return page.run("return Object.fromEntries(Object.keys(localStorage).map((key) => [key, localStorage.getItem(key)]))")
 
 
 def process_start_epoch(desktop):

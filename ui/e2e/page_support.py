@@ -33,6 +33,38 @@ def body_text(page):
     return page.run("return document.body.innerText")
 
 
+def main_text(page):
+    """The shown screen's text, "" while the page reloads."""
+    return attempt(lambda: page.run("return document.querySelector('main')?.innerText ?? ''"), "")
+
+
+def value_of(page, css):
+    return page.run("return document.querySelector(arguments[0])?.value ?? null", css)
+
+
+def storage(page):
+    """The page's local storage as a dictionary."""
+    return page.run("return Object.fromEntries(Object.keys(localStorage).map((key) => [key, localStorage.getItem(key)]))")
+
+
+def blank_pdf():
+    """One empty A4 page, as a scan whose text no recognition can read."""
+    objects = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+               b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << >> >>",
+               b"<< /Length 0 >>\nstream\n\nendstream"]
+    out = bytearray(b"%PDF-1.4\n")
+    offsets = []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(out))
+        out += f"{number} 0 obj\n".encode() + body + b"\nendobj\n"
+    table = len(out)
+    out += f"xref\n0 {len(objects) + 1}\n0000000000 65535 f \n".encode()
+    for offset in offsets:
+        out += f"{offset:010d} 00000 n \n".encode()
+    out += f"trailer\n<< /Size {len(objects) + 1} /Root 1 0 R >>\nstartxref\n{table}\n%%EOF\n".encode()
+    return bytes(out)
+
+
 def text(page, css):
     """The text of the first element under `css`, or None when there is none."""
     return attempt(lambda: page.run("const e = document.querySelector(arguments[0]); return e ? e.textContent : null", css))

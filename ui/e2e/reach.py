@@ -18,8 +18,8 @@ import datetime
 import json
 
 from harness import Desktop, check, run, wait_for
-from page_support import (SIZES, AiStandIn, as_returning_user, attempt, button, click, fill, open_view, press, reload,
-                          resize, screenshots, shown, text, tool_answer, wait_for_text, wait_for_text_under)
+from page_support import (SIZES, AiStandIn, as_returning_user, attempt, blank_pdf, button, click, fill, main_text, open_view,
+                          press, reload, resize, screenshots, shown, text, tool_answer, wait_for_text, wait_for_text_under)
 
 MONTHS = ["Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober",
           "November", "Dezember"]
@@ -41,27 +41,6 @@ CV = "\n".join([
 STUDIO_ANSWER = {"cv": CV, "aenderungen": ["Kurzprofil ergänzt"], "hinweise": "", "kuerzungen": [],
                  "rueckfragen": [{"punkt": "Führung", "frage": "Wie viele Personen hast du in der Küche geführt?",
                                   "beispiel": "3 Lernende"}]}
-
-
-def blank_pdf():
-    """A one-page PDF without any text, as a scan whose text recognition finds nothing."""
-    objects = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-               b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>"]
-    out = bytearray(b"%PDF-1.4\n")
-    offsets = []
-    for number, body in enumerate(objects, 1):
-        offsets.append(len(out))
-        out += b"%d 0 obj\n" % number + body + b"\nendobj\n"
-    start = len(out)
-    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-    for offset in offsets:
-        out += b"%010d 00000 n \n" % offset
-    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, start)
-    return bytes(out)
-
-
-def main_text(page):
-    return attempt(lambda: page.run("return document.querySelector('main')?.innerText ?? ''"), "")
 
 
 def in_view(page, css, wanted):

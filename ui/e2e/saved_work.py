@@ -16,20 +16,12 @@ import json
 import shutil
 
 from harness import Desktop, check, run, wait_for
-from page_support import (as_returning_user, button, click, fill, painted, press, reload, resize, screenshots,
-                          type_into, wait_for_text, wait_for_text_under)
+from page_support import (as_returning_user, button, click, fill, main_text, painted, press, reload, resize, screenshots,
+                          storage, type_into, wait_for_text, wait_for_text_under)
 
 SAVE_FAILED = "Speichern der Bewerbungen fehlgeschlagen: "
 SWITCH_STOPPED = ("Benutzer wechseln fehlgeschlagen: Der lokale Speicher ist voll, deine Texte (Lebenslauf, Anschreiben, "
                   "CV-Formular …) liessen sich nicht beiseitelegen. Es wurde nichts entfernt.")
-
-
-def main_text(page):
-    return page.run("return document.querySelector('main')?.innerText ?? ''")
-
-
-def storage(page):
-    return page.run("return Object.fromEntries(Object.keys(localStorage).map((key) => [key, localStorage.getItem(key)]))")
 
 
 def save_lines(page):

@@ -23,7 +23,7 @@ import time
 
 from harness import Desktop, check, run, wait_for
 from page_support import (AiStandIn, PostStandIn, as_returning_user, body_text, button, click, fill, find, painted, reload,
-                          resize, screenshots, tool_answer, type_into, wait_for_text)
+                          resize, screenshots, tool_answer, type_into, value_of, wait_for_text)
 
 TOKEN = "tok-workspace-e2e"
 ZEFIX_USER = "zefix-demo"
@@ -93,10 +93,6 @@ TYPED_LETTER = "Sehr geehrte Frau Beispiel\nIch bin ein Teamplayer und freue mic
 
 def clear(page, expression):
     page.call("POST", f"/element/{find(page, expression)}/clear", {})
-
-
-def value_of(page, css):
-    return page.run("return document.querySelector(arguments[0])?.value ?? null", css)
 
 
 def shots(page, name, css=None):

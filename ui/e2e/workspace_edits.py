@@ -9,7 +9,8 @@ for the AI relay that this script starts:
   and says so.
 Screenshots at 800 × 600 and 1280 × 900 land in the artefacts."""
 from harness import Desktop, check, run, wait_for
-from page_support import AiStandIn, as_returning_user, body_text, button, click, fill, reload, resize, screenshots, tool_answer
+from page_support import (AiStandIn, as_returning_user, blank_pdf, body_text, button, click, fill, reload, resize, screenshots,
+                          tool_answer, value_of)
 
 TOKEN = "tok-workspace-edits-e2e"
 CV_TEXT = ("Anna Muster\nBahnhofstrasse 1, 8000 Zürich\n\nBERUFSERFAHRUNG\n01/2018 – heute  Logistikerin EFZ, Transporte AG\n"
@@ -28,31 +29,9 @@ def generation(letter, cv):
             "rueckfragen": [], "kuerzungen": []}
 
 
-def value_of(page, css):
-    return page.run("return document.querySelector(arguments[0])?.value ?? null", css)
-
-
 def generate_button_ready(page):
     return page.run("return [...document.querySelectorAll('button')].some((b) => b.textContent.trim() === 'Mit KI erstellen'"
                     " && !b.disabled)")
-
-
-def blank_pdf(path):
-    """One empty A4 page, as a scan whose text no recognition can read."""
-    objects = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-               b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << >> >>",
-               b"<< /Length 0 >>\nstream\n\nendstream"]
-    out = bytearray(b"%PDF-1.4\n")
-    offsets = []
-    for number, body in enumerate(objects, 1):
-        offsets.append(len(out))
-        out += f"{number} 0 obj\n".encode() + body + b"\nendobj\n"
-    table = len(out)
-    out += f"xref\n0 {len(objects) + 1}\n0000000000 65535 f \n".encode()
-    for offset in offsets:
-        out += f"{offset:010d} 00000 n \n".encode()
-    out += f"trailer\n<< /Size {len(objects) + 1} /Root 1 0 R >>\nstartxref\n{table}\n%%EOF\n".encode()
-    path.write_bytes(bytes(out))
 
 
 def second_generation(desktop, page, ai):
@@ -88,7 +67,7 @@ def second_generation(desktop, page, ai):
 
 def scan_into_job_pane(desktop, page):
     scan = desktop.work / "Inserat-Scan.pdf"
-    blank_pdf(scan)
+    scan.write_bytes(blank_pdf())
     desktop.dialogs.answer(str(scan))
     click(page, "//button[@data-import='job']")
     check(bool(wait_for(lambda: SCAN_WITHOUT_TEXT in body_text(page), 60)), "the import says that the scan has no text")

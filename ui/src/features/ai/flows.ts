@@ -3,7 +3,7 @@
 // the call runs, hands a new result to its screen and shows a failure behind its own
 // prefix. A failure leaves the screen's previous result in place.
 
-import { call } from "../../lib/bridge";
+import { call, confirm } from "../../lib/bridge";
 import type { Profile } from "../profile/profile.svelte";
 import { profileQualificationsBlock } from "../profile/qualifications";
 import { aiBusy, type FlowKey } from "./busy.svelte";
@@ -65,12 +65,19 @@ export function replaceQuestion(edited: readonly ("letter" | "cv")[]): string {
   return `Du hast ${named} seit der letzten Erstellung bearbeitet. Ein neuer Entwurf ersetzt deine Änderungen. Trotzdem neu erstellen?`;
 }
 
-export const replaceDialog = {
+const replaceDialog = {
   title: "Bearbeiteten Text ersetzen?",
   kind: "warning",
   okLabel: "Ja, neu erstellen",
   cancelLabel: "Nein, behalten",
 } as const;
+
+// True when nothing was edited, else the user's answer to the question; a dialog that
+// fails keeps the edits.
+export async function askToReplace(edited: readonly ("letter" | "cv")[]): Promise<boolean> {
+  if (edited.length === 0) return true;
+  return confirm(replaceQuestion(edited), replaceDialog).catch(() => false);
+}
 
 async function replaceAllowed(screen: FlowScreen<unknown>): Promise<boolean> {
   return screen.mayReplace ? screen.mayReplace() : true;

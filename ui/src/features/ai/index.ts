@@ -17,8 +17,8 @@
 // FlowScreen {say(text), accept(result), manualPanel?(), mayReplace?()}: say("") clears the
 // message line, accept(result) replaces the previous result and must clear the typed
 // answers, manualPanel() switches the manual take-over panel on, mayReplace() is asked
-// before a new letter or CV goes out (false: nothing is sent; replaceQuestion() and
-// replaceDialog word the question). Busy flags: aiBusy.*, labels: flowLabels.
+// before a new letter or CV goes out (false: nothing is sent; askToReplace(edited) asks it,
+// replaceQuestion() words it). Busy flags: aiBusy.*, labels: flowLabels.
 //   createLetter({report, cvText, jobText, tone, includeCertificates, profile}, screen)
 //       "Mit KI erstellen" → GenerationResult (busy aiBusy.letterCreate).
 //   recreateLetter({...same, result, answers}, screen)
@@ -55,7 +55,7 @@ export {
   prefixes,
   readProfileFromCv,
   recreateLetter,
-  replaceDialog,
+  askToReplace,
   replaceQuestion,
   shortenCv,
   structureForLayout,

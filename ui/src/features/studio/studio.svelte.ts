@@ -2,12 +2,11 @@
 // reloads. Each action has its own busy flag, which blocks only its own button, so the
 // audit can run while the AI is writing; a result is applied when it arrives.
 
-import { call, confirm } from "../../lib/bridge";
+import { call } from "../../lib/bridge";
 import {
+  askToReplace,
   buildAnswersIntoCv,
   createCv,
-  replaceDialog,
-  replaceQuestion,
   shortenCv,
   structureForLayout,
   type CvResult,
@@ -110,8 +109,8 @@ class StudioState {
     // A new CV replaces the working text; the user's changes to it go only on yes.
     mayReplace: async () => {
       const result = this.result;
-      if (!result || this.#working.trim() === "" || this.#working === result.cv) return true;
-      return confirm(replaceQuestion(["cv"]), replaceDialog).catch(() => false);
+      const edited = result !== null && this.#working.trim() !== "" && this.#working !== result.cv;
+      return askToReplace(edited ? ["cv"] : []);
     },
   };
 

@@ -3,10 +3,10 @@
 // printing, the keyword chips, the follow-up answers, the shortening proposals and the
 // re-check of the optimised CV. The tone, the flags and the re-check are not kept.
 
-import { call, confirm, message } from "../../lib/bridge";
+import { call, message } from "../../lib/bridge";
 import { errorText } from "../../lib/errors";
 import { openLink } from "../../lib/links";
-import { createLetter, recreateLetter, replaceDialog, replaceQuestion, type FlowScreen, type GenerationResult } from "../ai";
+import { askToReplace, createLetter, recreateLetter, type FlowScreen, type GenerationResult } from "../ai";
 import { applications } from "../applications/applications.svelte";
 import { goodLuckTexts, GOOD_LUCK_TITLE, pickRandom } from "../applications/texts";
 import { COPY_FEEDBACK_MS, feedback, SAVE_FEEDBACK_MS } from "../frame/feedback.svelte";
@@ -129,11 +129,7 @@ class ResultBlock {
       workspace.manualTakeOver = true;
     },
     // A new result refills both editors; what the user wrote there is replaced only on yes.
-    mayReplace: async () => {
-      const edited = workspace.editedEditors();
-      if (edited.length === 0) return true;
-      return confirm(replaceQuestion(edited), replaceDialog).catch(() => false);
-    },
+    mayReplace: () => askToReplace(workspace.editedEditors()),
   };
 
   // The screen for a call that starts now: it goes quiet once a new application begins.
@@ -271,11 +267,11 @@ class ResultBlock {
   }
 
   exportWord(editor: Editor): Promise<void> {
-    return exportWord(wordFileNames[editor], this.text(editor), (text) => (this.aiError = text));
+    return exportWord(wordFileNames[editor], this.text(editor), (text) => this.#say(text, "block"));
   }
 
   exportPdf(editor: Editor): Promise<void> {
-    return exportPdf(pdfFileNames[editor], editorTitles[editor], this.text(editor), (text) => (this.aiError = text));
+    return exportPdf(pdfFileNames[editor], editorTitles[editor], this.text(editor), (text) => this.#say(text, "block"));
   }
 
   printLetter(): Promise<void> {
