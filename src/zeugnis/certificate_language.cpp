@@ -1,5 +1,6 @@
 #include "zeugnis/certificate_language.h"
 
+#include "core/regex.h"
 #include "core/unicode.h"
 #include "text/fold.h"
 
@@ -16,7 +17,8 @@ struct Formula {
 };
 
 // Longer formulas stand before the shorter ones they contain, so that the longer one is
-// taken and the shorter one then dropped as part of it.
+// taken and the shorter one then dropped as part of it. The first nine grade the work,
+// the rest the conduct.
 constexpr std::array<Formula, 14> formulas = { {
     { "stets zu unserer vollsten zufriedenheit", 6 },
     { "jederzeit zu unserer vollsten zufriedenheit", 6 },
@@ -34,6 +36,11 @@ constexpr std::array<Formula, 14> formulas = { {
     { "verhalten war korrekt", 3 },
 } };
 
+constexpr std::size_t work_formulas = 9;
+constexpr std::string_view conduct_opening = "verhalten war ";
+// The grade of the table's lowest row, which a work statement in "bemüht" language gets.
+constexpr std::uint8_t lowest_grade = 2;
+
 constexpr std::array<std::string_view, 19> positive_terms = { "einwandfreie", "sehr beliebt", "anerkannt",
     "hervorragend", "ausgezeichnet", "vollumfaenglich", "konstante leistung", "vorbildlich", "grosse sachkenntnis",
     "ueberdurchschnittlich", "ausserordentlich", "stets engagiert", "sehr gute", "bestens", "zuverlaessig",
@@ -42,7 +49,12 @@ constexpr std::array<std::string_view, 19> positive_terms = { "einwandfreie", "s
 constexpr std::array<std::string_view, 7> weakening_terms = { "bemueht", "im rahmen seiner", "im rahmen ihrer",
     "im grossen und ganzen", "geselligkeit", "verstaendnis fuer", "anspruchsvoller mitarbeiter" };
 
-constexpr std::array<ZeugnisFlag, 20> coded_phrases = { {
+struct CodedPhrase {
+    std::string_view phrase;
+    std::string_view bedeutung;
+};
+
+constexpr std::array<CodedPhrase, 20> coded_phrases = { {
     { "stets bemueht", "„bemüht“ = die Leistung wurde NICHT erfüllt (Verneinungs-Code)." },
     { "war bemueht", "„bemüht“ = Leistung nicht erbracht, nur versucht." },
     { "bemuehte sich", "„bemühte sich“ = erfolglos, Ziel nicht erreicht." },
@@ -65,12 +77,32 @@ constexpr std::array<ZeugnisFlag, 20> coded_phrases = { {
     { "bemuehte sich stets", "„bemüht“-Code: angestrengt, aber nicht erfolgreich." },
 } };
 
+// The row whose flag the perfect tense ("hat sich bemüht") raises.
+constexpr std::size_t reflexive_bemueht_row = 2;
+
 constexpr std::array<std::string_view, 2> thanks = { "danken", "bedanken" };
 constexpr std::array<std::string_view, 5> regret_or_wishes
     = { "bedauern", "bedauert", "wuenschen", "alles gute", "viel erfolg" };
 constexpr std::array<std::string_view, 9> no_coding_statements
     = { "keine codierung", "keine codierungen", "keinen code", "keinen geheimcode", "keine geheimcodes",
           "keine geheimzeichen", "frei von codierung", "ohne codierung", "keine verschluesselten" };
+
+// Words that turn the formula after them into its opposite, and the words of degree that
+// may stand between them and the formula ("nicht immer ganz zu unserer Zufriedenheit").
+constexpr std::array<std::string_view, 7> negations
+    = { "nicht", "kaum", "nie", "niemals", "keineswegs", "keinesfalls", "selten" };
+constexpr std::array<std::string_view, 16> degree_words
+    = { "immer", "stets", "jederzeit", "ganz", "voll", "vollstaendig", "vollumfaenglich", "voellig", "gaenzlich",
+          "durchwegs", "durchweg", "ausnahmslos", "uneingeschraenkt", "restlos", "so", "unbedingt" };
+
+// Abbreviations whose full stop ends no sentence.
+constexpr std::array<std::string_view, 10> abbreviations
+    = { "bzw.", "resp.", "usw.", "z.b.", "u.a.", "etc.", "ca.", "inkl.", "nr.", "st." };
+
+// A word of the normalised text inside a sentence: no blank and no sentence end.
+constexpr std::string_view sentence_word = "(?:[^ .!?;]+|bzw\\.|resp\\.|usw\\.|z\\.b\\.|u\\.a\\.|inkl\\.)";
+constexpr std::string_view word_start = "(?<![\\w-])";
+constexpr std::string_view word_end = "(?![\\w]|-\\w)";
 
 std::string_view label(std::uint8_t note)
 {
@@ -102,30 +134,452 @@ template<std::size_t N> int count_present(std::string_view text, std::array<std:
     return static_cast<int>(std::count_if(pieces.begin(), pieces.end(), [&](auto piece) { return has(text, piece); }));
 }
 
-// Folded, with every run of white space made one blank, so line breaks and double
-// blanks inside a formula do not hide it.
+template<std::size_t N> bool listed(std::array<std::string_view, N> const& list, std::string_view word)
+{
+    return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+bool is_hyphen(char32_t c) { return c == U'-' || c == 0x00AD || c == 0x2010 || c == 0x2011; }
+bool is_line_break(char32_t c)
+{
+    return c == U'\n' || c == U'\r' || c == 0x2028 || c == 0x2029 || c == 0x0B || c == 0x0C;
+}
+
+// "Kunden- und Lieferantenkontakte" keeps its hyphen: the word after it is no word's end.
+bool starts_with_conjunction(std::string_view text, std::size_t offset)
+{
+    constexpr std::array<std::string_view, 5> conjunctions = { "und", "oder", "bzw", "sowie", "resp" };
+    std::size_t end = offset;
+    while (end < text.size()) {
+        std::size_t next = end;
+        if (!unicode::is_alphabetic(unicode::decode_next(text, next)))
+            break;
+        end = next;
+    }
+    return listed(conjunctions, text.substr(offset, end - offset));
+}
+
+// A word that a line end breaks with a hyphen ("Zufrieden-⏎heit", as text read from a PDF
+// or a scan holds it) becomes one word again; a soft hyphen anywhere is dropped, since it
+// only marks where a word may break.
+std::string join_broken_words(std::string_view text)
+{
+    std::string joined;
+    joined.reserve(text.size());
+    std::size_t offset = 0;
+    bool after_letter = false;
+    while (offset < text.size()) {
+        std::size_t const start = offset;
+        char32_t const c = unicode::decode_next(text, offset);
+        if (is_hyphen(c) && after_letter) {
+            // The white space after the hyphen, and whether a line ends in it.
+            std::size_t continuation = offset;
+            bool line_break = false;
+            char32_t next_character = 0;
+            while (continuation < text.size()) {
+                std::size_t next = continuation;
+                next_character = unicode::decode_next(text, next);
+                if (!unicode::is_white_space(next_character))
+                    break;
+                line_break = line_break || is_line_break(next_character);
+                continuation = next;
+            }
+            bool const lower_case_letter = continuation < text.size() && unicode::is_alphabetic(next_character)
+                && !unicode::is_uppercase(next_character);
+            if (line_break && lower_case_letter && !starts_with_conjunction(text, continuation)) {
+                offset = continuation;
+                continue;
+            }
+        }
+        if (c == 0x00AD)
+            continue;
+        joined.append(text.substr(start, offset - start));
+        after_letter = unicode::is_alphabetic(c);
+    }
+    return joined;
+}
+
+// Folded, with words broken at a line end joined and every run of white space made one
+// blank, so line breaks and double blanks inside a formula do not hide it.
 std::string normalise(std::string_view text)
 {
-    auto const folded = text::fold_umlauts(text);
-    std::string_view view = folded;
+    auto const folded = text::fold_umlauts(join_broken_words(text));
     std::string normalised;
     normalised.reserve(folded.size());
-    std::size_t offset = 0;
-    while (offset < view.size()) {
-        std::size_t start = offset;
-        std::size_t end = offset;
-        while (offset < view.size()) {
-            if (unicode::is_white_space(unicode::decode_next(view, offset)))
-                break;
-            end = offset;
-        }
-        if (end > start) {
-            if (!normalised.empty())
-                normalised += ' ';
-            normalised += view.substr(start, end - start);
-        }
+    for (auto piece : text::split_at_white_space(folded)) {
+        if (!normalised.empty())
+            normalised += ' ';
+        normalised += piece;
     }
     return normalised;
+}
+
+// The offsets at which the sentences of a normalised text begin, the first one at 0.
+std::vector<std::size_t> sentence_starts(std::string_view text)
+{
+    std::vector<std::size_t> starts { 0 };
+    std::size_t word_begin = 0;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        char const c = text[index];
+        if (c == ' ') {
+            word_begin = index + 1;
+            continue;
+        }
+        if (c != '.' && c != '!' && c != '?' && c != ';')
+            continue;
+        if (index + 1 < text.size() && text[index + 1] != ' ')
+            continue;
+        auto const word = text.substr(word_begin, index + 1 - word_begin);
+        // An ordinal ("1. April") or an abbreviation goes on with the same sentence.
+        bool const ordinal = c == '.' && word.size() > 1
+            && std::all_of(word.begin(), word.end() - 1, [](char d) { return d >= '0' && d <= '9'; });
+        if (ordinal || (c == '.' && listed(abbreviations, word)))
+            continue;
+        starts.push_back(index + 1);
+    }
+    return starts;
+}
+
+class Sentences {
+public:
+    explicit Sentences(std::string_view text)
+        : m_starts(sentence_starts(text))
+    {
+    }
+
+    std::size_t of(std::size_t offset) const
+    {
+        return static_cast<std::size_t>(std::upper_bound(m_starts.begin(), m_starts.end(), offset) - m_starts.begin());
+    }
+
+private:
+    std::vector<std::size_t> m_starts;
+};
+
+// "stets", "immer" and "jederzeit" say the same; the adverb of a formula stands for the
+// others where the table has no row of its own for them.
+std::string adverb_pattern(std::string_view formel, std::string_view adverb)
+{
+    auto const at = formel.find(adverb);
+    std::string pattern = "(?:" + regex::escape(adverb);
+    for (std::string_view other : { "stets", "immer", "jederzeit" }) {
+        std::string const sibling
+            = std::string(formel.substr(0, at)) + std::string(other) + std::string(formel.substr(at + adverb.size()));
+        bool const own_row = std::any_of(
+            formulas.begin(), formulas.end(), [&](Formula const& formula) { return formula.formel == sibling; });
+        if (other != adverb && !own_row)
+            pattern += "|" + std::string(other);
+    }
+    return pattern + ")";
+}
+
+// A work formula also stands with "zur" (or, from an owner, "zu meiner") in place of "zu
+// unserer"; its adverb may lead a list that ends in "und" ("stets sorgfältig, speditiv und
+// zu unserer vollsten Zufriedenheit") or stand inside it ("zu unserer stets vollsten …").
+std::string work_pattern(std::string_view formel)
+{
+    constexpr std::string_view ours = "zu unserer ";
+    constexpr std::string_view any_ours = "(?:zu unserer|zur|zu meiner) ";
+    auto const with_ours = [&](std::string_view words) {
+        auto const at = words.find(ours);
+        if (at == std::string_view::npos)
+            return regex::escape(words);
+        return regex::escape(words.substr(0, at)) + std::string(any_ours)
+            + regex::escape(words.substr(at + ours.size()));
+    };
+    for (std::string_view adverb : { "stets", "jederzeit", "immer" }) {
+        if (formel.size() <= adverb.size() || !formel.starts_with(adverb) || formel[adverb.size()] != ' ')
+            continue;
+        auto const rest = formel.substr(adverb.size() + 1);
+        auto const adverbs = adverb_pattern(formel, adverb);
+        std::string const leading
+            = adverbs + "(?:(?: " + std::string(sentence_word) + "){1,8}? (?:und|sowie))? " + with_ours(rest);
+        std::string inside;
+        if (rest.starts_with(ours))
+            inside = "|" + std::string(any_ours) + adverbs + " " + regex::escape(rest.substr(ours.size()));
+        return std::string(word_start) + "(?:" + leading + inside + ")" + std::string(word_end);
+    }
+    return std::string(word_start) + with_ours(formel) + std::string(word_end);
+}
+
+// A conduct formula names the persons between "Verhalten" and "war" or after "war"
+// ("Sein Verhalten gegenüber Vorgesetzten und Kunden war stets vorbildlich"), may speak of
+// "Sozialverhalten", stands in the present of an interim certificate ("ist") and as
+// "verhielt sich …". The graded words are group 1.
+std::string conduct_pattern(std::string_view formel)
+{
+    std::string_view tail = formel.substr(conduct_opening.size());
+    std::string graded;
+    if (tail.starts_with("stets ")) {
+        tail.remove_prefix(6);
+        graded = adverb_pattern(formel, "stets") + " ";
+    }
+    graded += regex::escape(tail);
+    std::string const gap = "(?: " + std::string(sentence_word) + "){0,15}?";
+    return std::string(word_start) + "(?:\\w*verhalten" + gap + " (?:war|ist)|(?:verhielt|verhaelt)(?: er| sie)? sich)"
+        + gap + " (" + graded + ")" + std::string(word_end);
+}
+
+// The words of a "bemüht" code in order, with up to two other words between them (not
+// the words of another code), so "war sehr bemüht" and "bemühte er sich" are found.
+std::string bemueht_pattern(std::string_view phrase)
+{
+    std::string const gap = "(?: (?!(?:stets|war|sich|bemuehte|nach|besten|kraeften)(?![\\w]))[^ .!?;,]+){0,2}";
+    std::string pattern;
+    std::size_t start = 0;
+    while (start <= phrase.size()) {
+        auto end = phrase.find(' ', start);
+        if (end == std::string_view::npos)
+            end = phrase.size();
+        if (!pattern.empty())
+            pattern += gap + " ";
+        pattern += regex::escape(phrase.substr(start, end - start));
+        start = end + 1;
+    }
+    return pattern;
+}
+
+bool is_bemueht_code(std::string_view phrase) { return has(phrase, "bemueh"); }
+
+std::vector<regex::Regex> compile_all(std::vector<std::string> const& patterns)
+{
+    std::vector<regex::Regex> compiled;
+    for (auto const& pattern : patterns) {
+        auto regex = regex::Regex::compile(pattern, regex::Options::Interpreted);
+        if (regex)
+            compiled.push_back(std::move(*regex));
+    }
+    return compiled;
+}
+
+// The ways a flag's phrase is written besides its own: with the other gender's words
+// ("durch ihre Geselligkeit", "eine anspruchsvolle Mitarbeiterin") unless the table has a
+// row of that gender of its own, and with the other dative ending of an adjective
+// ("im gegenseitigen Einvernehmen").
+std::vector<std::string> phrase_forms(std::string_view phrase)
+{
+    struct Swap {
+        std::string_view male;
+        std::string_view female;
+    };
+    constexpr std::array<Swap, 9> genders = { {
+        { "sein", "ihr" },
+        { "seine", "ihre" },
+        { "seiner", "ihrer" },
+        { "seinen", "ihren" },
+        { "seinem", "ihrem" },
+        { "seines", "ihres" },
+        { "ein", "eine" },
+        { "anspruchsvoller", "anspruchsvolle" },
+        { "mitarbeiter", "mitarbeiterin" },
+    } };
+    auto const words_of = [](std::string_view text) {
+        std::vector<std::string> words;
+        for (auto piece : text::split_at_white_space(text))
+            words.emplace_back(piece);
+        return words;
+    };
+    auto const join = [](std::vector<std::string> const& words) {
+        std::string text;
+        for (auto const& word : words)
+            text += (text.empty() ? "" : " ") + word;
+        return text;
+    };
+    std::vector<std::string> forms { std::string(phrase) };
+    auto words = words_of(phrase);
+    bool swapped = false;
+    for (auto& word : words) {
+        for (auto const& swap : genders) {
+            if (word == swap.male) {
+                word = swap.female;
+                swapped = true;
+                break;
+            }
+            if (word == swap.female) {
+                word = swap.male;
+                swapped = true;
+                break;
+            }
+        }
+    }
+    auto const other_gender = join(words);
+    bool const own_row = std::any_of(
+        coded_phrases.begin(), coded_phrases.end(), [&](CodedPhrase const& row) { return row.phrase == other_gender; });
+    if (swapped && !own_row)
+        forms.push_back(other_gender);
+    for (std::size_t index = 0, count = forms.size(); index < count; ++index) {
+        auto form_words = words_of(forms[index]);
+        bool changed = false;
+        for (std::size_t word = 0; word + 1 < form_words.size(); ++word) {
+            auto& w = form_words[word];
+            if (w.size() >= 6 && (w.ends_with("em") || w.ends_with("en"))) {
+                w.back() = w.back() == 'm' ? 'n' : 'm';
+                changed = true;
+            }
+        }
+        if (changed)
+            forms.push_back(join(form_words));
+    }
+    return forms;
+}
+
+struct Span {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    bool overlaps(Span other) const { return start < other.end && other.start < end; }
+};
+
+// Where a "bemüht" code stands, with the row of the first code found in table order.
+struct BemuehtCodes {
+    std::vector<Span> spans;
+    std::optional<std::size_t> first_row;
+};
+
+// The table's flags of a normalised text, in table order, and where its "bemüht" codes stand.
+std::vector<ZeugnisFlag> coded_flags(std::string_view text, BemuehtCodes* codes = nullptr)
+{
+    std::vector<ZeugnisFlag> flags;
+    for (std::size_t row = 0; row < coded_phrases.size(); ++row) {
+        auto const& phrase = coded_phrases[row];
+        bool found = false;
+        if (is_bemueht_code(phrase.phrase)) {
+            std::vector<std::string> patterns { bemueht_pattern(phrase.phrase) };
+            if (row == reflexive_bemueht_row)
+                patterns.push_back(bemueht_pattern("sich bemueht"));
+            for (auto const& pattern : compile_all(patterns)) {
+                for (auto const& match : pattern.find_all(text)) {
+                    found = true;
+                    if (codes) {
+                        codes->spans.push_back(Span { match.start(), match.end() });
+                        if (!codes->first_row)
+                            codes->first_row = row;
+                    }
+                }
+            }
+        } else {
+            auto const forms = phrase_forms(phrase.phrase);
+            found = std::any_of(forms.begin(), forms.end(), [&](auto const& form) { return has(text, form); });
+        }
+        if (found)
+            flags.push_back(ZeugnisFlag { std::string(phrase.phrase), std::string(phrase.bedeutung) });
+    }
+    return flags;
+}
+
+// The start of the negation right before `offset` within its clause ("nicht immer zu
+// unserer …"), if there is one.
+std::optional<std::size_t> negation_before(std::string_view text, std::size_t offset)
+{
+    std::size_t end = offset;
+    while (end >= 2 && text[end - 1] == ' ') {
+        auto const blank = text.rfind(' ', end - 2);
+        std::size_t const begin = blank == std::string_view::npos ? 0 : blank + 1;
+        auto const word = text.substr(begin, end - 1 - begin);
+        if (listed(negations, word))
+            return begin;
+        if (!listed(degree_words, word))
+            return std::nullopt;
+        end = begin;
+    }
+    return std::nullopt;
+}
+
+std::string negated_meaning(std::size_t row)
+{
+    auto const& formula = formulas[row];
+    std::string const what = row < work_formulas ? "Verneinte Notenformel — die Leistung lag unter „"
+                                                 : "Verneinte Verhaltensformel — das Verhalten lag unter „";
+    return what + std::string(label(formula.note)) + "“ (Note " + std::to_string(formula.note) + ").";
+}
+
+struct TakenNote {
+    ZeugnisNote note;
+    // Table order: the formula rows, then the "bemüht" code that graded the work.
+    std::size_t order;
+};
+
+// What one certificate's own text says about the person: its notes, its negated
+// formulas and the grade it stands for.
+struct Grading {
+    std::vector<TakenNote> notes;
+    std::vector<ZeugnisFlag> negated;
+    std::optional<std::uint8_t> grade;
+};
+
+Grading grade_certificate(std::string_view text)
+{
+    Grading grading;
+    BemuehtCodes codes;
+    (void)coded_flags(text, &codes);
+    Sentences const sentences(text);
+    auto const beside_a_code = [&](Span span) {
+        return std::any_of(codes.spans.begin(), codes.spans.end(),
+            [&](Span code) { return sentences.of(code.start) == sentences.of(span.start); });
+    };
+
+    std::vector<Span> taken;
+    bool negated_work = false;
+    for (std::size_t row = 0; row < formulas.size(); ++row) {
+        auto const& formula = formulas[row];
+        bool const conduct = row >= work_formulas;
+        auto compiled = regex::Regex::compile(
+            conduct ? conduct_pattern(formula.formel) : work_pattern(formula.formel), regex::Options::Interpreted);
+        if (!compiled)
+            continue;
+        bool valid = false;
+        bool in_bemueht_sentence = false;
+        for (auto const& match : compiled->find_all(text)) {
+            Span span { match.start(), match.end() };
+            if (std::any_of(taken.begin(), taken.end(), [&](Span other) { return other.overlaps(span); }))
+                continue;
+            std::size_t const graded_start = conduct ? match.span(1)->start : span.start;
+            if (auto negation = negation_before(text, graded_start)) {
+                span.start = std::min(span.start, *negation);
+                taken.push_back(span);
+                negated_work = negated_work || !conduct;
+                std::string phrase(text.substr(span.start, span.end - span.start));
+                bool const known = std::any_of(grading.negated.begin(), grading.negated.end(),
+                    [&](ZeugnisFlag const& flag) { return flag.phrase == phrase; });
+                if (!known)
+                    grading.negated.push_back(ZeugnisFlag { std::move(phrase), negated_meaning(row) });
+                continue;
+            }
+            taken.push_back(span);
+            valid = true;
+            in_bemueht_sentence = in_bemueht_sentence || beside_a_code(span);
+        }
+        if (!valid)
+            continue;
+        bool const overlaps_a_note = std::any_of(grading.notes.begin(), grading.notes.end(), [&](TakenNote const& n) {
+            return has(formula.formel, n.note.formel) || has(n.note.formel, formula.formel);
+        });
+        if (overlaps_a_note)
+            continue;
+        std::uint8_t const note = in_bemueht_sentence && !conduct ? lowest_grade : formula.note;
+        grading.notes.push_back(TakenNote { ZeugnisNote { formula.formel, note, label(note) }, row });
+    }
+
+    // The work decides: its formula's grade (the lowest, where there are several); a
+    // statement on the work in "bemüht" language only is the lowest row's grade; the
+    // conduct grades a text that says nothing on the work.
+    auto const lowest_of = [&](bool work) {
+        std::optional<std::uint8_t> lowest;
+        for (auto const& taken_note : grading.notes) {
+            if ((taken_note.order < work_formulas) == work)
+                lowest = std::min<std::uint8_t>(lowest.value_or(6), taken_note.note.note);
+        }
+        return lowest;
+    };
+    grading.grade = lowest_of(true);
+    if (!grading.grade && codes.first_row) {
+        auto const& code = coded_phrases[*codes.first_row];
+        grading.notes.push_back(TakenNote {
+            ZeugnisNote { code.phrase, lowest_grade, label(lowest_grade) }, formulas.size() + *codes.first_row });
+        grading.grade = lowest_grade;
+    }
+    if (!grading.grade && !negated_work)
+        grading.grade = lowest_of(false);
+    return grading;
 }
 
 std::optional<std::string_view> overall_label(int positive, int weakening)
@@ -145,37 +599,52 @@ std::optional<std::string_view> overall_label(int positive, int weakening)
 
 }
 
-ZeugnisReport decode_certificate_language(std::string_view text)
+ZeugnisReport decode_certificate_set(std::string_view joined, std::span<std::string_view const> certificates)
 {
     ZeugnisReport report;
-    auto const normalised = normalise(text);
-    report.chars = unicode::code_point_count(text);
+    auto const normalised = normalise(joined);
+    report.chars = unicode::code_point_count(joined);
 
-    for (auto const& formula : formulas) {
-        if (!has(normalised, formula.formel))
-            continue;
-        bool overlaps_a_note = std::any_of(report.notes.begin(), report.notes.end(), [&](ZeugnisNote const& note) {
-            return has(formula.formel, note.formel) || has(note.formel, formula.formel);
-        });
-        if (overlaps_a_note)
-            continue;
-        report.notes.push_back(ZeugnisNote { formula.formel, formula.note, label(formula.note) });
+    std::vector<TakenNote> notes;
+    std::vector<ZeugnisFlag> negated;
+    for (auto certificate : certificates) {
+        auto grading = grade_certificate(normalise(certificate));
+        for (auto& taken : grading.notes) {
+            bool const known = std::any_of(notes.begin(), notes.end(), [&](TakenNote const& other) {
+                return other.note.formel == taken.note.formel && other.note.note == taken.note.note;
+            });
+            if (!known)
+                notes.push_back(taken);
+        }
+        for (auto& flag : grading.negated) {
+            bool const known = std::any_of(
+                negated.begin(), negated.end(), [&](ZeugnisFlag const& other) { return other.phrase == flag.phrase; });
+            if (!known)
+                negated.push_back(std::move(flag));
+        }
+        if (grading.grade && (!report.best_note || *grading.grade > *report.best_note))
+            report.best_note = grading.grade;
     }
-    for (auto const& note : report.notes) {
-        if (!report.best_note || note.note > *report.best_note)
-            report.best_note = note.note;
-    }
+    std::stable_sort(
+        notes.begin(), notes.end(), [](TakenNote const& a, TakenNote const& b) { return a.order < b.order; });
+    for (auto const& taken : notes)
+        report.notes.push_back(taken.note);
 
     report.beschreibend
         = overall_label(count_present(normalised, positive_terms), count_present(normalised, weakening_terms));
 
-    for (auto const& phrase : coded_phrases) {
-        if (has(normalised, phrase.phrase))
-            report.flags.push_back(phrase);
-    }
+    report.flags = coded_flags(normalised);
+    for (auto& flag : negated)
+        report.flags.push_back(std::move(flag));
     report.schluss_warm = has_any(normalised, thanks) && has_any(normalised, regret_or_wishes);
     report.keine_codierung = has_any(normalised, no_coding_statements);
     return report;
+}
+
+ZeugnisReport decode_certificate_language(std::string_view text)
+{
+    std::string_view const certificates[] = { text };
+    return decode_certificate_set(text, certificates);
 }
 
 Json to_json(ZeugnisReport const& report)

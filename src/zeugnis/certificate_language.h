@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,9 @@ struct ZeugnisNote {
 };
 
 struct ZeugnisFlag {
-    std::string_view phrase;
-    std::string_view bedeutung;
+    // A phrase of the table, or a negated formula as the folded text holds it.
+    std::string phrase;
+    std::string bedeutung;
 };
 
 struct ZeugnisReport {
@@ -43,6 +45,13 @@ struct NamedZeugnisReport {
 
 // Never fails: every text, the empty one included, yields a report.
 [[nodiscard]] ZeugnisReport decode_certificate_language(std::string_view text);
+
+// Several certificates read together: `joined` is their joined text, from which the
+// phrases, the closing, the label and the length come; the formulas are read in each
+// certificate's own text, so that one certificate's formula never hides another's, and
+// the best certificate's grade is the best_note.
+[[nodiscard]] ZeugnisReport decode_certificate_set(
+    std::string_view joined, std::span<std::string_view const> certificates);
 
 [[nodiscard]] Json to_json(ZeugnisReport const&);
 [[nodiscard]] Json to_json(NamedZeugnisReport const&);

@@ -8,6 +8,7 @@
 #include <vector>
 
 using merovant::zeugnis::decode_certificate_language;
+using merovant::zeugnis::decode_certificate_set;
 using merovant::zeugnis::ZeugnisReport;
 
 namespace {
@@ -191,9 +192,152 @@ TEST(CertificateLanguage, JsonForm)
     EXPECT_EQ(decode_certificate_language("Zürich").chars, 6u);
     EXPECT_EQ(merovant::json::dump_compact(merovant::zeugnis::to_json(merovant::zeugnis::NamedZeugnisReport {
                   "a.pdf", decode_certificate_language("Er zeigte stets bemüht Verständnis für seine Arbeit.") })),
-        R"({"name":"a.pdf","report":{"notes":[],"best_note":null,"flags":[{"phrase":"stets bemueht","bedeutung":)"
+        // A text whose only word on the work is a "bemüht" code gets the lowest row's grade.
+        R"({"name":"a.pdf","report":{"notes":[{"formel":"stets bemueht","note":2,"bezeichnung":"mangelhaft"}],)"
+        R"("best_note":2,"flags":[{"phrase":"stets bemueht","bedeutung":)"
         R"("„bemüht“ = die Leistung wurde NICHT erfüllt (Verneinungs-Code)."},{"phrase":)"
         R"("verstaendnis fuer seine arbeit","bedeutung":"Kann „war faul / hat wenig gearbeitet“ bedeuten."}],)"
         R"("schluss_warm":false,"keine_codierung":false,"chars":52,"beschreibend":)"
         R"~("beschreibend eher kritisch (Codes/Abschwächungen erkannt)"}})~");
+}
+
+// The formulas as certificates are written: each point in two wordings of its own.
+TEST(CertificateLanguage, FormulasAsTheyAreWritten)
+{
+    struct Case {
+        int point;
+        // One certificate, or several read together.
+        std::vector<std::string> certificates;
+        std::vector<std::pair<std::string, int>> notes;
+        std::optional<std::uint8_t> best;
+        std::vector<std::string> flags;
+    };
+    Case const cases[] = {
+        // "zur" (and "zu meiner") stand for "zu unserer".
+        { 1, { "Herr Graf erledigte alle Arbeiten stets zur vollsten Zufriedenheit." },
+            { { "stets zu unserer vollsten zufriedenheit", 6 } }, 6, {} },
+        { 1, { "Frau Imhof erfüllte ihre Aufgaben im Großen und Ganzen zur Zufriedenheit." },
+            { { "im grossen und ganzen zu unserer zufriedenheit", 2 } }, 2, { "im grossen und ganzen" } },
+        { 1, { "Sie arbeitete stets zu meiner vollen Zufriedenheit." },
+            { { "stets zu unserer vollen zufriedenheit", 5 } }, 5, {} },
+        // The persons between "Verhalten" and "war", and "verhielt sich".
+        { 2, { "Sein Verhalten gegenüber Vorgesetzten, Kollegen und Kunden war stets vorbildlich." },
+            { { "verhalten war stets vorbildlich", 6 } }, 6, {} },
+        { 2, { "Gegenüber Vorgesetzten und Mitarbeiterinnen verhielt sie sich\nstets einwandfrei." },
+            { { "verhalten war stets einwandfrei", 6 } }, 6, {} },
+        { 2, { "Ihr Sozialverhalten war gegenüber der Kundschaft einwandfrei." },
+            { { "verhalten war einwandfrei", 5 } }, 5, {} },
+        // A negated formula grades nothing and says so.
+        { 3, { "Er erledigte die Aufgaben nicht immer zu unserer vollsten Zufriedenheit." }, {}, std::nullopt,
+            { "nicht immer zu unserer vollsten zufriedenheit" } },
+        { 3, { "Sie arbeitete kaum zur Zufriedenheit ihrer Vorgesetzten. Ihr Verhalten war einwandfrei." },
+            { { "verhalten war einwandfrei", 5 } }, std::nullopt, { "kaum zur zufriedenheit" } },
+        { 3, { "Sein Verhalten gegenüber Kunden war nicht stets einwandfrei." }, {}, std::nullopt,
+            { "verhalten gegenueber kunden war nicht stets einwandfrei" } },
+        // "nicht nur … sondern" negates nothing.
+        { 3, { "Sie arbeitete nicht nur stets zu unserer vollsten Zufriedenheit, sondern auch schnell." },
+            { { "stets zu unserer vollsten zufriedenheit", 6 } }, 6, {} },
+        // A formula's last word ends a word.
+        { 4, { "Er wertete die Umfragen zu unserer Zufriedenheitsbefragung aus." }, {}, std::nullopt, {} },
+        { 4, { "Sie leitete die Arbeitsgruppe zur Zufriedenheitsmessung." }, {}, std::nullopt, {} },
+        // A word broken at a line end is one word.
+        { 5, { "Er arbeitete stets zu unserer vollsten Zufrie-\ndenheit." },
+            { { "stets zu unserer vollsten zufriedenheit", 6 } }, 6, {} },
+        { 5, { "Sie erfüllte ihre Aufgaben stets zur vollen Zufrieden- \r\n  heit." },
+            { { "stets zu unserer vollen zufriedenheit", 5 } }, 5, {} },
+        // "bemüht" in the sentence of the formula, or as the only word on the work.
+        { 6, { "Er war stets bemüht, die Aufgaben zu unserer Zufriedenheit zu erledigen." },
+            { { "zu unserer zufriedenheit", 2 } }, 2, { "stets bemueht" } },
+        { 6, { "Sie hat sich bemüht, den Anforderungen gerecht zu werden." }, { { "bemuehte sich", 2 } }, 2,
+            { "bemuehte sich" } },
+        { 6, { "Stets bemühte sie sich, die Arbeiten zur vollen Zufriedenheit zu erledigen." },
+            { { "zu unserer vollen zufriedenheit", 2 } }, 2, { "stets bemueht", "bemuehte sich" } },
+        // The work formula grades, the lowest of several; the conduct only without one.
+        { 7, { "Er erledigte seine Aufgaben stets zu unserer Zufriedenheit. Sein Verhalten war einwandfrei." },
+            { { "stets zu unserer zufriedenheit", 4 }, { "verhalten war einwandfrei", 5 } }, 4, {} },
+        { 7, { "Ihre Arbeit war zu unserer vollsten Zufriedenheit, im Projekt Atlas zu unserer Zufriedenheit." },
+            { { "zu unserer vollsten zufriedenheit", 5 }, { "zu unserer zufriedenheit", 3 } }, 3, {} },
+        // Each certificate's formulas stand on their own; the best certificate grades.
+        { 8,
+            { "Er erledigte seine Aufgaben stets zu unserer vollsten Zufriedenheit.",
+                "Er erledigte seine Aufgaben zu unserer vollsten Zufriedenheit." },
+            { { "stets zu unserer vollsten zufriedenheit", 6 }, { "zu unserer vollsten zufriedenheit", 5 } }, 6, {} },
+        { 8,
+            { "Sie erfüllte ihre Aufgaben stets zur vollen Zufriedenheit.",
+                "Sie erfüllte ihre Aufgaben zur vollen Zufriedenheit." },
+            { { "stets zu unserer vollen zufriedenheit", 5 }, { "zu unserer vollen zufriedenheit", 4 } }, 5, {} },
+    };
+    for (auto const& test : cases) {
+        std::string joined;
+        std::vector<std::string_view> parts;
+        for (auto const& certificate : test.certificates) {
+            joined += (joined.empty() ? "" : "\n\n") + certificate;
+            parts.push_back(certificate);
+        }
+        auto const report = test.certificates.size() == 1 ? decode_certificate_language(joined)
+                                                          : decode_certificate_set(joined, parts);
+        EXPECT_EQ(notes_of(report), test.notes) << "point " << test.point << ": " << joined;
+        EXPECT_EQ(report.best_note, test.best) << "point " << test.point << ": " << joined;
+        EXPECT_EQ(flags_of(report), test.flags) << "point " << test.point << ": " << joined;
+    }
+}
+
+TEST(CertificateLanguage, NegatedFormulaSaysWhatItMeans)
+{
+    auto const work = decode_certificate_language("Er arbeitete nicht stets zu unserer vollen Zufriedenheit.");
+    ASSERT_EQ(work.flags.size(), 1u);
+    EXPECT_EQ(work.flags[0].phrase, "nicht stets zu unserer vollen zufriedenheit");
+    EXPECT_EQ(work.flags[0].bedeutung, "Verneinte Notenformel — die Leistung lag unter „gut“ (Note 5).");
+    auto const conduct = decode_certificate_language("Ihr Verhalten war nicht immer korrekt.");
+    ASSERT_EQ(conduct.flags.size(), 1u);
+    EXPECT_EQ(conduct.flags[0].bedeutung,
+        "Verneinte Verhaltensformel — das Verhalten lag unter „genügend / ausreichend“ (Note 3).");
+}
+
+// The table's phrases also in the other gender's words and with the other dative ending.
+TEST(CertificateLanguage, PhrasesInEitherGender)
+{
+    struct Case {
+        char const* text;
+        std::vector<std::string> flags;
+    };
+    Case const cases[] = {
+        { "Sie trug durch ihre Geselligkeit zum guten Klima bei.", { "durch seine geselligkeit" } },
+        { "Er trug durch seine Geselligkeit zum guten Klima bei.", { "durch seine geselligkeit" } },
+        { "Sie war eine anspruchsvolle Mitarbeiterin.", { "war ein anspruchsvoller mitarbeiter" } },
+        { "Wir zeigten Verständnis für ihre Arbeit.", { "verstaendnis fuer seine arbeit" } },
+        { "Das Arbeitsverhältnis endet im gegenseitigen Einvernehmen.", { "gegenseitigem einvernehmen" } },
+        // The table holds both genders of this phrase: each finds its own row only.
+        { "Sie arbeitete im Rahmen ihrer Fähigkeiten.", { "im rahmen ihrer faehigkeiten" } },
+        { "Er arbeitete im Rahmen seiner Fähigkeiten.", { "im rahmen seiner faehigkeiten" } },
+        // "bemüht" codes with words between their own.
+        { "Er war sehr bemüht.", { "war bemueht" } },
+        { "Täglich bemühte er sich stets um Ordnung.", { "bemuehte sich", "bemuehte sich stets" } },
+        { "Sie hat sich nach besten Kräften bemüht.", { "nach besten kraeften bemueht" } },
+    };
+    for (auto const& test : cases)
+        EXPECT_EQ(flags_of(decode_certificate_language(test.text)), test.flags) << test.text;
+}
+
+// "stets", "immer" and "jederzeit" say the same where the table has no row of their own,
+// and the adverb may stand inside the formula.
+TEST(CertificateLanguage, AdverbsThatSayTheSame)
+{
+    struct Case {
+        char const* text;
+        std::vector<std::pair<std::string, int>> notes;
+    };
+    Case const cases[] = {
+        { "Er erledigte seine Aufgaben immer zu unserer vollen Zufriedenheit.",
+            { { "stets zu unserer vollen zufriedenheit", 5 } } },
+        { "Sie arbeitete jederzeit zur Zufriedenheit.", { { "stets zu unserer zufriedenheit", 4 } } },
+        { "Sein persönliches Verhalten war jederzeit vorbildlich.", { { "verhalten war stets vorbildlich", 6 } } },
+        { "Sie erledigte die Arbeiten zu unserer stets vollsten Zufriedenheit.",
+            { { "stets zu unserer vollsten zufriedenheit", 6 } } },
+        // The table's own rows keep their own formula.
+        { "Er arbeitete jederzeit zu unserer vollsten Zufriedenheit.",
+            { { "jederzeit zu unserer vollsten zufriedenheit", 6 } } },
+    };
+    for (auto const& test : cases)
+        EXPECT_EQ(notes_of(decode_certificate_language(test.text)), test.notes) << test.text;
 }
