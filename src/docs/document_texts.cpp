@@ -12,7 +12,8 @@ namespace merovant::docs {
 
 namespace fs = std::filesystem;
 
-std::expected<std::string, std::string> documents_text(AppHandle const& app, std::vector<std::string> const& kinds)
+std::expected<std::vector<NamedText>, std::string> documents_texts(
+    AppHandle const& app, std::vector<std::string> const& kinds)
 {
     auto folder = originals_dir(app);
     if (!folder)
@@ -20,12 +21,12 @@ std::expected<std::string, std::string> documents_text(AppHandle const& app, std
     auto kind_map = load_kinds_map(app);
     auto cache = load_text_cache(app);
     auto listing = files::list_directory(*folder);
+    std::vector<NamedText> texts;
     if (!listing)
-        return std::string();
+        return texts;
     auto wanted
         = [&](std::string const& kind) { return kinds.empty() || std::ranges::find(kinds, kind) != kinds.end(); };
 
-    std::string joined;
     // The folder's own order: the page reads these texts as one prompt, not as a list.
     for (auto const& entry : *listing) {
         auto name_of_entry = document_name_of(entry);
@@ -53,12 +54,29 @@ std::expected<std::string, std::string> documents_text(AppHandle const& app, std
             text = read_once();
         if (unicode::is_blank(text))
             continue;
+        texts.push_back(NamedText { name, std::string(unicode::trim(text)) });
+    }
+    return texts;
+}
+
+std::string join_documents_texts(std::vector<NamedText> const& texts)
+{
+    std::string joined;
+    for (auto const& [name, text] : texts) {
         if (!joined.empty())
             joined += "\n\n";
         joined += "=== " + name + " ===\n";
-        joined += unicode::trim(text);
+        joined += text;
     }
     return joined;
+}
+
+std::expected<std::string, std::string> documents_text(AppHandle const& app, std::vector<std::string> const& kinds)
+{
+    auto texts = documents_texts(app, kinds);
+    if (!texts)
+        return std::unexpected(std::move(texts.error()));
+    return join_documents_texts(*texts);
 }
 
 std::vector<std::pair<std::string, std::string>> document_texts_by_kind(

@@ -9,8 +9,20 @@
 
 namespace merovant::docs {
 
+struct NamedText {
+    std::string name;
+    std::string text;
+};
+
 // The texts of the active user's stored documents of the given kinds (all kinds when the
-// list is empty), each as "=== <name> ===\n<text>", joined by a blank line.
+// list is empty), trimmed, in the folder's order; documents without text are left out.
+[[nodiscard]] std::expected<std::vector<NamedText>, std::string> documents_texts(
+    AppHandle const&, std::vector<std::string> const& kinds);
+
+// Each text as "=== <name> ===\n<text>", joined by a blank line.
+[[nodiscard]] std::string join_documents_texts(std::vector<NamedText> const&);
+
+// `documents_texts`, joined.
 [[nodiscard]] std::expected<std::string, std::string> documents_text(
     AppHandle const&, std::vector<std::string> const& kinds);
 

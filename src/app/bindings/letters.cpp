@@ -20,13 +20,17 @@ Answer analyze_letter(Arguments const& args) { return floskel::to_json(floskel::
 
 Answer audit_cv(Arguments const& args) { return audit::to_json(audit::audit_cv(args.text("text"))); }
 
-// All stored certificates, further-education ones included, decoded as one text.
+// All stored certificates, further-education ones included, decoded as one text whose
+// formulas are read certificate by certificate.
 Answer check_zeugnisse(Arguments const& args)
 {
-    auto joined = docs::documents_text(args.app(), docs::zeugnis_kinds());
-    if (!joined)
-        return std::unexpected(std::move(joined.error()));
-    return zeugnis::to_json(zeugnis::decode_certificate_language(*joined));
+    auto texts = docs::documents_texts(args.app(), docs::zeugnis_kinds());
+    if (!texts)
+        return std::unexpected(std::move(texts.error()));
+    std::vector<std::string_view> certificates;
+    for (auto const& document : *texts)
+        certificates.push_back(document.text);
+    return zeugnis::to_json(zeugnis::decode_certificate_set(docs::join_documents_texts(*texts), certificates));
 }
 
 // One report per employment or school certificate, from the cached texts only, so that

@@ -109,6 +109,25 @@ TEST(CheckZeugnisse, DecodesAllCertificatesAsOneText)
             + part("schule.txt", "Zeugnis: zu unserer vollen Zufriedenheit.") + 2 * 2);
 }
 
+TEST(CheckZeugnisse, ReadsEachCertificatesFormulasInItsOwnText)
+{
+    // The second certificate's formula lies inside the first one's, yet it is its own grade.
+    std::string const top = "Herr Kuster erledigte seine Aufgaben stets zu unserer vollsten Zufriedenheit.";
+    std::string const good = "Frau Kuster erledigte ihre Aufgaben zu unserer vollsten Zufriedenheit.";
+    CertificateStore store({
+        { "a.txt", "arbeitszeugnis", top, top },
+        { "b.txt", "zeugnis", good, good },
+    });
+    auto answer = call("check_zeugnisse", Json::object(), store.app());
+    ASSERT_TRUE(answer) << answer.error();
+    auto const& notes = (*answer)["notes"];
+    ASSERT_EQ(notes.size(), 2u) << answer->dump();
+    EXPECT_EQ(notes[0]["formel"], "stets zu unserer vollsten zufriedenheit");
+    EXPECT_EQ(notes[1]["formel"], "zu unserer vollsten zufriedenheit");
+    EXPECT_EQ(notes[1]["note"], 5);
+    EXPECT_EQ((*answer)["best_note"], 6);
+}
+
 TEST(CheckZeugnisse, NoCertificatesGiveTheEmptyReport)
 {
     CertificateStore store({ { "cv.txt", "lebenslauf", cv, cv } });
