@@ -150,16 +150,12 @@ HitCounts find_hits(std::string_view text, Language language, std::vector<Floske
 {
     HitCounts counts;
     auto const rules = floskel_rules(language);
+    LetterWords const words(text);
     for (auto const& rule : rules) {
-        std::size_t from = 0;
-        std::size_t found = 0;
-        while (from <= text.size()) {
-            auto match = rule.pattern.find(text, from);
-            if (!match || found == maximum_hits_per_rule)
-                break;
-            ++found;
-            hits.push_back(FloskelHit { rule.category, rule.severity, std::string(match->text()), match->start(),
-                match->end(), rule.reason, rule.fix, rule.auto_text });
+        for (auto place : find_rule_matches(rule, text, words, maximum_hits_per_rule)) {
+            hits.push_back(FloskelHit { rule.category, rule.severity,
+                std::string(text.substr(place.start, place.end - place.start)), place.start, place.end, rule.reason,
+                rule.fix, rule.auto_text });
             char const letter = rule.category.empty() ? '\0' : rule.category.front();
             if (letter >= 'A' && letter <= 'D')
                 ++counts.hollow;
@@ -167,16 +163,6 @@ HitCounts find_hits(std::string_view text, Language language, std::vector<Floske
                 ++counts.machine_style;
             if (letter == 'E')
                 ++counts.swiss_convention;
-            if (match->end() > match->start()) {
-                from = match->end();
-            } else {
-                // No rule matches the empty text, but a search must always move on.
-                std::size_t next = match->end();
-                if (next >= text.size())
-                    break;
-                (void)unicode::decode_next(text, next);
-                from = next;
-            }
         }
     }
     return counts;

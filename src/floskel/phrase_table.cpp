@@ -3,6 +3,7 @@
 #include "core/unicode.h"
 #include "floskel/phrase_table_rules.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 
@@ -54,14 +55,15 @@ std::string assemble_phrase_pattern(std::string_view phrase)
 }
 
 void push_rule(std::vector<FloskelRule>& rules, std::string_view pattern, std::string_view category,
-    std::string_view severity, std::string_view reason, std::string_view fix, std::optional<std::string_view> auto_text)
+    std::string_view severity, std::string_view reason, std::string_view fix, std::optional<std::string_view> auto_text,
+    std::span<PhraseForm const> forms)
 {
     // Each pattern is searched over one letter and then dropped, so the JIT would cost more
     // than it saves.
     auto compiled = regex::Regex::compile(pattern, regex::Options::Interpreted);
     if (!compiled)
         return;
-    rules.push_back(FloskelRule { std::move(*compiled), category, severity, reason, fix, auto_text });
+    rules.push_back(FloskelRule { std::move(*compiled), category, severity, reason, fix, auto_text, forms });
 }
 
 std::vector<FloskelRule> floskel_rules(Language language)
@@ -69,16 +71,54 @@ std::vector<FloskelRule> floskel_rules(Language language)
     auto table = sources(language);
     std::vector<FloskelRule> rules;
     rules.reserve(table.size());
-    for (auto const& source : table) {
-        if (source.kind == PatternKind::AssembledPhrase) {
-            push_rule(rules, assemble_phrase_pattern(source.pattern), source.category, source.severity, source.reason,
-                source.fix, source.auto_text);
-        } else {
-            push_rule(
-                rules, source.pattern, source.category, source.severity, source.reason, source.fix, source.auto_text);
-        }
+    for (std::size_t index = 0; index < table.size(); ++index) {
+        auto const& source = table[index];
+        auto const forms
+            = language == Language::German ? german_phrase_forms(index + 1) : std::span<PhraseForm const> {};
+        auto const pattern = source.kind == PatternKind::AssembledPhrase ? assemble_phrase_pattern(source.pattern)
+                                                                         : std::string(source.pattern);
+        push_rule(rules, pattern, source.category, source.severity, source.reason, source.fix, source.auto_text, forms);
     }
     return rules;
+}
+
+std::vector<TextSpan> find_rule_matches(
+    FloskelRule const& rule, std::string_view text, LetterWords const& words, std::size_t limit)
+{
+    std::vector<TextSpan> places;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        auto match = rule.pattern.find(text, from);
+        if (!match)
+            break;
+        places.push_back(TextSpan { match->start(), match->end() });
+        if (match->end() > match->start()) {
+            from = match->end();
+        } else {
+            // No rule matches the empty text, but a search must always move on.
+            std::size_t next = match->end();
+            if (next >= text.size())
+                break;
+            (void)unicode::decode_next(text, next);
+            from = next;
+        }
+        // Without forms the pattern's own matches are the rule's, and the search may stop.
+        if (rule.forms.empty() && places.size() == limit)
+            return places;
+    }
+    for (auto place : find_form_matches(rule.forms, words))
+        places.push_back(place);
+    std::sort(places.begin(), places.end(),
+        [](TextSpan a, TextSpan b) { return a.start != b.start ? a.start < b.start : a.end > b.end; });
+    std::vector<TextSpan> marked;
+    for (auto place : places) {
+        if (marked.size() == limit)
+            break;
+        if (!marked.empty() && place.start < marked.back().end)
+            continue;
+        marked.push_back(place);
+    }
+    return marked;
 }
 
 std::size_t rule_count(Language language) { return sources(language).size(); }

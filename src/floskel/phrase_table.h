@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/regex.h"
+#include "floskel/phrase_forms.h"
+#include "floskel/phrase_matching.h"
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -28,13 +31,21 @@ struct FloskelRule {
     std::string_view fix;
     // The one-click replacement of the matched snippet, where the rule has one.
     std::optional<std::string_view> auto_text;
+    // The phrase as words in the forms people write it in, besides the pattern.
+    std::span<PhraseForm const> forms {};
 };
 
 // Compiles the pattern and appends the rule; a pattern that does not compile leaves the
 // rule out, so a single faulty pattern never stops the check.
 void push_rule(std::vector<FloskelRule>& rules, std::string_view pattern, std::string_view category,
     std::string_view severity, std::string_view reason, std::string_view fix,
-    std::optional<std::string_view> auto_text = std::nullopt);
+    std::optional<std::string_view> auto_text = std::nullopt, std::span<PhraseForm const> forms = {});
+
+// The places a rule marks in a letter, in bytes: what its pattern and its forms find,
+// without overlaps (of two places the one that begins first, or the longer), left to
+// right, at most `limit`.
+[[nodiscard]] std::vector<TextSpan> find_rule_matches(
+    FloskelRule const&, std::string_view text, LetterWords const& words, std::size_t limit);
 
 // The rules of one language in table order, compiled anew on every call.
 [[nodiscard]] std::vector<FloskelRule> floskel_rules(Language);

@@ -1,8 +1,12 @@
 #include "floskel/analyze_letter.h"
 
+#include "core/unicode.h"
+
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 using merovant::Json;
 using merovant::floskel::analyze_letter;
@@ -220,4 +224,117 @@ TEST(AnalyzeLetter, WordHitsAreNonOverlappingBlankBoundedOccurrences)
         EXPECT_EQ(merovant::floskel::count_word_hits(words, " " + padded + " "), reference(words, " " + padded + " "))
             << '"' << padded << '"';
     }
+}
+
+namespace {
+
+struct MarkedPhrase {
+    std::string category;
+    std::string snippet;
+    bool operator==(MarkedPhrase const&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, MarkedPhrase const& phrase)
+{
+    return out << phrase.category << " „" << phrase.snippet << "“";
+}
+
+// The marks of a letter, after checking that each one's offsets cover its snippet, as the
+// page cuts it out of the letter to mark it or to replace it.
+std::vector<MarkedPhrase> marks_of(std::string const& letter)
+{
+    auto const code_points = merovant::unicode::to_utf32(letter);
+    std::vector<MarkedPhrase> marks;
+    for (auto const& hit : analyze_letter(letter).hits) {
+        EXPECT_LE(hit.end, code_points.size()) << letter;
+        if (hit.end <= code_points.size()) {
+            EXPECT_EQ(merovant::unicode::to_utf8(code_points.substr(hit.start, hit.end - hit.start)), hit.snippet);
+        }
+        marks.push_back(MarkedPhrase { std::string(hit.category), hit.snippet });
+    }
+    return marks;
+}
+
+}
+
+// The table's phrases in the word orders and forms people write them, each in two wordings
+// of its own; the mark covers the phrase as it stands in the letter.
+TEST(AnalyzeLetter, PhrasesAsTheyAreWritten)
+{
+    struct Case {
+        char const* kind;
+        std::string letter;
+        std::vector<MarkedPhrase> marks;
+    };
+    Case const cases[] = {
+        { "object first", "Ihr Inserat habe ich mit grossem Interesse gelesen.",
+            { { "A", "habe ich mit grossem Interesse" } } },
+        { "object first", "Ihre Ausschreibung habe ich mit großem\nInteresse gelesen.",
+            { { "A", "habe ich mit großem\nInteresse" }, { "E", "ß" } } },
+        { "intensifier added", "Mit sehr grossem Interesse habe ich Ihr Inserat gelesen.",
+            { { "A", "Mit sehr grossem Interesse habe ich" } } },
+        { "intensifier added", "Mit ganz besonders grossem Interesse habe ich die Anzeige studiert.",
+            { { "A", "Mit ganz besonders grossem Interesse habe ich" } } },
+        { "adjective left out or in place", "Mit Interesse habe ich Ihr Inserat gelesen.",
+            { { "A", "Mit Interesse habe ich" } } },
+        { "adjective left out or in place", "Ich habe mit regem Interesse Ihre Anzeige gelesen.",
+            { { "A", "Ich habe mit regem Interesse" } } },
+        { "modal verb", "Hiermit möchte ich mich um die Stelle als Projektleiterin bewerben.",
+            { { "A", "Hiermit möchte ich mich um die Stelle als Projektleiterin bewerben" } } },
+        { "modal verb", "Ich würde mich hiermit gerne als Schreiner\nbewerben.",
+            { { "A", "Ich würde mich hiermit gerne als Schreiner\nbewerben" } } },
+        { "subject left out", "Ich habe Ihr Inserat gesehen und bewerbe mich hiermit als Koch.",
+            { { "A", "bewerbe mich hiermit" } } },
+        { "subject left out", "Stehe Ihnen gerne zur Verfügung.", { { "D", "Stehe Ihnen gerne zur Verfügung" } } },
+        { "article in place", "Über eine Einladung zu einem persönlichen Gespräch freue ich mich.",
+            { { "D", "Über eine Einladung zu einem persönlichen Gespräch" } } },
+        { "article in place", "Über Ihre Einladung zum persönlichen Gespräch würde ich mich freuen.",
+            { { "D", "Über Ihre Einladung zum persönlichen Gespräch" } } },
+        { "würde ich mich … freuen", "Über eine positive Rückmeldung würde ich mich sehr freuen.",
+            { { "D", "Über eine positive Rückmeldung würde ich mich sehr freuen" } } },
+        { "würde ich mich … freuen", "Auf Ihre Nachricht würde ich mich\nsehr freuen.",
+            { { "D", "Auf Ihre Nachricht würde ich mich\nsehr freuen" } } },
+        { "freue ich mich …", "Deshalb freue ich mich auf ein persönliches Gespräch.",
+            { { "D", "freue ich mich auf ein persönliches Gespräch" } } },
+        { "freue ich mich …", "Auf Ihre baldige Rückmeldung freue ich mich sehr.",
+            { { "D", "Auf Ihre baldige Rückmeldung freue ich mich" } } },
+        { "fronted adverb", "Gerne stehe ich Ihnen für Rückfragen zur Verfügung.",
+            { { "D", "Gerne stehe ich Ihnen für Rückfragen zur Verfügung" },
+                { "D", "stehe ich Ihnen für Rückfragen" } } },
+        { "fronted adverb", "Für allfällige Rückfragen stehe ich Ihnen sehr gerne zur Verfügung.",
+            { { "D", "Für allfällige Rückfragen stehe ich Ihnen" },
+                { "D", "stehe ich Ihnen sehr gerne zur Verfügung" } } },
+        { "inflected", "Ich bringe eine hohe Leistungsbereitschaft und einen hohen Einsatzbereitschaftswillen mit.",
+            { { "B", "hohe Leistungsbereitschaft" } } },
+        { "inflected", "Mit freundlichem Gruss\nLea Meier", { { "E", "Mit freundlichem Gruss" } } },
+        { "inflected", "Sie erhalten eine belastbare, flexible und motivierte Mitarbeiterin.",
+            { { "B", "belastbare, flexible und motivierte" } } },
+        { "inflected", "Dank meiner schnellen Auffassungsgabe lerne ich rasch.",
+            { { "B", "schnellen Auffassungsgabe" } } },
+        { "other order", "Ich bin motiviert, flexibel und belastbar.",
+            { { "B", "motiviert, flexibel und belastbar" } } },
+        { "other order", "Mein Auftreten ist stets gepflegt.", { { "B", "Mein Auftreten ist stets gepflegt" } } },
+        { "other order", "Deshalb erlaube ich mir, Ihnen zu schreiben.", { { "A", "erlaube ich mir" } } },
+        { "other order", "Deshalb bin ich überzeugt, dass meine Erfahrung passt.",
+            { { "C", "bin ich überzeugt, dass meine" } } },
+        // Neighbours of the phrases stay unmarked.
+        { "not the phrase", "Mit grossem Interesse lese ich Ihre Berichte.", {} },
+        { "not the phrase", "Ich freue mich auf die Zusammenarbeit mit dem Team.", {} },
+        { "not the phrase", "Ich stehe Ihnen zur Verfügung. Gerne erzähle ich mehr.", {} },
+    };
+    for (auto const& test : cases)
+        EXPECT_EQ(marks_of(test.letter), test.marks) << test.kind << ": " << test.letter;
+}
+
+TEST(AnalyzeLetter, AReplacementLandsOnItsPhrase)
+{
+    // An emoji and umlauts before the greeting: the offsets count code points.
+    std::string const letter = "Grüezi 😀 Frau Müller\n\nMit freundlichem Gruss\nLea";
+    auto const report = analyze_letter(letter);
+    ASSERT_EQ(report.hits.size(), 1u);
+    auto const& hit = report.hits[0];
+    EXPECT_EQ(hit.auto_text, "Freundliche Grüsse");
+    auto code_points = merovant::unicode::to_utf32(letter);
+    code_points.replace(hit.start, hit.end - hit.start, merovant::unicode::to_utf32(*hit.auto_text));
+    EXPECT_EQ(merovant::unicode::to_utf8(code_points), "Grüezi 😀 Frau Müller\n\nFreundliche Grüsse\nLea");
 }

@@ -30,7 +30,7 @@ TEST(PhraseTable, EachRuleFindsItsPhraseAndNotItsNeighbour)
     };
     using enum Language;
     Case const cases[] = {
-        { German, 1, "Hiermit\n  bewerbe ich MICH", "Hiermit möchte ich mich bewerben" },
+        { German, 1, "Hiermit\n  bewerbe ich MICH", "Hiermit sende ich Ihnen meine Unterlagen" },
         { German, 2, "Mit großem Interesse habe ich", "Mit grossem Interesse lese ich" },
         { German, 3, "auf Ihre Stellenanzeige aufmerksam geworden", "aufmerksam gemacht" },
         { German, 4, "Mit Freude habe ich gelesen", "Mit Freude habe ich gehört" },
@@ -56,7 +56,7 @@ TEST(PhraseTable, EachRuleFindsItsPhraseAndNotItsNeighbour)
         { German, 24, "massgeschneiderte Lösungen", "geschneiderte Lösungen" },
         { German, 25, "Darüber hinaus", "darüber" },
         { German, 26, "über die Einladung zu einem persönlichen Gespräch",
-            "über eine Einladung zu einem persönlichen Gespräch" },
+            "Ich habe über ein persönliches Gespräch davon erfahren" },
         { German, 27, "Für Rückfragen stehe ich Ihnen", "Für Fragen stehe ich Ihnen" },
         { German, 28, "stehe ich Ihnen jederzeit gerne zur Verfügung", "stehe ich Ihnen zur Verfügung" },
         { German, 29, "Ich freue mich auf eine positive Rückmeldung", "Ich freue mich auf das Gespräch" },
@@ -111,9 +111,12 @@ TEST(PhraseTable, EachRuleFindsItsPhraseAndNotItsNeighbour)
         auto const& rules = tables[static_cast<int>(test.language)];
         ASSERT_LE(test.number, rules.size());
         auto const& rule = rules[test.number - 1];
-        EXPECT_TRUE(rule.pattern.is_match(test.positive))
+        auto const finds = [&](std::string_view text) {
+            return !merovant::floskel::find_rule_matches(rule, text, merovant::floskel::LetterWords(text), 6).empty();
+        };
+        EXPECT_TRUE(finds(test.positive))
             << "rule " << test.number << " of language " << int(test.language) << " misses: " << test.positive;
-        EXPECT_FALSE(rule.pattern.is_match(test.negative))
+        EXPECT_FALSE(finds(test.negative))
             << "rule " << test.number << " of language " << int(test.language) << " finds: " << test.negative;
         ++covered[static_cast<int>(test.language)];
     }
@@ -135,4 +138,24 @@ TEST(PhraseTable, OnlyTheGreetingAndTheSharpSOfferAReplacement)
     }
     EXPECT_EQ(floskel_rules(Language::French)[19].auto_text, "ss");
     EXPECT_EQ(floskel_rules(Language::Italian)[18].auto_text, "ss");
+}
+
+// Every phrase form belongs to a German rule of the table and reads as a phrase.
+TEST(PhraseTable, FormsBelongToTheirRules)
+{
+    auto const german = floskel_rules(Language::German);
+    std::size_t with_forms = 0;
+    for (std::size_t number = 1; number <= 40; ++number) {
+        auto const forms = merovant::floskel::german_phrase_forms(number);
+        if (forms.empty())
+            continue;
+        ASSERT_LE(number, german.size()) << "forms for a rule the table lacks: " << number;
+        EXPECT_EQ(german[number - 1].forms.data(), forms.data()) << "rule " << number;
+        ++with_forms;
+    }
+    EXPECT_EQ(with_forms, 22u);
+    for (auto language : { Language::French, Language::Italian }) {
+        for (auto const& rule : floskel_rules(language))
+            EXPECT_TRUE(rule.forms.empty());
+    }
 }

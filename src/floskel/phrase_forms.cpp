@@ -1,0 +1,180 @@
+#include "floskel/phrase_forms.h"
+
+namespace merovant::floskel {
+
+namespace {
+
+constexpr PhraseForm hiermit_bewerbe[] = {
+    { .kind = FormKind::Clause,
+        .parts = { "hiermit" },
+        .verb = "bewerbe",
+        .infinitive = "bewerben",
+        .subject = "ich",
+        .pronoun = "mich" },
+};
+
+constexpr PhraseForm mit_interesse[] = {
+    { .kind = FormKind::Clause, .parts = { "mit D interesse" }, .verb = "habe", .subject = "ich" },
+};
+
+constexpr PhraseForm aufmerksam_geworden[] = {
+    { .parts = { "( auf D stelle* )? aufmerksam geworden" } },
+    { .kind = FormKind::Clause,
+        .parts = { "aufmerksam" },
+        .optional_part = "auf D stelle*",
+        .verb = "wurde",
+        .subject = "ich" },
+};
+
+constexpr PhraseForm mit_freude[] = {
+    { .kind = FormKind::Clause, .parts = { "mit D freude", "gelesen|erfahren" }, .verb = "habe", .subject = "ich" },
+};
+
+constexpr PhraseForm inserat_entnehmen[] = {
+    { .parts = { "wie ich D *anzeige^|*inserat^|*ausschreibung^", "entnehmen konnte|kann" } },
+};
+
+constexpr PhraseForm erlaube_mir[] = {
+    { .kind = FormKind::Clause, .verb = "erlaube", .infinitive = "erlauben", .subject = "ich", .pronoun = "mir" },
+};
+
+constexpr PhraseForm strukturierte_arbeitsweise[] = {
+    { .parts = { "( selbststaendig~|selbstaendig~ ,? und? )? strukturiert~ arbeitsweise" } },
+};
+
+constexpr PhraseForm belastbar_flexibel_motiviert[] = {
+    { .kind = FormKind::List, .parts = { "belastbar~", "flexibel~", "motiviert~" } },
+};
+
+constexpr PhraseForm kommunikationsfaehigkeit[] = {
+    { .parts = { "ausgepraegt~ kommunikationsfaehigkeit*" } },
+    { .parts = { "D kommunikationsfaehigkeit*", "ist|sind|war|waren", "ausgepraegt" } },
+};
+
+constexpr PhraseForm hohe_bereitschaft[] = {
+    { .parts = { "hoh~ eigeninitiative|einsatzbereitschaft|leistungsbereitschaft" } },
+    { .parts = { "D eigeninitiative|einsatzbereitschaft|leistungsbereitschaft", "ist|war", "hoch" } },
+};
+
+constexpr PhraseForm auffassungsgabe[] = {
+    { .parts = { "schnell~ auffassungsgabe" } },
+    { .parts = { "D auffassungsgabe", "ist|war", "schnell" } },
+};
+
+constexpr PhraseForm gepflegtes_auftreten[] = {
+    { .parts = { "gepflegt~ ( und ADJ )? erscheinungsbild^|auftreten^" } },
+    { .parts = { "D erscheinungsbild^|auftreten^", "ist|war", "gepflegt" } },
+};
+
+constexpr PhraseForm dynamisch_motiviert[] = {
+    { .kind = FormKind::List, .parts = { "dynamisch~", "motiviert~" } },
+};
+
+constexpr PhraseForm heutige_welt[] = {
+    { .parts = { "in D heutig~ ,? schnelllebig~|digital~|modern~|vernetzt~ welt|zeit|arbeitswelt|geschaeftswelt" } },
+};
+
+constexpr PhraseForm ueberzeugt_dass[] = {
+    { .kind = FormKind::Clause, .parts = { "fest? davon? ueberzeugt ,? dass meine" }, .verb = "bin", .subject = "ich" },
+};
+
+constexpr PhraseForm grosse_ehre[] = {
+    { .kind = FormKind::Clause, .parts = { "D ehre" }, .verb = "wuerde", .subject = "es", .pronoun = "mir" },
+};
+
+constexpr PhraseForm ergaenzung_team[] = {
+    { .parts = { "ideal~|perfekt~ ergaenzung^ fuer D team^" } },
+};
+
+// Looking forward to the interview is the same closing without the invitation.
+constexpr PhraseForm einladung_gespraech[] = {
+    { .parts = { "ueber|auf D einladung^ zu D persoenlich~ gespraech^" } },
+    { .kind = FormKind::Clause,
+        .parts = { "ueber|auf D persoenlich~ gespraech^" },
+        .verb = "freue",
+        .infinitive = "freuen",
+        .subject = "ich",
+        .pronoun = "mich" },
+};
+
+constexpr PhraseForm rueckfragen_stehe[] = {
+    { .kind = FormKind::Clause,
+        .parts = { "fuer D rueckfrage^" },
+        .verb = "stehe",
+        .infinitive = "stehen",
+        .subject = "ich",
+        .pronoun = "ihnen" },
+};
+
+constexpr PhraseForm zur_verfuegung[] = {
+    { .kind = FormKind::Clause,
+        .parts = { "gerne|gern", "zur verfuegung" },
+        .optional_part = "jederzeit",
+        .verb = "stehe",
+        .infinitive = "stehen",
+        .subject = "ich",
+        .subject_optional = true,
+        .pronoun = "ihnen" },
+};
+
+constexpr PhraseForm freue_mich[] = {
+    { .kind = FormKind::Clause,
+        .parts = { "auf|ueber D rueckmeldung^|nachricht^" },
+        .verb = "freue",
+        .infinitive = "freuen",
+        .subject = "ich",
+        .pronoun = "mich" },
+    { .kind = FormKind::Clause,
+        .parts = { "darauf? ,? bald? von ihnen zu hoeren" },
+        .verb = "freue",
+        .infinitive = "freuen",
+        .subject = "ich",
+        .pronoun = "mich" },
+};
+
+constexpr PhraseForm freundliche_gruesse[] = {
+    { .parts = { "mit freundlich~ gruessen|grussen|grssen|gruss|gruesse" } },
+};
+
+struct NumberedForms {
+    std::size_t number;
+    std::span<PhraseForm const> forms;
+};
+
+constexpr NumberedForms german_forms[] = {
+    { 1, hiermit_bewerbe },
+    { 2, mit_interesse },
+    { 3, aufmerksam_geworden },
+    { 4, mit_freude },
+    { 5, inserat_entnehmen },
+    { 6, erlaube_mir },
+    { 8, strukturierte_arbeitsweise },
+    { 9, belastbar_flexibel_motiviert },
+    { 10, kommunikationsfaehigkeit },
+    { 11, hohe_bereitschaft },
+    { 15, auffassungsgabe },
+    { 16, gepflegtes_auftreten },
+    { 17, dynamisch_motiviert },
+    { 20, heutige_welt },
+    { 21, ueberzeugt_dass },
+    { 22, grosse_ehre },
+    { 23, ergaenzung_team },
+    { 26, einladung_gespraech },
+    { 27, rueckfragen_stehe },
+    { 28, zur_verfuegung },
+    { 29, freue_mich },
+    { 30, freundliche_gruesse },
+};
+
+}
+
+std::span<PhraseForm const> german_phrase_forms(std::size_t number)
+{
+    for (auto const& entry : german_forms) {
+        if (entry.number == number)
+            return entry.forms;
+    }
+    return {};
+}
+
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "floskel/phrase_forms.h"
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Finding the phrase forms of the German rules in a letter, word by word.
+namespace merovant::floskel {
+
+// A place in the letter, in bytes, end exclusive.
+struct TextSpan {
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+
+// The words, commas and sentence ends of a letter, as the phrase forms read them.
+class LetterWords {
+public:
+    enum class Kind {
+        Word,
+        // A comma or a dash between two parts of a sentence.
+        Comma,
+        // A full stop, "!", "?", ";", ":" or an empty line.
+        End,
+    };
+
+    struct Token {
+        Kind kind = Kind::Word;
+        std::size_t start = 0;
+        std::size_t end = 0;
+        // Lower case with "ä", "ö", "ü" as "ae", "oe", "ue" and "ß" as "ss".
+        std::string folded;
+        // The word begins with a lower-case letter, as an adjective or a verb does.
+        bool lower_case = false;
+        // What the word can stand for in a phrase, as bits of `WordClass`.
+        unsigned classes = 0;
+    };
+
+    enum WordClass : unsigned {
+        Article = 1u << 0,
+        Adjective = 1u << 1,
+        Intensifier = 1u << 2,
+        And = 1u << 3,
+    };
+
+    explicit LetterWords(std::string_view text);
+
+    std::vector<Token> const& tokens() const { return m_tokens; }
+    // The indices of the words whose folded form begins with the byte, in text order.
+    std::vector<std::size_t> const& beginning_with(char first) const
+    {
+        return m_by_first_byte[static_cast<unsigned char>(first)];
+    }
+
+private:
+    std::vector<Token> m_tokens;
+    std::array<std::vector<std::size_t>, 256> m_by_first_byte;
+};
+
+// Every place where one of the forms stands, in no particular order; places may overlap.
+[[nodiscard]] std::vector<TextSpan> find_form_matches(std::span<PhraseForm const> forms, LetterWords const& words);
+
+}
