@@ -75,6 +75,56 @@ bool contains(std::span<std::string_view const> list, std::string_view word)
     return std::find(list.begin(), list.end(), word) != list.end();
 }
 
+bool ends_with_any(std::string_view word, std::initializer_list<std::string_view> endings, std::string_view& stem)
+{
+    for (auto ending : endings) {
+        if (word.size() > ending.size() && word.ends_with(ending)) {
+            stem = word.substr(0, word.size() - ending.size());
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a lower-cased word is an entry of the list or one of its inflected forms:
+// German adjective endings ("zuverlässigen", "flexible"), French feminine and plural
+// ("motivés", "créative", "sérieuse"), Italian gender and number ("dinamici", "precisa").
+bool inflects(std::span<std::string_view const> list, std::string_view word, Language language)
+{
+    if (contains(list, word))
+        return true;
+    auto const listed_as = [&](std::string_view stem, std::string_view ending) {
+        return contains(list, std::string(stem) + std::string(ending));
+    };
+    std::string_view stem;
+    switch (language) {
+    case Language::German:
+        if (!ends_with_any(word, { "en", "er", "es", "em", "e" }, stem))
+            return false;
+        // "flexibel" drops its "e" before an ending.
+        return contains(list, stem)
+            || (stem.size() > 1 && stem.back() == 'l' && listed_as(stem.substr(0, stem.size() - 1), "el"));
+    case Language::French:
+        if (ends_with_any(word, { "ives", "ive" }, stem) && listed_as(stem, "if"))
+            return true;
+        if (ends_with_any(word, { "euses", "euse" }, stem) && listed_as(stem, "eux"))
+            return true;
+        if (ends_with_any(word, { "elles", "elle" }, stem) && listed_as(stem, "el"))
+            return true;
+        return (ends_with_any(word, { "es", "s", "e" }, stem) && contains(list, stem))
+            || (ends_with_any(word, { "s" }, stem) && contains(list, stem));
+    case Language::Italian:
+        if (ends_with_any(word, { "chi", "che", "ghi", "ghe" }, stem)) {
+            auto const consonant = word.substr(0, word.size() - 2);
+            return listed_as(consonant, "o") || listed_as(consonant, "a");
+        }
+        if (!ends_with_any(word, { "o", "a", "i", "e" }, stem))
+            return false;
+        return listed_as(stem, "o") || listed_as(stem, "a") || listed_as(stem, "e");
+    }
+    return false;
+}
+
 bool is_ascii(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -198,7 +248,7 @@ void count_piece(std::string_view piece, bool after_sentence_end, Language langu
             ++counts.substanz;
     }
     auto lower = lower_case(word);
-    if (contains(buzzwords(language), lower) || contains(fillers(language), lower))
+    if (inflects(buzzwords(language), lower, language) || inflects(fillers(language), lower, language))
         ++counts.hollow;
 }
 

@@ -338,3 +338,29 @@ TEST(AnalyzeLetter, AReplacementLandsOnItsPhrase)
     code_points.replace(hit.start, hit.end - hit.start, merovant::unicode::to_utf32(*hit.auto_text));
     EXPECT_EQ(merovant::unicode::to_utf8(code_points), "Grüezi 😀 Frau Müller\n\nFreundliche Grüsse\nLea");
 }
+
+// The buzzwords and filler words count in their inflected forms too.
+TEST(AnalyzeLetter, HollowWordsInflected)
+{
+    struct Case {
+        char const* letter;
+        std::uint64_t huelsen;
+    };
+    Case const cases[] = {
+        { "Mit mir gewinnen Sie einen zuverlässigen, belastbaren und teamfähigen Mitarbeiter", 3 },
+        { "Sie gewinnen eine kreative, ehrgeizige und engagierte Mitarbeiterin.", 3 },
+        { "Ich bin flexibler und zuverlaessiger als gedacht.", 2 },
+        { "Das ist die natürliche und eigentliche Folge.", 2 },
+        { "Ein selbstständiges, strukturiertes Vorgehen.", 2 },
+        // Words that only begin like a buzzword stay out.
+        { "Die Belastung und die Kreativität", 0 },
+        { "Je suis créative, sérieuse et motivés.", 3 },
+        { "Sono una persona dinamica, precisa e affidabile con colleghi motivati.", 4 },
+    };
+    for (auto const& test : cases)
+        EXPECT_EQ(analyze_letter(test.letter).huelsen, test.huelsen) << test.letter;
+    auto const hollow
+        = analyze_letter("Mit mir gewinnen Sie einen zuverlässigen, belastbaren und teamfähigen Mitarbeiter");
+    EXPECT_EQ(hollow.substanz, 2u);
+    EXPECT_EQ(hollow.menschlichkeit, 79u);
+}
