@@ -484,6 +484,34 @@ std::optional<std::size_t> negation_before(std::string_view text, std::size_t of
     return std::nullopt;
 }
 
+// The start of a negation with a word of degree that opens the clause of the formula at
+// `offset` ("Nicht immer erledigte er die Aufgaben zu unserer Zufriedenheit"), if there is
+// one. A bare "nie" earlier in the clause ("liess sich nie aus der Ruhe bringen und …")
+// negates something else.
+std::optional<std::size_t> fronted_negation(std::string_view text, std::size_t offset)
+{
+    constexpr std::array<std::string_view, 5> clause_joints = { "und", "sowie", "aber", "sondern", "oder" };
+    std::size_t clause = offset;
+    while (clause >= 2 && text[clause - 1] == ' ') {
+        auto const blank = text.rfind(' ', clause - 2);
+        std::size_t const begin = blank == std::string_view::npos ? 0 : blank + 1;
+        auto const word = text.substr(begin, clause - 1 - begin);
+        if (word.empty() || std::string_view(",;:.!?").find(word.back()) != std::string_view::npos
+            || listed(clause_joints, word))
+            break;
+        clause = begin;
+    }
+    auto const first_end = text.find(' ', clause);
+    if (first_end == std::string_view::npos || first_end >= offset)
+        return std::nullopt;
+    auto const second_end = std::min(text.find(' ', first_end + 1), text.size());
+    auto const first = text.substr(clause, first_end - clause);
+    auto const second = text.substr(first_end + 1, second_end - first_end - 1);
+    if (second_end < offset && listed(negations, first) && listed(degree_words, second))
+        return clause;
+    return std::nullopt;
+}
+
 std::string negated_meaning(std::size_t row)
 {
     auto const& formula = formulas[row];
@@ -533,7 +561,10 @@ Grading grade_certificate(std::string_view text)
             if (std::any_of(taken.begin(), taken.end(), [&](Span other) { return other.overlaps(span); }))
                 continue;
             std::size_t const graded_start = conduct ? match.span(1)->start : span.start;
-            if (auto negation = negation_before(text, graded_start)) {
+            auto negation = negation_before(text, graded_start);
+            if (!negation)
+                negation = fronted_negation(text, graded_start);
+            if (negation) {
                 span.start = std::min(span.start, *negation);
                 taken.push_back(span);
                 negated_work = negated_work || !conduct;

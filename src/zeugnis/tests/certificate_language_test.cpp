@@ -234,7 +234,11 @@ TEST(CertificateLanguage, FormulasAsTheyAreWritten)
             { { "verhalten war einwandfrei", 5 } }, std::nullopt, { "kaum zur zufriedenheit" } },
         { 3, { "Sein Verhalten gegenüber Kunden war nicht stets einwandfrei." }, {}, std::nullopt,
             { "verhalten gegenueber kunden war nicht stets einwandfrei" } },
-        // "nicht nur … sondern" negates nothing.
+        { 3, { "Nicht immer erledigte sie die Arbeiten zur vollen Zufriedenheit." }, {}, std::nullopt,
+            { "nicht immer erledigte sie die arbeiten zur vollen zufriedenheit" } },
+        // A negation of something else in the clause, and "nicht nur … sondern", negate nothing.
+        { 3, { "Er liess sich nie aus der Ruhe bringen und arbeitete stets zu unserer vollsten Zufriedenheit." },
+            { { "stets zu unserer vollsten zufriedenheit", 6 } }, 6, {} },
         { 3, { "Sie arbeitete nicht nur stets zu unserer vollsten Zufriedenheit, sondern auch schnell." },
             { { "stets zu unserer vollsten zufriedenheit", 6 } }, 6, {} },
         // A formula's last word ends a word.
