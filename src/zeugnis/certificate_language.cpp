@@ -339,6 +339,10 @@ std::string bemueht_pattern(std::string_view phrase)
     return pattern;
 }
 
+// The perfect of "bemühte sich" ("hat sich bemüht", "hat sich stets bemüht"), whose flag
+// that row raises.
+constexpr std::string_view perfect_bemueht_pattern = "sich(?: [^ .!?;,]+){0,2} bemueht";
+
 bool is_bemueht_code(std::string_view phrase) { return has(phrase, "bemueh"); }
 
 std::vector<regex::Regex> compile_all(std::vector<std::string> const& patterns)
@@ -445,7 +449,7 @@ std::vector<ZeugnisFlag> coded_flags(std::string_view text, BemuehtCodes* codes 
         if (is_bemueht_code(phrase.phrase)) {
             std::vector<std::string> patterns { bemueht_pattern(phrase.phrase) };
             if (row == reflexive_bemueht_row)
-                patterns.push_back(bemueht_pattern("sich bemueht"));
+                patterns.emplace_back(perfect_bemueht_pattern);
             for (auto const& pattern : compile_all(patterns)) {
                 for (auto const& match : pattern.find_all(text)) {
                     found = true;

@@ -318,6 +318,7 @@ TEST(CertificateLanguage, PhrasesInEitherGender)
         { "Er war sehr bemüht.", { "war bemueht" } },
         { "Täglich bemühte er sich stets um Ordnung.", { "bemuehte sich", "bemuehte sich stets" } },
         { "Sie hat sich nach besten Kräften bemüht.", { "nach besten kraeften bemueht" } },
+        { "Er hat sich stets bemüht.", { "stets bemueht", "bemuehte sich" } },
     };
     for (auto const& test : cases)
         EXPECT_EQ(flags_of(decode_certificate_language(test.text)), test.flags) << test.text;
