@@ -101,8 +101,8 @@ std::string plain_letters(std::string_view text)
     return plain;
 }
 
-constexpr std::array<std::string_view, 15> gender_endings { "in", "innen", "e", "es", "a", "ne", "nne", "ice", "trice",
-    "rice", "euse", "ere", "frau", "mann", "o" };
+constexpr std::array<std::string_view, 17> gender_endings { "in", "innen", "e", "es", "a", "ne", "nne", "ice", "trice",
+    "rice", "euse", "ere", "frau", "mann", "o", "r", "ve" };
 
 bool is_gender_ending(std::string_view ending)
 {
@@ -430,6 +430,28 @@ bool is_postal_code(AdLine const& line, std::size_t index)
     return street || swiss_prefix || runs.size() <= 6 || is_place(runs[index + 1].key);
 }
 
+// The run is a word of its own, not the end of "Fachmann/-frau".
+bool stands_alone(AdLine const& line, std::size_t index)
+{
+    auto const start = line.runs()[index].start;
+    if (start == 0)
+        return true;
+    char const before = line.text()[start - 1];
+    return before != '-' && before != '/' && before != '*' && before != ':' && before != '_';
+}
+
+// "Dorfstrasse 12", "Bahnhofplatz 3": a street of an address, before its number.
+bool is_street(AdLine const& line, std::size_t index)
+{
+    auto const& runs = line.runs();
+    constexpr std::array<std::string_view, 8> street_endings { "strasse", "str", "weg", "gasse", "platz", "allee", "ring",
+        "quai" };
+    auto const& key = runs[index].key;
+    bool const ends_as_street = std::any_of(street_endings.begin(), street_endings.end(),
+        [&](std::string_view ending) { return key.size() > ending.size() + 2 && key.ends_with(ending); });
+    return ends_as_street && index + 1 < runs.size() && is_ascii_digit(runs[index + 1].key.front());
+}
+
 bool label_names_place(std::string_view label)
 {
     constexpr std::array<std::string_view, 16> place_labels { "arbeitsort", "standort", "ort", "einsatzort",
@@ -439,6 +461,21 @@ bool label_names_place(std::string_view label)
     return std::find(place_labels.begin(), place_labels.end(), key) != place_labels.end();
 }
 
+}
+
+bool AdNames::names_person_at(std::size_t line, std::size_t start) const
+{
+    return std::find(persons.begin(), persons.end(), Place { line, start }) != persons.end();
+}
+
+bool AdNames::names_person_in(std::size_t line) const
+{
+    return std::any_of(persons.begin(), persons.end(), [line](Place const& place) { return place.line == line; });
+}
+
+bool AdNames::is_name_line(std::size_t line) const
+{
+    return std::find(name_lines.begin(), name_lines.end(), line) != name_lines.end();
 }
 
 bool names_position(std::string_view line)
@@ -481,25 +518,32 @@ AdNames names_in_ad(std::string_view job)
         "canton", "ville", "cantone", "citta", "comune", "commune" };
     auto const region_words = key_set({ region_list });
 
+
     auto add_place = [&](std::string const& key) {
         names.names.insert(key);
         names.places.insert(key);
     };
     // The capitalised runs of a text from run `from` on, at most `count`, stopping at the
     // first one that is not capitalised (function words such as "di" may stand between).
-    auto capitalised_from = [](AdLine const& line, std::size_t from, std::size_t count) {
-        std::vector<std::string> keys;
+    auto capitalised_runs_from = [](AdLine const& line, std::size_t from, std::size_t count) {
+        std::vector<LineRun> found;
         auto const& runs = line.runs();
-        for (std::size_t index = from; index < runs.size() && keys.size() < count; ++index) {
+        for (std::size_t index = from; index < runs.size() && found.size() < count; ++index) {
             auto const surface = line.text().substr(runs[index].start, runs[index].end - runs[index].start);
             auto const gap = line.text().substr(runs[index - 1].end, runs[index].start - runs[index - 1].end);
-            if (!keys.empty() && !unicode::is_blank(gap) && gap != "-")
+            if (!found.empty() && !unicode::is_blank(gap) && gap != "-")
                 break;
             if (starts_upper_case(surface))
-                keys.push_back(runs[index].key);
-            else if (!is_filler(runs[index].key) || !keys.empty())
+                found.push_back(runs[index]);
+            else if (!is_filler(runs[index].key) || !found.empty())
                 break;
         }
+        return found;
+    };
+    auto capitalised_from = [&](AdLine const& line, std::size_t from, std::size_t count) {
+        std::vector<std::string> keys;
+        for (auto const& run : capitalised_runs_from(line, from, count))
+            keys.push_back(run.key);
         return keys;
     };
 
@@ -507,7 +551,8 @@ AdNames names_in_ad(std::string_view job)
     std::size_t non_blank = 0;
     bool title_seen = false;
     std::size_t after_title = 0;
-    for (auto line : lines) {
+    for (std::size_t line_index = 0; line_index < lines.size(); ++line_index) {
+        auto const line = lines[line_index];
         AdLine const ad_line(line);
         if (ad_line.trimmed().empty())
             continue;
@@ -533,13 +578,20 @@ AdNames names_in_ad(std::string_view job)
             ++content;
             all_capitalised = all_capitalised && starts_upper_case(line.substr(run.start, run.end - run.start));
         }
-        bool const names_line = is_employer_line(ad_line) || (content > 0 && content <= 5 && all_capitalised);
-        if (!names_line)
+        // The employer's name, or a short line of names beside the title ("Thun", "Spital
+        // Zimmerberg | Horgen"); a sentence is neither.
+        std::size_t const filler = runs.size() - content;
+        bool const employer = is_employer_line(ad_line) && runs.size() <= 8 && filler <= 3;
+        bool const names_line = employer || (content > 0 && content <= 5 && filler <= 2 && all_capitalised);
+        if (!names_line || ad_line.trimmed().ends_with('.'))
             continue;
+        if (employer)
+            names.name_lines.push_back(line_index);
         for (auto const& run : runs) {
             auto const surface = line.substr(run.start, run.end - run.start);
             if (!starts_upper_case(surface) || is_filler(run.key) || is_legal_form(run.key)
-                || in_list(word_lists::organisation_words(), run.key))
+                || in_list(word_lists::organisation_words(), run.key)
+                || (!employer && in_list(word_lists::skill_keywords(), run.key)))
                 continue;
             if (is_place(run.key))
                 add_place(run.key);
@@ -548,9 +600,14 @@ AdNames names_in_ad(std::string_view job)
         }
     }
 
-    for (auto line : lines) {
+    for (std::size_t line_index = 0; line_index < lines.size(); ++line_index) {
+        auto const line = lines[line_index];
         AdLine const ad_line(line);
         auto const& runs = ad_line.runs();
+        auto add_persons = [&](std::size_t from, std::size_t count) {
+            for (auto const& run : capitalised_runs_from(ad_line, from, count))
+                names.persons.push_back({ line_index, run.start });
+        };
         if (auto label = label_of(ad_line.trimmed()); !label.empty() && label_names_place(label)) {
             auto const colon = line.find(':');
             for (auto const& run : runs) {
@@ -564,13 +621,13 @@ AdNames names_in_ad(std::string_view job)
             if ((is_postal_code(ad_line, index)) || region_words.contains(key)) {
                 for (auto const& place : capitalised_from(ad_line, index + 1, 2))
                     add_place(place);
-            } else if (salutations.contains(key)
+            } else if (is_street(ad_line, index)) {
+                names.names.insert(key);
+            } else if (salutations.contains(key) && stands_alone(ad_line, index)
                 && !is_capitals(line.substr(runs[index].start, runs[index].end - runs[index].start))) {
-                for (auto const& person : capitalised_from(ad_line, index + 1, 3))
-                    names.names.insert(person);
+                add_persons(index + 1, 3);
             } else if (first_names.contains(key)) {
-                for (auto const& person : capitalised_from(ad_line, index + 1, 1))
-                    names.names.insert(person);
+                add_persons(index + 1, 1);
             }
         }
     }

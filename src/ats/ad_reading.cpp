@@ -142,6 +142,37 @@ std::optional<RunSpan> find_words(std::span<LineRun const> runs, Phrase const& w
     return std::nullopt;
 }
 
+// The words of a heading, in order, with up to two function words between them: "Was wir
+// von dir erwarten" holds "wir erwarten", "Was wir Ihnen bieten" holds "wir bieten".
+std::optional<RunSpan> find_spread_words(std::span<LineRun const> runs, Phrase const& words, std::size_t from,
+    bool (*is_gap_word)(std::string_view))
+{
+    constexpr std::size_t maximum_gap = 2;
+    if (words.empty())
+        return std::nullopt;
+    for (std::size_t first = from; first < runs.size(); ++first) {
+        if (!word_matches(runs[first].key, words.front(), words.size() == 1))
+            continue;
+        std::size_t last = first;
+        bool matches = true;
+        for (std::size_t index = 1; index < words.size() && matches; ++index) {
+            matches = false;
+            for (std::size_t next = last + 1; next < runs.size() && next <= last + 1 + maximum_gap; ++next) {
+                if (word_matches(runs[next].key, words[index], index + 1 == words.size())) {
+                    last = next;
+                    matches = true;
+                    break;
+                }
+                if (!is_gap_word(runs[next].key))
+                    break;
+            }
+        }
+        if (matches)
+            return RunSpan { first, last };
+    }
+    return std::nullopt;
+}
+
 PhraseList joined(PhraseList first, PhraseList const& second)
 {
     for (auto const& phrase : second) {
@@ -275,7 +306,8 @@ bool holds_heading(AdLine const& line, PhraseList const& phrases)
     // item such as "- Englisch von Vorteil" is a requirement of its own.
     bool const only_heading = line.is_list_item() && !line.trimmed().ends_with(':');
     for (auto const& phrase : phrases) {
-        for (auto span = find_words(runs, phrase, 0); span; span = find_words(runs, phrase, span->first + 1)) {
+        for (auto span = find_spread_words(runs, phrase, 0, is_filler); span;
+             span = find_spread_words(runs, phrase, span->first + 1, is_filler)) {
             if (!only_heading || says_only(runs, *span))
                 return true;
         }
@@ -411,6 +443,21 @@ KeySet key_set(std::initializer_list<std::span<std::string_view const>> lists)
 bool is_filler(std::string_view key) { return vocabulary().filler.contains(key); }
 
 bool is_function_word(std::string_view key) { return vocabulary().function_words.contains(key); }
+
+KeySet marker_words()
+{
+    auto const& words = vocabulary();
+    KeySet set;
+    for (auto const* list : { &words.forward_optional, &words.backward_optional, &words.requirement_markers }) {
+        for (auto const& phrase : *list) {
+            for (auto word : phrase) {
+                if (!is_filler(word))
+                    set.insert(std::string(word));
+            }
+        }
+    }
+    return set;
+}
 
 std::string_view label_of(std::string_view trimmed)
 {

@@ -120,6 +120,10 @@ enum class LineRole {
 // of a job by themselves.
 [[nodiscard]] bool is_filler(std::string_view key);
 
+// The words of the optional and must-have markers ("zwingend", "atout", "gradito",
+// "mandatory"): they rate a requirement and are none.
+[[nodiscard]] KeySet marker_words();
+
 // The articles, prepositions, conjunctions and pronouns of every language.
 [[nodiscard]] bool is_function_word(std::string_view key);
 

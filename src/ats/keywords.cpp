@@ -214,6 +214,9 @@ bool ends_with_any(std::string_view word, std::initializer_list<std::string_view
 
 bool has_adjective_ending(std::string_view key) { return ends_with_any(key, { "e", "en", "er", "es", "em" }); }
 
+// "MS", "HR": an abbreviation in capitals, not "Ms" or "Hr.".
+bool is_capitals(std::string_view word) { return is_short_capitalised(word) && word.size() >= 2; }
+
 bool has_upper_case(std::string_view text)
 {
     std::size_t offset = 0;
@@ -345,8 +348,10 @@ bool is_attributive(LineWords const& line, std::size_t index)
         auto const gap = line.line.substr(line.words[next - 1].end, line.words[next].start - line.words[next - 1].end);
         if (gap.find_first_of(".;:!?()") != std::string_view::npos)
             return false;
+        // "freundliche, kompetente Persönlichkeit" goes on after a comma; "anleiten, Excel"
+        // names the next thing.
         if (!line.is_lower(next))
-            return true;
+            return gap.find(',') == std::string_view::npos;
         auto const key = std::string_view(line.keys[next]);
         bool const joins = key == "und" || key == "oder" || key == "sowie" || key == "bzw";
         if (!joins && !has_adjective_ending(key))
@@ -565,6 +570,8 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
         word_lists::company_forms(), word_lists::legal_forms(), word_lists::document_words(),
         word_lists::abbreviations(), word_lists::work_arrangement_words() });
     auto const qualifier_suffixes = word_lists::qualifier_suffixes();
+    auto const markers = marker_words();
+    auto const salutations = key_set({ word_lists::salutations() });
     auto const ad_names = names_in_ad(prepared);
 
     std::vector<AdLine> lines;
@@ -611,7 +618,10 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
 
         // An optional marker wins over the section and the must-have markers, for the part
         // of the line that it governs.
-        bool const required_line = in_requirements_section || holds_requirement_marker(line);
+        // A line that names a person ("Auskunft erteilt Frau Lea Keller") is the contact,
+        // not a requirement.
+        bool const required_line = !ad_names.names_person_in(line_index)
+            && (in_requirements_section || holds_requirement_marker(line));
         auto const optional = optional_ranges(line);
         auto required_at = [&](std::size_t offset) { return required_line && !is_within(optional, offset); };
 
@@ -676,11 +686,15 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
             // The employer, the places and the people the ad names; a web address; where the
             // work is done; a verb or a qualifier.
             bool const driving_category = canonical_driving_category(folded).has_value();
-            if (is_within(arrangements, words[index].start))
+            if (is_within(arrangements, words[index].start) || ad_names.names_person_at(line_index, words[index].start))
+                continue;
+            // In the employer's name even a skill is a name ("Gerber & Söhne AG"); only an
+            // abbreviation in capitals keeps its meaning ("SAP Schweiz AG").
+            if (ad_names.is_name_line(line_index) && ad_names.names.contains(key) && !is_capitals(surface))
                 continue;
             if (!is_skill && !driving_category) {
                 if (ad_names.names.contains(key) || is_web_address(folded) || no_skills.contains(key)
-                    || date_and_amount_words.contains(key))
+                    || date_and_amount_words.contains(key) || (salutations.contains(key) && !is_capitals(surface)))
                     continue;
                 if (!has_ascii_digit(folded) && is_grammar_word(view, index, language, grammar))
                     continue;
@@ -726,7 +740,8 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
                 if (place_names.contains(candidate) || first_names.contains(candidate)
                     || more_names.contains(candidate_key) || ad_names.names.contains(candidate_key))
                     continue;
-                if (no_skills.contains(candidate_key) || ends_with_qualifier(candidate_key, qualifier_suffixes))
+                if (no_skills.contains(candidate_key) || markers.contains(candidate_key)
+                    || ends_with_qualifier(candidate_key, qualifier_suffixes))
                     continue;
                 if (looks_like_reference_code(candidate))
                     continue;

@@ -188,8 +188,9 @@ constexpr std::array<std::string_view, 10> declining_words { "ohne", "kein", "ke
 constexpr std::array<std::string_view, 13> optional_words { "optional", "optionnel", "optionnelle", "facultatif",
     "facultative", "facoltativo", "facoltativa", "freiwillig", "verzichten", "verzichtet", "verzichte", "unnecessary",
     "inutile" };
-// "Ein Foto brauchen wir nicht", "Cover letters are not required", "la foto non è necessaria".
-constexpr std::array<std::string_view, 3> negations { "nicht", "not", "non" };
+// "Ein Foto brauchen wir nicht", "auf ein Foto legen wir keinen Wert", "Cover letters are not
+// required", "la foto non è necessaria".
+constexpr std::array<std::string_view, 7> negations { "nicht", "not", "non", "kein", "keine", "keinen", "keiner" };
 
 bool in(std::span<std::string_view const> list, std::string_view key)
 {
@@ -431,13 +432,30 @@ void scan(std::string_view sentence, Scan& result)
     }
 }
 
-void scan_requests(std::string_view line, Scan& result)
+// "Bewerbungen bitte ausschliesslich online mit Lebenslauf …": outside the tasks of the
+// job, a sentence about the application that names documents asks for them.
+constexpr std::array<std::string_view, 8> application_words { "bewerbung", "bewerbungen", "candidature", "candidatures",
+    "candidatura", "application", "applications", "bewerbende" };
+
+void scan_requests(std::string_view line, bool in_tasks, Scan& result)
 {
     for (auto sentence : sentences_of(line)) {
         auto const runs = runs_of(sentence);
-        if (asks_for_something(runs, text::fold_umlauts(sentence)) || names_dossier(runs))
+        bool const about_application = !in_tasks
+            && std::any_of(runs.begin(), runs.end(), [](LineRun const& run) { return in(application_words, run.key); });
+        if (about_application || asks_for_something(runs, text::fold_umlauts(sentence)) || names_dossier(runs))
             scan(sentence, result);
     }
+}
+
+// "Ihre Aufgaben", "Vos tâches", "Mansioni": a heading of the job's tasks, in which an HR
+// job's "Bewerbungen" and "Arbeitszeugnisse" are work, not requests.
+bool heads_tasks(AdLine const& line)
+{
+    constexpr std::array<std::string_view, 10> task_words { "aufgabe", "aufgaben", "taetigkeit", "taetigkeiten", "tasks",
+        "responsibilities", "taches", "missions", "compiti", "mansioni" };
+    auto const& runs = line.runs();
+    return std::any_of(runs.begin(), runs.end(), [&](LineRun const& run) { return in(task_words, run.key); });
 }
 
 void scan_all(std::string_view line, Scan& result)
@@ -456,7 +474,9 @@ bool asks_for_documents(std::string_view line)
         return true;
     for (auto sentence : sentences_of(line)) {
         auto const runs = runs_of(sentence);
-        if ((asks_for_something(runs, text::fold_umlauts(sentence)) || names_dossier(runs))
+        bool const about_application
+            = std::any_of(runs.begin(), runs.end(), [](LineRun const& run) { return in(application_words, run.key); });
+        if ((about_application || asks_for_something(runs, text::fold_umlauts(sentence)) || names_dossier(runs))
             && !mentions_in(runs).empty())
             return true;
     }
@@ -469,9 +489,12 @@ std::vector<std::string> extract_requested_documents(std::string_view job)
     auto const text = text::contact_patterns(job);
     Scan result;
     bool in_documents_section = false;
+    bool in_tasks = false;
     for (auto const& line : logical_lines(text)) {
         AdLine const ad_line(line);
         std::string const folded = text::fold_umlauts(line);
+        if (line_role(ad_line) != LineRole::Text)
+            in_tasks = heads_tasks(ad_line);
         if (ad_line.is_heading_candidate()) {
             if (is_documents_heading(ad_line, folded)) {
                 in_documents_section = true;
@@ -489,7 +512,7 @@ std::vector<std::string> extract_requested_documents(std::string_view job)
         // Any other section ends the documents section; outside it only a sentence that
         // asks for something to be sent names requested documents.
         in_documents_section = false;
-        scan_requests(line, result);
+        scan_requests(line, in_tasks, result);
     }
     std::vector<std::string> names;
     for (auto document : result.found) {

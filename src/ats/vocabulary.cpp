@@ -1746,6 +1746,9 @@ constexpr std::string_view forward_optional_markers_table[] = {
 // Words that make what they follow optional.
 constexpr std::string_view backward_optional_markers_table[] = {
     "erwuenscht",
+    "dein plus",
+    "ihr plus",
+    "pluspunkte",
     "ein vorteil",
     "vorteilhaft",
     "pluspunkt",
@@ -2063,7 +2066,6 @@ constexpr std::string_view english_cues_table[] = {
     "are",
     "be",
     "will",
-    "an",
     "on",
     "at",
     "as",

@@ -85,7 +85,7 @@ TEST(AnalyzeCvAgainstJob, ReadsSwissAds)
         { "label lines are no title and the parenthesis is cut before the length test",
             "Wälti Transport AG · Bern\nArbeitsort: Bern\nVertragsart: Festanstellung\nLohn: nach GAV\n"
             "Chauffeur Kat. C/CE mit Staplererfahrung (m/w/d) – 100 %\n",
-            { "C/CE", "Chauffeur", "Transport", "GAV" }, "Chauffeur Kat. C/CE mit Staplererfahrung", {} },
+            { "C/CE", "Chauffeur", "GAV" }, "Chauffeur Kat. C/CE mit Staplererfahrung", {} },
         { "the application dossier names the requested documents",
             "Koch\nInteressiert?\nDann freuen wir uns auf Ihr vollständiges Bewerbungsdossier (Lebenslauf, "
             "Arbeitszeugnisse, Diplome, Foto).\n",
@@ -138,9 +138,10 @@ TEST(AnalyzeCvAgainstJob, DriversAdFromAJobPortal)
     auto const report = analyze_cv_against_job("", drivers_ad, fixed_now);
     EXPECT_EQ(report.job_title, "Chauffeur Kat. C/CE mit Staplererfahrung");
     EXPECT_EQ(marked_terms(report),
+        // "Transporte" counts once: in "Transporte Wälti AG" it is the employer's name.
         (std::vector<std::string> { "*C/CE", "*CZV", "*Deutschkenntnisse", "*Führerausweis", "*Staplerschein",
-            "*Fahrerausweis", "Transporte", "ADR", "Anhänger", "Chauffeur", "Gabelstapler", "Ladungssicherung",
-            "Sattelzug" }));
+            "*Fahrerausweis", "ADR", "Anhänger", "Chauffeur", "Gabelstapler", "Ladungssicherung", "Sattelzug",
+            "Transporte" }));
     EXPECT_EQ(report.requested_documents,
         (std::vector<std::string> {
             "Lebenslauf", "Arbeitszeugnisse", "Diplome / Ausbildungsnachweise", "Motivationsschreiben", "Foto" }));
