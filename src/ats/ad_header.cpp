@@ -246,6 +246,30 @@ bool names_role(std::string_view key)
         endings.begin(), endings.end(), [key](std::string_view ending) { return key.ends_with(ending); });
 }
 
+// A word in the form of a person's role: "Koch", "Malerin", "Rezeptionist", "Coiffeuse",
+// "Engineer", "Assistente", "Barista", or a trade the vocabulary knows.
+bool names_role_by_form(std::string_view title)
+{
+    static KeySet const trades = [] {
+        KeySet set = key_set({ word_lists::skill_keywords() });
+        for (auto group : word_lists::related_term_groups())
+            set.merge(key_set({ group }));
+        return set;
+    }();
+    constexpr std::array<std::string_view, 32> endings { "er", "erin", "in", "eur", "euse", "ist", "istin", "iste",
+        "ista", "ent", "entin", "ente", "ant", "antin", "ante", "or", "ore", "ice", "rice", "person", "kraft", "mann",
+        "frau", "leiter", "leitung", "assistenz", "helfer", "meister", "chef", "ier", "iere", "aire" };
+    auto const runs = runs_of(title);
+    return std::any_of(runs.begin(), runs.end(), [&](LineRun const& run) {
+        if (is_filler(run.key) || run.key.size() < 4)
+            return false;
+        return trades.contains(run.key) || names_role(run.key)
+            || std::any_of(endings.begin(), endings.end(), [&](std::string_view ending) {
+                   return run.key.size() > ending.size() + 2 && run.key.ends_with(ending);
+               });
+    });
+}
+
 bool is_place(std::string_view key)
 {
     return in_list(word_lists::place_names(), key) || in_list(word_lists::swiss_places(), key);
@@ -498,11 +522,19 @@ std::string detect_job_title(std::string_view job)
         if (auto title = title_of(ad_line, true))
             return *title;
     }
+    // Among the plain lines, one that names a role ("Koch", "Rezeptionist", "Engineer") wins
+    // over a name before it ("Café Frieden", "Weingut Schlossberg").
+    std::optional<std::string> first;
     for (auto line : lines) {
-        if (auto title = title_of(AdLine(line), false))
+        auto title = title_of(AdLine(line), false);
+        if (!title)
+            continue;
+        if (names_role_by_form(*title))
             return *title;
+        if (!first)
+            first = std::move(title);
     }
-    return {};
+    return first.value_or(std::string {});
 }
 
 AdNames names_in_ad(std::string_view job)

@@ -1074,6 +1074,22 @@ constexpr std::string_view organisation_words_table[] = {
     "council",
     "foundation",
     "company",
+    "salon",
+    "cafe",
+    "bistro",
+    "bar",
+    "camping",
+    "bergbahnen",
+    "weingut",
+    "tagesstaette",
+    "kindertagesstaette",
+    "ems",
+    "boutique",
+    "kiosk",
+    "resort",
+    "lodge",
+    "pension",
+    "markt",
 };
 
 // Swiss towns, regions and language areas, and the countries an ad names for a permit.
