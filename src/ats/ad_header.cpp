@@ -468,8 +468,8 @@ bool stands_alone(AdLine const& line, std::size_t index)
 bool is_street(AdLine const& line, std::size_t index)
 {
     auto const& runs = line.runs();
-    constexpr std::array<std::string_view, 8> street_endings { "strasse", "str", "weg", "gasse", "platz", "allee", "ring",
-        "quai" };
+    constexpr std::array<std::string_view, 8> street_endings { "strasse", "str", "weg", "gasse", "platz", "allee",
+        "ring", "quai" };
     auto const& key = runs[index].key;
     bool const ends_as_street = std::any_of(street_endings.begin(), street_endings.end(),
         [&](std::string_view ending) { return key.size() > ending.size() + 2 && key.ends_with(ending); });
@@ -526,7 +526,11 @@ std::string detect_job_title(std::string_view job)
     // over a name before it ("Café Frieden", "Weingut Schlossberg").
     std::optional<std::string> first;
     for (auto line : lines) {
-        auto title = title_of(AdLine(line), false);
+        AdLine const ad_line(line);
+        // What follows the heading of the must-haves are requirements, never the title.
+        if (line_role(ad_line) == LineRole::RequirementsHeading)
+            break;
+        auto title = title_of(ad_line, false);
         if (!title)
             continue;
         if (names_role_by_form(*title))
@@ -549,7 +553,6 @@ AdNames names_in_ad(std::string_view job)
     constexpr std::array<std::string_view, 12> region_list { "region", "raum", "kanton", "bezirk", "stadt", "gemeinde",
         "canton", "ville", "cantone", "citta", "comune", "commune" };
     auto const region_words = key_set({ region_list });
-
 
     auto add_place = [&](std::string const& key) {
         names.names.insert(key);

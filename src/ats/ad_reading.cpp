@@ -144,8 +144,8 @@ std::optional<RunSpan> find_words(std::span<LineRun const> runs, Phrase const& w
 
 // The words of a heading, in order, with up to two function words between them: "Was wir
 // von dir erwarten" holds "wir erwarten", "Was wir Ihnen bieten" holds "wir bieten".
-std::optional<RunSpan> find_spread_words(std::span<LineRun const> runs, Phrase const& words, std::size_t from,
-    bool (*is_gap_word)(std::string_view))
+std::optional<RunSpan> find_spread_words(
+    std::span<LineRun const> runs, Phrase const& words, std::size_t from, bool (*is_gap_word)(std::string_view))
 {
     constexpr std::size_t maximum_gap = 2;
     if (words.empty())

@@ -253,8 +253,8 @@ bool has_adjective_stem(std::string_view key)
                 suffixes.begin(), suffixes.end(), [stem](std::string_view suffix) { return stem.ends_with(suffix); });
         };
         if (stem_ends_with_any({ "ig", "lich", "isch", "tsch", "bar", "sam", "haft", "los", "voll", "iert", "ell", "al",
-                "iv", "ant", "ent", "akt", "ekt", "frei", "sicher", "fest", "reich", "stark", "gerecht", "faehig",
-                "bewusst", "affin", "freudig", "gewandt", "kundig" }))
+                "iv", "ant", "ent", "end", "akt", "ekt", "frei", "sicher", "fest", "reich", "stark", "gerecht",
+                "faehig", "bewusst", "affin", "freudig", "gewandt", "kundig", "erprobt", "bewaehrt", "geprueft" }))
             return true;
         // A participle: "ausgeprägt", "abgeschlossen", "gelernt".
         if (stem.contains("ge") && (stem.ends_with('t') || stem.ends_with("en")))
@@ -620,8 +620,8 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
         // of the line that it governs.
         // A line that names a person ("Auskunft erteilt Frau Lea Keller") is the contact,
         // not a requirement.
-        bool const required_line = !ad_names.names_person_in(line_index)
-            && (in_requirements_section || holds_requirement_marker(line));
+        bool const required_line
+            = !ad_names.names_person_in(line_index) && (in_requirements_section || holds_requirement_marker(line));
         auto const optional = optional_ranges(line);
         auto required_at = [&](std::size_t offset) { return required_line && !is_within(optional, offset); };
 

@@ -452,8 +452,8 @@ void scan_requests(std::string_view line, bool in_tasks, Scan& result)
 // job's "Bewerbungen" and "Arbeitszeugnisse" are work, not requests.
 bool heads_tasks(AdLine const& line)
 {
-    constexpr std::array<std::string_view, 10> task_words { "aufgabe", "aufgaben", "taetigkeit", "taetigkeiten", "tasks",
-        "responsibilities", "taches", "missions", "compiti", "mansioni" };
+    constexpr std::array<std::string_view, 10> task_words { "aufgabe", "aufgaben", "taetigkeit", "taetigkeiten",
+        "tasks", "responsibilities", "taches", "missions", "compiti", "mansioni" };
     auto const& runs = line.runs();
     return std::any_of(runs.begin(), runs.end(), [&](LineRun const& run) { return in(task_words, run.key); });
 }

@@ -933,6 +933,7 @@ constexpr std::string_view qualifier_words_table[] = {
     "possibile",
     "sens",
     "senso",
+    "wissen",
 };
 
 // Ends of German compound adjectives that qualify: "stilsicher", "sprachgewandt".
