@@ -1,12 +1,15 @@
 #include "ats/analysis.h"
 
+#include "ats/ad_reading.h"
 #include "ats/requested_documents.h"
 #include "ats/skill_keywords.h"
+#include "ats/vocabulary.h"
 #include "ats/word_lists.h"
 #include "core/unicode.h"
 #include "text/fold.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -21,72 +24,6 @@ enum class Coverage {
     Implicit,
     Missing,
 };
-
-std::vector<std::string_view> lines_of(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t end = text.find('\n', start);
-        auto line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos)
-            break;
-        start = end + 1;
-    }
-    return lines;
-}
-
-// Removes code points out of `set` from the start (or the end) of the text.
-std::string_view strip_start(std::string_view text, std::u32string_view set)
-{
-    while (!text.empty()) {
-        std::size_t offset = 0;
-        char32_t code_point = unicode::decode_next(text, offset);
-        if (set.find(code_point) == std::u32string_view::npos)
-            break;
-        text.remove_prefix(offset);
-    }
-    return text;
-}
-
-std::string_view strip_end(std::string_view text, std::u32string_view set)
-{
-    while (!text.empty()) {
-        // Step back to the start of the last code point.
-        std::size_t start = text.size() - 1;
-        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80 && text.size() - start < 4)
-            --start;
-        std::size_t offset = start;
-        char32_t code_point = unicode::decode_next(text, offset);
-        if (offset != text.size())
-            code_point = U'\uFFFD';
-        if (set.find(code_point) == std::u32string_view::npos)
-            break;
-        text.remove_suffix(text.size() - start);
-    }
-    return text;
-}
-
-// "Vertragsart: Festanstellung", "Lohn: nach GAV": a short label, a colon, a blank and a
-// value. The colon of "Mitarbeiter:in" stands inside a word and ends no label.
-bool is_label_line(std::string_view trimmed)
-{
-    constexpr std::size_t maximum_label_length = 30;
-    constexpr std::size_t maximum_label_words = 3;
-    auto const colon = trimmed.find(':');
-    if (colon == std::string_view::npos)
-        return false;
-    auto const label = unicode::trim(trimmed.substr(0, colon));
-    auto const value = trimmed.substr(colon + 1);
-    std::size_t offset = 0;
-    if (value.empty() || !unicode::is_white_space(unicode::decode_next(value, offset)) || unicode::is_blank(value))
-        return false;
-    return !label.empty() && unicode::code_point_count(label) <= maximum_label_length
-        && text::split_at_white_space(label).size() <= maximum_label_words;
-}
 
 // The folded title cut at every character that is not a letter or numeral, pieces of
 // more than three characters, in order.
@@ -115,6 +52,14 @@ std::vector<std::string> title_words(std::string_view job_title)
     }
     finish();
     return words;
+}
+
+// "arbeit" and "arbeitest", "kenn" and "kennst": the ending of a verb makes another word
+// of a noun, not a form of it.
+bool is_verb_ending(std::string_view rest)
+{
+    constexpr std::array<std::string_view, 7> endings { "st", "est", "t", "et", "te", "tet", "test" };
+    return std::find(endings.begin(), endings.end(), rest) != endings.end();
 }
 
 std::uint32_t percent(float part, float whole)
@@ -180,8 +125,20 @@ AtsReport analyze(std::string_view cv, std::string_view job, plausibility::Plaus
 
     std::string const folded_cv = text::fold_umlauts(cv);
     std::unordered_set<std::string> cv_words;
-    for (auto& word : text::tokenize_words(cv)) {
+    // "Home-Office" and "home office" say where someone worked; their "office" is no MS Office.
+    auto const arrangements = key_set({ word_lists::work_arrangement_words() });
+    std::vector<ByteRange> arrangement_phrases;
+    if (!cv.empty()) {
+        auto const cv_runs = runs_of(cv);
+        for (auto phrase : word_lists::work_arrangement_phrases()) {
+            for (auto span = find_phrase(cv_runs, phrase); span; span = find_phrase(cv_runs, phrase, span->last + 1))
+                arrangement_phrases.push_back({ cv_runs[span->first].start, cv_runs[span->last].end });
+        }
+    }
+    for (auto& word : text::tokenize_placed_words(cv)) {
         std::string_view const folded = word.folded;
+        if (arrangements.contains(word_key(folded)) || is_within(arrangement_phrases, word.start))
+            continue;
         std::size_t start = 0;
         for (std::size_t index = 0; index <= folded.size(); ++index) {
             if (index == folded.size() || folded[index] == '-' || folded[index] == '.' || folded[index] == '/') {
@@ -226,7 +183,8 @@ AtsReport analyze(std::string_view cv, std::string_view job, plausibility::Plaus
                     continue;
                 std::string_view const shorter = word.size() < norm.size() ? std::string_view(word) : norm;
                 std::string_view const longer = word.size() < norm.size() ? norm : std::string_view(word);
-                if (longer.starts_with(shorter) && shorter.size() * 100 / longer.size() >= 60)
+                if (longer.starts_with(shorter) && shorter.size() * 100 / longer.size() >= 60
+                    && !is_verb_ending(longer.substr(shorter.size())))
                     return Coverage::Present;
             }
         }
@@ -295,48 +253,6 @@ AtsReport analyze(std::string_view cv, std::string_view job, plausibility::Plaus
     return report;
 }
 
-}
-
-std::string detect_job_title(std::string_view job)
-{
-    auto const company_forms = word_lists::company_forms();
-    auto const skip_prefixes = word_lists::job_title_skip_prefixes();
-    for (auto line : lines_of(job)) {
-        auto trimmed = unicode::trim(line);
-        if (trimmed.empty())
-            continue;
-        std::string const folded = text::fold_umlauts(trimmed);
-        if (std::any_of(skip_prefixes.begin(), skip_prefixes.end(),
-                [&](std::string_view prefix) { return std::string_view(folded).starts_with(prefix); }))
-            continue;
-        // "(m/w/d) – 100 %" and the like only make a title line long, so the length counts
-        // without them.
-        std::string_view title = trimmed;
-        if (auto parenthesis = title.find('('); parenthesis != std::string_view::npos)
-            title = unicode::trim(title.substr(0, parenthesis));
-        std::size_t const length = unicode::code_point_count(title);
-        auto const words = text::split_at_white_space(folded);
-        bool const names_company = std::any_of(words.begin(), words.end(), [&](std::string_view word) {
-            return std::find(company_forms.begin(), company_forms.end(), word) != company_forms.end();
-        });
-        if (names_company && length < 56)
-            continue;
-        if (is_label_line(trimmed))
-            continue;
-        char const last = trimmed.back();
-        if (last == '.' || last == '!' || last == '?')
-            continue;
-        if (length >= 56)
-            continue;
-        title = strip_start(title, U" #*-\u2022");
-        title = strip_end(title, U" %0123456789\u2013-");
-        title = unicode::trim(title);
-        // The title is shown as it stands in the ad; bytes that are no UTF-8 become U+FFFD
-        // so that the report is always valid text.
-        if (unicode::code_point_count(title) >= 3)
-            return unicode::repair_utf8(title);
-    }
-    return {};
 }
 
 AtsReport analyze_cv_against_job(std::string_view cv, std::string_view job)

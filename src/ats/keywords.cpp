@@ -1,10 +1,15 @@
 #include "ats/keywords.h"
 
+#include "ats/ad_header.h"
+#include "ats/ad_reading.h"
 #include "ats/function_words.h"
+#include "ats/requested_documents.h"
 #include "ats/skill_keywords.h"
+#include "ats/vocabulary.h"
 #include "ats/word_lists.h"
 #include "core/unicode.h"
 #include "text/fold.h"
+#include "text/lines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,12 +28,6 @@ WordSet set_of(std::span<std::string_view const> entries)
     WordSet set(entries.size() * 2);
     set.insert(entries.begin(), entries.end());
     return set;
-}
-
-bool contains_any(std::string_view text, std::span<std::string_view const> needles)
-{
-    return std::any_of(
-        needles.begin(), needles.end(), [text](std::string_view needle) { return text.contains(needle); });
 }
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
@@ -110,46 +109,328 @@ bool is_number(std::string_view folded)
     return only_number_characters && std::any_of(folded.begin(), folded.end(), is_ascii_digit);
 }
 
-std::vector<std::string_view> split_at_dash_and_slash(std::string_view text)
+// The pieces of a word between "-" and "/", each with the separator before it ('\0' for
+// the first).
+struct Piece {
+    std::string_view text;
+    char separator;
+};
+
+std::vector<Piece> split_at_dash_and_slash(std::string_view text)
 {
-    std::vector<std::string_view> pieces;
+    std::vector<Piece> pieces;
     std::size_t start = 0;
+    char separator = '\0';
     for (std::size_t index = 0; index <= text.size(); ++index) {
         if (index == text.size() || text[index] == '-' || text[index] == '/') {
-            pieces.push_back(text.substr(start, index - start));
+            pieces.push_back({ text.substr(start, index - start), separator });
+            if (index < text.size())
+                separator = text[index];
             start = index + 1;
         }
     }
     return pieces;
 }
 
-// A requirement marker as a word of its own ("zwingend", "musskriterien"), not inside
-// another word as "must" stands in "Muster".
-bool is_marker_word(std::string_view word)
+// A piece that is only part of a word: the end of a second form ("Fachfrau/-mann"), or a
+// gender ending ("Mitarbeiter/innen", "Infirmier/ère").
+bool is_partial_piece(std::vector<Piece> const& pieces, std::size_t index)
 {
-    auto const markers = word_lists::requirement_markers();
-    return std::any_of(markers.begin(), markers.end(), [word](std::string_view marker) {
-        return !marker.contains(' ')
-            && (word == marker || (word.starts_with(marker) && word.substr(marker.size()) == "kriterien"));
-    });
+    if (index == 0)
+        return false;
+    if (pieces[index - 1].text.empty() && pieces[index - 1].separator == '/')
+        return true;
+    constexpr std::array<std::string_view, 10> gender_endings { "in", "innen", "e", "es", "a", "ne", "ice", "rice",
+        "trice", "euse" };
+    return pieces[index].separator == '/' && pieces[index - 1].text.size() >= 3
+        && std::find(gender_endings.begin(), gender_endings.end(), word_key(pieces[index].text))
+        != gender_endings.end();
 }
 
-// "Muss-Kriterien", "Zwingend:" or "Must-haves": a heading that names the must-haves by a
-// requirement marker. A short line that only ends with one ("Staplerschein zwingend") or
-// gives a value after a colon ("Muss: Führerausweis B") is a requirement of its own and
-// keeps its words; "Nicht zwingend, aber ideal:" heads optional ones.
-bool is_requirement_marker_heading(std::string_view trimmed, std::string_view folded_line)
+// "1st", "2nd", "1er", "2e", "3ème", "1°": a figure with the ending of an ordinal.
+bool is_ordinal(std::string_view key)
 {
-    if (contains_any(folded_line, word_lists::optional_markers()))
+    std::size_t digits = 0;
+    while (digits < key.size() && is_ascii_digit(key[digits]))
+        ++digits;
+    if (digits == 0 || digits > 3)
         return false;
-    auto const words = text::letter_runs(folded_line);
-    if (trimmed.starts_with('#') || trimmed.ends_with(':')) {
-        auto const markers = word_lists::requirement_markers();
-        bool const holds_phrase = std::any_of(markers.begin(), markers.end(),
-            [&](std::string_view marker) { return marker.contains(' ') && folded_line.contains(marker); });
-        return holds_phrase || std::any_of(words.begin(), words.end(), is_marker_word);
+    auto const ending = key.substr(digits);
+    constexpr std::array<std::string_view, 13> endings { "st", "nd", "rd", "th", "er", "re", "ere", "e", "eme", "me",
+        "o", "a", "\xC2\xB0" };
+    return std::find(endings.begin(), endings.end(), ending) != endings.end();
+}
+
+// "17h00", "7h", "6h30", "14:00h": a time of day.
+bool is_time(std::string_view key)
+{
+    std::size_t index = 0;
+    while (index < key.size() && is_ascii_digit(key[index]))
+        ++index;
+    if (index == 0 || index > 2 || index == key.size())
+        return false;
+    if (key[index] != 'h' && key[index] != ':' && key[index] != '.')
+        return false;
+    std::size_t minutes = index + 1;
+    std::size_t end = minutes;
+    while (end < key.size() && is_ascii_digit(key[end]))
+        ++end;
+    auto const rest = key.substr(end);
+    return (end - minutes == 0 || end - minutes == 2) && (rest.empty() || rest == "h" || rest == "uhr")
+        && (key[index] == 'h' || end - minutes == 2);
+}
+
+// "jobs.firma.ch", "firma.ch/stellen": an address without "www." or a scheme.
+bool is_web_address(std::string_view folded)
+{
+    auto const host = folded.substr(0, folded.find('/'));
+    auto const dot = host.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return false;
+    constexpr std::array<std::string_view, 14> domains { "ch", "com", "li", "de", "fr", "it", "org", "net", "io",
+        "swiss", "info", "eu", "at", "jobs" };
+    auto const domain = host.substr(dot + 1);
+    return std::find(domains.begin(), domains.end(), domain) != domains.end()
+        && std::any_of(host.begin(), host.begin() + static_cast<std::ptrdiff_t>(dot), is_ascii_letter);
+}
+
+// Skills whose names are everyday words in English, French and Italian.
+constexpr std::array<std::string_view, 19> everyday_skill_words { "office", "rest", "express", "spring", "go", "swift",
+    "word", "excel", "fusion", "sketch", "inventor", "premiere", "blender", "flask", "oracle", "exchange", "rendering",
+    "transport", "entra" };
+
+bool in_list(std::span<std::string_view const> list, std::string_view word)
+{
+    return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+bool has_ascii_digit(std::string_view text) { return std::any_of(text.begin(), text.end(), is_ascii_digit); }
+
+bool ends_with_any(std::string_view word, std::initializer_list<std::string_view> endings)
+{
+    return std::any_of(endings.begin(), endings.end(),
+        [word](std::string_view ending) { return word.size() > ending.size() + 2 && word.ends_with(ending); });
+}
+
+bool has_adjective_ending(std::string_view key) { return ends_with_any(key, { "e", "en", "er", "es", "em" }); }
+
+// "MS", "HR": an abbreviation in capitals, not "Ms" or "Hr.".
+bool is_capitals(std::string_view word) { return is_short_capitalised(word) && word.size() >= 2; }
+
+bool has_upper_case(std::string_view text)
+{
+    std::size_t offset = 0;
+    while (offset < text.size()) {
+        if (is_upper_case(unicode::decode_next(text, offset)))
+            return true;
     }
-    return !trimmed.contains(':') && !words.empty() && is_marker_word(words.front());
+    return false;
+}
+
+// "stilsicher", "sprachgewandt", "zweijährig": compounds that end as a qualifier does.
+bool ends_with_qualifier(std::string_view key, std::span<std::string_view const> suffixes)
+{
+    for (auto suffix : suffixes) {
+        for (std::string_view ending : { "", "e", "en", "er", "es", "em" }) {
+            if (key.size() > suffix.size() + ending.size() && key.ends_with(ending)
+                && key.substr(0, key.size() - ending.size()).ends_with(suffix))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The stem of a capitalised word is an adjective's ("Fundierte", "Gültiger", "Sicheres",
+// "Ausgewiesene"), not a noun's ("Elektriker", "Lehre", "Mitarbeiter").
+bool has_adjective_stem(std::string_view key)
+{
+    for (std::string_view ending : { "em", "en", "er", "es", "e" }) {
+        if (key.size() <= ending.size() + 3 || !key.ends_with(ending))
+            continue;
+        auto const stem = key.substr(0, key.size() - ending.size());
+        auto stem_ends_with_any = [stem](std::initializer_list<std::string_view> suffixes) {
+            return std::any_of(
+                suffixes.begin(), suffixes.end(), [stem](std::string_view suffix) { return stem.ends_with(suffix); });
+        };
+        if (stem_ends_with_any({ "ig", "lich", "isch", "tsch", "bar", "sam", "haft", "los", "voll", "iert", "ell", "al",
+                "iv", "ant", "ent", "end", "akt", "ekt", "frei", "sicher", "fest", "reich", "stark", "gerecht",
+                "faehig", "bewusst", "affin", "freudig", "gewandt", "kundig", "erprobt", "bewaehrt", "geprueft" }))
+            return true;
+        // A participle: "ausgeprägt", "abgeschlossen", "gelernt".
+        if (stem.contains("ge") && (stem.ends_with('t') || stem.ends_with("en")))
+            return true;
+    }
+    return false;
+}
+
+// The words of one ad line as the grammar rules see them.
+struct LineWords {
+    std::string_view line;
+    std::vector<text::PlacedWord> const& words;
+    std::vector<std::string> keys;
+
+    bool adjacent(std::size_t a, std::size_t b) const
+    {
+        return unicode::is_blank(line.substr(words[a].end, words[b].start - words[a].end));
+    }
+    std::string_view key_before(std::size_t index) const
+    {
+        return index > 0 && adjacent(index - 1, index) ? std::string_view(keys[index - 1]) : std::string_view {};
+    }
+    std::string_view key_after(std::size_t index) const
+    {
+        return index + 1 < words.size() && adjacent(index, index + 1) ? std::string_view(keys[index + 1])
+                                                                      : std::string_view {};
+    }
+    bool is_lower(std::size_t index) const { return !starts_upper_case(words[index].surface); }
+    std::string_view folded_surface(std::size_t index) const { return words[index].folded; }
+
+    // Punctuation or the end of the line follows the word.
+    bool ends_clause(std::size_t index) const
+    {
+        auto const rest = unicode::trim_start(line.substr(words[index].end));
+        return rest.empty() || rest.front() == ',' || rest.front() == '.' || rest.front() == ';' || rest.front() == '!'
+            || rest.front() == '?' || rest.front() == ')';
+    }
+    // The clause of the word begins with "wenn", "dass", "weil", "ob", "damit" or the like.
+    bool clause_starts_with_subordinator(std::size_t index) const
+    {
+        constexpr std::array<std::string_view, 12> subordinators { "wenn", "dass", "weil", "ob", "damit", "sobald",
+            "falls", "waehrend", "obwohl", "bevor", "nachdem", "sodass" };
+        for (std::size_t word = index; word-- > 0;) {
+            auto const gap = line.substr(words[word].end, words[word + 1].start - words[word].end);
+            if (gap.find_first_of(",;:.!?()") != std::string_view::npos)
+                return false;
+            if (std::find(subordinators.begin(), subordinators.end(), keys[word]) != subordinators.end())
+                return true;
+        }
+        return false;
+    }
+
+    // The word starts a sentence, an item or a line, where German writes every word capitalised.
+    bool starts_sentence(std::size_t index) const
+    {
+        auto before = unicode::trim(line.substr(0, words[index].start));
+        while (!before.empty()) {
+            std::size_t offset = 0;
+            char32_t const code_point = unicode::decode_next(before, offset);
+            if (unicode::is_alphanumeric(code_point) && !(code_point >= U'0' && code_point <= U'9'))
+                break;
+            before.remove_prefix(offset);
+            before = unicode::trim_start(before);
+        }
+        if (before.empty())
+            return true;
+        char const last = before.back();
+        return last == '.' || last == '!' || last == '?' || last == ':';
+    }
+};
+
+bool in_set(KeySet const& set, std::string_view key) { return set.contains(key); }
+
+struct Grammar {
+    KeySet german_pronouns = key_set({ word_lists::german_pronouns() });
+    KeySet french_pronouns = key_set({ word_lists::french_pronouns() });
+    KeySet english_pronouns = key_set({ word_lists::english_pronouns() });
+    KeySet english_modals = key_set({ word_lists::english_modals() });
+    KeySet infinitive_triggers = key_set({ word_lists::english_infinitive_triggers() });
+    // Words written as nouns somewhere in the ad: capitalised where no sentence starts.
+    KeySet nouns;
+};
+
+// A German word in an adjective's form before a noun ("fundierte Kenntnisse", "Sicheres
+// Auftreten", "eine freundliche und kompetente Persönlichkeit").
+bool is_attributive(LineWords const& line, std::size_t index)
+{
+    if (!has_adjective_ending(line.keys[index]))
+        return false;
+    for (std::size_t next = index + 1; next < line.words.size(); ++next) {
+        auto const gap = line.line.substr(line.words[next - 1].end, line.words[next].start - line.words[next - 1].end);
+        if (gap.find_first_of(".;:!?()") != std::string_view::npos)
+            return false;
+        // "freundliche, kompetente Persönlichkeit" goes on after a comma; "anleiten, Excel"
+        // names the next thing.
+        if (!line.is_lower(next))
+            return gap.find(',') == std::string_view::npos;
+        auto const key = std::string_view(line.keys[next]);
+        bool const joins = key == "und" || key == "oder" || key == "sowie" || key == "bzw";
+        if (!joins && !has_adjective_ending(key))
+            return false;
+    }
+    return false;
+}
+
+// A verb or a word that only qualifies another: "du arbeitest", "Arbeiten Sie", "zu
+// erledigen", "fundierte", "you will explain", "vous maîtrisez", "capacità di lavorare".
+bool is_grammar_word(LineWords const& line, std::size_t index, Language language, Grammar const& grammar)
+{
+    auto const key = std::string_view(line.keys[index]);
+    bool const lower = line.is_lower(index);
+    bool const initial = line.starts_sentence(index);
+    auto const before = line.key_before(index);
+    auto const after = line.key_after(index);
+    switch (language) {
+    case Language::German: {
+        if ((lower || initial) && in_set(grammar.german_pronouns, after))
+            return true;
+        if (lower && in_set(grammar.german_pronouns, before))
+            return true;
+        if (lower && before == "zu" && ends_with_any(key, { "en", "ern", "eln" }))
+            return true;
+        // The du-form ("Du bist belastbar und arbeitest gerne im Team") and the Sie- and
+        // wir-form ("Sie arbeiten exakt und behalten den Überblick").
+        auto says = [&](std::string_view pronoun, bool capitalised) {
+            for (std::size_t word = 0; word < line.words.size(); ++word) {
+                if (line.keys[word] == pronoun && (!capitalised || !line.is_lower(word)))
+                    return true;
+            }
+            return false;
+        };
+        if (lower && key.ends_with("st") && !ends_with_any(key, { "bewusst", "fest", "robust" }) && says("du", false))
+            return true;
+        if (lower && key.ends_with("en") && !is_attributive(line, index) && (says("sie", true) || says("wir", false)))
+            return true;
+        // The verb at the end of a subordinate clause: "wenn der Service losgeht".
+        if (lower && line.ends_clause(index) && line.clause_starts_with_subordinator(index))
+            return true;
+        if (lower)
+            return is_attributive(line, index);
+        return initial && !grammar.nouns.contains(key) && has_adjective_stem(key) && is_attributive(line, index);
+    }
+    case Language::English:
+        if (lower && (in_set(grammar.english_modals, before) || in_set(grammar.english_pronouns, before)))
+            return true;
+        if (lower && before == "to" && index >= 2 && in_set(grammar.infinitive_triggers, line.key_before(index - 1)))
+            return true;
+        return lower && ends_with_any(key, { "ical", "able", "ible", "ous", "ful" }) && !after.empty()
+            && !is_filler(after);
+    case Language::French:
+        if (lower && in_set(grammar.french_pronouns, before))
+            return true;
+        if (lower && (before == "a" || before == "pour" || before == "sans")
+            && ends_with_any(key, { "er", "ir", "re" }))
+            return true;
+        // "autorisation de pratiquer"; "formation de cuisinier" names a trade.
+        if (lower && (before == "de" || before == "d") && key.ends_with("er") && !key.ends_with("ier"))
+            return true;
+        // A participle after its noun: "formation jugée équivalente", "diplômé·e".
+        if (lower && ends_with_any(line.folded_surface(index), { "é", "ée", "és", "ées" })
+            && !ends_with_any(line.folded_surface(index), { "ité", "ités" }))
+            return true;
+        // An adjective after its noun: "thérapie manuelle", "capacités rédactionnelles".
+        return lower && ends_with_any(key, { "elle", "elles" });
+    case Language::Italian:
+        if (lower && (before == "di" || before == "a" || before == "da" || before == "per")
+            && ends_with_any(key, { "are", "ere", "ire", "urre", "orre" }))
+            return true;
+        // "Possiedi un attestato", "Parli l'italiano": the tu-form before its object.
+        return initial && key.ends_with('i')
+            && (after == "un" || after == "una" || after == "uno" || after == "il" || after == "lo" || after == "la"
+                || after == "l" || after == "gli" || after == "le" || after == "i");
+    case Language::Unknown:
+        return false;
+    }
+    return false;
 }
 
 std::uint32_t saturating_add(std::uint32_t a, std::uint32_t b)
@@ -278,54 +559,113 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
     auto const stop_words = set_of(word_lists::stop_words());
     auto const place_names = set_of(word_lists::place_names());
     auto const first_names = set_of(word_lists::first_names());
-    auto const company_forms = set_of(word_lists::company_forms());
-    auto const function_words = set_of(word_lists::function_words());
-    auto const date_and_amount_words = set_of(word_lists::date_and_amount_words());
     auto const phrases = word_lists::phrase_table();
+    auto const legal_forms = key_set({ word_lists::company_forms(), word_lists::legal_forms() });
+    auto const function_words = key_set({ word_lists::function_words() });
+    auto const date_and_amount_words = key_set({ word_lists::date_and_amount_words() });
+    auto const more_names = key_set({ word_lists::swiss_places(), word_lists::more_first_names() });
+    // Words that never say what a job needs: numbers, qualifiers ("fundierte", "fluent"),
+    // legal forms, document names, abbreviations ("dipl") and where the work is done.
+    auto const no_skills = key_set({ word_lists::number_words(), word_lists::qualifier_words(),
+        word_lists::company_forms(), word_lists::legal_forms(), word_lists::document_words(),
+        word_lists::abbreviations(), word_lists::work_arrangement_words() });
+    auto const qualifier_suffixes = word_lists::qualifier_suffixes();
+    auto const markers = marker_words();
+    auto const salutations = key_set({ word_lists::salutations() });
+    auto const ad_names = names_in_ad(prepared);
+
+    std::vector<AdLine> lines;
+    for (auto line : split_lines(prepared))
+        lines.emplace_back(line);
+    std::vector<LineRun> all_runs;
+    for (auto const& line : lines)
+        all_runs.insert(all_runs.end(), line.runs().begin(), line.runs().end());
+    Language const ad_language = language_of(all_runs);
+
+    std::vector<std::vector<text::PlacedWord>> line_words;
+    Grammar grammar;
+    for (auto const& line : lines) {
+        line_words.push_back(text::tokenize_placed_words(line.text()));
+        LineWords const view { line.text(), line_words.back(), {} };
+        for (std::size_t index = 0; index < view.words.size(); ++index) {
+            if (starts_upper_case(view.words[index].surface) && !view.starts_sentence(index))
+                grammar.nouns.insert(word_key(view.words[index].folded));
+        }
+    }
 
     Counter counter;
     bool in_requirements_section = false;
 
-    for (auto line : split_lines(prepared)) {
-        std::string const folded_line = text::fold_umlauts(line);
-        auto const trimmed = unicode::trim(line);
+    for (std::size_t line_index = 0; line_index < lines.size(); ++line_index) {
+        auto const& line = lines[line_index];
+        std::string const folded_line = text::fold_umlauts(line.text());
 
         // Headings: short lines, or lines marked as such, open or close the requirements.
-        bool const heading_candidate
-            = trimmed.starts_with('#') || trimmed.ends_with(':') || unicode::code_point_count(trimmed) < 46;
-        if (heading_candidate) {
-            if (contains_any(folded_line, word_lists::requirement_headings())) {
-                in_requirements_section = true;
-                continue;
-            }
-            if (contains_any(folded_line, word_lists::other_section_headings())) {
-                in_requirements_section = false;
-                continue;
-            }
-            if (is_requirement_marker_heading(trimmed, folded_line)) {
-                in_requirements_section = true;
-                continue;
-            }
+        switch (line_role(line)) {
+        case LineRole::RequirementsHeading:
+            in_requirements_section = true;
+            continue;
+        case LineRole::OtherHeading:
+        case LineRole::OptionalHeading:
+            in_requirements_section = false;
+            continue;
+        case LineRole::Text:
+            break;
         }
+        // The request for the documents closes the must-haves that stand before it.
+        if (asks_for_documents(line.text()))
+            in_requirements_section = false;
 
-        // An optional marker always wins, also inside the requirements section.
-        bool const required = !contains_any(folded_line, word_lists::optional_markers())
-            && (in_requirements_section || contains_any(folded_line, word_lists::requirement_markers()));
+        // An optional marker wins over the section and the must-have markers, for the part
+        // of the line that it governs.
+        // A line that names a person ("Auskunft erteilt Frau Lea Keller") is the contact,
+        // not a requirement.
+        bool const required_line
+            = !ad_names.names_person_in(line_index) && (in_requirements_section || holds_requirement_marker(line));
+        auto const optional = optional_ranges(line);
+        auto required_at = [&](std::size_t offset) { return required_line && !is_within(optional, offset); };
 
         for (auto const& phrase : phrases) {
-            if (folded_line.contains(phrase.folded))
-                counter.count(phrase.folded, phrase.display, required);
+            auto const offset = folded_line.find(phrase.folded);
+            if (offset != std::string::npos)
+                counter.count(phrase.folded, phrase.display, required_at(std::min(offset, line.text().size())));
         }
 
-        auto const words = text::tokenize_words(line);
+        // "Home-Office", "home office", "télétravail": where the work is done.
+        std::vector<ByteRange> arrangements;
+        for (auto arrangement : word_lists::work_arrangement_phrases()) {
+            for (auto span = find_phrase(line.runs(), arrangement); span;
+                 span = find_phrase(line.runs(), arrangement, span->last + 1))
+                arrangements.push_back({ line.runs()[span->first].start, line.runs()[span->last].end });
+        }
+
+        auto const& words = line_words[line_index];
+        LineWords view { line.text(), words, {} };
+        view.keys.reserve(words.size());
+        for (auto const& word : words)
+            view.keys.push_back(word_key(word.folded));
+        Language const language = language_of(line.runs(), ad_language);
+
         for (std::size_t index = 0; index < words.size(); ++index) {
             auto const& surface = words[index].surface;
             auto const& folded = words[index].folded;
-            bool const is_skill = skills.contains(folded);
+            auto const& key = view.keys[index];
+            // A skill that is also an everyday word ("office", "rest", "spring", "excel")
+            // written small in a line of another language than German is that word.
+            bool const everyday_word
+                = language != Language::German && !has_upper_case(surface) && in_list(everyday_skill_words, folded);
+            bool const is_skill = skills.contains(folded) && !everyday_word;
+            bool const required = required_at(words[index].start);
+            if (everyday_word)
+                continue;
+            // "Früh-, Spät- und Wochenendeinsätze", "Neu- und Umbauten": the first part of a
+            // compound whose end stands in the last word.
+            if (!is_skill && words[index].end < line.text().size() && line.text()[words[index].end] == '-')
+                continue;
 
             // Words beside a legal form belong to a company name.
             auto is_company_form_at = [&](std::size_t position) {
-                return position < words.size() && company_forms.contains(words[position].folded);
+                return position < words.size() && legal_forms.contains(view.keys[position]);
             };
             bool const company_context = (index > 0 && is_company_form_at(index - 1)) || is_company_form_at(index + 1)
                 || is_company_form_at(index + 2);
@@ -333,43 +673,77 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
                 continue;
 
             // A capitalised word before a place name is most likely part of a name ("Spital Baden").
-            bool const place_context = !folded.contains('-') && !folded.contains('/') && index + 1 < words.size()
-                && place_names.contains(words[index + 1].folded) && starts_upper_case(surface);
+            auto is_place_at = [&](std::size_t position) {
+                return position < words.size()
+                    && (place_names.contains(words[position].folded) || more_names.contains(view.keys[position])
+                        || ad_names.places.contains(view.keys[position]));
+            };
+            bool const place_context = !folded.contains('-') && !folded.contains('/') && is_place_at(index + 1)
+                && starts_upper_case(surface);
             if (place_context && !is_skill)
                 continue;
 
+            // The employer, the places and the people the ad names; a web address; where the
+            // work is done; a verb or a qualifier.
+            bool const driving_category = canonical_driving_category(folded).has_value();
+            if (is_within(arrangements, words[index].start) || ad_names.names_person_at(line_index, words[index].start))
+                continue;
+            // In the employer's name even a skill is a name ("Gerber & Söhne AG"); only an
+            // abbreviation in capitals keeps its meaning ("SAP Schweiz AG").
+            if (ad_names.is_name_line(line_index) && ad_names.names.contains(key) && !is_capitals(surface))
+                continue;
+            if (!is_skill && !driving_category) {
+                if (ad_names.names.contains(key) || is_web_address(folded) || no_skills.contains(key)
+                    || date_and_amount_words.contains(key) || (salutations.contains(key) && !is_capitals(surface)))
+                    continue;
+                if (!has_ascii_digit(folded) && is_grammar_word(view, index, language, grammar))
+                    continue;
+            }
+
             std::vector<std::pair<std::string_view, std::string_view>> candidates;
-            bool const is_driving_category = canonical_driving_category(folded).has_value();
-            if (is_skill || folded.contains('+') || folded.contains('#') || is_driving_category) {
+            if (is_skill || folded.contains('+') || folded.contains('#') || driving_category) {
                 candidates.emplace_back(surface, folded);
             } else if (folded.contains('-') || folded.contains('/')) {
                 auto const folded_pieces = split_at_dash_and_slash(folded);
                 auto const surface_pieces = split_at_dash_and_slash(surface);
                 for (std::size_t piece = 0; piece < folded_pieces.size(); ++piece) {
-                    if (folded_pieces[piece].size() < 2)
+                    if (folded_pieces[piece].text.size() < 2 || is_partial_piece(folded_pieces, piece))
                         continue;
-                    auto const shown = piece < surface_pieces.size() ? surface_pieces[piece] : folded_pieces[piece];
-                    candidates.emplace_back(shown, folded_pieces[piece]);
+                    auto const shown
+                        = piece < surface_pieces.size() ? surface_pieces[piece].text : folded_pieces[piece].text;
+                    candidates.emplace_back(shown, folded_pieces[piece].text);
                 }
             } else {
                 candidates.emplace_back(surface, folded);
             }
 
             for (auto const& [shown, candidate] : candidates) {
-                if (candidate.size() < 2 || is_number(candidate) || !has_letter_or_digit(candidate))
+                if (candidate.size() < 2 || unicode::code_point_count(candidate) < 2 || is_number(candidate)
+                    || !has_letter_or_digit(candidate))
                     continue;
                 if (stop_words.contains(candidate))
                     continue;
                 bool const candidate_is_skill = skills.contains(candidate);
-                // "IT" or "US" written in capitals is an abbreviation, not the pronoun.
-                if (function_words.contains(candidate) && !candidate_is_skill && !is_short_capitalised(shown))
+                auto const candidate_key = word_key(candidate);
+                // "IT" or "US" written in capitals is an abbreviation, not the pronoun; the
+                // Italian "ai" written small is "to the", not the skill.
+                if (function_words.contains(candidate_key) && !is_short_capitalised(shown)
+                    && (!candidate_is_skill || !has_upper_case(shown)))
                     continue;
-                if (date_and_amount_words.contains(candidate) && !candidate_is_skill)
+                if (candidate_is_skill || canonical_driving_category(candidate).has_value()) {
+                    counter.count(candidate, shown, required);
                     continue;
-                if ((place_names.contains(candidate) || first_names.contains(candidate)) && !candidate_is_skill)
+                }
+                if (date_and_amount_words.contains(candidate_key) || is_ordinal(candidate_key)
+                    || is_time(candidate_key))
                     continue;
-                if (looks_like_reference_code(candidate) && !candidate_is_skill
-                    && !canonical_driving_category(candidate).has_value())
+                if (place_names.contains(candidate) || first_names.contains(candidate)
+                    || more_names.contains(candidate_key) || ad_names.names.contains(candidate_key))
+                    continue;
+                if (no_skills.contains(candidate_key) || markers.contains(candidate_key)
+                    || ends_with_qualifier(candidate_key, qualifier_suffixes))
+                    continue;
+                if (looks_like_reference_code(candidate))
                     continue;
                 counter.count(candidate, shown, required);
             }

@@ -1,8 +1,11 @@
 #include "ats/requested_documents.h"
 
+#include "ats/ad_reading.h"
+#include "ats/vocabulary.h"
 #include "ats/word_lists.h"
 #include "core/unicode.h"
 #include "text/fold.h"
+#include "text/lines.h"
 
 #include <algorithm>
 #include <array>
@@ -26,6 +29,27 @@ constexpr std::array<std::string_view, 11> documents_section_headings {
     "vollstaendigen unterlagen",
 };
 
+// The same in the other languages of Swiss ads, and the one-word headings ("Bewerbung",
+// "Candidature"), which head the documents part when they are all a line says.
+constexpr std::array<std::string_view, 16> further_documents_headings {
+    "eure bewerbung",
+    "deine unterlagen",
+    "votre candidature",
+    "ta candidature",
+    "votre dossier",
+    "ton dossier",
+    "dossier de candidature",
+    "dossier complet",
+    "la tua candidatura",
+    "la sua candidatura",
+    "la vostra candidatura",
+    "your application",
+    "how to apply",
+    "bewerbung",
+    "candidature",
+    "candidatura",
+};
+
 constexpr std::array<std::string_view, 6> request_phrases {
     "senden sie",
     "bitte senden",
@@ -35,32 +59,143 @@ constexpr std::array<std::string_view, 6> request_phrases {
     "ihre unterlagen",
 };
 
+// Verbs and nouns with which an ad asks for the documents, in the four languages and in
+// the Sie- and du-form; whole words.
+constexpr std::array<std::string_view, 70> request_words {
+    "senden",
+    "sende",
+    "sendet",
+    "schicken",
+    "schick",
+    "schicke",
+    "schickt",
+    "einreichen",
+    "reichen",
+    "reiche",
+    "hochladen",
+    "laden",
+    "lade",
+    "ladet",
+    "uebermitteln",
+    "uebermittle",
+    "zustellen",
+    "mailen",
+    "maile",
+    "beilegen",
+    "beifuegen",
+    "bewerben",
+    "bewirb",
+    "bewerbt",
+    "freuen uns auf",
+    "freue mich auf",
+    "online bewerbung",
+    "bewerbung mit",
+    "bewerbung per",
+    "bewerbung an",
+    "bewerbung ueber",
+    "bewerbung via",
+    "unterlagen",
+    "bewerbungsunterlagen",
+    "dossier",
+    "bewerbungsdossier",
+    "envoyer",
+    "envoyez",
+    "envoie",
+    "adressez",
+    "adresser",
+    "faire parvenir",
+    "faites nous parvenir",
+    "transmettre",
+    "transmettez",
+    "postuler",
+    "postulez",
+    "candidature",
+    "joindre",
+    "joignez",
+    "deposer",
+    "deposez",
+    "inviare",
+    "invia",
+    "inviate",
+    "inoltrare",
+    "inoltra",
+    "candidatura",
+    "candidarsi",
+    "trasmettere",
+    "allegare",
+    "allega",
+    "caricare",
+    "carica",
+    "send",
+    "submit",
+    "apply",
+    "upload",
+    "application",
+    "attach",
+};
+
 struct RequestedDocument {
     std::string_view name;
+    // Found anywhere in a word ("Arbeitszeugnissen", "Lehrdiplom").
+    std::span<std::string_view const> parts;
+    // Found as whole words, in the other languages and where a part would find too much.
     std::span<std::string_view const> words;
 };
 
-constexpr std::string_view cv_words[] = { "lebenslauf", "curriculum vitae", "resume" };
-constexpr std::string_view certificate_words[] = { "arbeitszeugnis", "zwischenzeugnis", "zeugnisse" };
-constexpr std::string_view diploma_words[] = { "ausbildungsnachweis", "diplom", "abschlusszeugnis", "abschlussnachweis",
-    "notenausweis", "ausbildungszeugnis" };
-constexpr std::string_view other_certificate_words[] = { "zertifikat" };
-constexpr std::string_view letter_words[]
+constexpr std::string_view cv_parts[] = { "lebenslauf", "curriculum vitae", "resume" };
+constexpr std::string_view certificate_parts[] = { "arbeitszeugnis", "zwischenzeugnis", "zeugnisse" };
+constexpr std::string_view diploma_parts[] = { "ausbildungsnachweis", "diplom", "abschlusszeugnis", "abschlussnachweis",
+    "notenausweis", "ausbildungszeugnis", "lehrabschluss", "faehigkeitszeugnis" };
+constexpr std::string_view other_certificate_parts[] = { "zertifikat" };
+constexpr std::string_view letter_parts[]
     = { "motivationsschreiben", "anschreiben", "bewerbungsschreiben", "begleitschreiben" };
-constexpr std::string_view photo_words[] = { "bewerbungsfoto", "lichtbild", "passfoto", "foto" };
-constexpr std::string_view reference_words[] = { "referenz" };
-constexpr std::string_view salary_words[] = { "lohnvorstellung", "gehaltsvorstellung", "salaervorstellung" };
+constexpr std::string_view photo_parts[] = { "bewerbungsfoto", "lichtbild", "passfoto", "foto" };
+constexpr std::string_view reference_parts[] = { "referenz" };
+constexpr std::string_view salary_parts[] = { "lohnvorstellung", "gehaltsvorstellung", "salaervorstellung" };
+
+constexpr std::string_view cv_words[] = { "cv", "cvs", "curriculum", "resumes" };
+constexpr std::string_view certificate_words[] = { "certificats de travail", "certificat de travail", "certificats",
+    "certificati di lavoro", "certificato di lavoro", "certificati", "work certificates", "employment certificates",
+    "employment references", "reference letters", "letters of reference" };
+constexpr std::string_view diploma_words[] = { "attestations de formation", "titres", "attestati", "attestato",
+    "diplomas", "transcripts", "degree certificates" };
+constexpr std::string_view other_certificate_words[]
+    = { "certificates", "certifications", "certificazioni", "attestations", "certificats de formation" };
+constexpr std::string_view letter_words[] = { "lettre de motivation", "lettre de candidature", "lettera di motivazione",
+    "lettera di presentazione", "lettera motivazionale", "cover letter", "motivation letter", "letter of motivation",
+    "covering letter", "motivationsschreiben" };
+constexpr std::string_view photo_words[] = { "photo", "photographie", "fotografia", "photograph", "picture" };
+constexpr std::string_view reference_words[] = { "references", "reference", "referenze", "referees" };
+constexpr std::string_view salary_words[] = { "pretentions de salaire", "pretentions salariales",
+    "pretention salariale", "pretese salariali", "pretesa salariale", "aspettative salariali", "salary expectation",
+    "salary expectations", "salary requirements", "expected salary" };
 
 constexpr RequestedDocument requested_documents[] = {
-    { "Lebenslauf", cv_words },
-    { "Arbeitszeugnisse", certificate_words },
-    { "Diplome / Ausbildungsnachweise", diploma_words },
-    { "Zertifikate", other_certificate_words },
-    { "Motivationsschreiben", letter_words },
-    { "Foto", photo_words },
-    { "Referenzen", reference_words },
-    { "Lohnvorstellung", salary_words },
+    { "Lebenslauf", cv_parts, cv_words },
+    { "Arbeitszeugnisse", certificate_parts, certificate_words },
+    { "Diplome / Ausbildungsnachweise", diploma_parts, diploma_words },
+    { "Zertifikate", other_certificate_parts, other_certificate_words },
+    { "Motivationsschreiben", letter_parts, letter_words },
+    { "Foto", photo_parts, photo_words },
+    { "Referenzen", reference_parts, reference_words },
+    { "Lohnvorstellung", salary_parts, salary_words },
 };
+
+// "ohne Foto", "kein Motivationsschreiben", "pas de photo", "senza foto", "no photo".
+constexpr std::array<std::string_view, 10> declining_words { "ohne", "kein", "keine", "keinen", "sans", "pas", "senza",
+    "nessun", "nessuna", "no" };
+// "Foto optional", "auf ein Foto verzichten wir", "Begleitschreiben freiwillig".
+constexpr std::array<std::string_view, 13> optional_words { "optional", "optionnel", "optionnelle", "facultatif",
+    "facultative", "facoltativo", "facoltativa", "freiwillig", "verzichten", "verzichtet", "verzichte", "unnecessary",
+    "inutile" };
+// "Ein Foto brauchen wir nicht", "auf ein Foto legen wir keinen Wert", "Cover letters are not
+// required", "la foto non è necessaria".
+constexpr std::array<std::string_view, 7> negations { "nicht", "not", "non", "kein", "keine", "keinen", "keiner" };
+
+bool in(std::span<std::string_view const> list, std::string_view key)
+{
+    return std::find(list.begin(), list.end(), key) != list.end();
+}
 
 bool contains_any(std::string_view folded_line, std::span<std::string_view const> phrases)
 {
@@ -70,77 +205,321 @@ bool contains_any(std::string_view folded_line, std::span<std::string_view const
 
 // The Swiss word for the application documents: "Ihr Bewerbungsdossier", "Dossier:". Only
 // the whole word counts, so a task such as "Personaldossiers führen" asks for nothing.
-bool names_dossier(std::string_view folded_line)
+bool names_dossier(std::span<LineRun const> runs)
 {
-    auto const words = text::letter_runs(folded_line);
-    return std::any_of(words.begin(), words.end(),
-        [](std::string_view word) { return word == "dossier" || word == "bewerbungsdossier"; });
+    return std::any_of(runs.begin(), runs.end(),
+        [](LineRun const& run) { return run.key == "dossier" || run.key == "bewerbungsdossier"; });
 }
 
-bool is_heading_like(std::string_view trimmed)
+bool is_documents_heading(AdLine const& line, std::string_view folded)
 {
-    if (!trimmed.empty() && (trimmed.starts_with('#') || trimmed.ends_with(':')))
+    if (contains_any(folded, documents_section_headings) || names_dossier(line.runs()))
         return true;
-    return unicode::code_point_count(trimmed) < 46;
+    for (auto heading : further_documents_headings) {
+        auto const span = find_phrase(line.runs(), heading);
+        if (!span)
+            continue;
+        bool const one_word = span->first == span->last;
+        if (!one_word)
+            return true;
+        auto const& runs = line.runs();
+        bool const alone = std::all_of(runs.begin(), runs.end(),
+            [&](LineRun const& run) { return &run == &runs[span->first] || is_filler(run.key); });
+        if (alone)
+            return true;
+    }
+    return false;
 }
 
-void scan(std::string_view folded_line, std::vector<std::string>& found)
+bool asks_for_something(std::span<LineRun const> runs, std::string_view folded)
 {
-    for (auto const& document : requested_documents) {
-        if (!contains_any(folded_line, document.words))
+    return contains_any(folded, request_phrases) || contains_any(folded, documents_section_headings)
+        || holds_phrase(runs, request_words);
+}
+
+// The lines of the ad, with a line that a line break cut off joined to the one before it:
+// "… Bewerbungsdossier (Lebenslauf," and "Arbeitszeugnisse, Diplome, Foto)".
+std::vector<std::string> logical_lines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    bool joinable = false;
+    for (auto line : text::split_lines(text)) {
+        AdLine const current(line);
+        auto const trimmed = current.trimmed();
+        bool const continues = joinable && !trimmed.empty() && !current.is_list_item();
+        bool starts_lower = false;
+        if (!trimmed.empty()) {
+            std::size_t offset = 0;
+            char32_t const first = unicode::decode_next(trimmed, offset);
+            starts_lower = unicode::is_alphabetic(first) && !unicode::is_uppercase(first);
+        }
+        if (continues
+            && (starts_lower || lines.back().ends_with(',') || lines.back().ends_with('(')
+                || std::count(lines.back().begin(), lines.back().end(), '(')
+                    > std::count(lines.back().begin(), lines.back().end(), ')'))) {
+            lines.back() += ' ';
+            lines.back() += trimmed;
+        } else {
+            lines.emplace_back(line);
+        }
+        auto const& last = lines.back();
+        auto const last_trimmed = unicode::trim(last);
+        char const end = last_trimmed.empty() ? '.' : last_trimmed.back();
+        joinable = end != '.' && end != '!' && end != '?' && end != ':' && line_role(AdLine(last)) == LineRole::Text;
+    }
+    return lines;
+}
+
+// The sentences of a line; a full stop after an abbreviation ("inkl.", "z.B.", "s.v.p.")
+// or a single letter ends none.
+std::vector<std::string_view> sentences_of(std::string_view line)
+{
+    std::vector<std::string_view> sentences;
+    std::size_t start = 0;
+    auto const abbreviations = word_lists::abbreviations();
+    for (std::size_t index = 0; index < line.size(); ++index) {
+        char const c = line[index];
+        bool const ends = (c == '.' || c == '!' || c == '?') && (index + 1 == line.size() || line[index + 1] == ' ');
+        if (!ends)
             continue;
-        if (std::find(found.begin(), found.end(), document.name) == found.end())
-            found.emplace_back(document.name);
+        if (c == '.') {
+            std::size_t word_start = index;
+            while (word_start > start && line[word_start - 1] != ' ' && line[word_start - 1] != '(')
+                --word_start;
+            auto const word = word_key(line.substr(word_start, index - word_start));
+            auto const letters = std::count_if(word.begin(), word.end(), [](char l) { return l >= 'a' && l <= 'z'; });
+            if (letters <= 1 || in(abbreviations, word))
+                continue;
+        }
+        sentences.push_back(line.substr(start, index + 1 - start));
+        start = index + 1;
+    }
+    if (start < line.size())
+        sentences.push_back(line.substr(start));
+    return sentences;
+}
+
+struct Mention {
+    std::size_t document;
+    std::size_t first_run;
+    std::size_t last_run;
+};
+
+// Where the sentence names a document. A longer name wins over a shorter one inside it:
+// "employment references" are certificates, not references; "Abschlusszeugnisse" are
+// diplomas.
+std::vector<Mention> mentions_in(std::span<LineRun const> runs)
+{
+    // The runs joined by single blanks, so that a part can span two words.
+    std::string joined;
+    std::vector<std::size_t> run_offsets;
+    for (auto const& run : runs) {
+        if (!joined.empty())
+            joined += ' ';
+        run_offsets.push_back(joined.size());
+        joined += run.key;
+    }
+    auto run_at = [&](std::size_t offset) {
+        auto const next = std::upper_bound(run_offsets.begin(), run_offsets.end(), offset);
+        return static_cast<std::size_t>(next - run_offsets.begin()) - 1;
+    };
+    struct Candidate {
+        std::size_t document;
+        std::size_t begin;
+        std::size_t end;
+    };
+    std::vector<Candidate> candidates;
+    for (std::size_t document = 0; document < std::size(requested_documents); ++document) {
+        for (auto part : requested_documents[document].parts) {
+            for (auto at = joined.find(part); at != std::string::npos; at = joined.find(part, at + 1))
+                candidates.push_back({ document, at, at + part.size() });
+        }
+        for (auto word : requested_documents[document].words) {
+            for (auto span = find_phrase(runs, word); span; span = find_phrase(runs, word, span->first + 1))
+                candidates.push_back(
+                    { document, run_offsets[span->first], run_offsets[span->last] + runs[span->last].key.size() });
+        }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+        [](Candidate const& a, Candidate const& b) { return a.end - a.begin > b.end - b.begin; });
+    std::vector<Candidate> taken;
+    std::vector<Mention> mentions;
+    for (auto const& candidate : candidates) {
+        bool const overlaps = std::any_of(taken.begin(), taken.end(),
+            [&](Candidate const& other) { return candidate.begin < other.end && other.begin < candidate.end; });
+        if (overlaps)
+            continue;
+        taken.push_back(candidate);
+        mentions.push_back({ candidate.document, run_at(candidate.begin), run_at(candidate.end - 1) });
+    }
+    std::sort(
+        mentions.begin(), mentions.end(), [](Mention const& a, Mention const& b) { return a.first_run < b.first_run; });
+    return mentions;
+}
+
+std::size_t clause_of(std::string_view sentence, std::size_t offset)
+{
+    std::size_t clause = 0;
+    std::size_t index = 0;
+    while (index < offset && index < sentence.size()) {
+        std::size_t next = index;
+        char32_t const code_point = unicode::decode_next(sentence, next);
+        if (std::u32string_view(U",;()[]:–—").find(code_point) != std::u32string_view::npos)
+            ++clause;
+        index = next;
+    }
+    return clause;
+}
+
+struct Scan {
+    std::vector<std::size_t> found;
+    std::vector<std::size_t> declined;
+};
+
+// Which documents a sentence names, and which of them it declines or calls optional.
+void scan(std::string_view sentence, Scan& result)
+{
+    auto const runs = runs_of(sentence);
+    auto const mentions = mentions_in(runs);
+    if (mentions.empty())
+        return;
+    std::vector<std::size_t> clauses;
+    for (auto const& run : runs)
+        clauses.push_back(clause_of(sentence, run.start));
+    std::vector<bool> declined(mentions.size(), false);
+    for (std::size_t index = 0; index < mentions.size(); ++index) {
+        auto const& mention = mentions[index];
+        // A declining word shortly before the document, with no other document between.
+        std::size_t const earliest = index > 0 ? mentions[index - 1].last_run + 1 : 0;
+        for (std::size_t run = mention.first_run; run > earliest && mention.first_run - run < 3;) {
+            --run;
+            if (in(declining_words, runs[run].key) && clauses[run] == clauses[mention.first_run])
+                declined[index] = true;
+        }
+    }
+    // A declining word in a clause declines the documents of that clause; an optional
+    // word in a clause that names none ("Foto (optional)") the document just before it.
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+        bool const optional = in(optional_words, runs[run].key);
+        if (!optional && !in(negations, runs[run].key))
+            continue;
+        bool any_in_clause = false;
+        for (std::size_t index = 0; index < mentions.size(); ++index) {
+            if (clauses[mentions[index].first_run] == clauses[run]) {
+                declined[index] = true;
+                any_in_clause = true;
+            }
+        }
+        if (any_in_clause || !optional)
+            continue;
+        for (std::size_t index = mentions.size(); index > 0; --index) {
+            if (mentions[index - 1].last_run < run) {
+                if (clauses[run] - clauses[mentions[index - 1].last_run] <= 2)
+                    declined[index - 1] = true;
+                break;
+            }
+        }
+    }
+    // Within a sentence the documents are listed in the order of the table.
+    for (std::size_t document = 0; document < std::size(requested_documents); ++document) {
+        for (std::size_t index = 0; index < mentions.size(); ++index) {
+            if (mentions[index].document != document)
+                continue;
+            auto& list = declined[index] ? result.declined : result.found;
+            if (std::find(list.begin(), list.end(), document) == list.end())
+                list.push_back(document);
+        }
     }
 }
 
+// "Bewerbungen bitte ausschliesslich online mit Lebenslauf …": outside the tasks of the
+// job, a sentence about the application that names documents asks for them.
+constexpr std::array<std::string_view, 8> application_words { "bewerbung", "bewerbungen", "candidature", "candidatures",
+    "candidatura", "application", "applications", "bewerbende" };
+
+void scan_requests(std::string_view line, bool in_tasks, Scan& result)
+{
+    for (auto sentence : sentences_of(line)) {
+        auto const runs = runs_of(sentence);
+        bool const about_application = !in_tasks
+            && std::any_of(runs.begin(), runs.end(), [](LineRun const& run) { return in(application_words, run.key); });
+        if (about_application || asks_for_something(runs, text::fold_umlauts(sentence)) || names_dossier(runs))
+            scan(sentence, result);
+    }
+}
+
+// "Ihre Aufgaben", "Vos tâches", "Mansioni": a heading of the job's tasks, in which an HR
+// job's "Bewerbungen" and "Arbeitszeugnisse" are work, not requests.
+bool heads_tasks(AdLine const& line)
+{
+    constexpr std::array<std::string_view, 10> task_words { "aufgabe", "aufgaben", "taetigkeit", "taetigkeiten",
+        "tasks", "responsibilities", "taches", "missions", "compiti", "mansioni" };
+    auto const& runs = line.runs();
+    return std::any_of(runs.begin(), runs.end(), [&](LineRun const& run) { return in(task_words, run.key); });
+}
+
+void scan_all(std::string_view line, Scan& result)
+{
+    for (auto sentence : sentences_of(line))
+        scan(sentence, result);
+}
+
+}
+
+bool asks_for_documents(std::string_view line)
+{
+    AdLine const ad_line(line);
+    std::string const folded = text::fold_umlauts(line);
+    if (ad_line.is_heading_candidate() && is_documents_heading(ad_line, folded))
+        return true;
+    for (auto sentence : sentences_of(line)) {
+        auto const runs = runs_of(sentence);
+        bool const about_application
+            = std::any_of(runs.begin(), runs.end(), [](LineRun const& run) { return in(application_words, run.key); });
+        if ((about_application || asks_for_something(runs, text::fold_umlauts(sentence)) || names_dossier(runs))
+            && !mentions_in(runs).empty())
+            return true;
+    }
+    return false;
 }
 
 std::vector<std::string> extract_requested_documents(std::string_view job)
 {
     // Words inside addresses ("lebenslauf@firma.ch", "www.firma.ch/foto") are no requests.
     auto const text = text::contact_patterns(job);
-    auto const section_headings = word_lists::other_section_headings();
-    auto const requirement_headings = word_lists::requirement_headings();
-
-    std::vector<std::string> found;
+    Scan result;
     bool in_documents_section = false;
-    std::string_view remaining = text;
-    while (true) {
-        auto const end = remaining.find('\n');
-        auto line = remaining.substr(0, end);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        auto const folded = text::fold_umlauts(line);
-
-        bool read_for_requests = true;
-        if (is_heading_like(unicode::trim(line))) {
-            if (contains_any(folded, documents_section_headings) || names_dossier(folded)) {
+    bool in_tasks = false;
+    for (auto const& line : logical_lines(text)) {
+        AdLine const ad_line(line);
+        std::string const folded = text::fold_umlauts(line);
+        if (line_role(ad_line) != LineRole::Text)
+            in_tasks = heads_tasks(ad_line);
+        if (ad_line.is_heading_candidate()) {
+            if (is_documents_heading(ad_line, folded)) {
                 in_documents_section = true;
-                scan(folded, found);
-                read_for_requests = false;
-            } else if (!contains_any(folded, requirement_headings) && !contains_any(folded, section_headings)
-                && in_documents_section) {
-                scan(folded, found);
-                read_for_requests = false;
+                scan_all(line, result);
+                continue;
+            }
+            if (in_documents_section && !holds_requirement_heading(ad_line) && !holds_other_heading(ad_line)) {
+                scan_all(line, result);
+                continue;
             }
         } else if (in_documents_section) {
-            scan(folded, found);
-            read_for_requests = false;
+            scan_all(line, result);
+            continue;
         }
-        // Any other section ends the documents section; outside it only a line that asks
-        // for something to be sent names requested documents.
-        if (read_for_requests) {
-            in_documents_section = false;
-            if (contains_any(folded, request_phrases) || names_dossier(folded))
-                scan(folded, found);
-        }
-
-        if (end == std::string_view::npos)
-            break;
-        remaining.remove_prefix(end + 1);
+        // Any other section ends the documents section; outside it only a sentence that
+        // asks for something to be sent names requested documents.
+        in_documents_section = false;
+        scan_requests(line, in_tasks, result);
     }
-    return found;
+    std::vector<std::string> names;
+    for (auto document : result.found) {
+        if (std::find(result.declined.begin(), result.declined.end(), document) == result.declined.end())
+            names.emplace_back(requested_documents[document].name);
+    }
+    return names;
 }
 
 }

@@ -1257,7 +1257,7 @@ constexpr std::array<std::string_view, 22> job_title_skip_prefixes_table {
     "wir suchen",
 };
 
-constexpr std::array<PhraseRow, 24> phrase_table_rows {{
+constexpr std::array<PhraseRow, 24> phrase_table_rows { {
     { "ms office", "MS Office" },
     { "microsoft office", "Microsoft Office" },
     { "microsoft 365", "Microsoft 365" },
@@ -1282,7 +1282,7 @@ constexpr std::array<PhraseRow, 24> phrase_table_rows {{
     { "betriebswirtschaftliche kenntnisse", "betriebswirtschaftliche Kenntnisse" },
     { "analytisches denken", "analytisches Denken" },
     { "vernetztes denken", "vernetztes Denken" },
-}};
+} };
 
 constexpr std::array<std::string_view, 15> related_group_0_table {
     "chauffeur",

@@ -120,18 +120,11 @@ bool is_word_character(char32_t code_point)
     return unicode::is_alphabetic(code_point) || unicode::is_numeric(code_point);
 }
 
-std::vector<FoldedWord> tokenize_words(std::string_view text)
+namespace {
+
+// Calls `take(start, end)` for every maximal run of word characters, in order.
+template<typename Take> void for_each_word_run(std::string_view text, Take take)
 {
-    std::vector<FoldedWord> words;
-    // About one word per seven bytes in prose; growing a large list step by step would copy
-    // it several times.
-    words.reserve(text.size() / 7 + 1);
-    auto push_word = [&words](std::string_view run) {
-        auto trimmed = trim_dash_dot_slash(run);
-        if (trimmed.empty())
-            return;
-        words.push_back(FoldedWord { std::string(trimmed), fold_umlauts(trimmed) });
-    };
     std::size_t run_start = 0;
     std::size_t offset = 0;
     bool in_run = false;
@@ -144,12 +137,42 @@ std::vector<FoldedWord> tokenize_words(std::string_view text)
             run_start = here;
             in_run = true;
         } else if (!word_character && in_run) {
-            push_word(text.substr(run_start, here - run_start));
+            take(run_start, here);
             in_run = false;
         }
     }
     if (in_run)
-        push_word(text.substr(run_start));
+        take(run_start, text.size());
+}
+
+}
+
+std::vector<FoldedWord> tokenize_words(std::string_view text)
+{
+    std::vector<FoldedWord> words;
+    // About one word per seven bytes in prose; growing a large list step by step would copy
+    // it several times.
+    words.reserve(text.size() / 7 + 1);
+    for_each_word_run(text, [&](std::size_t start, std::size_t end) {
+        auto trimmed = trim_dash_dot_slash(text.substr(start, end - start));
+        if (!trimmed.empty())
+            words.push_back(FoldedWord { std::string(trimmed), fold_umlauts(trimmed) });
+    });
+    return words;
+}
+
+std::vector<PlacedWord> tokenize_placed_words(std::string_view text)
+{
+    std::vector<PlacedWord> words;
+    for_each_word_run(text, [&](std::size_t start, std::size_t end) {
+        auto const run = text.substr(start, end - start);
+        auto const trimmed = trim_dash_dot_slash(run);
+        if (trimmed.empty())
+            return;
+        std::size_t const trimmed_start = start + static_cast<std::size_t>(trimmed.data() - run.data());
+        words.push_back(
+            PlacedWord { std::string(trimmed), fold_umlauts(trimmed), trimmed_start, trimmed_start + trimmed.size() });
+    });
     return words;
 }
 

@@ -30,6 +30,18 @@ struct FoldedWord {
 // "-", "." and "/", empty runs dropped.
 [[nodiscard]] std::vector<FoldedWord> tokenize_words(std::string_view text);
 
+// A word with the byte range of its trimmed run in the text, for callers that need to
+// know what stands around it.
+struct PlacedWord {
+    std::string surface;
+    std::string folded;
+    std::size_t start;
+    std::size_t end;
+};
+
+// The words of `tokenize_words`, each with its place in the text.
+[[nodiscard]] std::vector<PlacedWord> tokenize_placed_words(std::string_view text);
+
 // The maximal runs of letters (Alphabetic) of a text: "muss-kriterien:" gives "muss" and
 // "kriterien".
 [[nodiscard]] std::vector<std::string_view> letter_runs(std::string_view text);

@@ -48,33 +48,35 @@ std::string const warehouse_ad = "Lagermitarbeiter (m/w/d) 100%\n"
 
 TEST(ExtractKeywords, WarehouseAdGivesTheRankedList)
 {
+    // "von Vorteil" rates only "C/E", the clause it ends, and "ist ein Plus" only "Englisch":
+    // the licences and the German before them stay must-haves.
     auto const hits = extract_keywords(warehouse_ad);
     expect_hits(hits,
         {
             { "abgeschlossene Berufslehre", 3.0f, true, "skill", 1 },
+            { "Deutschkenntnisse", 3.0f, true, "skill", 1 },
+            { "Führerausweis", 3.0f, true, "skill", 1 },
             { "MS Office", 3.0f, true, "skill", 1 },
             { "Office", 3.0f, true, "skill", 1 },
             { "SAP", 3.0f, true, "skill", 1 },
+            { "Staplerschein", 3.0f, true, "skill", 1 },
             { "EFZ", 2.25f, true, "term", 1 },
             { "MS", 2.25f, true, "term", 1 },
             { "Berufslehre", 1.6500001f, true, "term", 1 },
             { "Logistiker", 1.6500001f, true, "term", 1 },
             { "Auslieferung", 2.0f, false, "skill", 1 },
             { "C/E", 2.0f, false, "skill", 1 },
-            { "Deutschkenntnisse", 2.0f, false, "skill", 1 },
             { "Englisch", 2.0f, false, "skill", 1 },
-            { "Führerausweis", 2.0f, false, "skill", 1 },
             { "Gabelstapler", 2.0f, false, "skill", 1 },
             { "Ladungssicherung", 2.0f, false, "skill", 1 },
             { "Lieferwagen", 2.0f, false, "skill", 1 },
-            { "Staplerschein", 2.0f, false, "skill", 1 },
         },
         "warehouse ad");
-    EXPECT_EQ(json::dump_compact(to_json(hits[6])),
+    EXPECT_EQ(json::dump_compact(to_json(hits[9])),
         R"({"term":"Berufslehre","norm":"berufslehre","weight":1.6500001,"required":true,"category":"term","count":1})");
     EXPECT_EQ(json::dump_compact(to_json(hits[0])),
         R"({"term":"abgeschlossene Berufslehre","norm":"abgeschlossene berufslehre","weight":3.0,"required":true,"category":"skill","count":1})");
-    EXPECT_EQ(hits[12].norm, "fuehrerausweis");
+    EXPECT_EQ(hits[2].norm, "fuehrerausweis");
 }
 
 TEST(ExtractKeywords, LineRules)
@@ -194,8 +196,8 @@ TEST(WordLists, HoldTheirEntries)
         { "optional markers", word_lists::optional_markers(), 9 },
         { "requirement markers", word_lists::requirement_markers(), 11 },
         { "job-title skip prefixes", word_lists::job_title_skip_prefixes(), 22 },
-        { "function words", word_lists::function_words(), 287 },
-        { "date and amount words", word_lists::date_and_amount_words(), 72 },
+        { "function words", word_lists::function_words(), 684 },
+        { "date and amount words", word_lists::date_and_amount_words(), 117 },
     };
     for (auto const& c : cases) {
         EXPECT_EQ(c.list.size(), c.count) << c.name;

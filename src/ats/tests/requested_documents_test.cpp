@@ -18,8 +18,9 @@ TEST(RequestedDocuments, ReadsTheDocumentsSectionAndRequestLines)
     };
     Case const cases[] = {
         { "empty ad", "", {} },
+        // A document the ad calls optional is not asked for.
         { "documents section", "Ihre Bewerbung:\nLebenslauf, Arbeitszeugnisse und Diplome\nFoto (optional)",
-            { "Lebenslauf", "Arbeitszeugnisse", "Diplome / Ausbildungsnachweise", "Foto" } },
+            { "Lebenslauf", "Arbeitszeugnisse", "Diplome / Ausbildungsnachweise" } },
         { "requirement outside the section",
             "Sie verfügen über eine abgeschlossene Ausbildung und ein Diplom als Logistiker EFZ mit mehreren Jahren "
             "Erfahrung.",

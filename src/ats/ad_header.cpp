@@ -1,0 +1,672 @@
+#include "ats/ad_header.h"
+
+#include "ats/analysis.h"
+#include "ats/function_words.h"
+#include "ats/vocabulary.h"
+#include "ats/word_lists.h"
+#include "core/unicode.h"
+#include "text/fold.h"
+#include "text/lines.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace merovant::ats {
+
+namespace {
+
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool starts_upper_case(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    std::size_t offset = 0;
+    char32_t const code_point = unicode::decode_next(text, offset);
+    return code_point < 0x80 ? (code_point >= U'A' && code_point <= U'Z') : unicode::is_uppercase(code_point);
+}
+
+// "MS", "HR": an abbreviation in capitals, not "Ms" or "Hr.".
+bool is_capitals(std::string_view word)
+{
+    std::size_t letters = 0;
+    std::size_t offset = 0;
+    while (offset < word.size()) {
+        char32_t const code_point = unicode::decode_next(word, offset);
+        if (!unicode::is_alphabetic(code_point))
+            continue;
+        if (!unicode::is_uppercase(code_point))
+            return false;
+        ++letters;
+    }
+    return letters >= 2;
+}
+
+// "80–100 %", "100%", "60-80 %".
+std::optional<std::size_t> workload_start(std::string_view text)
+{
+    for (std::size_t percent = text.find('%'); percent != std::string_view::npos;
+         percent = text.find('%', percent + 1)) {
+        std::size_t index = percent;
+        while (index > 0 && text[index - 1] == ' ')
+            --index;
+        if (index == 0 || !is_ascii_digit(text[index - 1]))
+            continue;
+        // Back over the figures and the dashes of a range.
+        while (index > 0) {
+            char const c = text[index - 1];
+            if (is_ascii_digit(c) || c == '-' || c == '/' || c == ' ') {
+                --index;
+                continue;
+            }
+            if (index >= 3
+                && (text.substr(index - 3, 3) == "\xE2\x80\x93" || text.substr(index - 3, 3) == "\xE2\x80\x94")) {
+                index -= 3;
+                continue;
+            }
+            break;
+        }
+        while (index < percent && !is_ascii_digit(text[index]))
+            ++index;
+        return index;
+    }
+    return std::nullopt;
+}
+
+// Lower case with the accents and umlauts taken off the letters, so that "Koch/Köchin"
+// compares as "koch" and "kochin".
+std::string plain_letters(std::string_view text)
+{
+    std::string plain;
+    std::string const lower = unicode::to_lower(text);
+    std::size_t offset = 0;
+    while (offset < lower.size()) {
+        std::size_t const here = offset;
+        char32_t const code_point = unicode::decode_next(lower, offset);
+        switch (code_point) {
+        case U'ä':
+            plain += 'a';
+            break;
+        case U'ö':
+            plain += 'o';
+            break;
+        case U'ü':
+            plain += 'u';
+            break;
+        default:
+            plain += word_key(lower.substr(here, offset - here));
+        }
+    }
+    return plain;
+}
+
+constexpr std::array<std::string_view, 17> gender_endings { "in", "innen", "e", "es", "a", "ne", "nne", "ice", "trice",
+    "rice", "euse", "ere", "frau", "mann", "o", "r", "ve" };
+
+bool is_gender_ending(std::string_view ending)
+{
+    return std::find(gender_endings.begin(), gender_endings.end(), ending) != gender_endings.end();
+}
+
+// "(m/w/d)", "(w/m/d)", "(H/F)", "(m/f)", "(e)".
+bool holds_gender_group(std::string_view text)
+{
+    for (std::size_t open = text.find('('); open != std::string_view::npos; open = text.find('(', open + 1)) {
+        auto const close = text.find(')', open);
+        if (close == std::string_view::npos || close - open > 12)
+            continue;
+        auto const inside = plain_letters(text.substr(open + 1, close - open - 1));
+        std::string letters;
+        bool only_letters = !inside.empty();
+        for (char c : inside) {
+            if (c >= 'a' && c <= 'z')
+                letters += c;
+            else if (c == '/' || c == ',' || c == '|' || c == ' ' || c == '.')
+                letters += ' ';
+            else
+                only_letters = false;
+        }
+        if (!only_letters)
+            continue;
+        auto const pieces = text::split_at_white_space(letters);
+        bool const all_gender
+            = !pieces.empty() && std::all_of(pieces.begin(), pieces.end(), [](std::string_view piece) {
+                  return piece == "m" || piece == "w" || piece == "d" || piece == "f" || piece == "h" || piece == "x"
+                      || piece == "i" || piece == "a" || piece == "e" || piece == "in" || piece == "div"
+                      || piece == "ne";
+              });
+        if (all_gender)
+            return true;
+    }
+    return false;
+}
+
+// "Elektriker/in", "Analyst:in", "Mitarbeiter*innen", "Fachfrau/-mann", "Assistant·e",
+// "employé/e", "Tecnico/a"; the letter before the mark is written in lower case, so "C/E"
+// is no gender form.
+bool holds_gender_suffix(std::string_view text)
+{
+    std::size_t offset = 0;
+    char32_t previous = U' ';
+    while (offset < text.size()) {
+        char32_t const mark = unicode::decode_next(text, offset);
+        bool const after_lower_letter = unicode::is_alphabetic(previous) && !unicode::is_uppercase(previous);
+        previous = mark;
+        if (!after_lower_letter || (mark != U'/' && mark != U':' && mark != U'*' && mark != U'_' && mark != U'\u00B7'))
+            continue;
+        std::size_t start = offset;
+        if (start < text.size() && text[start] == '-')
+            ++start;
+        std::size_t end = start;
+        while (end < text.size()) {
+            std::size_t next = end;
+            if (!unicode::is_alphabetic(unicode::decode_next(text, next)))
+                break;
+            end = next;
+        }
+        if (end > start && is_gender_ending(plain_letters(text.substr(start, end - start))))
+            return true;
+    }
+    return false;
+}
+
+// "Kauffrau / Kaufmann", "Juristin / Jurist", "Koch/Köchin", "Lehrerin oder Lehrer".
+bool holds_gender_pair(std::string_view text)
+{
+    auto const plain = plain_letters(text);
+    auto const words = text::split_at_white_space(plain);
+    auto pair_of = [](std::string_view a, std::string_view b) {
+        std::size_t common = 0;
+        while (common < a.size() && common < b.size() && a[common] == b[common])
+            ++common;
+        if (common < 3)
+            return false;
+        auto ends = [](std::string_view word, std::string_view ending) { return word.ends_with(ending); };
+        return ends(a, "in") || ends(b, "in") || (ends(a, "frau") && ends(b, "mann"))
+            || (ends(a, "mann") && ends(b, "frau")) || ends(a, "euse") || ends(b, "euse") || ends(a, "rice")
+            || ends(b, "rice");
+    };
+    auto letters_of = [](std::string_view word) {
+        std::size_t start = 0;
+        while (start < word.size() && !(word[start] >= 'a' && word[start] <= 'z'))
+            ++start;
+        std::size_t end = start;
+        while (end < word.size()
+            && ((word[end] >= 'a' && word[end] <= 'z') || static_cast<unsigned char>(word[end]) >= 0x80))
+            ++end;
+        return word.substr(start, end - start);
+    };
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        auto const word = words[index];
+        // "Koch/Köchin" in one word.
+        if (auto slash = word.find('/'); slash != std::string_view::npos && slash > 0) {
+            if (pair_of(letters_of(word.substr(0, slash)), letters_of(word.substr(slash + 1))))
+                return true;
+        }
+        // "Heilpädagogin / Schulischer Heilpädagoge": the other form may follow an adjective.
+        if (index + 2 < words.size()) {
+            auto const joint = words[index + 1];
+            bool const joins = joint == "/" || joint == "oder" || joint == "ou" || joint == "o" || joint == "or";
+            for (std::size_t other = index + 2; joins && other < words.size() && other <= index + 3; ++other) {
+                if (pair_of(letters_of(word), letters_of(words[other])))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool in_list(std::span<std::string_view const> list, std::string_view key)
+{
+    return std::find(list.begin(), list.end(), key) != list.end();
+}
+
+bool is_legal_form(std::string_view key)
+{
+    return in_list(word_lists::company_forms(), key) || in_list(word_lists::legal_forms(), key);
+}
+
+// "Gemeinde", "Alterszentrum", "Primarschule", "Finanzdepartement": a kind of employer,
+// alone or as the end of a word.
+bool names_organisation(std::string_view key)
+{
+    auto const words = word_lists::organisation_words();
+    return std::any_of(words.begin(), words.end(), [key](std::string_view word) {
+        return key == word || (word.size() >= 4 && key.size() > word.size() + 2 && key.ends_with(word));
+    });
+}
+
+// "Lehrperson", "Pflegefachfrau", "Gruppenleitung": a word that names a position.
+bool names_role(std::string_view key)
+{
+    constexpr std::array<std::string_view, 12> endings { "person", "kraft", "fachmann", "fachfrau", "kauffrau",
+        "kaufmann", "leiter", "leiterin", "leitung", "assistent", "assistentin", "mitarbeiterin" };
+    return std::any_of(
+        endings.begin(), endings.end(), [key](std::string_view ending) { return key.ends_with(ending); });
+}
+
+// A word in the form of a person's role: "Koch", "Malerin", "Rezeptionist", "Coiffeuse",
+// "Engineer", "Assistente", "Barista", or a trade the vocabulary knows.
+bool names_role_by_form(std::string_view title)
+{
+    static KeySet const trades = [] {
+        KeySet set = key_set({ word_lists::skill_keywords() });
+        for (auto group : word_lists::related_term_groups())
+            set.merge(key_set({ group }));
+        return set;
+    }();
+    constexpr std::array<std::string_view, 32> endings { "er", "erin", "in", "eur", "euse", "ist", "istin", "iste",
+        "ista", "ent", "entin", "ente", "ant", "antin", "ante", "or", "ore", "ice", "rice", "person", "kraft", "mann",
+        "frau", "leiter", "leitung", "assistenz", "helfer", "meister", "chef", "ier", "iere", "aire" };
+    auto const runs = runs_of(title);
+    return std::any_of(runs.begin(), runs.end(), [&](LineRun const& run) {
+        if (is_filler(run.key) || run.key.size() < 4)
+            return false;
+        return trades.contains(run.key) || names_role(run.key)
+            || std::any_of(endings.begin(), endings.end(), [&](std::string_view ending) {
+                   return run.key.size() > ending.size() + 2 && run.key.ends_with(ending);
+               });
+    });
+}
+
+bool is_place(std::string_view key)
+{
+    return in_list(word_lists::place_names(), key) || in_list(word_lists::swiss_places(), key);
+}
+
+// The employer's name: a legal form, or a kind of employer and no position.
+bool is_employer_line(AdLine const& line)
+{
+    auto const& runs = line.runs();
+    bool const employer = std::any_of(runs.begin(), runs.end(),
+        [](LineRun const& run) { return is_legal_form(run.key) || names_organisation(run.key); });
+    if (!employer || names_position(line.trimmed()))
+        return false;
+    return std::none_of(runs.begin(), runs.end(), [](LineRun const& run) { return names_role(run.key); });
+}
+
+bool is_place_line(AdLine const& line)
+{
+    auto const& runs = line.runs();
+    bool any_place = false;
+    for (auto const& run : runs) {
+        if (is_place(run.key))
+            any_place = true;
+        else if (!is_filler(run.key))
+            return false;
+    }
+    return any_place;
+}
+
+// Removes code points out of `set` from the start (or the end) of the text.
+std::string_view strip_start(std::string_view text, std::u32string_view set)
+{
+    while (!text.empty()) {
+        std::size_t offset = 0;
+        char32_t code_point = unicode::decode_next(text, offset);
+        if (set.find(code_point) == std::u32string_view::npos)
+            break;
+        text.remove_prefix(offset);
+    }
+    return text;
+}
+
+std::string_view strip_end(std::string_view text, std::u32string_view set)
+{
+    while (!text.empty()) {
+        // Step back to the start of the last code point.
+        std::size_t start = text.size() - 1;
+        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80 && text.size() - start < 4)
+            --start;
+        std::size_t offset = start;
+        char32_t code_point = unicode::decode_next(text, offset);
+        if (offset != text.size())
+            code_point = U'\uFFFD';
+        if (set.find(code_point) == std::u32string_view::npos)
+            break;
+        text.remove_suffix(text.size() - start);
+    }
+    return text;
+}
+
+std::string_view cut_at(std::string_view text, std::string_view mark)
+{
+    auto const position = text.find(mark);
+    return position == std::string_view::npos ? text : text.substr(0, position);
+}
+
+// The part of a line that names the position: without its gender note, its tagline
+// (" – Quereinsteigende willkommen", " | Pensum 60–80 %") and its workload.
+std::string_view without_additions(std::string_view title)
+{
+    title = cut_at(title, "(");
+    for (std::string_view tagline :
+        { " \xE2\x80\x93 ", " \xE2\x80\x94 ", " | ", " \xC2\xB7 ", " - ", " \xE2\x80\xA2 " })
+        title = cut_at(title, tagline);
+    if (auto workload = workload_start(title))
+        title = title.substr(0, *workload);
+    return unicode::trim(title);
+}
+
+std::string_view position_part(std::string_view title)
+{
+    title = strip_start(without_additions(title), U" #*-\u2022");
+    title = strip_end(title, U" %0123456789\u2013-|,:\u00B7");
+    // A word that only led to the workload ("à 80 %", "al 100 %", "zu 100 %").
+    while (true) {
+        title = unicode::trim(title);
+        auto const blank = title.find_last_of(' ');
+        if (blank == std::string_view::npos || !is_function_word(word_key(title.substr(blank + 1))))
+            break;
+        title = title.substr(0, blank);
+    }
+    return unicode::trim(title);
+}
+
+// After "suchen wir per sofort eine/n", "nous recherchons un·e": the words that come
+// before the position are dates, articles and adjectives, none of them written as a noun.
+std::optional<std::string_view> after_search_phrase(AdLine const& line)
+{
+    auto const& runs = line.runs();
+    std::optional<RunSpan> found;
+    for (auto phrase : word_lists::search_phrases()) {
+        auto span = find_phrase(runs, phrase);
+        if (span && (!found || span->last > found->last))
+            found = span;
+    }
+    if (!found)
+        return std::nullopt;
+    auto const text = line.text();
+    for (std::size_t index = found->last + 1; index < runs.size(); ++index) {
+        auto const surface = text.substr(runs[index].start, runs[index].end - runs[index].start);
+        bool const leads_in = is_filler(runs[index].key) || !starts_upper_case(surface)
+            || unicode::code_point_count(surface) < 2 || in_list(word_lists::date_and_amount_words(), runs[index].key);
+        if (!leads_in)
+            return text.substr(runs[index].start);
+    }
+    return std::string_view {};
+}
+
+bool says_something(std::string_view title)
+{
+    auto const runs = runs_of(title);
+    return std::any_of(runs.begin(), runs.end(), [](LineRun const& run) {
+        return !is_filler(run.key) && !std::all_of(run.key.begin(), run.key.end(), is_ascii_digit);
+    });
+}
+
+std::optional<std::string> title_of(AdLine const& line, bool position_line)
+{
+    constexpr std::size_t maximum_plain_title = 56;
+    auto const trimmed = line.trimmed();
+    if (trimmed.empty())
+        return std::nullopt;
+    std::string const folded = text::fold_umlauts(trimmed);
+    auto const skip_prefixes = word_lists::job_title_skip_prefixes();
+    if (std::any_of(skip_prefixes.begin(), skip_prefixes.end(),
+            [&](std::string_view prefix) { return std::string_view(folded).starts_with(prefix); }))
+        return std::nullopt;
+    if (!label_of(trimmed).empty())
+        return std::nullopt;
+    char const last = trimmed.back();
+    if (last == '.' || last == '!' || last == '?')
+        return std::nullopt;
+
+    std::string_view title = trimmed;
+    if (auto rest = after_search_phrase(line)) {
+        // "Wir suchen per sofort oder nach Vereinbarung dich als" leads to the next line.
+        if (!position_line)
+            return std::nullopt;
+        title = *rest;
+    } else if (!position_line && (line_role(line) != LineRole::Text || is_employer_line(line) || is_place_line(line))) {
+        return std::nullopt;
+    }
+    // A long line that names no position by its form is a sentence, whatever it lacks.
+    if (!position_line && unicode::code_point_count(without_additions(title)) >= maximum_plain_title)
+        return std::nullopt;
+    auto const position = position_part(title);
+    // The title is shown as it stands in the ad; bytes that are no UTF-8 become U+FFFD so
+    // that the report is always valid text.
+    if (unicode::code_point_count(position) < 3 || !says_something(position))
+        return std::nullopt;
+    return unicode::repair_utf8(position);
+}
+
+// "8050 Zürich", "CH-6900 Lugano", "Schaffhauserstrasse 310, 8050 Zürich": four figures
+// before a place; a year before a capitalised word ("2026 Führung …") is none.
+bool is_postal_code(AdLine const& line, std::size_t index)
+{
+    auto const& runs = line.runs();
+    auto const& key = runs[index].key;
+    if (key.size() != 4 || key[0] == '0' || !std::all_of(key.begin(), key.end(), is_ascii_digit)
+        || index + 1 >= runs.size())
+        return false;
+    if (!starts_upper_case(line.text().substr(runs[index + 1].start)))
+        return false;
+    constexpr std::array<std::string_view, 12> street_words { "strasse", "str", "weg", "gasse", "platz", "rue", "via",
+        "chemin", "avenue", "route", "allee", "ring" };
+    bool const street = std::any_of(runs.begin(), runs.end(), [&](LineRun const& run) {
+        return std::any_of(street_words.begin(), street_words.end(),
+            [&](std::string_view word) { return run.key == word || run.key.ends_with(word); });
+    });
+    bool const swiss_prefix = index > 0 && runs[index - 1].key == "ch";
+    return street || swiss_prefix || runs.size() <= 6 || is_place(runs[index + 1].key);
+}
+
+// The run is a word of its own, not the end of "Fachmann/-frau".
+bool stands_alone(AdLine const& line, std::size_t index)
+{
+    auto const start = line.runs()[index].start;
+    if (start == 0)
+        return true;
+    char const before = line.text()[start - 1];
+    return before != '-' && before != '/' && before != '*' && before != ':' && before != '_';
+}
+
+// "Dorfstrasse 12", "Bahnhofplatz 3": a street of an address, before its number.
+bool is_street(AdLine const& line, std::size_t index)
+{
+    auto const& runs = line.runs();
+    constexpr std::array<std::string_view, 8> street_endings { "strasse", "str", "weg", "gasse", "platz", "allee",
+        "ring", "quai" };
+    auto const& key = runs[index].key;
+    bool const ends_as_street = std::any_of(street_endings.begin(), street_endings.end(),
+        [&](std::string_view ending) { return key.size() > ending.size() + 2 && key.ends_with(ending); });
+    return ends_as_street && index + 1 < runs.size() && is_ascii_digit(runs[index + 1].key.front());
+}
+
+bool label_names_place(std::string_view label)
+{
+    constexpr std::array<std::string_view, 16> place_labels { "arbeitsort", "standort", "ort", "einsatzort",
+        "dienstort", "arbeitsplatz", "lieu de travail", "lieu", "luogo di lavoro", "luogo", "sede", "location",
+        "workplace", "place of work", "work location", "region" };
+    auto const key = word_key(label);
+    return std::find(place_labels.begin(), place_labels.end(), key) != place_labels.end();
+}
+
+}
+
+bool AdNames::names_person_at(std::size_t line, std::size_t start) const
+{
+    return std::find(persons.begin(), persons.end(), Place { line, start }) != persons.end();
+}
+
+bool AdNames::names_person_in(std::size_t line) const
+{
+    return std::any_of(persons.begin(), persons.end(), [line](Place const& place) { return place.line == line; });
+}
+
+bool AdNames::is_name_line(std::size_t line) const
+{
+    return std::find(name_lines.begin(), name_lines.end(), line) != name_lines.end();
+}
+
+bool names_position(std::string_view line)
+{
+    return workload_start(line).has_value() || holds_gender_group(line) || holds_gender_suffix(line)
+        || holds_gender_pair(line);
+}
+
+std::string detect_job_title(std::string_view job)
+{
+    auto const lines = text::split_lines(job);
+    // A line that names a position by its workload or gender form wins over a plain line
+    // above it (the employer's name, a place); the must-haves end the search for one.
+    for (auto line : lines) {
+        AdLine const ad_line(line);
+        if (line_role(ad_line) == LineRole::RequirementsHeading)
+            break;
+        if (!names_position(ad_line.trimmed()))
+            continue;
+        if (auto title = title_of(ad_line, true))
+            return *title;
+    }
+    // Among the plain lines, one that names a role ("Koch", "Rezeptionist", "Engineer") wins
+    // over a name before it ("Café Frieden", "Weingut Schlossberg").
+    std::optional<std::string> first;
+    for (auto line : lines) {
+        AdLine const ad_line(line);
+        // What follows the heading of the must-haves are requirements, never the title.
+        if (line_role(ad_line) == LineRole::RequirementsHeading)
+            break;
+        auto title = title_of(ad_line, false);
+        if (!title)
+            continue;
+        if (names_role_by_form(*title))
+            return *title;
+        if (!first)
+            first = std::move(title);
+    }
+    return first.value_or(std::string {});
+}
+
+AdNames names_in_ad(std::string_view job)
+{
+    AdNames names;
+    auto const prepared = text::contact_patterns(job);
+    auto const lines = text::split_lines(prepared);
+    auto const title = detect_job_title(prepared);
+    auto const first_names = key_set({ word_lists::first_names(), word_lists::more_first_names() });
+    auto const salutations = key_set({ word_lists::salutations() });
+    // Words after which a place is named: "Region Thun", "Kanton Basel-Stadt", "Città di Locarno".
+    constexpr std::array<std::string_view, 12> region_list { "region", "raum", "kanton", "bezirk", "stadt", "gemeinde",
+        "canton", "ville", "cantone", "citta", "comune", "commune" };
+    auto const region_words = key_set({ region_list });
+
+    auto add_place = [&](std::string const& key) {
+        names.names.insert(key);
+        names.places.insert(key);
+    };
+    // The capitalised runs of a text from run `from` on, at most `count`, stopping at the
+    // first one that is not capitalised (function words such as "di" may stand between).
+    auto capitalised_runs_from = [](AdLine const& line, std::size_t from, std::size_t count) {
+        std::vector<LineRun> found;
+        auto const& runs = line.runs();
+        for (std::size_t index = from; index < runs.size() && found.size() < count; ++index) {
+            auto const surface = line.text().substr(runs[index].start, runs[index].end - runs[index].start);
+            auto const gap = line.text().substr(runs[index - 1].end, runs[index].start - runs[index - 1].end);
+            if (!found.empty() && !unicode::is_blank(gap) && gap != "-")
+                break;
+            if (starts_upper_case(surface))
+                found.push_back(runs[index]);
+            else if (!is_filler(runs[index].key) || !found.empty())
+                break;
+        }
+        return found;
+    };
+    auto capitalised_from = [&](AdLine const& line, std::size_t from, std::size_t count) {
+        std::vector<std::string> keys;
+        for (auto const& run : capitalised_runs_from(line, from, count))
+            keys.push_back(run.key);
+        return keys;
+    };
+
+    // The head of the ad: the lines around the title before the first heading.
+    std::size_t non_blank = 0;
+    bool title_seen = false;
+    std::size_t after_title = 0;
+    for (std::size_t line_index = 0; line_index < lines.size(); ++line_index) {
+        auto const line = lines[line_index];
+        AdLine const ad_line(line);
+        if (ad_line.trimmed().empty())
+            continue;
+        if (++non_blank > 8 || line_role(ad_line) != LineRole::Text)
+            break;
+        bool const is_title_line
+            = !title.empty() && !title_seen && ad_line.trimmed().find(title) != std::string_view::npos;
+        if (is_title_line) {
+            title_seen = true;
+            continue;
+        }
+        if (title_seen && ++after_title > 2)
+            break;
+        if (!label_of(ad_line.trimmed()).empty() || ad_line.is_list_item())
+            continue;
+        auto const& runs = ad_line.runs();
+        std::size_t content = 0;
+        bool all_capitalised = true;
+        for (auto const& run : runs) {
+            if (is_filler(run.key) || std::all_of(run.key.begin(), run.key.end(), is_ascii_digit)
+                || in_list(word_lists::work_arrangement_words(), run.key))
+                continue;
+            ++content;
+            all_capitalised = all_capitalised && starts_upper_case(line.substr(run.start, run.end - run.start));
+        }
+        // The employer's name, or a short line of names beside the title ("Thun", "Spital
+        // Zimmerberg | Horgen"); a sentence is neither.
+        std::size_t const filler = runs.size() - content;
+        bool const employer = is_employer_line(ad_line) && runs.size() <= 8 && filler <= 3;
+        bool const names_line = employer || (content > 0 && content <= 5 && filler <= 2 && all_capitalised);
+        if (!names_line || ad_line.trimmed().ends_with('.'))
+            continue;
+        if (employer)
+            names.name_lines.push_back(line_index);
+        for (auto const& run : runs) {
+            auto const surface = line.substr(run.start, run.end - run.start);
+            if (!starts_upper_case(surface) || is_filler(run.key) || is_legal_form(run.key)
+                || in_list(word_lists::organisation_words(), run.key)
+                || (!employer && in_list(word_lists::skill_keywords(), run.key)))
+                continue;
+            if (is_place(run.key))
+                add_place(run.key);
+            else
+                names.names.insert(run.key);
+        }
+    }
+
+    for (std::size_t line_index = 0; line_index < lines.size(); ++line_index) {
+        auto const line = lines[line_index];
+        AdLine const ad_line(line);
+        auto const& runs = ad_line.runs();
+        auto add_persons = [&](std::size_t from, std::size_t count) {
+            for (auto const& run : capitalised_runs_from(ad_line, from, count))
+                names.persons.push_back({ line_index, run.start });
+        };
+        if (auto label = label_of(ad_line.trimmed()); !label.empty() && label_names_place(label)) {
+            auto const colon = line.find(':');
+            for (auto const& run : runs) {
+                if (run.start > colon && starts_upper_case(line.substr(run.start, run.end - run.start))
+                    && !is_filler(run.key))
+                    add_place(run.key);
+            }
+        }
+        for (std::size_t index = 0; index < runs.size(); ++index) {
+            auto const& key = runs[index].key;
+            if ((is_postal_code(ad_line, index)) || region_words.contains(key)) {
+                for (auto const& place : capitalised_from(ad_line, index + 1, 2))
+                    add_place(place);
+            } else if (is_street(ad_line, index)) {
+                names.names.insert(key);
+            } else if (salutations.contains(key) && stands_alone(ad_line, index)
+                && !is_capitals(line.substr(runs[index].start, runs[index].end - runs[index].start))) {
+                add_persons(index + 1, 3);
+            } else if (first_names.contains(key)) {
+                add_persons(index + 1, 1);
+            }
+        }
+    }
+    return names;
+}
+
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ats/ad_reading.h"
+
+#include <string_view>
+#include <vector>
+
+// What an ad names besides the job: its employer, its places and its people. None of them
+// is a skill, and none counts as covered because a CV happens to name it too.
+namespace merovant::ats {
+
+struct AdNames {
+    // Keys of the words of employer names and place names.
+    KeySet names;
+    // Keys of the places among them, for the rule that a capitalised word before a place
+    // belongs to a name ("Spital Baden").
+    KeySet places;
+    // Where the ad names a person ("Frau Lea Hunziker"): the line and the byte offset of
+    // the name in it. A surname may be a trade ("Koch", "Schreiner") elsewhere in the ad,
+    // so a person's name is passed over only where it stands.
+    struct Place {
+        std::size_t line;
+        std::size_t start;
+        bool operator==(Place const&) const = default;
+    };
+    std::vector<Place> persons;
+    // The lines of the ad's head that name the employer or a place.
+    std::vector<std::size_t> name_lines;
+
+    [[nodiscard]] bool names_person_at(std::size_t line, std::size_t start) const;
+    [[nodiscard]] bool names_person_in(std::size_t line) const;
+    [[nodiscard]] bool is_name_line(std::size_t line) const;
+};
+
+[[nodiscard]] AdNames names_in_ad(std::string_view job);
+
+// The line holds a workload ("80–100 %") or a gender form ("(m/w/d)", "/in", "·e",
+// "Kauffrau / Kaufmann"): it names a position.
+[[nodiscard]] bool names_position(std::string_view line);
+
+}

@@ -1,0 +1,658 @@
+#include "ats/ad_reading.h"
+
+#include "ats/function_words.h"
+#include "ats/vocabulary.h"
+#include "ats/word_lists.h"
+#include "core/unicode.h"
+#include "text/fold.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_set>
+
+namespace merovant::ats {
+
+namespace {
+
+// The letters of Latin-script languages that carry an accent, mapped to their base letter;
+// umlauts never reach here, because folding has spelled them out.
+std::string_view base_letter(char32_t code_point)
+{
+    switch (code_point) {
+    case U'à':
+    case U'á':
+    case U'â':
+    case U'ã':
+    case U'å':
+        return "a";
+    case U'ç':
+    case U'č':
+    case U'ć':
+        return "c";
+    case U'è':
+    case U'é':
+    case U'ê':
+    case U'ë':
+    case U'ě':
+        return "e";
+    case U'ì':
+    case U'í':
+    case U'î':
+    case U'ï':
+        return "i";
+    case U'ñ':
+        return "n";
+    case U'ò':
+    case U'ó':
+    case U'ô':
+    case U'õ':
+    case U'ø':
+        return "o";
+    case U'ù':
+    case U'ú':
+    case U'û':
+        return "u";
+    case U'ý':
+    case U'ÿ':
+        return "y";
+    case U'œ':
+        return "oe";
+    case U'æ':
+        return "ae";
+    case U'š':
+        return "s";
+    case U'ž':
+        return "z";
+    case U'ř':
+        return "r";
+    case U'ł':
+        return "l";
+    default:
+        return {};
+    }
+}
+
+// The words of a vocabulary entry, which is written in keys: "von vorteil:" gives "von"
+// and "vorteil", "nice-to-have" gives "nice", "to" and "have".
+std::vector<std::string_view> entry_words(std::string_view entry)
+{
+    std::vector<std::string_view> words;
+    std::size_t start = 0;
+    auto is_word_byte = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || static_cast<unsigned char>(c) >= 0x80;
+    };
+    for (std::size_t index = 0; index <= entry.size(); ++index) {
+        if (index == entry.size() || !is_word_byte(entry[index])) {
+            if (index > start)
+                words.push_back(entry.substr(start, index - start));
+            start = index + 1;
+        }
+    }
+    return words;
+}
+
+using Phrase = std::vector<std::string_view>;
+using PhraseList = std::vector<Phrase>;
+
+enum class Words {
+    Any,
+    One,
+    Several,
+};
+
+PhraseList phrase_list(std::initializer_list<std::span<std::string_view const>> lists, Words which = Words::Any)
+{
+    PhraseList phrases;
+    for (auto list : lists) {
+        for (auto entry : list) {
+            auto words = entry_words(entry);
+            if ((which == Words::One && words.size() != 1) || (which == Words::Several && words.size() < 2))
+                continue;
+            if (!words.empty() && std::find(phrases.begin(), phrases.end(), words) == phrases.end())
+                phrases.push_back(std::move(words));
+        }
+    }
+    return phrases;
+}
+
+bool word_matches(std::string_view run, std::string_view word, bool last)
+{
+    if (run == word)
+        return true;
+    if (!last || !run.starts_with(word))
+        return false;
+    auto const ending = run.substr(word.size());
+    if (ending == "s" && word.size() >= 4)
+        return true;
+    constexpr std::array<std::string_view, 6> german_endings { "e", "en", "er", "es", "em", "n" };
+    return word.size() >= 6 && std::find(german_endings.begin(), german_endings.end(), ending) != german_endings.end();
+}
+
+std::optional<RunSpan> find_words(std::span<LineRun const> runs, Phrase const& words, std::size_t from)
+{
+    if (words.empty() || runs.size() < words.size())
+        return std::nullopt;
+    for (std::size_t first = from; first + words.size() <= runs.size(); ++first) {
+        bool matches = true;
+        for (std::size_t index = 0; index < words.size() && matches; ++index)
+            matches = word_matches(runs[first + index].key, words[index], index + 1 == words.size());
+        if (matches)
+            return RunSpan { first, first + words.size() - 1 };
+    }
+    return std::nullopt;
+}
+
+// The words of a heading, in order, with up to two function words between them: "Was wir
+// von dir erwarten" holds "wir erwarten", "Was wir Ihnen bieten" holds "wir bieten".
+std::optional<RunSpan> find_spread_words(
+    std::span<LineRun const> runs, Phrase const& words, std::size_t from, bool (*is_gap_word)(std::string_view))
+{
+    constexpr std::size_t maximum_gap = 2;
+    if (words.empty())
+        return std::nullopt;
+    for (std::size_t first = from; first < runs.size(); ++first) {
+        if (!word_matches(runs[first].key, words.front(), words.size() == 1))
+            continue;
+        std::size_t last = first;
+        bool matches = true;
+        for (std::size_t index = 1; index < words.size() && matches; ++index) {
+            matches = false;
+            for (std::size_t next = last + 1; next < runs.size() && next <= last + 1 + maximum_gap; ++next) {
+                if (word_matches(runs[next].key, words[index], index + 1 == words.size())) {
+                    last = next;
+                    matches = true;
+                    break;
+                }
+                if (!is_gap_word(runs[next].key))
+                    break;
+            }
+        }
+        if (matches)
+            return RunSpan { first, last };
+    }
+    return std::nullopt;
+}
+
+PhraseList joined(PhraseList first, PhraseList const& second)
+{
+    for (auto const& phrase : second) {
+        if (std::find(first.begin(), first.end(), phrase) == first.end())
+            first.push_back(phrase);
+    }
+    return first;
+}
+
+struct Vocabulary {
+    // The further headings of one word ("requisiti", "kontakt") head a part only when they
+    // are all the line says; within a longer line they are ordinary words.
+    PhraseList requirement_headings = joined(phrase_list({ word_lists::requirement_headings() }),
+        phrase_list({ word_lists::further_requirement_headings() }, Words::Several));
+    PhraseList requirement_heading_words = phrase_list(
+        { word_lists::requirement_heading_words(), word_lists::further_requirement_headings() }, Words::One);
+    PhraseList other_headings = joined(phrase_list({ word_lists::other_section_headings() }),
+        phrase_list({ word_lists::further_other_section_headings() }, Words::Several));
+    PhraseList other_heading_words = phrase_list({ word_lists::further_other_section_headings() }, Words::One);
+    PhraseList forward_optional = phrase_list({ word_lists::forward_optional_markers() });
+    PhraseList backward_optional
+        = phrase_list({ word_lists::optional_markers(), word_lists::backward_optional_markers() });
+    PhraseList requirement_markers
+        = phrase_list({ word_lists::requirement_markers(), word_lists::further_requirement_markers() });
+    KeySet negations = key_set({ word_lists::negation_words() });
+    KeySet filler = key_set({ word_lists::stop_words(), word_lists::function_words(), word_lists::negation_words() });
+    KeySet function_words = [] {
+        KeySet set = key_set({ word_lists::function_words() });
+        for (auto word : word_lists::stop_words()) {
+            if (word.size() <= 3)
+                set.insert(std::string(word));
+        }
+        set.insert({ "fuer", "ueber", "beim" });
+        return set;
+    }();
+    std::array<KeySet, 4> cues { key_set({ word_lists::german_cues() }), key_set({ word_lists::french_cues() }),
+        key_set({ word_lists::italian_cues() }), key_set({ word_lists::english_cues() }) };
+};
+
+// The vocabulary is constant data; it is split into words once.
+Vocabulary const& vocabulary()
+{
+    static Vocabulary const instance;
+    return instance;
+}
+
+std::optional<RunSpan> find_any(std::span<LineRun const> runs, PhraseList const& phrases, std::size_t from = 0)
+{
+    std::optional<RunSpan> best;
+    for (auto const& phrase : phrases) {
+        auto span = find_words(runs, phrase, from);
+        if (span && (!best || span->first < best->first || (span->first == best->first && span->last > best->last)))
+            best = span;
+    }
+    return best;
+}
+
+// Every place where a phrase of the list stands, leftmost and longest first, not overlapping.
+std::vector<RunSpan> find_all(std::span<LineRun const> runs, PhraseList const& phrases)
+{
+    std::vector<RunSpan> spans;
+    std::size_t from = 0;
+    while (auto span = find_any(runs, phrases, from)) {
+        spans.push_back(*span);
+        from = span->last + 1;
+    }
+    return spans;
+}
+
+struct MarkerOccurrence {
+    RunSpan span;
+    bool forward;
+};
+
+struct Markers {
+    std::vector<MarkerOccurrence> optional;
+    bool required = false;
+};
+
+// The optional markers of a line, and whether it holds a must-have marker. A must-have
+// marker after a negation ("nicht zwingend", "kein Muss", "not required") is an optional one.
+Markers markers_of(std::span<LineRun const> runs)
+{
+    auto const& words = vocabulary();
+    Markers markers;
+    for (auto span : find_all(runs, words.forward_optional))
+        markers.optional.push_back({ span, true });
+    for (auto span : find_all(runs, words.backward_optional))
+        markers.optional.push_back({ span, false });
+    for (auto span : find_all(runs, words.requirement_markers)) {
+        std::size_t negation = span.first;
+        for (std::size_t back = 1; back <= 2 && back <= span.first; ++back) {
+            if (words.negations.contains(runs[span.first - back].key))
+                negation = span.first - back;
+        }
+        if (negation == span.first) {
+            bool const inside_optional
+                = std::any_of(markers.optional.begin(), markers.optional.end(), [&](MarkerOccurrence const& marker) {
+                      return marker.span.first <= span.first && span.last <= marker.span.last;
+                  });
+            markers.required = markers.required || !inside_optional;
+        } else {
+            markers.optional.push_back({ { negation, span.last }, false });
+        }
+    }
+    std::sort(markers.optional.begin(), markers.optional.end(),
+        [](MarkerOccurrence const& a, MarkerOccurrence const& b) { return a.span.first < b.span.first; });
+    return markers;
+}
+
+bool covered(std::span<MarkerOccurrence const> markers, std::size_t run)
+{
+    return std::any_of(markers.begin(), markers.end(),
+        [run](MarkerOccurrence const& marker) { return marker.span.first <= run && run <= marker.span.last; });
+}
+
+// Nothing but the runs of `span` says anything: the rest are function words.
+bool says_only(std::span<LineRun const> runs, RunSpan span)
+{
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        if ((index < span.first || index > span.last) && !is_filler(runs[index].key))
+            return false;
+    }
+    return true;
+}
+
+bool holds_heading(AdLine const& line, PhraseList const& phrases)
+{
+    auto const& runs = line.runs();
+    // A list item is a heading only when the heading is all it says ("- Ihr Profil"); an
+    // item such as "- Englisch von Vorteil" is a requirement of its own.
+    bool const only_heading = line.is_list_item() && !line.trimmed().ends_with(':');
+    for (auto const& phrase : phrases) {
+        for (auto span = find_spread_words(runs, phrase, 0, is_filler); span;
+             span = find_spread_words(runs, phrase, span->first + 1, is_filler)) {
+            if (!only_heading || says_only(runs, *span))
+                return true;
+        }
+    }
+    return false;
+}
+
+// A requirement marker standing for the heading of the must-haves: "Zwingend:", "Muss-Kriterien",
+// "Must-haves", "Requis :". A short line that only ends with one ("Staplerschein zwingend")
+// or gives a value after a colon ("Muss: Führerausweis B") is a requirement of its own.
+bool is_requirement_marker_heading(AdLine const& line, Markers const& markers)
+{
+    if (!markers.optional.empty())
+        return false;
+    auto const& runs = line.runs();
+    auto const trimmed = line.trimmed();
+    auto const& phrases = vocabulary().requirement_markers;
+    auto is_marker_word = [&](std::string_view key) {
+        return std::any_of(phrases.begin(), phrases.end(), [key](Phrase const& phrase) {
+            return phrase.size() == 1
+                && (key == phrase.front()
+                    || (key.starts_with(phrase.front()) && key.substr(phrase.front().size()) == "kriterien"));
+        });
+    };
+    if (trimmed.starts_with('#') || trimmed.ends_with(':')) {
+        bool const holds_phrase = std::any_of(phrases.begin(), phrases.end(),
+            [&](Phrase const& phrase) { return phrase.size() > 1 && find_words(runs, phrase, 0); });
+        return holds_phrase
+            || std::any_of(runs.begin(), runs.end(), [&](LineRun const& run) { return is_marker_word(run.key); });
+    }
+    return !trimmed.contains(':') && !runs.empty() && is_marker_word(runs.front().key);
+}
+
+bool is_bullet(char32_t code_point)
+{
+    constexpr std::u32string_view bullets = U"•◦‣▪▫■□●○◆◇►▸▹→➔➤✓✔✗·*–—";
+    return bullets.find(code_point) != std::u32string_view::npos;
+}
+
+bool starts_list_item(std::string_view trimmed)
+{
+    if (trimmed.empty())
+        return false;
+    std::size_t offset = 0;
+    char32_t const first = unicode::decode_next(trimmed, offset);
+    if (is_bullet(first))
+        return true;
+    // "- Excel", but not "-10 %".
+    if (first == U'-' || first == U'+' || first == U'>')
+        return offset < trimmed.size() && unicode::is_white_space(static_cast<unsigned char>(trimmed[offset]));
+    // "1. Excel", "2) SAP".
+    std::size_t digits = 0;
+    while (digits < trimmed.size() && trimmed[digits] >= '0' && trimmed[digits] <= '9')
+        ++digits;
+    return digits > 0 && digits < 3 && digits + 1 < trimmed.size() && (trimmed[digits] == '.' || trimmed[digits] == ')')
+        && trimmed[digits + 1] == ' ';
+}
+
+// The byte offsets at which a line's clauses end: punctuation that ends a clause, a dash
+// between blanks, and the end of the line. A parenthesis is an aside within its clause:
+// "Schweisskurs (Autogen oder WIG) von Vorteil" rates the course.
+std::vector<std::size_t> clause_ends(std::string_view text)
+{
+    constexpr std::u32string_view ends = U",;:|–—";
+    std::vector<std::size_t> offsets;
+    std::size_t offset = 0;
+    char32_t previous = U' ';
+    int depth = 0;
+    while (offset < text.size()) {
+        std::size_t const here = offset;
+        char32_t const code_point = unicode::decode_next(text, offset);
+        bool const next_is_blank = offset >= text.size() || text[offset] == ' ';
+        if (code_point == U'(' || code_point == U'[')
+            ++depth;
+        else if ((code_point == U')' || code_point == U']') && depth > 0)
+            --depth;
+        if (depth > 0) {
+            previous = code_point;
+            continue;
+        }
+        if (ends.find(code_point) != std::u32string_view::npos
+            || ((code_point == U'-' || code_point == U'·') && previous == U' ' && next_is_blank)
+            || ((code_point == U'.' || code_point == U'!' || code_point == U'?') && next_is_blank))
+            offsets.push_back(here);
+        previous = code_point;
+    }
+    offsets.push_back(text.size());
+    return offsets;
+}
+
+std::vector<std::size_t> sentence_ends(std::string_view text)
+{
+    std::vector<std::size_t> offsets;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        char const c = text[index];
+        bool const next_is_blank = index + 1 >= text.size() || text[index + 1] == ' ';
+        if (c == ';' || ((c == '.' || c == '!' || c == '?') && next_is_blank))
+            offsets.push_back(index);
+    }
+    offsets.push_back(text.size());
+    return offsets;
+}
+
+std::size_t first_end_after(std::span<std::size_t const> ends, std::size_t offset)
+{
+    auto const end = std::upper_bound(ends.begin(), ends.end(), offset);
+    return end == ends.end() ? ends.back() : *end;
+}
+
+std::size_t last_end_before(std::span<std::size_t const> ends, std::size_t offset)
+{
+    std::size_t begin = 0;
+    for (auto end : ends) {
+        if (end >= offset)
+            break;
+        begin = end + 1;
+    }
+    return begin;
+}
+
+}
+
+KeySet key_set(std::initializer_list<std::span<std::string_view const>> lists)
+{
+    KeySet set;
+    for (auto list : lists) {
+        for (auto entry : list)
+            set.insert(word_key(entry));
+    }
+    return set;
+}
+
+bool is_filler(std::string_view key) { return vocabulary().filler.contains(key); }
+
+bool is_function_word(std::string_view key) { return vocabulary().function_words.contains(key); }
+
+KeySet marker_words()
+{
+    auto const& words = vocabulary();
+    KeySet set;
+    for (auto const* list : { &words.forward_optional, &words.backward_optional, &words.requirement_markers }) {
+        for (auto const& phrase : *list) {
+            for (auto word : phrase) {
+                if (!is_filler(word))
+                    set.insert(std::string(word));
+            }
+        }
+    }
+    return set;
+}
+
+std::string_view label_of(std::string_view trimmed)
+{
+    constexpr std::size_t maximum_label_length = 30;
+    constexpr std::size_t maximum_label_words = 3;
+    auto const colon = trimmed.find(':');
+    if (colon == std::string_view::npos)
+        return {};
+    auto const label = unicode::trim(trimmed.substr(0, colon));
+    auto const value = trimmed.substr(colon + 1);
+    std::size_t offset = 0;
+    if (value.empty() || !unicode::is_white_space(unicode::decode_next(value, offset)) || unicode::is_blank(value))
+        return {};
+    if (label.empty() || unicode::code_point_count(label) > maximum_label_length
+        || text::split_at_white_space(label).size() > maximum_label_words)
+        return {};
+    return label;
+}
+
+std::string word_key(std::string_view word)
+{
+    std::string const folded = text::fold_umlauts(word);
+    bool const ascii
+        = std::all_of(folded.begin(), folded.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii)
+        return folded;
+    std::string key;
+    key.reserve(folded.size());
+    std::size_t offset = 0;
+    while (offset < folded.size()) {
+        std::size_t const here = offset;
+        char32_t const code_point = unicode::decode_next(folded, offset);
+        auto const base = base_letter(code_point);
+        if (base.empty())
+            key.append(folded, here, offset - here);
+        else
+            key += base;
+    }
+    return key;
+}
+
+std::vector<LineRun> runs_of(std::string_view text)
+{
+    std::vector<LineRun> runs;
+    std::size_t run_start = 0;
+    std::size_t offset = 0;
+    bool in_run = false;
+    auto finish = [&](std::size_t end) {
+        runs.push_back({ word_key(text.substr(run_start, end - run_start)), run_start, end });
+        in_run = false;
+    };
+    while (offset < text.size()) {
+        std::size_t const here = offset;
+        bool const inside = unicode::is_alphanumeric(unicode::decode_next(text, offset));
+        if (inside && !in_run) {
+            run_start = here;
+            in_run = true;
+        } else if (!inside && in_run) {
+            finish(here);
+        }
+    }
+    if (in_run)
+        finish(text.size());
+    return runs;
+}
+
+std::optional<RunSpan> find_phrase(std::span<LineRun const> runs, std::string_view phrase, std::size_t from)
+{
+    return find_words(runs, entry_words(phrase), from);
+}
+
+bool holds_phrase(std::span<LineRun const> runs, std::span<std::string_view const> phrases)
+{
+    return std::any_of(
+        phrases.begin(), phrases.end(), [&](std::string_view phrase) { return find_phrase(runs, phrase).has_value(); });
+}
+
+Language language_of(std::span<LineRun const> runs, Language fallback)
+{
+    constexpr std::array<Language, 4> languages { Language::German, Language::French, Language::Italian,
+        Language::English };
+    std::array<std::size_t, 4> counts {};
+    auto const& cues = vocabulary().cues;
+    for (auto const& run : runs) {
+        for (std::size_t index = 0; index < languages.size(); ++index) {
+            if (cues[index].contains(run.key))
+                ++counts[index];
+        }
+    }
+    auto const best = std::max_element(counts.begin(), counts.end());
+    if (*best == 0 || std::count(counts.begin(), counts.end(), *best) > 1)
+        return fallback;
+    return languages[static_cast<std::size_t>(best - counts.begin())];
+}
+
+AdLine::AdLine(std::string_view text)
+    : m_text(text)
+    , m_trimmed(unicode::trim(text))
+    , m_runs(runs_of(text))
+    , m_list_item(starts_list_item(m_trimmed))
+{
+}
+
+bool AdLine::is_heading_candidate() const
+{
+    return m_trimmed.starts_with('#') || m_trimmed.ends_with(':') || unicode::code_point_count(m_trimmed) < 46;
+}
+
+// "Profil:", "Requisiti", "Kontakt" as the whole line.
+bool is_heading_word(AdLine const& line, PhraseList const& phrases)
+{
+    auto const& runs = line.runs();
+    return std::any_of(phrases.begin(), phrases.end(), [&](Phrase const& phrase) {
+        auto span = find_words(runs, phrase, 0);
+        return span && says_only(runs, *span);
+    });
+}
+
+bool holds_requirement_heading(AdLine const& line)
+{
+    auto const& words = vocabulary();
+    return holds_heading(line, words.requirement_headings) || is_heading_word(line, words.requirement_heading_words);
+}
+
+bool holds_other_heading(AdLine const& line)
+{
+    auto const& words = vocabulary();
+    return holds_heading(line, words.other_headings) || is_heading_word(line, words.other_heading_words);
+}
+
+LineRole line_role(AdLine const& line)
+{
+    if (!line.is_heading_candidate())
+        return LineRole::Text;
+    if (holds_requirement_heading(line))
+        return LineRole::RequirementsHeading;
+    if (holds_other_heading(line))
+        return LineRole::OtherHeading;
+    auto const markers = markers_of(line.runs());
+    if (is_requirement_marker_heading(line, markers))
+        return LineRole::RequirementsHeading;
+    if (!markers.optional.empty()) {
+        auto const& runs = line.runs();
+        bool says_more = false;
+        for (std::size_t index = 0; index < runs.size() && !says_more; ++index)
+            says_more = !covered(markers.optional, index) && !is_filler(runs[index].key);
+        if (!says_more)
+            return LineRole::OptionalHeading;
+    }
+    return LineRole::Text;
+}
+
+bool holds_requirement_marker(AdLine const& line) { return markers_of(line.runs()).required; }
+
+std::vector<ByteRange> optional_ranges(AdLine const& line)
+{
+    auto const& runs = line.runs();
+    auto const markers = markers_of(runs);
+    std::vector<ByteRange> ranges;
+    if (markers.optional.empty())
+        return ranges;
+    auto const clauses = clause_ends(line.text());
+    auto const sentences = sentence_ends(line.text());
+    auto says_something = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t index = 0; index < runs.size(); ++index) {
+            if (runs[index].start >= begin && runs[index].start < end && !covered(markers.optional, index)
+                && !is_filler(runs[index].key))
+                return true;
+        }
+        return false;
+    };
+    for (auto const& marker : markers.optional) {
+        std::size_t const start = runs[marker.span.first].start;
+        std::size_t const end = runs[marker.span.last].end;
+        std::size_t const clause_begin = last_end_before(clauses, start);
+        std::size_t const sentence_begin = last_end_before(sentences, start);
+        std::size_t const sentence_end = first_end_after(sentences, end > 0 ? end - 1 : 0);
+        bool const opens_clause = !says_something(clause_begin, start);
+        if ((marker.forward || opens_clause) && says_something(end, sentence_end)) {
+            ranges.push_back({ start, sentence_end });
+            continue;
+        }
+        // ", un plus" after the thing it rates: the clause before it is what it governs.
+        std::size_t begin = clause_begin;
+        while (!says_something(begin, start) && begin > sentence_begin)
+            begin = last_end_before(clauses, begin - 1);
+        ranges.push_back({ std::max(begin, sentence_begin), end });
+    }
+    return ranges;
+}
+
+bool is_within(std::span<ByteRange const> ranges, std::size_t offset)
+{
+    return std::any_of(ranges.begin(), ranges.end(),
+        [offset](ByteRange range) { return range.begin <= offset && offset < range.end; });
+}
+
+}

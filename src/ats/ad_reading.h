@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+// How the analyses read the lines of a job ad: words in every language of the ad, the
+// headings that divide it, and the words that make a part of it optional or required.
+// Pure functions; nothing is kept between calls.
+namespace merovant::ats {
+
+// A word as the vocabulary compares it: folded, and its letters without accents.
+[[nodiscard]] std::string word_key(std::string_view word);
+
+// A set of keys that is searched with a view, without a copy.
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view> {}(key); }
+};
+using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+
+// The keys of every entry of the lists.
+[[nodiscard]] KeySet key_set(std::initializer_list<std::span<std::string_view const>> lists);
+
+enum class Language {
+    Unknown,
+    German,
+    French,
+    Italian,
+    English,
+};
+
+// A run of letters and digits of a line, with its byte range in the line.
+struct LineRun {
+    std::string key;
+    std::size_t start;
+    std::size_t end;
+};
+
+// The runs of a text: "Muss-Kriterien:" gives "muss" and "kriterien".
+[[nodiscard]] std::vector<LineRun> runs_of(std::string_view text);
+
+// Run indices of a phrase found in a line, the last one included.
+struct RunSpan {
+    std::size_t first;
+    std::size_t last;
+};
+
+// The first place at or after `from` where the words of `phrase` stand as whole words.
+// Its last word may also carry an ending: a plural "s" on a word of four letters or more,
+// and a German ending ("anforderungen", "zwingende") on one of six letters or more.
+[[nodiscard]] std::optional<RunSpan> find_phrase(
+    std::span<LineRun const> runs, std::string_view phrase, std::size_t from = 0);
+
+[[nodiscard]] bool holds_phrase(std::span<LineRun const> runs, std::span<std::string_view const> phrases);
+
+// The language whose frequent words the runs hold most; `fallback` when none or a tie.
+[[nodiscard]] Language language_of(std::span<LineRun const> runs, Language fallback = Language::Unknown);
+
+// A byte range of a line.
+struct ByteRange {
+    std::size_t begin;
+    std::size_t end;
+};
+
+// One line of an ad.
+class AdLine {
+public:
+    explicit AdLine(std::string_view text);
+
+    [[nodiscard]] std::string_view text() const { return m_text; }
+    [[nodiscard]] std::string_view trimmed() const { return m_trimmed; }
+    [[nodiscard]] std::vector<LineRun> const& runs() const { return m_runs; }
+    // A list item: the line starts with a bullet, a dash or a number and a full stop.
+    [[nodiscard]] bool is_list_item() const { return m_list_item; }
+    // A short line, or one that starts with "#" or ends with ":", may be a heading.
+    [[nodiscard]] bool is_heading_candidate() const;
+
+private:
+    std::string_view m_text;
+    std::string_view m_trimmed;
+    std::vector<LineRun> m_runs;
+    bool m_list_item;
+};
+
+// What a line says about the part of the ad that follows it.
+enum class LineRole {
+    Text,
+    // Opens the must-haves ("Ihr Profil", "Votre profil", "Requisiti", "Muss-Kriterien").
+    RequirementsHeading,
+    // Opens another part ("Ihre Aufgaben", "Nous offrons", "Von Vorteil").
+    OtherHeading,
+    // Says only that what follows is optional ("Nicht zwingend, aber ideal", "Atouts").
+    OptionalHeading,
+};
+
+[[nodiscard]] LineRole line_role(AdLine const& line);
+
+// The heading lists that name the must-haves and the other parts, in every language.
+[[nodiscard]] bool holds_requirement_heading(AdLine const& line);
+[[nodiscard]] bool holds_other_heading(AdLine const& line);
+
+// The line holds a must-have marker that no negation turns round ("zwingend", but not
+// "nicht zwingend").
+[[nodiscard]] bool holds_requirement_marker(AdLine const& line);
+
+// The parts of a line that an optional marker governs: an adverb ("idealerweise", "de
+// préférence") what follows it, any other marker ("von Vorteil", "est un atout",
+// "gradito") the clause it ends, and any marker that opens its clause ("Von Vorteil: …")
+// the rest of the sentence.
+[[nodiscard]] std::vector<ByteRange> optional_ranges(AdLine const& line);
+
+[[nodiscard]] bool is_within(std::span<ByteRange const> ranges, std::size_t offset);
+
+// The function words, stop words and negations of every language: words that say nothing
+// of a job by themselves.
+[[nodiscard]] bool is_filler(std::string_view key);
+
+// The words of the optional and must-have markers ("zwingend", "atout", "gradito",
+// "mandatory"): they rate a requirement and are none.
+[[nodiscard]] KeySet marker_words();
+
+// The articles, prepositions, conjunctions and pronouns of every language.
+[[nodiscard]] bool is_function_word(std::string_view key);
+
+// "Arbeitsort: Bern", "Lohn: nach GAV": a short label, a colon, a blank and a value; the
+// colon of "Mitarbeiter:in" stands inside a word and ends no label. The label, or empty.
+[[nodiscard]] std::string_view label_of(std::string_view trimmed);
+
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+// The vocabulary that reads ads in German, French, Italian and English beyond the word
+// lists of word_lists.h. Every entry is folded and written without accents ("competences",
+// "preferibilmente"), and is compared with a word or a run of words in the same form.
+namespace merovant::ats::word_lists {
+
+// Words that never say what a job needs.
+std::span<std::string_view const> number_words();
+std::span<std::string_view const> qualifier_words();
+std::span<std::string_view const> qualifier_suffixes();
+std::span<std::string_view const> legal_forms();
+std::span<std::string_view const> salutations();
+std::span<std::string_view const> more_first_names();
+std::span<std::string_view const> document_words();
+std::span<std::string_view const> work_arrangement_words();
+std::span<std::string_view const> work_arrangement_phrases();
+std::span<std::string_view const> abbreviations();
+
+// Names of employers and places.
+std::span<std::string_view const> organisation_words();
+std::span<std::string_view const> swiss_places();
+
+// How an ad divides its text: headings of the must-haves and of the other parts, and the
+// words that make a part optional or required.
+std::span<std::string_view const> further_requirement_headings();
+std::span<std::string_view const> requirement_heading_words();
+std::span<std::string_view const> further_other_section_headings();
+std::span<std::string_view const> forward_optional_markers();
+std::span<std::string_view const> backward_optional_markers();
+std::span<std::string_view const> further_requirement_markers();
+std::span<std::string_view const> negation_words();
+std::span<std::string_view const> search_phrases();
+
+// Grammar that tells a verb.
+std::span<std::string_view const> english_modals();
+std::span<std::string_view const> english_infinitive_triggers();
+std::span<std::string_view const> german_pronouns();
+std::span<std::string_view const> french_pronouns();
+std::span<std::string_view const> italian_pronouns();
+std::span<std::string_view const> english_pronouns();
+
+// Frequent words that tell the language of a line.
+std::span<std::string_view const> german_cues();
+std::span<std::string_view const> french_cues();
+std::span<std::string_view const> italian_cues();
+std::span<std::string_view const> english_cues();
+
+}
