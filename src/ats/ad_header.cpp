@@ -388,6 +388,13 @@ std::optional<std::string_view> after_search_phrase(AdLine const& line)
     return std::string_view {};
 }
 
+// The heading of the must-haves ends the search for the title; "we are looking for a",
+// the heading that leads to the title, does not.
+bool opens_requirements(AdLine const& line)
+{
+    return line_role(line) == LineRole::RequirementsHeading && !after_search_phrase(line).has_value();
+}
+
 bool says_something(std::string_view title)
 {
     auto const runs = runs_of(title);
@@ -515,7 +522,7 @@ std::string detect_job_title(std::string_view job)
     // above it (the employer's name, a place); the must-haves end the search for one.
     for (auto line : lines) {
         AdLine const ad_line(line);
-        if (line_role(ad_line) == LineRole::RequirementsHeading)
+        if (opens_requirements(ad_line))
             break;
         if (!names_position(ad_line.trimmed()))
             continue;
@@ -528,7 +535,7 @@ std::string detect_job_title(std::string_view job)
     for (auto line : lines) {
         AdLine const ad_line(line);
         // What follows the heading of the must-haves are requirements, never the title.
-        if (line_role(ad_line) == LineRole::RequirementsHeading)
+        if (opens_requirements(ad_line))
             break;
         auto title = title_of(ad_line, false);
         if (!title)

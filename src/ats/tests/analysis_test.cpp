@@ -134,6 +134,14 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Zur Verstärkung unseres Teams suchen wir per sofort eine/n\n"
             "Elektroplaner/in 80–100 %\n",
             "Elektroplaner/in", {}, {} },
+        { "title: the English sentence that leads to the title",
+            "To complete our kitchen we are looking for a\n"
+            "\n"
+            "Sous-Chef (80–100%) – seasonal contract\n"
+            "\n"
+            "Requirements\n"
+            "- Apprenticeship as a cook\n",
+            "Sous-Chef", { "*Apprenticeship", "*contract", "*cook", "*seasonal" }, {} },
         { "numbers and ordinals",
             "Lagerist\n"
             "Ihr Profil\n"
