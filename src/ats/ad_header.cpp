@@ -589,6 +589,14 @@ AdNames names_in_ad(std::string_view job)
         return keys;
     };
 
+    for (std::size_t line_index = 0; line_index < lines.size() && !title.empty(); ++line_index) {
+        if (lines[line_index].find(title) != std::string_view::npos) {
+            if (names_position(lines[line_index]))
+                names.title_line = line_index;
+            break;
+        }
+    }
+
     // The head of the ad: the lines around the title before the first heading.
     std::size_t non_blank = 0;
     bool title_seen = false;

@@ -2,6 +2,7 @@
 
 #include "ats/ad_reading.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct AdNames {
         bool operator==(Place const&) const = default;
     };
     std::vector<Place> persons;
+    // The line that names the position by its form ("Sous-Chef (80–100%) – seasonal"); it
+    // is no requirement, whatever heading stands above it.
+    std::optional<std::size_t> title_line;
     // The lines of the ad's head that name the employer or a place.
     std::vector<std::size_t> name_lines;
 

@@ -620,8 +620,8 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
         // of the line that it governs.
         // A line that names a person ("Auskunft erteilt Frau Lea Keller") is the contact,
         // not a requirement.
-        bool const required_line
-            = !ad_names.names_person_in(line_index) && (in_requirements_section || holds_requirement_marker(line));
+        bool const required_line = !ad_names.names_person_in(line_index) && ad_names.title_line != line_index
+            && (in_requirements_section || holds_requirement_marker(line));
         auto const optional = optional_ranges(line);
         auto required_at = [&](std::size_t offset) { return required_line && !is_within(optional, offset); };
 

@@ -141,7 +141,7 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "\n"
             "Requirements\n"
             "- Apprenticeship as a cook\n",
-            "Sous-Chef", { "*Apprenticeship", "*contract", "*cook", "*seasonal" }, {} },
+            "Sous-Chef", { "*Apprenticeship", "*cook" }, {} },
         { "numbers and ordinals",
             "Lagerist\n"
             "Ihr Profil\n"
