@@ -301,7 +301,8 @@ def duplicate_as_soon_as_pasted(page, ai):
     check(bool(wait_for(lambda: page.run("return !!document.querySelector('.result-block')"), 60)), "and gets its letter")
     saved_before = len(stored_list(page, "merovant_bewerbungen"))
     click(page, button("💾 Bewerbung speichern"))
-    check(bool(wait_for(lambda: len(stored_list(page, "merovant_bewerbungen")) == saved_before + 1, 30)), "the application is saved")
+    check(bool(wait_for(lambda: page.run("return document.getElementById('popup-title')?.textContent") == "Viel Glück! 🍀", 30))
+          and len(stored_list(page, "merovant_bewerbungen")) == saved_before + 1, "the application is saved")
     click(page, button("Danke, Kestrune 📜"))
     title = stored_list(page, "merovant_bewerbungen")[0]["titel"]
     check(title != "Beispiel Lager AG", f"it is named after the position, not the employer line ({title})")
