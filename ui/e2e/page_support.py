@@ -123,6 +123,14 @@ def click(page, expression):
     page.call("POST", f"/element/{element}/click", {})
 
 
+def click_at_bottom_edge(page, expression):
+    """A real click on the element while it sits at the window's bottom edge, as a user meets
+    a button below the text they just read; what its action writes below it starts out of view."""
+    element = find(page, expression)
+    page.run("arguments[0].scrollIntoView({block: 'end'})", {"element-6066-11e4-a52e-4f735466cecf": element})
+    page.call("POST", f"/element/{element}/click", {})
+
+
 def type_into(page, expression, value):
     """Types through the driver, key by key; a line break is typed as the Enter key."""
     page.call("POST", f"/element/{find(page, expression)}/value", {"text": value.replace("\n", "\ue007")})

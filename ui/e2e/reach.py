@@ -11,15 +11,17 @@ temporary HOME and a loopback stand-in for the AI relay.
   text is imported once, and the next "🔄 Einlesen" says "Alles aktuell".
 - The log's details form labels its fields; the RAV export asks for the month when this month
   and the last both hold applications, and fills the one chosen.
-- Workspace and studio: the refusal of the follow-up answers shows beside their button, in
-  view, and muted rather than red.
+- Workspace and studio: the refusal of the follow-up answers, pressed while the button sits at
+  the window's bottom edge, shows beside it, in view, and muted rather than red; so does the
+  workspace's failure, in red.
 Screenshots at 800 × 600 and 1280 × 900 land in the artefacts."""
 import datetime
 import json
 
 from harness import Desktop, check, run, wait_for
-from page_support import (SIZES, AiStandIn, as_returning_user, attempt, blank_pdf, button, click, fill, main_text, open_view,
-                          press, reload, resize, screenshots, shown, text, tool_answer, wait_for_text, wait_for_text_under)
+from page_support import (SIZES, AiStandIn, as_returning_user, attempt, blank_pdf, button, click, click_at_bottom_edge, fill,
+                          main_text, open_view, press, reload, resize, screenshots, shown, text, tool_answer, wait_for_text,
+                          wait_for_text_under)
 
 MONTHS = ["Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober",
           "November", "Dezember"]
@@ -186,16 +188,20 @@ def log_and_rav(desktop, page):
 NO_ANSWER = "Bitte mindestens eine Rückfrage beantworten."
 
 
-def refusal_beside(page, label, card, name):
-    """Presses `label` with no answer typed, at both sizes: the refusal shows in `card`, in view
-    and muted (a refusal, not a failure)."""
+def refusal_beside(page, label, card, name, wanted=NO_ANSWER, wanted_tone="hint"):
+    """Presses `label` while it sits at the window's bottom edge, at both sizes: the message
+    `wanted` shows in `card`, in view, in the tone `wanted_tone` (a refusal is a muted hint,
+    a failure red)."""
     for width, height in SIZES:
         resize(page, width, height)
-        click(page, button(label))
-        check(wait_for(lambda: in_view(page, f"{card} .status", NO_ANSWER), 30),
-              f"at {width} × {height} the refusal of „{label}“ shows beside it, in view")
+        # The previews follow the new width a moment after the window: until then the page is
+        # wider than the window, and a click aimed at the button's place would miss it.
+        wait_for(lambda: page.run("return document.documentElement.scrollWidth <= document.documentElement.clientWidth"), 30)
+        click_at_bottom_edge(page, button(label))
+        check(wait_for(lambda: in_view(page, f"{card} .status", wanted), 30),
+              f"at {width} × {height} „{wanted}“ of „{label}“ shows beside it, in view")
         page.screenshot(f"{name}-{width}x{height}")
-    check(tone(page, card, NO_ANSWER) == "hint", f"the refusal of „{label}“ is a muted hint, not red")
+    check(tone(page, card, wanted) == wanted_tone, f"„{wanted}“ of „{label}“ is shown as {wanted_tone}")
 
 
 def workspace_follow_up(page):
@@ -205,7 +211,11 @@ def workspace_follow_up(page):
     page.run("localStorage.setItem('merovant_ai_result', arguments[0])", json.dumps(result, ensure_ascii=False))
     reload(page)
     open_view(page, "bewerbung")
-    refusal_beside(page, "📜 beantworten & Bewerbung neu erstellen", ".follow-up", "workspace-follow-up")
+    label = "📜 beantworten & Bewerbung neu erstellen"
+    refusal_beside(page, label, ".follow-up", "workspace-follow-up")
+    # The relay answers every request with a server error: the failure shows where the refusal did.
+    fill(page, "#follow-up-0", "Seit 2019, Kategorie R1")
+    refusal_beside(page, label, ".follow-up", "workspace-follow-up-failed", "Einarbeiten fehlgeschlagen: ", "error")
 
 
 def studio_questions(page, ai):
@@ -229,8 +239,8 @@ def test(desktop: Desktop):
         zefix_and_endpoint(page)
         documents(desktop, page)
         log_and_rav(desktop, page)
-        workspace_follow_up(page)
         page.run("localStorage.setItem('merovant_ki_endpoint', arguments[0])", ai.endpoint)
+        workspace_follow_up(page)
         reload(page)
         studio_questions(page, ai)
         page.end()

@@ -3,7 +3,9 @@
 
 - A save of the applications that the store cannot write (its file is a folder here, which
   even a privileged user cannot write over) shows one line at the top of the screen, also
-  after further keystrokes; once the store can write again, a restart gives it the newer
+  after further keystrokes; meanwhile no screen says its data is saved ("Lokal gespeichert."),
+  and the line, a band at the window's top edge, leaves the log's own buttons reachable when
+  they are brought into view. Once the store can write again, a restart gives it the newer
   list instead of taking its older one, and the line is gone.
 - "Löschen" in the applications log asks through the confirm dialog (answered through the
   shell's dialog hook): "Abbrechen" keeps the record, "Ja, löschen" removes only the card
@@ -16,8 +18,8 @@ import json
 import shutil
 
 from harness import Desktop, check, run, wait_for
-from page_support import (as_returning_user, button, click, fill, main_text, painted, press, reload, resize, screenshots,
-                          storage, type_into, wait_for_text, wait_for_text_under)
+from page_support import (as_returning_user, button, click, fill, main_text, open_view, painted, press, reload, resize,
+                          screenshots, storage, type_into, wait_for_text, wait_for_text_under)
 
 SAVE_FAILED = "Speichern der Bewerbungen fehlgeschlagen: "
 SWITCH_STOPPED = ("Benutzer wechseln fehlgeschlagen: Der lokale Speicher ist voll, deine Texte (Lebenslauf, Anschreiben, "
@@ -87,6 +89,7 @@ def failed_save_and_restart(desktop, page):
     wait_for(lambda: "Bahnhofstrasse 1" in (storage(page).get("merovant_bewerbungen") or ""), 30)
     check(save_lines(page) == first, f"further failed saves leave the one line as it was ({save_lines(page)})")
     screenshots(page, "save-failed", "window.scrollTo(0, 0)")
+    check("Lokal gespeichert." not in main_text(page), "the log does not say „Lokal gespeichert.“ beside the failed save")
     resize(page, 800, 600)
     page.run("window.scrollTo(0, document.body.scrollHeight)")
     painted(page)
@@ -94,7 +97,11 @@ def failed_save_and_restart(desktop, page):
                    "return window.scrollY > 100 && box.top >= 0 && box.top < 40"),
           "the line stays in sight when the user scrolls down")
     page.screenshot("save-failed-scrolled-800x600")
+    header_buttons_reachable(page)
     resize(page, 1280, 900)
+    open_view(page, "bewerbung")
+    check("💾 Wird automatisch gespeichert" not in main_text(page), "nor does the workspace claim its saves work meanwhile")
+    open_log(page, 2)
 
     # The disk has room again; the store still holds its older list when the program restarts.
     shutil.rmtree(stored_file)
@@ -111,7 +118,43 @@ def failed_save_and_restart(desktop, page):
     check(bool(open_log(page, 2)), "the log shows both applications after the restart")
     check(wait_for(lambda: "merovant_unsaved" not in storage(page), 30), "the note of the older store list is gone")
     check(save_lines(page) == [], "no save line shows once the save went through")
+    check("Lokal gespeichert." in main_text(page), "and the log says „Lokal gespeichert.“ again")
     return page
+
+
+def header_buttons_reachable(page):
+    """The line is a band at the window's top edge: nothing of the log shows above it, and the
+    log's own buttons, reached with the Tab key or brought into view by a script, land below
+    it, where a click reaches them."""
+    band = page.run("const box = document.querySelector('#save-failures').getBoundingClientRect();"
+                    "const content = document.querySelector('main.content').getBoundingClientRect();"
+                    "const x = (content.left + content.right) / 2;"
+                    "return {top: box.top, bottom: box.bottom, above: document.elementFromPoint(x, 1)?.closest('#save-failures') !== null}")
+    check(band["top"] == 0 and band["above"], f"the band starts at the window's edge with nothing showing above it ({band})")
+    find_button = "const button = [...document.querySelectorAll('main button')].find((b) => b.textContent.trim() === arguments[0]);"
+    for label in ("➕ Manuell", "📋 Export (PDF)"):
+        for bring in ("Tab", "scrollIntoView"):
+            page.run("window.scrollTo(0, document.body.scrollHeight)")
+            if bring == "Tab":
+                # The control before it in the tab order has the focus; the Tab key moves on to it.
+                page.run(find_button + "const order = [...document.querySelectorAll('button, a[href], input, select, textarea')]"
+                         ".filter((e) => !e.disabled && e.getClientRects().length > 0);"
+                         "order[order.indexOf(button) - 1].focus({preventScroll: true});", label)
+                page.call("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": [
+                    {"type": "keyDown", "value": "\ue004"}, {"type": "keyUp", "value": "\ue004"}]}]})
+                page.call("DELETE", "/actions")
+            else:
+                page.run(find_button + "button.scrollIntoView({block: 'start'})", label)
+            spot = page.run(
+                find_button + "const box = button.getBoundingClientRect();"
+                "const band = document.querySelector('#save-failures').getBoundingClientRect();"
+                "const hit = document.elementFromPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2);"
+                "return {top: box.top, band: band.bottom, reached: hit === button || button.contains(hit),"
+                " focused: document.activeElement === button, scrolled: window.scrollY}", label)
+            check(spot["top"] >= spot["band"] and spot["reached"] and (bring != "Tab" or spot["focused"]),
+                  f"„{label}“ reached by {bring} is not under the band ({spot})")
+    page.run("document.activeElement?.blur(); window.scrollTo(0, 0); window.scrollBy(0, 60)")
+    page.screenshot("save-failed-log-scrolled-a-little-800x600")
 
 
 def delete_with_question(desktop, page):

@@ -15,6 +15,8 @@ starts: a job page with a JSON-LD posting, Zefix and the AI relay.
   a second save asks about the duplicate, is dismissed and saves nothing.
 - Printing the letter through the print hook gives the letter and nothing of the CV; the
   re-check of the optimised CV shows its row.
+- An ad whose first line is its employer, saved and pasted again after "➕ Neue Bewerbung",
+  warns about the duplicate as soon as it is pasted, before any analysis.
 Screenshots at 800 × 600 and 1280 × 900 land in the artefacts."""
 import base64
 import json
@@ -88,6 +90,9 @@ GENERATION = {
                                "StaplerkurseUndWeiterbildungenFuerLogistikerinnenUndLogistikerImKantonBern", "optionen": []}],
     "kuerzungen": [{"titel": "Inventur zusammenfassen", "vorher": "- Warenannahme und Inventur", "nachher": "- Warenannahme"}],
 }
+# The employer leads the ad; the saved application is named after the position below it.
+EMPLOYER_FIRST_AD = ("Beispiel Lager AG\nLagermitarbeiter/in Kommissionierung 80–100%\n\nIhre Aufgaben: Kommissionierung mit SAP, "
+                     "Warenannahme und Verlad. Ihr Profil: Erfahrung in der Logistik, Staplerausweis.")
 TYPED_LETTER = "Sehr geehrte Frau Beispiel\nIch bin ein Teamplayer und freue mich auf die Zusammenarbeit mit Ihnen.\nMit freundlichen Grüßen"
 
 
@@ -284,6 +289,34 @@ def print_letter(desktop, page):
           "and nothing but the letter")
 
 
+def duplicate_as_soon_as_pasted(page, ai):
+    job_pane = "textarea[aria-label='Stellenanzeige']"
+    click(page, button("➕ Neue Bewerbung"))
+    check(bool(wait_for(lambda: value_of(page, job_pane) == "", 30)), "„➕ Neue Bewerbung“ clears the saved application's job")
+    fill(page, job_pane, EMPLOYER_FIRST_AD)
+    click(page, button("ATS-Check starten"))
+    check(bool(wait_for(lambda: page.run("return document.querySelectorAll('.dial').length") == 3, 30)), "the employer-first ad is analysed")
+    ai.script((200, tool_answer("bewerbung", {**GENERATION, "rueckfragen": [], "kuerzungen": []})))
+    click(page, button("Mit KI erstellen"))
+    check(bool(wait_for(lambda: page.run("return !!document.querySelector('.result-block')"), 60)), "and gets its letter")
+    saved_before = len(stored_list(page, "merovant_bewerbungen"))
+    click(page, button("💾 Bewerbung speichern"))
+    check(bool(wait_for(lambda: page.run("return document.getElementById('popup-title')?.textContent") == "Viel Glück! 🍀", 30))
+          and len(stored_list(page, "merovant_bewerbungen")) == saved_before + 1, "the application is saved")
+    click(page, button("Danke, Kestrune 📜"))
+    title = stored_list(page, "merovant_bewerbungen")[0]["titel"]
+    check(title != "Beispiel Lager AG", f"it is named after the position, not the employer line ({title})")
+
+    click(page, button("➕ Neue Bewerbung"))
+    check(bool(wait_for(lambda: value_of(page, job_pane) == "" and page.run("return document.querySelectorAll('.dial').length") == 0, 30)),
+          "a new application starts without a report")
+    fill(page, job_pane, EMPLOYER_FIRST_AD)
+    warning = f"⚠️ Auf diese Stelle hast du dich schon am {stored_list(page, 'merovant_bewerbungen')[0]['datum']} beworben („{title}\")."
+    check(wait_for_text(page, warning, 30), "pasting the same ad again warns at once")
+    check(page.run("return document.querySelectorAll('.dial').length") == 0, "before any analysis")
+    shots(page, "duplicate-when-pasted", ".duplicate")
+
+
 def test(desktop: Desktop):
     ai = AiStandIn()
     zefix = PostStandIn()
@@ -314,6 +347,7 @@ def test(desktop: Desktop):
         check(wait_for_text(page, "Gesamt-Match: ", 30) and "Pflicht: " in body_text(page), "the re-check row compares the scores")
         shots(page, "result-cv", ".result-block .cv")
         shots(page, "result-follow-up", ".follow-up")
+        duplicate_as_soon_as_pasted(page, ai)
     finally:
         ai.stop()
         zefix.stop()

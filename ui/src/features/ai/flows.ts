@@ -59,24 +59,88 @@ export interface FlowScreen<T> {
   mayReplace?(): Promise<boolean>;
 }
 
-// The question before a new result replaces texts the user edited.
-export function replaceQuestion(edited: readonly ("letter" | "cv")[]): string {
-  const named = edited.map((text) => (text === "letter" ? "das Anschreiben" : "den Lebenslauf")).join(" und ");
-  return `Du hast ${named} seit der letzten Erstellung bearbeitet. Ein neuer Entwurf ersetzt deine Änderungen. Trotzdem neu erstellen?`;
+export type EditedText = "letter" | "cv";
+
+// One way by which edited texts would be replaced or leave the screen, as the question names
+// it: how the edit is said, what the action does to it, the question and its yes. The no is
+// always "Nein, behalten" and keeps the texts where they are.
+export interface ReplaceDoor {
+  title: string;
+  edited: string;
+  effect: string;
+  question: string;
+  yes: string;
 }
 
-const replaceDialog = {
-  title: "Bearbeiteten Text ersetzen?",
-  kind: "warning",
-  okLabel: "Ja, neu erstellen",
-  cancelLabel: "Nein, behalten",
-} as const;
+// Every door but the AI's own asks about edits that are not saved, since a saved
+// application holds them and "Laden →" brings them back.
+const UNSAVED = "bearbeitet und noch nicht gespeichert";
+const REPLACE_TITLE = "Bearbeiteten Text ersetzen?";
+
+export const replaceDoors = {
+  regenerate: {
+    title: REPLACE_TITLE,
+    edited: "seit der letzten Erstellung bearbeitet",
+    effect: "Ein neuer Entwurf ersetzt deine Änderungen.",
+    question: "Trotzdem neu erstellen?",
+    yes: "Ja, neu erstellen",
+  },
+  newApplication: {
+    title: "Bearbeiteten Text verwerfen?",
+    edited: UNSAVED,
+    effect: "Eine neue Bewerbung leert Anschreiben und Lebenslauf, deine Änderungen gehen verloren.",
+    question: "Trotzdem neu beginnen?",
+    yes: "Ja, neu beginnen",
+  },
+  loadApplication: {
+    title: REPLACE_TITLE,
+    edited: UNSAVED,
+    effect: "Die gespeicherte Bewerbung ersetzt deine Änderungen.",
+    question: "Trotzdem laden?",
+    yes: "Ja, laden",
+  },
+  takeOver: {
+    title: REPLACE_TITLE,
+    edited: UNSAVED,
+    effect: "Die eingefügten Texte ersetzen deine Änderungen.",
+    question: "Trotzdem übernehmen?",
+    yes: "Ja, übernehmen",
+  },
+  analysis: {
+    title: "Ergebnis ausblenden?",
+    edited: UNSAVED,
+    effect:
+      "Der neue ATS-Check blendet das Ergebnis mit deinen Änderungen aus, speichern kannst du sie dann nicht mehr. Mit „Nein, behalten“ bleibt es unter dem neuen Ergebnis stehen.",
+    question: "Trotzdem ausblenden?",
+    yes: "Ja, ausblenden",
+  },
+  jobSearch: {
+    title: REPLACE_TITLE,
+    edited: UNSAVED,
+    effect: "Die neue Stelle blendet das Ergebnis mit deinen Änderungen aus, speichern kannst du sie dann nicht mehr.",
+    question: "Trotzdem laden?",
+    yes: "Ja, laden",
+  },
+} as const satisfies Record<string, ReplaceDoor>;
+
+export const KEEP_LABEL = "Nein, behalten";
+
+// The question before an action replaces texts the user edited.
+export function replaceQuestion(edited: readonly EditedText[], door: ReplaceDoor = replaceDoors.regenerate): string {
+  const named = edited.map((text) => (text === "letter" ? "das Anschreiben" : "den Lebenslauf")).join(" und ");
+  return `Du hast ${named} ${door.edited}. ${door.effect} ${door.question}`;
+}
 
 // True when nothing was edited, else the user's answer to the question; a dialog that
 // fails keeps the edits.
-export async function askToReplace(edited: readonly ("letter" | "cv")[]): Promise<boolean> {
+export async function askToReplace(edited: readonly EditedText[], door: ReplaceDoor = replaceDoors.regenerate): Promise<boolean> {
   if (edited.length === 0) return true;
-  return confirm(replaceQuestion(edited), replaceDialog).catch(() => false);
+  return confirm(replaceQuestion(edited, door), {
+    title: door.title,
+    kind: "warning",
+    okLabel: door.yes,
+    cancelLabel: KEEP_LABEL,
+  }).catch(() => false);
 }
 
 async function replaceAllowed(screen: FlowScreen<unknown>): Promise<boolean> {

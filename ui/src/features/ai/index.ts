@@ -17,8 +17,9 @@
 // FlowScreen {say(text), accept(result), manualPanel?(), mayReplace?()}: say("") clears the
 // message line, accept(result) replaces the previous result and must clear the typed
 // answers, manualPanel() switches the manual take-over panel on, mayReplace() is asked
-// before a new letter or CV goes out (false: nothing is sent; askToReplace(edited) asks it,
-// replaceQuestion() words it). Busy flags: aiBusy.*, labels: flowLabels.
+// before a new letter or CV goes out (false: nothing is sent). askToReplace(edited, door)
+// asks before any action replaces or hides edited texts, worded by replaceQuestion() for
+// one of replaceDoors (the AI's own: regenerate). Busy flags: aiBusy.*, labels: flowLabels.
 //   createLetter({report, cvText, jobText, tone, includeCertificates, profile}, screen)
 //       "Mit KI erstellen" → GenerationResult (busy aiBusy.letterCreate).
 //   recreateLetter({...same, result, answers}, screen)
@@ -56,7 +57,10 @@ export {
   readProfileFromCv,
   recreateLetter,
   askToReplace,
+  replaceDoors,
   replaceQuestion,
+  type EditedText,
+  type ReplaceDoor,
   shortenCv,
   structureForLayout,
   type CvAnswersRequest,

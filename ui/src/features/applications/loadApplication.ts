@@ -1,6 +1,7 @@
 // "Laden →": puts a saved application back into the workspace, so its job ad, link, letter
 // and CV can be worked on again. The workspace's duplicate warning opens records this way too.
 
+import { askToReplace, replaceDoors } from "../ai/flows";
 import { app } from "../frame/app.svelte";
 import { workspace } from "../workspace/workspace.svelte";
 import type { Application } from "./applications.svelte";
@@ -19,11 +20,15 @@ export function loadedResult(record: Application): Record<string, unknown> {
   };
 }
 
-export function loadApplication(record: Application): void {
+// Asks first when the workspace's letter or CV holds unsaved edits; no leaves the workspace
+// as it is and stays on this screen.
+export async function loadApplication(record: Application): Promise<void> {
+  const edits = workspace.editsInView();
+  if (edits.length > 0 && !(await askToReplace(edits, replaceDoors.loadApplication))) return;
   workspace.jobText = record.job ?? "";
   workspace.jobUrl = record.url ?? "";
   workspace.report = null;
-  workspace.aiResult = loadedResult(record);
+  workspace.replaceResult(loadedResult(record));
   app.open("bewerbung");
   try {
     window.scrollTo({ top: 0, behavior: "smooth" });

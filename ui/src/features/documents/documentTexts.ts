@@ -74,3 +74,28 @@ export function withoutPdf(name: string): string {
 export function isPdf(name: string): boolean {
   return name.toLowerCase().endsWith(".pdf");
 }
+
+// The name of the file at the end of a path, with either separator.
+export function fileNameOf(path: string): string {
+  return path.slice(Math.max(path.lastIndexOf("/"), path.lastIndexOf("\\")) + 1) || path;
+}
+
+export interface AddFailure {
+  path: string;
+  message: string;
+}
+
+// The status line after adding files that the store could not all take: each refused file
+// with the store's reason, then how many others went in.
+export function addFailureText(failures: readonly AddFailure[], added: number): string {
+  const reasons = failures.map((failure) => `„${fileNameOf(failure.path)}“ — ${failure.message}`).join(" · ");
+  const others = added > 0 ? ` (${added} andere Datei(en) hinzugefügt)` : "";
+  return `Hinzufügen fehlgeschlagen: ${reasons}${others}`;
+}
+
+// The question before a stored document is deleted; a CV's deletion leaves the CV text that
+// the workspace holds, and the question says so.
+export function deleteDocumentQuestion(entry: { name: string; kind: string }, label: string): string {
+  const question = `„${entry.name}“ (${label}) aus deinen Dokumenten löschen?`;
+  return entry.kind === "lebenslauf" ? `${question} Dein Lebenslauf-Text in der Bewerbung bleibt erhalten.` : question;
+}

@@ -2,17 +2,26 @@
 // with the certificate checker. The store does the file work; this module decides the
 // order of the calls and what the status line says.
 
-import { call, onDragDrop, openDialog, type DragDropEvent } from "../../lib/bridge";
-import { errorText } from "../../lib/errors";
+import { call, confirm, onDragDrop, openDialog, type DragDropEvent } from "../../lib/bridge";
+import { errorText, failureLine } from "../../lib/errors";
 import { keys } from "../../lib/keys";
-import { storageRemove, storageReadJson, storageWrite } from "../../lib/storage";
+import { storageReadJson, storageWrite } from "../../lib/storage";
 import { hasAiAccess, readAiSettings } from "../ai/settings";
 import { app } from "../frame/app.svelte";
 import type { CleanUpResult, DocumentCleanUp } from "../frame/aiCalls";
-import { reloadPage } from "../frame/perUserReset";
 import { profile } from "../profile/profile.svelte";
 import { shrinkPhoto } from "../profile/photo";
-import { importSummaryText, originalsFolderBeside, renameProposal, scanStatus, supportedDrops, type ImportSummary } from "./documentTexts";
+import {
+  addFailureText,
+  deleteDocumentQuestion,
+  importSummaryText,
+  originalsFolderBeside,
+  renameProposal,
+  scanStatus,
+  supportedDrops,
+  type AddFailure,
+  type ImportSummary,
+} from "./documentTexts";
 import { certificateKinds, kindLabel } from "./kinds";
 
 export interface DocEntry {
@@ -47,6 +56,7 @@ function arrayOrEmpty<T>(value: T[] | null): T[] {
 }
 
 const NO_AI = "Kein KI-Schlüssel hinterlegt — in den Einstellungen eintragen.";
+const DELETE_FAILED = "Löschen fehlgeschlagen: ";
 
 class DocumentsState {
   list = $state<DocEntry[]>([]);
@@ -123,35 +133,45 @@ class DocumentsState {
     }
     this.busy = true;
     this.status = `⏳ Lese ${kept.length} Datei(en) ein …`;
+    const { added, failures } = await this.#add(kept);
+    await this.refresh();
+    this.busy = false;
+    this.status =
+      failures.length > 0
+        ? addFailureText(failures, added)
+        : `✓ ${added} Datei(en) zu Meine Dokumente hinzugefügt. Tipp: eingescannte Dateien danach mit Einlesen (🔄) per Texterkennung lesen.`;
+  }
+
+  // Each file in turn; one the store cannot take (a full disk, an unreadable file) is left
+  // out with the store's reason, and the others go on.
+  async #add(paths: readonly string[]): Promise<{ added: number; failures: AddFailure[] }> {
     let added = 0;
-    for (const path of kept) {
+    const failures: AddFailure[] = [];
+    for (const path of paths) {
       try {
         await call("add_document", { src: path });
         added += 1;
-      } catch {
-        // A file that cannot be stored is left out of the count.
+      } catch (error) {
+        failures.push({ path, message: errorText(error) });
       }
     }
-    await this.refresh();
-    this.busy = false;
-    this.status = `✓ ${added} Datei(en) zu Meine Dokumente hinzugefügt. Tipp: eingescannte Dateien danach mit Einlesen (🔄) per Texterkennung lesen.`;
+    return { added, failures };
   }
 
+  // Says nothing while every file goes in; a file the store refused is named with its reason.
   async addFiles(): Promise<void> {
+    let chosen: string | string[] | null;
     try {
-      const chosen = await openDialog({ multiple: true });
-      if (!chosen) return;
-      this.busy = true;
-      for (const path of Array.isArray(chosen) ? chosen : [chosen]) {
-        try {
-          await call("add_document", { src: path });
-        } catch {
-          // Skipped silently.
-        }
-      }
-      await this.refresh();
+      chosen = await openDialog({ multiple: true });
     } catch {
-      // Adding files reports nothing.
+      return;
+    }
+    if (!chosen) return;
+    this.busy = true;
+    try {
+      const { added, failures } = await this.#add(Array.isArray(chosen) ? chosen : [chosen]);
+      await this.refresh();
+      if (failures.length > 0) this.status = addFailureText(failures, added);
     } finally {
       this.busy = false;
     }
@@ -345,14 +365,41 @@ class DocumentsState {
     this.renameRow = null;
   }
 
-  async remove(entry: DocEntry, reload: () => void = reloadPage): Promise<void> {
+  // Asks first, naming the document; yes deletes the file and refreshes the lists in place,
+  // so what the screens hold (the workspace's CV text and ad among them) stays.
+  async remove(entry: DocEntry): Promise<void> {
+    const sure = await confirm(deleteDocumentQuestion(entry, kindLabel(entry.kind)), {
+      title: "Dokument löschen?",
+      kind: "warning",
+      okLabel: "Ja, löschen",
+      cancelLabel: "Abbrechen",
+    }).catch(() => false);
+    if (!sure) return;
     try {
       await call("delete_document", { name: entry.name });
-    } catch {
+    } catch (error) {
+      this.status = failureLine(DELETE_FAILED, error);
       return;
     }
-    if (entry.kind === "lebenslauf") storageRemove(keys.cv);
-    reload();
+    this.#forget(entry.name);
+    await this.refresh();
+    // The automatic check ran on the remaining certificates; with none left, their reports go.
+    if (!this.list.some((document) => certificateKinds.includes(document.kind))) this.#clearReports();
+    this.status = `✓ „${entry.name}“ gelöscht.`;
+  }
+
+  // What the block showed under a document that is gone.
+  #forget(name: string): void {
+    if (this.renameRow?.name === name) this.renameRow = null;
+    if (this.cleanResult?.name === name) this.cleanResult = null;
+    if (this.foundPhoto?.name === name) this.foundPhoto = null;
+    this.perDocument = this.perDocument.filter((report) => report.name !== name);
+  }
+
+  #clearReports(): void {
+    this.report = null;
+    this.perDocument = [];
+    storageWrite(keys.certificateReport, "");
   }
 
   async check(): Promise<void> {
@@ -384,13 +431,11 @@ class DocumentsState {
     this.deleteAllAsked = false;
     try {
       const count = await call<number>("delete_zeugnisse");
-      this.report = null;
-      this.perDocument = [];
-      storageWrite(keys.certificateReport, "");
+      this.#clearReports();
       await this.refresh();
       this.#checkerSays(`✓ ${count} Zeugnis-/Zertifikat-Datei(en) gelöscht. Der Lebenslauf bleibt. Deine Originale ausserhalb der App sind unberührt.`);
     } catch (error) {
-      this.#checkerSays("Löschen fehlgeschlagen: " + errorText(error));
+      this.#checkerSays(failureLine(DELETE_FAILED, error));
     }
   }
 }

@@ -49,10 +49,49 @@ describe("drop", () => {
     expect(shell.calls).toEqual([]);
   });
 
-  it("counts only the files the store took", async () => {
-    shell = installFakeShell({ add_document: (args) => (args.src === "/h/b.pdf" ? Promise.reject("Kopieren fehlgeschlagen: x") : {}) });
+  it("names a file the store refused, with its reason, beside the count of the others", async () => {
+    shell = installFakeShell({
+      add_document: (args) => (args.src === "/h/b.pdf" ? Promise.reject("Kopieren fehlgeschlagen: Kein Speicherplatz mehr frei (os error 28)") : {}),
+    });
     await documents.drop(["/h/a.pdf", "/h/b.pdf"]);
-    expect(documents.status).toMatch(/^✓ 1 Datei\(en\)/);
+    expect(documents.status).toBe(
+      "Hinzufügen fehlgeschlagen: „b.pdf“ — Kopieren fehlgeschlagen: Kein Speicherplatz mehr frei (os error 28) (1 andere Datei(en) hinzugefügt)",
+    );
+    expect(documents.busy).toBe(false);
+  });
+});
+
+describe("add files", () => {
+  it.each<[string, string[], Record<string, string>, string]>([
+    ["all taken", ["/h/a.pdf", "/h/b.pdf"], {}, ""],
+    [
+      "one unreadable",
+      ["/h/a.pdf", "C:\\Scans\\b.pdf"],
+      { "C:\\Scans\\b.pdf": "Kopieren fehlgeschlagen: Keine Berechtigung (os error 13)" },
+      "Hinzufügen fehlgeschlagen: „b.pdf“ — Kopieren fehlgeschlagen: Keine Berechtigung (os error 13) (1 andere Datei(en) hinzugefügt)",
+    ],
+    [
+      "none taken",
+      ["/h/a.pdf", "/h/b.pdf"],
+      { "/h/a.pdf": "Ungültiger Dateiname", "/h/b.pdf": "Kopieren fehlgeschlagen: Datei nicht gefunden (os error 2)" },
+      "Hinzufügen fehlgeschlagen: „a.pdf“ — Ungültiger Dateiname · „b.pdf“ — Kopieren fehlgeschlagen: Datei nicht gefunden (os error 2)",
+    ],
+  ])("%s: the status line names every refused file and why", async (_name, chosen, refusals, status) => {
+    shell = installFakeShell({
+      "plugin:dialog|open": () => chosen,
+      add_document: (args) => (String(args.src) in refusals ? Promise.reject(refusals[String(args.src)]) : {}),
+      list_documents: () => [],
+    });
+    await documents.addFiles();
+    expect(shell.names().filter((name) => name === "add_document")).toHaveLength(chosen.length);
+    expect(shell.names()).toContain("list_documents");
+    expect([documents.status, documents.busy]).toEqual([status, false]);
+  });
+
+  it("does nothing for a cancelled dialog", async () => {
+    shell = installFakeShell({ "plugin:dialog|open": () => null });
+    await documents.addFiles();
+    expect(shell.names()).toEqual(["plugin:dialog|open"]);
   });
 });
 
@@ -176,16 +215,68 @@ describe("actions", () => {
     );
   });
 
-  it("removes the CV text when the deleted document was the CV, then reloads", async () => {
+  // This pinned the old deletion, which asked nothing, erased the workspace's CV text and
+  // reloaded the page (losing the pasted ad); the deletion now asks and keeps both.
+  it.each([
+    ["Abbrechen", false],
+    ["Ja, löschen", true],
+  ])("asks before deleting a CV, answered %j, and keeps the workspace's CV text either way", async (answer, deleted) => {
     localStorage.setItem("merovant_cv", "CV");
-    shell = installFakeShell();
-    const reload = vi.fn();
-    await documents.remove({ name: "CV.pdf", size: 1, kind: "lebenslauf" }, reload);
-    expect(localStorage.getItem("merovant_cv")).toBeNull();
-    expect(reload).toHaveBeenCalledOnce();
-    shell.answer("delete_document", fails("Löschen fehlgeschlagen: x"));
-    await documents.remove({ name: "Z.pdf", size: 1, kind: "zeugnis" }, reload);
-    expect(reload).toHaveBeenCalledOnce();
+    const cvEntry = { name: "CV.pdf", size: 1, kind: "lebenslauf" };
+    documents.list = [cvEntry];
+    shell = installFakeShell({ "plugin:dialog|message": () => answer, list_documents: () => (deleted ? [] : [cvEntry]) });
+    await documents.remove(cvEntry);
+    const asked = shell.calls.find(([name]) => name === "plugin:dialog|message")?.[1];
+    expect(asked).toEqual({
+      message: "„CV.pdf“ (Lebenslauf) aus deinen Dokumenten löschen? Dein Lebenslauf-Text in der Bewerbung bleibt erhalten.",
+      title: "Dokument löschen?",
+      kind: "warning",
+      buttons: { ok: "Ja, löschen", cancel: "Abbrechen" },
+    });
+    expect(shell.names().includes("delete_document")).toBe(deleted);
+    expect(localStorage.getItem("merovant_cv")).toBe("CV");
+    expect(documents.list).toEqual(deleted ? [] : [cvEntry]);
+    expect(documents.status).toBe(deleted ? "✓ „CV.pdf“ gelöscht." : "");
+  });
+
+  it("names any other document without the CV's note, and drops what the block showed under it", async () => {
+    const kept = { name: "Zeugnis B.pdf", size: 1, kind: "arbeitszeugnis" };
+    documents.perDocument = [
+      { name: "Zeugnis A.pdf", report },
+      { name: "Zeugnis B.pdf", report },
+    ];
+    documents.renameRow = { name: "Zeugnis A.pdf", value: "x" };
+    shell = installFakeShell({
+      "plugin:dialog|message": () => "Ja, löschen",
+      list_documents: () => [kept],
+      check_zeugnisse: () => report,
+      check_zeugnisse_per_doc: () => [{ name: "Zeugnis B.pdf", report }],
+    });
+    await documents.remove({ name: "Zeugnis A.pdf", size: 1, kind: "arbeitszeugnis" });
+    expect(shell.calls.find(([name]) => name === "plugin:dialog|message")?.[1].message).toBe(
+      "„Zeugnis A.pdf“ (Arbeitszeugnis) aus deinen Dokumenten löschen?",
+    );
+    expect(documents.renameRow).toBeNull();
+    await vi.waitFor(() => expect(documents.perDocument.map((entry) => entry.name)).toEqual(["Zeugnis B.pdf"]));
+  });
+
+  it("clears the certificate reports once the last certificate is gone", async () => {
+    documents.report = report;
+    documents.perDocument = [{ name: "Z.pdf", report }];
+    shell = installFakeShell({ "plugin:dialog|message": () => "Ja, löschen", list_documents: () => [] });
+    await documents.remove({ name: "Z.pdf", size: 1, kind: "zeugnis" });
+    expect([documents.report, documents.perDocument, localStorage.getItem("merovant_zeugnis_report")]).toEqual([null, [], ""]);
+  });
+
+  it.each([
+    ["Löschen fehlgeschlagen: Keine Berechtigung (os error 13)", "Löschen fehlgeschlagen: Keine Berechtigung (os error 13)"],
+    ["Ungültiger Dateiname", "Löschen fehlgeschlagen: Ungültiger Dateiname"],
+  ])("says why the store refused a deletion: %j", async (refusal, line) => {
+    const entry = { name: "Z.pdf", size: 1, kind: "zeugnis" };
+    documents.list = [entry];
+    shell = installFakeShell({ "plugin:dialog|message": () => "Ja, löschen", delete_document: fails(refusal) });
+    await documents.remove(entry);
+    expect([documents.status, documents.list]).toEqual([line, [entry]]);
   });
 
   it("says when the certificate check found no text", async () => {

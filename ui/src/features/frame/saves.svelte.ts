@@ -57,6 +57,11 @@ class Saves {
     return RECORDS.flatMap((record) => this.failures[record] ?? []);
   }
 
+  // No save failed: only then may a screen say that its data is saved.
+  get allSaved(): boolean {
+    return this.lines.length === 0;
+  }
+
   // The local copy first, then the store, without waiting for it.
   saveAppData(name: AppDataName, key: string, json: string): void {
     storageWrite(key, json);

@@ -50,6 +50,9 @@ export function mergedProfile(record: Profile, extracted: Partial<Profile>, phot
 
 const PDF_FILTER = [{ name: "PDF", extensions: ["pdf"] }];
 
+export const NO_AI_CV_TAKEN =
+  "Kein KI-Zugang hinterlegt — dein Lebenslauf ist übernommen und steht unter 🎯 Bewerbung bereit. Klick „ohne Lebenslauf weiter“ und trag die übrigen Angaben im Profil ein.";
+
 function codePoints(text: string): number {
   return Array.from(text).length;
 }
@@ -94,7 +97,9 @@ class Onboarding {
       return;
     }
     if (extract === null || !hasAiAccess(readAiSettings())) {
-      this.error = "Kein KI-Zugang hinterlegt — du kannst ohne Lebenslauf weiter und alles im Profil eintragen.";
+      // Without the AI the profile stays to be filled by hand, but the CV is the user's own.
+      workspace.cvText = text;
+      this.error = NO_AI_CV_TAKEN;
       return;
     }
     this.busy = true;
@@ -175,7 +180,10 @@ class Onboarding {
     }
   }
 
+  // A CV pasted but not read by the AI still becomes the workspace's CV text.
   withoutCv(): void {
+    const pasted = this.cvText.trim();
+    if (pasted !== "") workspace.cvText = pasted;
     profile.filledFromCv = false;
     this.error = "";
     this.step = "foto";

@@ -3,7 +3,7 @@ import { fails, installFakeShell, type Answer, type FakeShell } from "../../lib/
 import { app } from "../frame/app.svelte";
 import { profile } from "../profile/profile.svelte";
 import { workspace } from "../workspace/workspace.svelte";
-import { mergedProfile, missingBasicFields, onboarding } from "./onboarding.svelte";
+import { mergedProfile, missingBasicFields, NO_AI_CV_TAKEN, onboarding } from "./onboarding.svelte";
 
 vi.mock("../profile/photo", () => ({ shrinkPhoto: async (source: string) => `klein:${source.length}` }));
 
@@ -55,15 +55,19 @@ describe("missingBasicFields", () => {
 });
 
 describe("from pasted text", () => {
+  // Without the AI the profile is not filled, but the pasted CV becomes the workspace's CV.
   it.each([
-    ["kurz", "sk", "Bitte füg deinen Lebenslauf ein — oder wähle ein CV-PDF."],
-    [cv, "", "Kein KI-Zugang hinterlegt — du kannst ohne Lebenslauf weiter und alles im Profil eintragen."],
-  ])("refuses %j with key %j", async (text, key, error) => {
+    ["kurz", "sk", "Bitte füg deinen Lebenslauf ein — oder wähle ein CV-PDF.", ""],
+    [cv, "", NO_AI_CV_TAKEN, cv],
+    [`\n  ${cv}  \n`, "", NO_AI_CV_TAKEN, cv],
+  ])("refuses %j with key %j", async (text, key, error, workspaceCv) => {
     shell = installFakeShell();
     if (key) localStorage.setItem("merovant_anthropic_key", key);
     onboarding.cvText = text;
     await onboarding.fromText(async () => ({}));
     expect(onboarding.error).toBe(error);
+    expect([workspace.cvText, localStorage.getItem("merovant_cv") ?? ""]).toEqual([workspaceCv, workspaceCv]);
+    expect([profile.filledFromCv, onboarding.step]).toEqual([false, "cv"]);
   });
 
   it("behaves as without AI access while no extraction is wired", async () => {
@@ -71,7 +75,19 @@ describe("from pasted text", () => {
     localStorage.setItem("merovant_anthropic_key", "sk");
     onboarding.cvText = cv;
     await onboarding.fromText(null);
-    expect(onboarding.error).toBe("Kein KI-Zugang hinterlegt — du kannst ohne Lebenslauf weiter und alles im Profil eintragen.");
+    expect(onboarding.error).toBe(NO_AI_CV_TAKEN);
+    expect(workspace.cvText).toBe(cv);
+  });
+
+  it.each([
+    ["a CV the AI never read", `  ${cv} `, "", cv],
+    ["nothing pasted", "  ", "Mein CV von vorher", "Mein CV von vorher"],
+  ])("„ohne Lebenslauf weiter“ keeps %s as the workspace's CV", (_name, pasted, before, after) => {
+    shell = installFakeShell();
+    workspace.cvText = before;
+    onboarding.cvText = pasted;
+    onboarding.withoutCv();
+    expect([workspace.cvText, onboarding.step, profile.filledFromCv]).toEqual([after, "foto", false]);
   });
 
   it("fills the profile, takes the CV text, renames the account and goes on to the photo", async () => {

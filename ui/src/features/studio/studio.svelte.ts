@@ -3,6 +3,7 @@
 // audit can run while the AI is writing; a result is applied when it arrives.
 
 import { call } from "../../lib/bridge";
+import { MessageCounts } from "../../lib/messageCounts.svelte";
 import {
   askToReplace,
   buildAnswersIntoCv,
@@ -74,6 +75,7 @@ class StudioState {
   analysing = $state(false);
   message = $state("");
   messagePlace = $state<MessagePlace>("main");
+  #said = new MessageCounts<MessagePlace>();
 
   get working(): string {
     return this.#working;
@@ -89,9 +91,15 @@ class StudioState {
     return this.messagePlace === place ? this.message : "";
   }
 
+  // Changes with every message written at the place, for the line there to come into view.
+  saidAt(place: MessagePlace): number {
+    return this.#said.at(place);
+  }
+
   #say(text: string, place: MessagePlace): void {
     this.message = text;
     this.messagePlace = place;
+    this.#said.said(place, text);
   }
 
   // What the AI flows need of the studio.

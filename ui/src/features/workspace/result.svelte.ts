@@ -5,8 +5,9 @@
 
 import { call, message } from "../../lib/bridge";
 import { errorText } from "../../lib/errors";
+import { MessageCounts } from "../../lib/messageCounts.svelte";
 import { openLink } from "../../lib/links";
-import { askToReplace, createLetter, recreateLetter, type FlowScreen, type GenerationResult } from "../ai";
+import { askToReplace, createLetter, recreateLetter, replaceDoors, type FlowScreen, type GenerationResult } from "../ai";
 import { applications } from "../applications/applications.svelte";
 import { goodLuckTexts, GOOD_LUCK_TITLE, pickRandom } from "../applications/texts";
 import { COPY_FEEDBACK_MS, feedback, SAVE_FEEDBACK_MS } from "../frame/feedback.svelte";
@@ -98,7 +99,9 @@ class ResultBlock {
   rechecking = $state(false);
   aiError = $state("");
   aiErrorPlace = $state<MessagePlace>("block");
-  savingNote = $state("");
+  #savingNote = $state("");
+  // A line comes into view with each message written at its place.
+  #said = new MessageCounts<MessagePlace | "saving">();
   manualLetter = $state("");
   manualCv = $state("");
   deps: ResultDeps = defaultResultDeps;
@@ -117,6 +120,21 @@ class ResultBlock {
   #say(text: string, place: MessagePlace): void {
     this.aiError = text;
     this.aiErrorPlace = place;
+    this.#said.said(place, text);
+  }
+
+  // The note of the saves and of "📨 Jetzt bewerben", at the block's head.
+  get savingNote(): string {
+    return this.#savingNote;
+  }
+  set savingNote(text: string) {
+    this.#savingNote = text;
+    this.#said.said("saving", text);
+  }
+
+  // Changes with every message written at the place, for the line there to come into view.
+  saidAt(place: MessagePlace | "saving"): number {
+    return this.#said.at(place);
   }
 
   readonly screen: FlowScreen<GenerationResult> = {
@@ -172,9 +190,14 @@ class ResultBlock {
     );
   }
 
-  takeOver(): void {
+  // "→ Übernehmen (Vorschau & Export)": the pasted texts fill the editors, over unsaved
+  // edits only on yes.
+  async takeOver(): Promise<void> {
+    const edits = workspace.editsInView();
+    if (edits.length > 0 && !(await askToReplace(edits, replaceDoors.takeOver))) return;
     this.aiError = "";
-    this.screen.accept(manualResult(this.manualLetter, this.manualCv));
+    workspace.replaceResult(manualResult(this.manualLetter, this.manualCv));
+    workspace.answers = {};
   }
 
   // "➕ Neue Bewerbung": the workspace clears the result and the editors.
@@ -219,7 +242,7 @@ class ResultBlock {
   // "💾 Bewerbung speichern": the record goes to the front of the log, then its CV and
   // letter as PDFs; the note counts only the PDFs that were written.
   async saveApplication(): Promise<void> {
-    const jobTitle = workspace.report?.job_title ?? "";
+    const jobTitle = workspace.jobTitle();
     const duplicate = duplicateOf(workspace.jobUrl, workspace.jobText, applications.list, jobTitle);
     if (duplicate && !(await this.deps.confirm(duplicateQuestion(duplicate)))) return;
     const record = applicationRecord({

@@ -6,6 +6,7 @@ import { call, openDialog } from "../../lib/bridge";
 import { errorText } from "../../lib/errors";
 import { keys } from "../../lib/keys";
 import { storageRead } from "../../lib/storage";
+import { askToReplace, replaceDoors } from "../ai/flows";
 import { app } from "../frame/app.svelte";
 import { loadCvFromDocuments } from "../frame/cvFromDocuments";
 import { documents } from "../documents/documents.svelte";
@@ -216,13 +217,16 @@ class WorkspaceScreen {
     }
     this.analysing = true;
     try {
+      // A new report belongs to a new letter: the old result goes, unless it holds edits the
+      // user keeps, which then stay below the new report.
+      const edits = workspace.editsInView();
+      const dropResult = edits.length === 0 || (await askToReplace(edits, replaceDoors.analysis));
       const certificates = await workspace.certificatesText();
       const input = analysisInput(workspace.cvText, profileQualificationsBlock(profile.record), certificates);
       this.sourcesNote = input.note;
       const report = await call<unknown>("analyze_text", { cv: input.cv, job: workspace.jobText });
       workspace.report = report;
-      // A new report belongs to a new letter: the old result and re-check go.
-      workspace.aiResult = null;
+      if (dropResult) workspace.aiResult = null;
       resultBlock.recheck = null;
     } catch (error) {
       this.error = screenMessages.analysisFailed + errorText(error);
@@ -231,7 +235,10 @@ class WorkspaceScreen {
     }
   }
 
-  newApplication(): void {
+  // Asks first when the letter or CV holds unsaved edits; no keeps everything.
+  async newApplication(): Promise<void> {
+    const edits = workspace.editsInView();
+    if (edits.length > 0 && !(await askToReplace(edits, replaceDoors.newApplication))) return;
     workspace.clearApplication();
     resultBlock.clear();
     this.error = "";

@@ -1,6 +1,7 @@
-import { beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { keys } from "../../lib/keys";
 import { manualResult } from "./generation";
+import { duplicateOf } from "./panes";
 
 async function freshWorkspace() {
   vi.resetModules();
@@ -73,5 +74,68 @@ describe("workspace state", () => {
     expect(workspace.answers).toEqual({});
     workspace.aiResult = manualResult("Brief", "CV");
     expect(workspace.editLetter).toBe("Brief");
+  });
+});
+
+describe("the ad's job title before any analysis", () => {
+  const employerFirst = "Transporte Wälti AG\nChauffeur Kat. C/CE 100%\nText";
+
+  async function followed(answers: Record<string, string>) {
+    vi.useFakeTimers();
+    const workspace = await freshWorkspace();
+    const asked: string[] = [];
+    window.__merovant = {
+      invoke: async (name: string, args: Record<string, unknown> = {}) => {
+        if (name !== "analyze_text") return null;
+        expect(args.cv).toBe("");
+        asked.push(String(args.job));
+        return { job_title: answers[String(args.job)] ?? "" };
+      },
+      listen: () => () => {},
+      channel: () => 0,
+    };
+    return { workspace, asked };
+  }
+
+  afterEach(() => {
+    vi.useRealTimers();
+    delete window.__merovant;
+  });
+
+  it("asks the analysis once the ad rests for 400 ms, and names the position the saved application carries", async () => {
+    const { workspace, asked } = await followed({ [employerFirst]: "Chauffeur Kat. C/CE" });
+    let cancel = workspace.followTitle("Transporte");
+    workspace.jobText = "Transporte";
+    cancel();
+    workspace.jobText = employerFirst;
+    cancel = workspace.followTitle(employerFirst);
+    await vi.advanceTimersByTimeAsync(399);
+    expect(asked).toEqual([]);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(asked).toEqual([employerFirst]);
+    expect(workspace.jobTitle()).toBe("Chauffeur Kat. C/CE");
+    const saved = [{ titel: "Chauffeur Kat. C/CE", datum: "5.2.2026" }];
+    expect(duplicateOf("", workspace.jobText, saved, workspace.jobTitle())?.datum).toBe("5.2.2026");
+    // The same ad again asks nothing more.
+    workspace.followTitle(employerFirst);
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(asked).toHaveLength(1);
+  });
+
+  it("drops an answer for an ad that was changed meanwhile, and falls back to the report's title", async () => {
+    const { workspace } = await followed({ [employerFirst]: "Chauffeur Kat. C/CE" });
+    workspace.jobText = employerFirst;
+    workspace.followTitle(employerFirst);
+    workspace.report = { job_title: "Disponent" };
+    workspace.jobText = employerFirst + " geändert";
+    await vi.advanceTimersByTimeAsync(400);
+    expect(workspace.jobTitle()).toBe("Disponent");
+  });
+
+  it("leaves a blank ad alone", async () => {
+    const { workspace, asked } = await followed({});
+    workspace.followTitle("  \n ");
+    await vi.advanceTimersByTimeAsync(1000);
+    expect([asked, workspace.jobTitle()]).toEqual([[], ""]);
   });
 });

@@ -6,7 +6,10 @@
 //   cvText    stored at once (a storage that refuses it shows the frame's save line), and
 //             offered to the store 1200 ms after the last change once the start-up load
 //             has finished.
-//   jobText   not stored; jobUrl stored at once.
+//   jobText   not stored; jobUrl stored at once. followTitle(text) asks for the ad's job
+//             title (the analysis of the ad against an empty CV, 400 ms after the last
+//             change; an answer for an older text is dropped), so jobTitle() names the
+//             position as the saved application will be named, before any analysis ran.
 //   report    the analysis report (AtsReport, brought into its shape) or null; setting it
 //             clears nothing else.
 //   aiResult  the generation result or null. Every value set here is brought into the
@@ -14,10 +17,13 @@
 //             stored under "merovant_ai_result" (removed for none), and a result whose
 //             letter and CV differ from the pair the editors were last filled from refills
 //             both editors and clears the deselected keywords. The stored result is
-//             restored at start without touching the editors.
+//             restored at start without touching the editors. replaceResult(value) sets a
+//             result the user put in place of the editors' texts and always refills them.
 //   editLetter, editCv   the editors, stored at once; every letter change goes to the
 //             letter check. editedEditors() names those holding text of the user's own
-//             since they were last filled (a new result would replace it).
+//             since they were last filled that no saved application holds (a new result
+//             would replace it); editsInView() those of them a result shows, which an action
+//             that replaces or hides the editors asks about first (askToReplace).
 //   cvNote, adLoading, manualTakeOver   the CV pane's note, the job search's fetch flag, and
 //             the manual take-over panel's switch.
 //   certificatesText()   the stored certificates' text for an analysis, or null when they
@@ -26,7 +32,8 @@
 import { call } from "../../lib/bridge";
 import { keys } from "../../lib/keys";
 import { storageRead, storageRemove, storageWrite } from "../../lib/storage";
-import { CERTIFICATE_KINDS } from "../ai/flows";
+import { CERTIFICATE_KINDS, type EditedText } from "../ai/flows";
+import { applications } from "../applications/applications.svelte";
 import { app } from "../frame/app.svelte";
 import { saves } from "../frame/saves.svelte";
 import { normaliseGeneration, pairOf, parseStoredGeneration, refillsEditors, type GenerationResult, type TextPair } from "./generation";
@@ -34,10 +41,13 @@ import { letterCheck } from "./letterCheck.svelte";
 import { readReport, type AtsReport } from "./report";
 
 const DELAYED_SAVE_MS = 1200;
+const TITLE_LOOKUP_MS = 400;
 
 class WorkspaceState {
   #cvText = $state(storageRead(keys.cv, ""));
-  jobText = $state("");
+  #jobText = $state("");
+  // The job title the analysis gives the ad text it was asked for.
+  #adTitle = $state<{ text: string; title: string } | null>(null);
   #jobUrl = $state(storageRead(keys.jobUrl, ""));
   #editLetter = $state(storageRead(keys.editLetter, ""));
   #editCv = $state(storageRead(keys.editCv, ""));
@@ -91,6 +101,40 @@ class WorkspaceState {
     }, DELAYED_SAVE_MS);
   }
 
+  get jobText(): string {
+    return this.#jobText;
+  }
+  set jobText(text: string) {
+    this.#jobText = text;
+  }
+
+  // Asks for the title of the ad as it stands once it rests for a moment; the returned
+  // function cancels a lookup not yet sent. The workspace screen follows its ad this way.
+  followTitle(text: string): () => void {
+    if (text.trim() === "" || this.#adTitle?.text === text) return () => {};
+    const timer = setTimeout(() => void this.#lookUpTitle(text), TITLE_LOOKUP_MS);
+    return () => clearTimeout(timer);
+  }
+
+  // The analysis names the position without a CV; only the answer for the ad as it stands
+  // counts, and a failed lookup leaves the title to the next analysis.
+  async #lookUpTitle(text: string): Promise<void> {
+    try {
+      const report = readReport(await call<unknown>("analyze_text", { cv: "", job: text }));
+      if (this.#jobText === text) this.#adTitle = { text, title: report.job_title ?? "" };
+    } catch {
+      // The first line of the ad stands in until an analysis names the title.
+    }
+  }
+
+  // The job title of the ad as it stands: its own lookup's, else the last analysis's (which
+  // the position rule takes only while the ad still holds it).
+  jobTitle(): string {
+    if (this.#adTitle !== null && this.#adTitle.text === this.#jobText && this.#adTitle.title.trim() !== "")
+      return this.#adTitle.title;
+    return this.#report?.job_title ?? "";
+  }
+
   get jobUrl(): string {
     return this.#jobUrl;
   }
@@ -130,20 +174,42 @@ class WorkspaceState {
   set aiResult(value: unknown) {
     const result = normaliseGeneration(value);
     this.#store(result);
-    if (result && refillsEditors(result, this.#lastPair)) {
-      this.editLetter = result.anschreiben;
-      this.editCv = result.cv_optimiert;
-      this.deselected = [];
-      this.#lastPair = pairOf(result);
-    }
+    if (result && refillsEditors(result, this.#lastPair)) this.#fillEditors(result);
   }
 
-  // The editors whose text is not blank and not what they were last filled with.
-  editedEditors(): ("letter" | "cv")[] {
-    const edited: ("letter" | "cv")[] = [];
-    if (this.#editLetter.trim() !== "" && this.#editLetter !== (this.#lastPair?.letter ?? "")) edited.push("letter");
-    if (this.#editCv.trim() !== "" && this.#editCv !== (this.#lastPair?.cv ?? "")) edited.push("cv");
+  // A result the user chose to put in place of the editors' texts (a saved application
+  // loaded, texts taken over by hand): the editors take its texts even when they were last
+  // filled from the same pair, since the user's edits go on purpose.
+  replaceResult(value: unknown): void {
+    const result = normaliseGeneration(value);
+    this.#store(result);
+    if (result) this.#fillEditors(result);
+  }
+
+  #fillEditors(result: GenerationResult): void {
+    this.editLetter = result.anschreiben;
+    this.editCv = result.cv_optimiert;
+    this.deselected = [];
+    this.#lastPair = pairOf(result);
+  }
+
+  // The editors whose text is not blank, not what they were last filled with, and not what a
+  // saved application holds.
+  editedEditors(): EditedText[] {
+    const saved = applications.list;
+    const edited: EditedText[] = [];
+    const letter = this.#editLetter;
+    const cv = this.#editCv;
+    if (letter.trim() !== "" && letter !== (this.#lastPair?.letter ?? "") && !saved.some((record) => record.anschreiben === letter))
+      edited.push("letter");
+    if (cv.trim() !== "" && cv !== (this.#lastPair?.cv ?? "") && !saved.some((record) => record.cv_optimiert === cv)) edited.push("cv");
     return edited;
+  }
+
+  // What an action that replaces or hides the shown editors must ask about (askToReplace);
+  // edits in editors that no result shows are out of view already and not asked about again.
+  editsInView(): EditedText[] {
+    return this.#aiResult === null ? [] : this.editedEditors();
   }
 
   // A change of the current result that is no new result (a shortening taken over, a
