@@ -184,6 +184,8 @@ describe("application record", () => {
     // The company or a label line first: the analysis's title names the position.
     ["Transporte Wälti AG · Galmiz FR\nChauffeur Kat. C/CE (m/w/d) – 100 %", "Chauffeur Kat. C/CE", "Chauffeur Kat. C/CE"],
     ["Vertragsart: Festanstellung\n- Koch EFZ", "Koch EFZ", "Koch EFZ"],
+    // The title found inside the line that leads to it.
+    ["Muster AG\nZur Verstärkung suchen wir eine/n Elektroplaner/in (80 %)", "Elektroplaner/in", "Elektroplaner/in"],
     // A title-first ad keeps its first line as written.
     ["  Koch (m/w) 100%\nBeschreibung", "Koch", "  Koch (m/w) 100%"],
     ["# • Koch EFZ – 100 %", "Koch EFZ", "# • Koch EFZ – 100 %"],

@@ -111,13 +111,14 @@ function beginsWithTitle(line: string, title: string): boolean {
 
 // The line that names the position: the first non-blank line of the ad, unless the
 // analysis passed over it for its job title (a company line or a "Label: value" line
-// first), which shows as a first line that does not begin with that title. A title that
-// begins no line of the ad belongs to an ad analysed before and is not taken.
+// first), which shows as a first line that does not begin with that title. The title may
+// stand inside a line ("… suchen wir eine/n Elektroplaner/in (80 %)"); a title that stands
+// nowhere in the ad belongs to an ad analysed before and is not taken.
 export function positionLine(jobText: string, jobTitle = ""): string | null {
   const line = firstNonBlankLine(jobText);
   const title = jobTitle.trim();
   if (line === null || title === "" || beginsWithTitle(line, title)) return line;
-  return jobText.split("\n").some((candidate) => beginsWithTitle(candidate, title)) ? title : line;
+  return jobText.includes(title) ? title : line;
 }
 
 const MIN_TITLE_KEY = 8;
