@@ -94,7 +94,7 @@ TEST(ReadPdf, FailedLayerIsTheAnswerAndNothingElseRuns)
     bool ran = false;
     PdfReadingSteps const steps {
         .extract_text_layer = [](std::string_view) -> std::expected<docs::DocText, std::string> {
-            return std::unexpected(std::string("Datei nicht lesbar: No such file or directory (os error 2)"));
+            return std::unexpected(std::string("Datei nicht lesbar: Datei nicht gefunden (os error 2)"));
         },
         .count_pages = [&](std::string_view) -> std::expected<std::uint32_t, std::string> {
             ran = true;
@@ -105,8 +105,8 @@ TEST(ReadPdf, FailedLayerIsTheAnswerAndNothingElseRuns)
             return "";
         },
     };
-    EXPECT_EQ(read_pdf_with_recognition("fehlt.pdf", steps).error(),
-        "Datei nicht lesbar: No such file or directory (os error 2)");
+    EXPECT_EQ(
+        read_pdf_with_recognition("fehlt.pdf", steps).error(), "Datei nicht lesbar: Datei nicht gefunden (os error 2)");
     EXPECT_FALSE(ran);
 }
 

@@ -65,7 +65,7 @@ constexpr char not_an_image[] = "OCR: Die Datei ist kein lesbares Bild (0x88982F
 constexpr char not_a_pdf[] = "OCR: Die Datei ist kein lesbares PDF-Dokument (0x8007000D)";
 constexpr char locked_pdf[] = "OCR: Das PDF-Dokument ist kennwortgeschützt (0x8007052B)";
 constexpr char truncated_pdf[] = "OCR: Das PDF-Dokument ist unvollständig (die Datei ist abgeschnitten) (0x80070026)";
-constexpr char missing_file[] = "Datei nicht lesbar: No such file or directory (os error 2)";
+constexpr char missing_file[] = "Datei nicht lesbar: Datei nicht gefunden (os error 2)";
 
 // The whole-text and the page-by-page reading of a PDF refuse it alike.
 void expect_both_readers_refuse(std::string const& path, std::string const& message, char const* name)
@@ -118,7 +118,7 @@ TEST(OcrImageFile, Failures)
         { folder / "leer.png", not_an_image },
         { folder / "breit.png",
             "OCR: Das Bild ist zu gross für die Texterkennung (höchstens 10000 Pixel pro Seite) (0x80070057)" },
-        { folder / "ordner.png", "Datei nicht lesbar: Is a directory (os error 21)" },
+        { folder / "ordner.png", "Datei nicht lesbar: Pfad ist ein Ordner (os error 21)" },
         { folder / "riesig.png", "Datei nicht lesbar: Die Datei ist grösser als 200 MiB" },
     };
     for (auto const& test : cases) {

@@ -1,6 +1,7 @@
 #include "platform/gtk/startup.h"
 
 #include "app/runtime.h"
+#include "core/files.h"
 #include "platform/folders.h"
 #include "platform/gtk/app_context.h"
 #include "platform/gtk/dialogs.h"
@@ -105,7 +106,7 @@ int run(int argc, char** argv, EmbeddedFiles const& page)
     int error = pthread_create(&thread, &attributes, build_context, &job);
     pthread_attr_destroy(&attributes);
     if (error != 0) {
-        std::cerr << "unable to create thread with 8MiB stack: " << std::strerror(error) << "\n";
+        std::cerr << "unable to create thread with 8MiB stack: " << files::system_message(error) << "\n";
         return startup_failure_exit_code;
     }
     pthread_join(thread, nullptr);
@@ -146,7 +147,7 @@ int run(int argc, char** argv, EmbeddedFiles const& page)
         std::fflush(stderr);
         if (!program.empty())
             ::execv(program.c_str(), original.data());
-        std::cerr << "merovant: restart failed: " << std::strerror(errno) << "\n";
+        std::cerr << "merovant: restart failed: " << files::system_message(errno) << "\n";
         end_process(1);
     }
     end_process(ended->code);
