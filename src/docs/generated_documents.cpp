@@ -74,6 +74,8 @@ std::expected<DocEntry, std::string> add_pdf_document(AppHandle const& app, std:
         return std::unexpected(std::move(originals.error()));
     // A leading "_" marks the store's own files, which are never listed, so it is left out.
     auto name = without_reserved_prefix(file_name_from_title(filename), file_name_from_title);
+    if (name.empty())
+        name = untitled_file_name;
     if (holds_control_character(name))
         return std::unexpected(std::string(invalid_file_name));
     if (!has_pdf_extension(name))
@@ -101,6 +103,8 @@ std::expected<std::string, std::string> save_app_pdf(
         return std::unexpected(std::move(folder.error()));
     auto label_part = file_name_from_title(label);
     auto title_part = file_name_from_title(title);
+    if (title_part.empty())
+        title_part = untitled_file_name;
     auto name = label_part.empty() ? title_part + ".pdf" : label_part + " - " + title_part + ".pdf";
     if (holds_control_character(name))
         return std::unexpected(std::string(invalid_file_name));

@@ -230,6 +230,10 @@ TEST_F(DocumentsTest, RenameRules)
              Case { "a.pdf", "_Entwurf", {}, "Entwurf.pdf" },
              Case { "a.pdf", "__ _Entwurf", { "Entwurf.pdf" }, "Entwurf (2).pdf" },
              Case { "a.pdf", "Zeugnis\tMeier", {}, "Zeugnis Meier.pdf" },
+             // Blanks and full stops leave both ends, so no name ends in a dot or hides.
+             Case { "a.pdf", "Zeugnis .", {}, "Zeugnis.pdf" },
+             Case { "a.pdf", " . Zeugnis. .pdf", {}, "Zeugnis.pdf" },
+             Case { "a.pdf", "._Entwurf", {}, "Entwurf.pdf" },
          }) {
         fs::remove_all(originals());
         store(old_name, "x");
@@ -259,6 +263,8 @@ TEST_F(DocumentsTest, RenameFailures)
     EXPECT_EQ(rename_document(app(), "a.pdf", ".pdf").error(), "Bitte einen Namen angeben.");
     EXPECT_EQ(rename_document(app(), "x/..", "b").error(), "Ungültiger Dateiname");
     EXPECT_EQ(rename_document(app(), "a.pdf", "_").error(), "Bitte einen Namen angeben.");
+    for (auto dots : { ".", "...", " . . ", "..pdf", "_." })
+        EXPECT_EQ(rename_document(app(), "a.pdf", dots).error(), "Bitte einen Namen angeben.") << dots;
     // Without a kind map entry the renamed document is "unbekannt" and the cache is left alone.
     auto entry = rename_document(app(), "a.pdf", "b");
     ASSERT_TRUE(entry);
