@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <locale.h>
 #include <optional>
 #include <random>
@@ -243,15 +244,10 @@ void remove_stale_temporaries(std::filesystem::path const& folder, std::string c
         std::string_view name = entry.name;
         if (entry.type != std::filesystem::file_type::regular || !name.starts_with(prefix) || !name.ends_with(".tmp"))
             continue;
-        auto middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
-        auto dot = middle.find('.');
-        bool stale = false;
-        if (dot == std::string_view::npos) {
-            stale = is_number(middle);
-        } else if (is_number(middle.substr(0, dot)) && is_number(middle.substr(dot + 1))) {
-            auto const writer = static_cast<pid_t>(std::stoll(std::string(middle.substr(0, dot))));
-            stale = writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH;
-        }
+        auto const middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        auto const temporary = atomic_write_temporary(name);
+        bool const stale
+            = temporary && temporary->file == file_name ? writer_has_ended(temporary->writer) : is_number(middle);
         if (stale)
             ::unlink((folder / entry.name).c_str());
     }
@@ -335,6 +331,29 @@ std::expected<std::filesystem::path, int> write_named(
     return std::unexpected(EEXIST);
 }
 
+}
+
+std::optional<AtomicWriteTemporary> atomic_write_temporary(std::string_view name)
+{
+    if (!name.starts_with('.') || !name.ends_with(".tmp"))
+        return std::nullopt;
+    auto rest = name.substr(1, name.size() - 5);
+    auto const random_dot = rest.rfind('.');
+    if (random_dot == std::string_view::npos || !is_number(rest.substr(random_dot + 1)))
+        return std::nullopt;
+    rest = rest.substr(0, random_dot);
+    auto const process_dot = rest.rfind('.');
+    if (process_dot == std::string_view::npos || process_dot == 0 || !is_number(rest.substr(process_dot + 1)))
+        return std::nullopt;
+    auto const process = std::stoll(std::string(rest.substr(process_dot + 1)));
+    if (process <= 0 || process > std::numeric_limits<pid_t>::max())
+        return std::nullopt;
+    return AtomicWriteTemporary { rest.substr(0, process_dot), static_cast<int>(process) };
+}
+
+bool writer_has_ended(int process)
+{
+    return process > 0 && process != ::getpid() && ::kill(process, 0) != 0 && errno == ESRCH;
 }
 
 std::expected<void, std::string> write_atomically(

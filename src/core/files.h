@@ -2,6 +2,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,18 @@ inline constexpr char invalid_path[] = "Ungültiger Pfad";
 // target. The error is the system's text.
 [[nodiscard]] std::expected<void, std::string> write_atomically(std::filesystem::path const& path,
     std::string_view content, std::filesystem::perms mode = std::filesystem::perms(0644));
+
+// A named temporary file of `write_atomically`, ".<file>.<process>.<random>.tmp": the file
+// it was to become and the process that wrote it.
+struct AtomicWriteTemporary {
+    std::string_view file;
+    int writer = 0;
+};
+[[nodiscard]] std::optional<AtomicWriteTemporary> atomic_write_temporary(std::string_view name);
+// True when the process that named a temporary file has ended, so the file is left over:
+// no process of that number runs, and it is not this one. A process that another user runs
+// counts as running.
+[[nodiscard]] bool writer_has_ended(int process);
 
 // Read-only marking with POSIX mode bits: clearing every write bit, or granting the owner's.
 // A symlink is never followed: marking one fails, and it never counts as read-only.

@@ -6,12 +6,11 @@
 #include "docs/document_maps.h"
 #include "docs/file_names.h"
 #include "docs/store.h"
+#include "docs/temporary_files.h"
 
 #include <array>
-#include <atomic>
 #include <optional>
 #include <system_error>
-#include <unistd.h>
 
 namespace merovant::docs {
 
@@ -44,10 +43,7 @@ std::optional<std::string_view> recorded_kind(std::string_view cleaned_kind)
 std::expected<void, std::string> export_pdf_in_place(
     fs::path const& target, std::string_view title, std::string_view text)
 {
-    static std::atomic<unsigned> counter { 0 };
-    // The "_" keeps a file left behind by a crash out of every listing.
-    auto temporary = target.parent_path()
-        / ("_export-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".pdf");
+    auto temporary = target.parent_path() / unique_export_name();
     std::error_code error;
     auto exported = convert::export_text_pdf(temporary, title, text);
     if (!exported) {

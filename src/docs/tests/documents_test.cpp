@@ -4,6 +4,7 @@
 #include "docs/document_reading.h"
 #include "docs/document_texts.h"
 #include "docs/generated_documents.h"
+#include "docs/temporary_files.h"
 #include "docs/tests/store_fixture.h"
 #include "docs/tests/text_pdf.h"
 
@@ -166,11 +167,17 @@ TEST_F(DocumentsTest, AddOverAStoredDocumentKeepsItWhenTheCopyBreaksOff)
         EXPECT_EQ(to_json(listed[0]).dump(), R"({"name":"CV.txt","size":54,"kind":"lebenslauf"})") << what;
         EXPECT_EQ(document_text(app(), "CV.txt").value(), cv_text) << what;
     }
-    // Only the killed copy leaves its piece behind, under a name that no listing shows.
-    std::vector<std::string> left;
-    for (auto const& entry : fs::directory_iterator(originals()))
-        left.push_back(entry.path().filename().string());
-    EXPECT_EQ(left.size(), 2u);
+    // Only the killed copy leaves its piece behind, under a name that no listing shows, and
+    // the next start removes it.
+    auto left = [&] {
+        std::vector<std::string> names;
+        for (auto const& entry : fs::directory_iterator(originals()))
+            names.push_back(entry.path().filename().string());
+        return names;
+    };
+    EXPECT_EQ(left().size(), 2u);
+    EXPECT_EQ(remove_leftover_temporaries(app()), 1u);
+    EXPECT_EQ(left(), std::vector<std::string> { "CV.txt" });
 }
 
 TEST_F(DocumentsTest, ListClassifiesUnknownFilesSortsAndMarksThemReadOnly)

@@ -2,6 +2,8 @@
 
 #include "app/runtime.h"
 #include "core/files.h"
+#include "docs/temporary_files.h"
+#include "platform/app_handle.h"
 #include "platform/folders.h"
 #include "platform/gtk/app_context.h"
 #include "platform/gtk/dialogs.h"
@@ -122,6 +124,9 @@ int run(int argc, char** argv, EmbeddedFiles const& page)
         if (!claim)
             end_process(answer_later_start(*folder, job.context->product_name, hooks, argc, argv));
     }
+    // A copy, an export or a save that a kill cut off left its file under a temporary name;
+    // nothing of this program is under way yet, so what such names hold is left over.
+    (void)docs::remove_leftover_temporaries(AppHandle::from_platform());
 
     // GTK takes its own options out of the argument list; the restart needs the original.
     std::vector<char*> original(argv, argv + argc);
