@@ -268,6 +268,7 @@ TEST(PdfJobs, PagesWhoseImagesDeclareTooManyPixels)
     TemporaryFolder folder;
     using merovant::testing::pdf_gray_image_object;
     using merovant::testing::pdf_with_image_pages;
+    using merovant::testing::pdf_with_object_glued_to_the_one_before;
     using merovant::testing::pdf_with_pages;
     auto const refusal = [](int page) {
         return "OCR: Die PDF-Seite " + std::to_string(page)
@@ -295,6 +296,18 @@ TEST(PdfJobs, PagesWhoseImagesDeclareTooManyPixels)
             refusal(1) },
         { "10,000 × 5,001 pixels", pdf_with_image_pages(pdf_gray_image_object(10'000, 5'001), 1), 1, refusal(1) },
         { "a small image drawn too often on page 2", drawn_too_often, 2, refusal(2) },
+        // One changed endobj: qpdf loses the image, poppler repairs the file and would draw it
+        // for minutes; the page is refused as fast as the intact one.
+        { "a 100,000 × 100,000 image", pdf_with_image_pages(pdf_gray_image_object(100'000, 100'000), 1), 1,
+            refusal(1) },
+        { "that image lost to one changed endobj",
+            pdf_with_object_glued_to_the_one_before(
+                pdf_with_image_pages(pdf_gray_image_object(100'000, 100'000), 1), 6),
+            1, refusal(1) },
+        { "60 pages drawing that lost image",
+            pdf_with_object_glued_to_the_one_before(
+                pdf_with_image_pages(pdf_gray_image_object(100'000, 100'000), 60), 124),
+            60, refusal(1) },
     };
     for (auto const& test : cases) {
         auto const path = (folder / "bilder.pdf").string();
