@@ -193,12 +193,7 @@ TEST(Files, AtomicWriteReplacesASymlinkItself)
 
 TEST(Files, AtomicWriteRemovesWhatKilledWritesLeftBehind)
 {
-    // A process that has ended, so its number names no writer.
-    pid_t const ended = ::fork();
-    if (ended == 0)
-        ::_exit(0);
-    ASSERT_GT(ended, 0);
-    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    auto const ended = merovant::testing::ended_process_id();
 
     TemporaryFolder folder;
     auto const self = std::to_string(::getpid());

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,17 +17,6 @@ using merovant::testing::write_file;
 namespace {
 
 using TemporaryFilesTest = docs::testing::AccountTest;
-
-// A process that has ended, so its number names no writer.
-pid_t ended_process()
-{
-    pid_t const ended = ::fork();
-    if (ended == 0)
-        ::_exit(0);
-    EXPECT_GT(ended, 0);
-    EXPECT_EQ(::waitpid(ended, nullptr, 0), ended);
-    return ended;
-}
 
 TEST(TemporaryFiles, NamesTellTheirWriter)
 {
@@ -70,7 +58,7 @@ TEST(TemporaryFiles, NamesTellTheirWriter)
 // runs, nor a folder or a link of such a name.
 TEST_F(TemporaryFilesTest, LeftoversOfEndedWritersAreRemoved)
 {
-    auto const gone = std::to_string(ended_process());
+    auto const gone = std::to_string(merovant::testing::ended_process_id());
     auto const self = std::to_string(::getpid());
     auto const other_account = account().parent_path() / "anna";
     auto const outside = scratch() / "aussen.pdf";
