@@ -232,6 +232,9 @@ bool is_regular_file_entry(fs::path const& path)
 
 std::expected<fs::path, std::error_code> copy_beside(fs::path const& source, fs::path const& folder)
 {
+    // The copy itself calls a folder an invalid argument.
+    if (std::error_code ignored; fs::is_directory(source, ignored))
+        return std::unexpected(std::make_error_code(std::errc::is_a_directory));
     auto temporary = folder / unique_copy_name();
     std::error_code error;
     if (fs::copy_file(source, temporary, fs::copy_options::none, error)) {

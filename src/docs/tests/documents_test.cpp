@@ -100,10 +100,18 @@ TEST_F(DocumentsTest, AddCopiesClassifiesRecordsAndReplacesAReadOnlyCopy)
 
 TEST_F(DocumentsTest, AddOfAMissingSourceWritesNothing)
 {
-    auto result = add_document(app(), (scratch() / "fehlt.pdf").native());
-    ASSERT_FALSE(result);
-    EXPECT_THAT(result.error(), StartsWith("Kopieren fehlgeschlagen: "));
+    fs::create_directories(scratch() / "Ordner.pdf");
+    // The cause is the usual one in German: a folder was "Invalid argument" to the copy.
+    for (auto const& [source, message] : {
+             std::pair { scratch() / "fehlt.pdf", "Kopieren fehlgeschlagen: Datei nicht gefunden (os error 2)" },
+             std::pair { scratch() / "Ordner.pdf", "Kopieren fehlgeschlagen: Pfad ist ein Ordner (os error 21)" },
+         }) {
+        auto result = add_document(app(), source.native());
+        ASSERT_FALSE(result) << source;
+        EXPECT_EQ(result.error(), message);
+    }
     EXPECT_TRUE(load_kinds_map(app()).empty());
+    EXPECT_TRUE(fs::is_empty(originals()));
     EXPECT_EQ(add_document(app(), "").error(), "Ungültiger Dateiname");
 }
 
