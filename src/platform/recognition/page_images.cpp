@@ -81,6 +81,8 @@ struct ReaderRepairs {
 
     bool repaired(QPDFObjectHandle const& object) const
     {
+        if (objects.empty())
+            return false;
         auto const number = object.getObjGen();
         return objects.contains("object " + std::to_string(number.getObj()) + " " + std::to_string(number.getGen()));
     }
