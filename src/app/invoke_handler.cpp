@@ -1,6 +1,7 @@
 #include "app/invoke_handler.h"
 
 #include "app/catalogue.h"
+#include "core/files.h"
 
 #include <cstdio>
 #include <memory>
@@ -74,8 +75,8 @@ void run_asynchronous(
                 try {
                     answer = body(*owned);
                 } catch (std::exception const& error) {
-                    answer = std::unexpected(
-                        std::string(background_failure) + panic_description(task_number, std::string(error.what())));
+                    answer = std::unexpected(std::string(background_failure)
+                        + panic_description(task_number, files::with_german_causes(error.what())));
                 } catch (...) {
                     answer = std::unexpected(std::string(background_failure) + panic_description(task_number, {}));
                 }
@@ -89,7 +90,8 @@ void run_asynchronous(
     try {
         runtime.blocking_pool().submit(std::move(job));
     } catch (std::exception const& error) {
-        reply.send(std::unexpected(std::string(background_failure) + panic_description(task_number, error.what())));
+        reply.send(std::unexpected(
+            std::string(background_failure) + panic_description(task_number, files::with_german_causes(error.what()))));
     }
 }
 
@@ -115,7 +117,7 @@ Answer run_guarded(std::function<Answer()> const& body)
     try {
         return body();
     } catch (std::exception const& error) {
-        return std::unexpected("Interner Fehler: " + std::string(error.what()));
+        return std::unexpected("Interner Fehler: " + files::with_german_causes(error.what()));
     } catch (...) {
         return std::unexpected(std::string("Interner Fehler: unbekannte Ausnahme"));
     }
@@ -143,12 +145,12 @@ void invoke_command(Runtime& runtime, Command const& command_row, CallPayload pa
                 try {
                     run_asynchronous(runtime, *command, payload, std::move(app), reply);
                 } catch (std::exception const& error) {
-                    reply.send(std::unexpected("Interner Fehler: " + std::string(error.what())));
+                    reply.send(std::unexpected("Interner Fehler: " + files::with_german_causes(error.what())));
                 }
             });
         }
     } catch (std::exception const& error) {
-        reply.send(std::unexpected("Interner Fehler: " + std::string(error.what())));
+        reply.send(std::unexpected("Interner Fehler: " + files::with_german_causes(error.what())));
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/files.h"
+
 #include <cstdint>
 #include <exception>
 #include <expected>
@@ -35,7 +37,7 @@ auto run_on_worker_thread(std::string_view path, Job&& job, Extra... extra)
         });
         worker.join();
     } catch (std::system_error const& error) {
-        return std::unexpected("Hintergrund-Thread nicht startbar: " + std::string(error.what()));
+        return std::unexpected("Hintergrund-Thread nicht startbar: " + files::system_message(error.code()));
     }
     if (crashed || !result)
         return std::unexpected(std::string(worker_thread_crashed));

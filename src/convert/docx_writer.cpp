@@ -1,5 +1,6 @@
 #include "convert/docx_writer.h"
 
+#include "core/files.h"
 #include "core/unicode.h"
 
 #include <zip.h>
@@ -77,7 +78,7 @@ bool allowed_in_xml(char32_t code_point)
 std::string zip_error_text(zip_error_t* error)
 {
     char const* text = zip_error_strerror(error);
-    return text ? std::string(text) : std::string("unbekannter Fehler");
+    return text ? files::with_german_causes(text) : std::string("unbekannter Fehler");
 }
 
 struct SourceFree {

@@ -13,6 +13,23 @@ namespace {
 
 ReplaceError failure(ReplaceStep step, int error_number) { return { step, files::system_message(error_number) }; }
 
+// mkstemp fills in these six characters with letters and digits.
+constexpr std::string_view temporary_marker = "XXXXXX";
+
+bool is_letter_or_digit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+}
+
+std::optional<std::string_view> replace_file_temporary_target(std::string_view name)
+{
+    auto const marker = temporary_marker.size();
+    if (name.size() < marker + 3 || !name.starts_with('.') || name[name.size() - marker - 1] != '.')
+        return std::nullopt;
+    for (char c : name.substr(name.size() - marker)) {
+        if (!is_letter_or_digit(c))
+            return std::nullopt;
+    }
+    return name.substr(1, name.size() - marker - 2);
 }
 
 std::expected<void, ReplaceError> replace_file(std::filesystem::path const& requested, std::string_view content)
@@ -41,7 +58,8 @@ std::expected<void, ReplaceError> replace_file(std::filesystem::path const& requ
     if (target.filename().empty())
         return std::unexpected(failure(ReplaceStep::Create, EISDIR));
     fs::path const folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string temporary
+        = (folder / ("." + target.filename().string() + "." + std::string(temporary_marker))).string();
     int const descriptor = ::mkstemp(temporary.data());
     if (descriptor < 0)
         return std::unexpected(failure(ReplaceStep::Create, errno));

@@ -2,6 +2,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,9 @@ struct ReplaceError {
 // and so is one that exists but is not a regular file (also behind a symlink).
 [[nodiscard]] std::expected<void, ReplaceError> replace_file(
     std::filesystem::path const& path, std::string_view content);
+
+// The name of the file that a temporary file of `replace_file` was to become: its temporary
+// is named "." + that name + "." + six letters or digits. Nothing for any other name.
+[[nodiscard]] std::optional<std::string_view> replace_file_temporary_target(std::string_view name);
 
 }

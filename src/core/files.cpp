@@ -5,20 +5,102 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
+#include <locale.h>
 #include <optional>
 #include <random>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 namespace merovant::files {
 
+namespace {
+
+struct GermanCause {
+    int error_number;
+    char const* text;
+};
+
+// The usual causes of a failed file operation, as a German system would name them; the
+// system's own text is in the language the process happens to run in, mostly English.
+constexpr GermanCause german_causes[] {
+    { EPERM, "Vorgang nicht erlaubt" },
+    { ENOENT, "Datei nicht gefunden" },
+    { EIO, "Ein-/Ausgabefehler" },
+    { ENXIO, "Gerät oder Adresse nicht vorhanden" },
+    { EAGAIN, "Vorübergehend nicht verfügbar" },
+    { ENOMEM, "Nicht genug Arbeitsspeicher" },
+    { EACCES, "Keine Berechtigung" },
+    { EBUSY, "Datei oder Gerät ist belegt" },
+    { EEXIST, "Datei existiert bereits" },
+    { EXDEV, "Verschieben auf einen anderen Datenträger nicht möglich" },
+    { ENODEV, "Gerät nicht vorhanden" },
+    { ENOTDIR, "Ein Teil des Pfads ist kein Ordner" },
+    { EISDIR, "Pfad ist ein Ordner" },
+    { EINVAL, "Ungültiges Argument" },
+    { ENFILE, "Zu viele offene Dateien im System" },
+    { EMFILE, "Zu viele offene Dateien" },
+    { ETXTBSY, "Programmdatei wird gerade ausgeführt" },
+    { EFBIG, "Datei zu gross" },
+    { ENOSPC, "Kein Speicherplatz mehr frei" },
+    { EROFS, "Datenträger schreibgeschützt" },
+    { EMLINK, "Zu viele Verknüpfungen" },
+    { ENAMETOOLONG, "Dateiname zu lang" },
+    { ENOTEMPTY, "Ordner nicht leer" },
+    { ELOOP, "Zu viele Ebenen symbolischer Verknüpfungen" },
+    { EOVERFLOW, "Datei zu gross für diesen Zugriff" },
+    { EILSEQ, "Ungültige Zeichenfolge im Namen" },
+    { EOPNOTSUPP, "Vorgang nicht unterstützt" },
+    { ETIMEDOUT, "Zeitüberschreitung" },
+    { ESTALE, "Verbindung zur Netzwerkdatei verloren" },
+    { EDQUOT, "Speicherkontingent überschritten" },
+    { ECANCELED, "Vorgang abgebrochen" },
+};
+
+char const* german_cause(int error_number)
+{
+    for (auto const& cause : german_causes) {
+        if (cause.error_number == error_number)
+            return cause.text;
+    }
+    return nullptr;
+}
+
+std::string code_suffix(int error_number) { return " (os error " + std::to_string(error_number) + ")"; }
+
+// The C library's own English text, whatever language the process runs in: the form in
+// which libraries put a cause into their messages when the process runs without a locale.
+std::string english_cause(int error_number)
+{
+    static locale_t const plain = ::newlocale(LC_ALL_MASK, "C", locale_t {});
+    if (plain == locale_t {})
+        return {};
+    return ::strerror_l(error_number, plain);
+}
+
+// A cause stands alone where a library puts it: at the start, after ": ", "(" or a line
+// break, and up to the end, a line break, a bracket or a punctuation mark. "Invalid argument"
+// inside a longer English sentence is left as it is.
+bool stands_alone(std::string_view before, std::string_view after)
+{
+    bool const opens = before.empty() || before.ends_with(": ") || before.ends_with('(') || before.ends_with('\n');
+    bool const closes = after.empty() || after.starts_with(" (") || after.starts_with(" [")
+        || std::string_view("\n.,;)]\"'").find(after.front()) != std::string_view::npos;
+    return opens && closes;
+}
+
+}
+
 std::string system_message(int error_number)
 {
+    if (auto const german = german_cause(error_number))
+        return german + code_suffix(error_number);
     char buffer[256];
     // The GNU strerror_r returns the text, which may or may not live in the buffer.
     char const* text = strerror_r(error_number, buffer, sizeof buffer);
-    return std::string(text) + " (os error " + std::to_string(error_number) + ")";
+    return std::string(text) + code_suffix(error_number);
 }
 
 std::string system_message(std::error_code const& error)
@@ -26,6 +108,42 @@ std::string system_message(std::error_code const& error)
     if (error.category() == std::system_category() || error.category() == std::generic_category())
         return system_message(error.value());
     return error.message();
+}
+
+std::string with_german_causes(std::string_view text)
+{
+    struct Known {
+        std::string english;
+        GermanCause cause;
+    };
+    static std::vector<Known> const known = [] {
+        std::vector<Known> causes;
+        for (auto const& cause : german_causes) {
+            if (auto english = english_cause(cause.error_number); !english.empty())
+                causes.push_back({ std::move(english), cause });
+        }
+        // "Too many open files in system" is found before "Too many open files".
+        std::ranges::stable_sort(
+            causes, std::ranges::greater {}, [](Known const& entry) { return entry.english.size(); });
+        return causes;
+    }();
+    std::string result(text);
+    for (auto const& [english, cause] : known) {
+        for (auto found = result.find(english); found != std::string::npos; found = result.find(english, found)) {
+            std::string_view const before = std::string_view(result).substr(0, found);
+            std::string_view const after = std::string_view(result).substr(found + english.size());
+            if (!stands_alone(before, after)) {
+                found += english.size();
+                continue;
+            }
+            std::string replacement = cause.text;
+            if (!after.starts_with(" (os error "))
+                replacement += code_suffix(cause.error_number);
+            result.replace(found, english.size(), replacement);
+            found += replacement.size();
+        }
+    }
+    return result;
 }
 
 namespace {
@@ -50,9 +168,10 @@ private:
     int m_descriptor;
 };
 
-std::expected<std::string, std::string> read_descriptor(int descriptor, std::uintmax_t limit, std::string_view too_large)
+std::expected<std::string, std::string> read_descriptor(
+    int descriptor, std::uintmax_t limit, std::string_view too_large)
 {
-    struct stat status {};
+    struct stat status { };
     if (::fstat(descriptor, &status) != 0)
         return std::unexpected(system_message(errno));
     if (S_ISDIR(status.st_mode))
@@ -125,15 +244,10 @@ void remove_stale_temporaries(std::filesystem::path const& folder, std::string c
         std::string_view name = entry.name;
         if (entry.type != std::filesystem::file_type::regular || !name.starts_with(prefix) || !name.ends_with(".tmp"))
             continue;
-        auto middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
-        auto dot = middle.find('.');
-        bool stale = false;
-        if (dot == std::string_view::npos) {
-            stale = is_number(middle);
-        } else if (is_number(middle.substr(0, dot)) && is_number(middle.substr(dot + 1))) {
-            auto const writer = static_cast<pid_t>(std::stoll(std::string(middle.substr(0, dot))));
-            stale = writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH;
-        }
+        auto const middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        auto const temporary = atomic_write_temporary(name);
+        bool const stale
+            = temporary && temporary->file == file_name ? writer_has_ended(temporary->writer) : is_number(middle);
         if (stale)
             ::unlink((folder / entry.name).c_str());
     }
@@ -219,6 +333,29 @@ std::expected<std::filesystem::path, int> write_named(
 
 }
 
+std::optional<AtomicWriteTemporary> atomic_write_temporary(std::string_view name)
+{
+    if (!name.starts_with('.') || !name.ends_with(".tmp"))
+        return std::nullopt;
+    auto rest = name.substr(1, name.size() - 5);
+    auto const random_dot = rest.rfind('.');
+    if (random_dot == std::string_view::npos || !is_number(rest.substr(random_dot + 1)))
+        return std::nullopt;
+    rest = rest.substr(0, random_dot);
+    auto const process_dot = rest.rfind('.');
+    if (process_dot == std::string_view::npos || process_dot == 0 || !is_number(rest.substr(process_dot + 1)))
+        return std::nullopt;
+    auto const process = std::stoll(std::string(rest.substr(process_dot + 1)));
+    if (process <= 0 || process > std::numeric_limits<pid_t>::max())
+        return std::nullopt;
+    return AtomicWriteTemporary { rest.substr(0, process_dot), static_cast<int>(process) };
+}
+
+bool writer_has_ended(int process)
+{
+    return process > 0 && process != ::getpid() && ::kill(process, 0) != 0 && errno == ESRCH;
+}
+
 std::expected<void, std::string> write_atomically(
     std::filesystem::path const& path, std::string_view content, std::filesystem::perms mode)
 {
@@ -228,7 +365,7 @@ std::expected<void, std::string> write_atomically(
     auto const file_name = path.filename().string();
     // A replaced file keeps its permissions; `mode` is for a file that is new. A symlink in
     // the way is replaced itself, and its target is neither looked at nor written.
-    struct stat existing {};
+    struct stat existing { };
     if (::lstat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
         mode = std::filesystem::perms(existing.st_mode & 07777);
     auto const mode_bits = static_cast<mode_t>(mode);
@@ -260,7 +397,7 @@ namespace {
 // the file it points to.
 std::expected<mode_t, int> own_mode(std::filesystem::path const& path)
 {
-    struct stat status {};
+    struct stat status { };
     if (::lstat(path.c_str(), &status) != 0)
         return std::unexpected(errno);
     if (S_ISLNK(status.st_mode))

@@ -2,6 +2,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +30,20 @@ inline constexpr char invalid_path[] = "Ungültiger Pfad";
 // by the next write of the same file. A replaced file keeps its permissions; `mode` is the
 // permission of a newly made file. A symlink at `path` is replaced itself, never its
 // target. The error is the system's text.
-[[nodiscard]] std::expected<void, std::string> write_atomically(
-    std::filesystem::path const& path, std::string_view content, std::filesystem::perms mode = std::filesystem::perms(0644));
+[[nodiscard]] std::expected<void, std::string> write_atomically(std::filesystem::path const& path,
+    std::string_view content, std::filesystem::perms mode = std::filesystem::perms(0644));
+
+// A named temporary file of `write_atomically`, ".<file>.<process>.<random>.tmp": the file
+// it was to become and the process that wrote it.
+struct AtomicWriteTemporary {
+    std::string_view file;
+    int writer = 0;
+};
+[[nodiscard]] std::optional<AtomicWriteTemporary> atomic_write_temporary(std::string_view name);
+// True when the process that named a temporary file has ended, so the file is left over:
+// no process of that number runs, and it is not this one. A process that another user runs
+// counts as running.
+[[nodiscard]] bool writer_has_ended(int process);
 
 // Read-only marking with POSIX mode bits: clearing every write bit, or granting the owner's.
 // A symlink is never followed: marking one fails, and it never counts as read-only.
@@ -47,8 +60,15 @@ struct DirectoryEntry {
 // symlinks. The error is the system's text.
 [[nodiscard]] std::expected<std::vector<DirectoryEntry>, std::string> list_directory(std::filesystem::path const&);
 
-// The system's text for an errno value or an error code, in English as the system gives it.
+// The text of a failed system call for an errno value or an error code, as the failure
+// messages end: the usual causes in German ("Kein Speicherplatz mehr frei", "Keine
+// Berechtigung", …), any other in the system's own words, then " (os error <number>)".
+// Every failure that names the system's cause takes it from here.
 [[nodiscard]] std::string system_message(int error_number);
 [[nodiscard]] std::string system_message(std::error_code const&);
+// A library's message with every usual cause that it spells in the system's English words
+// (as `strerror` gives them without a locale) put in German as `system_message` does, the
+// code added where the message has none. Other words of the message stay.
+[[nodiscard]] std::string with_german_causes(std::string_view text);
 
 }

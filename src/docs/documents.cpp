@@ -167,8 +167,11 @@ std::expected<DocEntry, std::string> rename_document(
     std::string_view wanted = unicode::trim(new_name);
     if (ends_with_pdf_ignoring_ascii_case(wanted))
         wanted.remove_suffix(4);
-    // A leading "_" marks the store's own files, which are never listed, so it is left out.
-    auto base = without_reserved_prefix(tidy_file_name(wanted), tidy_file_name);
+    // A leading "_" marks the store's own files, which are never listed, so it is left out;
+    // a name of dots alone would be hidden, and one ending in a dot cannot be opened on Windows.
+    auto const tidy_base
+        = [](std::string_view name) { return std::string(without_blanks_and_dots_at_ends(tidy_file_name(name))); };
+    auto base = without_reserved_prefix(tidy_base(wanted), tidy_base);
     if (base.empty())
         return std::unexpected(std::string(please_give_a_name));
     if (holds_control_character(base))

@@ -5,15 +5,22 @@
 
 namespace merovant::docs {
 
+std::string_view without_blanks_and_dots_at_ends(std::string_view text)
+{
+    for (auto length = text.size() + 1; text.size() < length;) {
+        length = text.size();
+        text = unicode::trim(text);
+        while (text.starts_with('.'))
+            text.remove_prefix(1);
+        while (text.ends_with('.'))
+            text.remove_suffix(1);
+    }
+    return text;
+}
+
 std::string file_name_from_title(std::string_view title)
 {
-    auto sanitized = sanitize_file_name_multiline(title);
-    auto trimmed = unicode::trim(sanitized);
-    while (trimmed.starts_with('.'))
-        trimmed.remove_prefix(1);
-    while (trimmed.ends_with('.'))
-        trimmed.remove_suffix(1);
-    return std::string(trimmed);
+    return std::string(without_blanks_and_dots_at_ends(sanitize_file_name_multiline(title)));
 }
 
 bool contains_nul(std::string_view text) { return text.find('\0') != std::string_view::npos; }

@@ -5,9 +5,18 @@
 
 namespace merovant::docs {
 
+// The name a generated file takes when its title leaves nothing to name it by.
+inline constexpr char untitled_file_name[] = "Dokument";
+
+// The text without white space and full stops at either end, both taken off together until
+// neither is left: a name ending in a dot or a blank cannot be opened on Windows, and one
+// beginning with a dot is hidden. Inner white space and dots stay.
+[[nodiscard]] std::string_view without_blanks_and_dots_at_ends(std::string_view text);
+
 // The file-name part of a title: the characters Windows forbids in file names, and TAB,
-// LF and CR, become "-"; white space and full stops are removed at both ends (a name
-// ending in a dot or a blank cannot be opened on Windows). Inner white space stays.
+// LF and CR, become "-", then `without_blanks_and_dots_at_ends`. Inner white space stays.
+// Empty when the title holds nothing else; the caller then names the file
+// `untitled_file_name`.
 [[nodiscard]] std::string file_name_from_title(std::string_view title);
 
 // True when a text holds a NUL character, which no file name may hold: the system would

@@ -6,12 +6,11 @@
 #include "docs/document_maps.h"
 #include "docs/file_names.h"
 #include "docs/store.h"
+#include "docs/temporary_files.h"
 
 #include <array>
-#include <atomic>
 #include <optional>
 #include <system_error>
-#include <unistd.h>
 
 namespace merovant::docs {
 
@@ -44,10 +43,7 @@ std::optional<std::string_view> recorded_kind(std::string_view cleaned_kind)
 std::expected<void, std::string> export_pdf_in_place(
     fs::path const& target, std::string_view title, std::string_view text)
 {
-    static std::atomic<unsigned> counter { 0 };
-    // The "_" keeps a file left behind by a crash out of every listing.
-    auto temporary = target.parent_path()
-        / ("_export-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".pdf");
+    auto temporary = target.parent_path() / unique_export_name();
     std::error_code error;
     auto exported = convert::export_text_pdf(temporary, title, text);
     if (!exported) {
@@ -74,6 +70,8 @@ std::expected<DocEntry, std::string> add_pdf_document(AppHandle const& app, std:
         return std::unexpected(std::move(originals.error()));
     // A leading "_" marks the store's own files, which are never listed, so it is left out.
     auto name = without_reserved_prefix(file_name_from_title(filename), file_name_from_title);
+    if (name.empty())
+        name = untitled_file_name;
     if (holds_control_character(name))
         return std::unexpected(std::string(invalid_file_name));
     if (!has_pdf_extension(name))
@@ -101,6 +99,8 @@ std::expected<std::string, std::string> save_app_pdf(
         return std::unexpected(std::move(folder.error()));
     auto label_part = file_name_from_title(label);
     auto title_part = file_name_from_title(title);
+    if (title_part.empty())
+        title_part = untitled_file_name;
     auto name = label_part.empty() ? title_part + ".pdf" : label_part + " - " + title_part + ".pdf";
     if (holds_control_character(name))
         return std::unexpected(std::string(invalid_file_name));

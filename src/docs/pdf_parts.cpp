@@ -1,10 +1,13 @@
 #include "docs/pdf_parts.h"
 
+#include "core/files.h"
+
 // qpdf's own smart pointers are the standard ones from here on.
 #define POINTERHOLDER_TRANSITION 4
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFSystemError.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
@@ -22,6 +25,10 @@ std::expected<std::string, std::string> pdf_with_pages(
     document.setSuppressWarnings(true);
     try {
         document.processFile(source.c_str());
+    } catch (QPDFSystemError const& error) {
+        // qpdf names the failed call and the path before the system's cause; the cause is all
+        // the user needs, in the words every other failure uses.
+        return std::unexpected(pdf_load_failed + files::system_message(error.getErrno()));
     } catch (std::exception const& error) {
         return std::unexpected(pdf_load_failed + std::string(error.what()));
     }

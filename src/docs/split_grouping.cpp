@@ -106,7 +106,7 @@ std::string part_file_name(std::string_view source_name, std::size_t part_number
 {
     std::string stem = std::filesystem::path(std::string(source_name)).stem().native();
     if (stem.empty() || !unicode::is_valid_utf8(stem))
-        stem = "Dokument";
+        stem = untitled_file_name;
     // A source named by hand with a leading "_" must not give parts that are never listed.
     return without_reserved_prefix(
         tidy_file_name(stem + " \u2014 Teil " + std::to_string(part_number) + " - " + std::string(label) + ".pdf"),

@@ -3,9 +3,9 @@
 #include "core/files.h"
 #include "core/unicode.h"
 #include "docs/file_names.h"
+#include "docs/temporary_files.h"
 #include "docs/users_file.h"
 
-#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -184,8 +184,9 @@ std::optional<std::string> document_name_of(files::DirectoryEntry const& entry)
     if (entry.type != fs::file_type::regular)
         return std::nullopt;
     auto name = unicode::repair_utf8(entry.name);
-    // A name with a control character could not be named in any command.
-    if (name.starts_with('_') || holds_control_character(name))
+    // A name with a control character could not be named in any command; a file under one
+    // of the store's temporary names is still being written, or was left by a killed write.
+    if (name.starts_with('_') || holds_control_character(name) || temporary_file_writer(name))
         return std::nullopt;
     return name;
 }
@@ -229,15 +230,12 @@ bool is_regular_file_entry(fs::path const& path)
     return fs::is_regular_file(fs::symlink_status(path, error));
 }
 
-std::string unique_temporary_name()
-{
-    static std::atomic<unsigned> counter { 0 };
-    return "_copy-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
-}
-
 std::expected<fs::path, std::error_code> copy_beside(fs::path const& source, fs::path const& folder)
 {
-    auto temporary = folder / unique_temporary_name();
+    // The copy itself calls a folder an invalid argument.
+    if (std::error_code ignored; fs::is_directory(source, ignored))
+        return std::unexpected(std::make_error_code(std::errc::is_a_directory));
+    auto temporary = folder / unique_copy_name();
     std::error_code error;
     if (fs::copy_file(source, temporary, fs::copy_options::none, error)) {
         int descriptor = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);

@@ -90,7 +90,8 @@ inline constexpr char file_not_found[] = "Datei nicht gefunden.";
 
 // The name of a folder entry that can hold a document: a regular file (links are not
 // followed) whose name, repaired to UTF-8, does not start with "_", which marks the
-// store's own files, and holds no control character. Nothing for any other entry.
+// store's own files, holds no control character and is none of the store's temporary names
+// (temporary_files.h). Nothing for any other entry.
 [[nodiscard]] std::optional<std::string> document_name_of(files::DirectoryEntry const&);
 
 struct StoredDocumentPath {
@@ -113,10 +114,6 @@ struct StoredDocumentPath {
 // True when the path names an existing entry (a symlink counts as itself, not its target).
 [[nodiscard]] bool entry_exists(std::filesystem::path const&);
 [[nodiscard]] bool is_regular_file_entry(std::filesystem::path const&);
-
-// A name for a copy under way in a folder of the store, unique in this process. The "_"
-// keeps a copy that a crash left behind out of every listing.
-[[nodiscard]] std::string unique_temporary_name();
 
 // A complete copy of `source` under a temporary name in `folder`, flushed to disk, ready to
 // be renamed or linked in: a document's name then never shows a half-written file, not even

@@ -112,6 +112,20 @@ inline std::string pdf_gray_image_object(long long width, long long height, std:
         + "\nendstream";
 }
 
+// The PDF with one changed `endobj`: the line break after the `endobj` that ends the object
+// before object `object_number` taken out, so that object's header no longer starts a line
+// and every offset after it is one byte off. qpdf, which rebuilds the cross-reference table
+// from objects that start lines, loses the object; poppler, which finds object headers
+// anywhere, repairs the file and reads it.
+inline std::string pdf_with_object_glued_to_the_one_before(std::string pdf, int object_number)
+{
+    auto const seam = "endobj\n" + std::to_string(object_number) + " 0 obj";
+    auto const at = pdf.find(seam);
+    if (at != std::string::npos)
+        pdf.erase(at + 6, 1);
+    return pdf;
+}
+
 // A PDF of `page_count` pages that each draw the one image object `image` (as made by
 // `pdf_gray_image_object`) over the whole page.
 inline std::string pdf_with_image_pages(std::string const& image, std::size_t page_count, PdfPageSize size = {})

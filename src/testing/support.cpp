@@ -117,6 +117,16 @@ std::string read_pipe_until_closed(std::filesystem::path const& path, std::chron
     return content;
 }
 
+int ended_process_id()
+{
+    pid_t const ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    if (ended < 0 || ::waitpid(ended, nullptr, 0) != ended)
+        throw std::runtime_error(std::string("cannot make a process that ends: ") + std::strerror(errno));
+    return ended;
+}
+
 ProgramResult run_program(std::vector<std::string> const& arguments, std::vector<std::string> const& environment)
 {
     int out_pipe[2];

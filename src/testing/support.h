@@ -38,6 +38,10 @@ std::string read_file(std::filesystem::path const&);
 // within `timeout`.
 std::string read_pipe_until_closed(std::filesystem::path const& path, std::chrono::milliseconds timeout);
 
+// The number of a process that has ended (a child made and waited for here), so it names
+// no running program: what files that such a process named are left over.
+int ended_process_id();
+
 struct ProgramResult {
     int exit_code = -1;
     std::string standard_output;

@@ -88,7 +88,7 @@ int main(int argc, char** argv)
     try {
         return cli_main(argc, argv);
     } catch (std::exception const& error) {
-        write_error_line(std::string("Interner Fehler: ") + error.what());
+        write_error_line("Interner Fehler: " + merovant::files::with_german_causes(error.what()));
         return 2;
     }
 }

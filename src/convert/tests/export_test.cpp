@@ -253,11 +253,11 @@ TEST(Exports, PathsThatCannotBeCreated)
     for (auto const& call : export_calls()) {
         auto missing = call.run(folder / "fehlt" / "datei");
         ASSERT_FALSE(missing) << call.name;
-        EXPECT_EQ(missing.error(), "Datei nicht erstellbar: No such file or directory (os error 2)") << call.name;
+        EXPECT_EQ(missing.error(), "Datei nicht erstellbar: Datei nicht gefunden (os error 2)") << call.name;
         EXPECT_FALSE(fs::exists(folder / "fehlt"));
         auto directory = call.run(folder / "ordner");
         ASSERT_FALSE(directory) << call.name;
-        EXPECT_EQ(directory.error(), "Datei nicht erstellbar: Is a directory (os error 21)") << call.name;
+        EXPECT_EQ(directory.error(), "Datei nicht erstellbar: Pfad ist ein Ordner (os error 21)") << call.name;
     }
 }
 
@@ -309,7 +309,7 @@ TEST(Exports, FailedWriteKeepsTheOldFile)
         ::close(pipe_ends[0]);
         int status = 0;
         ::waitpid(child, &status, 0);
-        EXPECT_EQ(message, call.write_failure + "File too large (os error 27)") << call.name;
+        EXPECT_EQ(message, call.write_failure + "Datei zu gross (os error 27)") << call.name;
         EXPECT_EQ(merovant::testing::read_file(target), "die alte Fassung") << call.name;
         EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1) << call.name;
     }

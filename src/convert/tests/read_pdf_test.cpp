@@ -94,7 +94,7 @@ TEST(ReadPdf, FailedLayerIsTheAnswerAndNothingElseRuns)
     bool ran = false;
     PdfReadingSteps const steps {
         .extract_text_layer = [](std::string_view) -> std::expected<docs::DocText, std::string> {
-            return std::unexpected(std::string("Datei nicht lesbar: No such file or directory (os error 2)"));
+            return std::unexpected(std::string("Datei nicht lesbar: Datei nicht gefunden (os error 2)"));
         },
         .count_pages = [&](std::string_view) -> std::expected<std::uint32_t, std::string> {
             ran = true;
@@ -105,8 +105,8 @@ TEST(ReadPdf, FailedLayerIsTheAnswerAndNothingElseRuns)
             return "";
         },
     };
-    EXPECT_EQ(read_pdf_with_recognition("fehlt.pdf", steps).error(),
-        "Datei nicht lesbar: No such file or directory (os error 2)");
+    EXPECT_EQ(
+        read_pdf_with_recognition("fehlt.pdf", steps).error(), "Datei nicht lesbar: Datei nicht gefunden (os error 2)");
     EXPECT_FALSE(ran);
 }
 
@@ -139,23 +139,32 @@ TEST(ReadPdf, PageRefusedForItsImagesAnswersWhenTheLayerHoldsNoText)
     }
 }
 
-// Sixty pages of 113 KB that each draw an image declaring 100,000,000 × 1 pixels.
+// Sixty pages of 113 KB that each draw an image declaring 100,000,000 × 1 pixels, and sixty
+// that draw a 100,000 × 100,000 image lost to qpdf by one changed endobj, which poppler
+// repairs and would draw for minutes: both are refused before anything is rendered.
 TEST(ReadPdf, DocumentOfOversizedImagesIsRefused)
 {
+    using merovant::testing::pdf_gray_image_object;
+    using merovant::testing::pdf_with_image_pages;
     TemporaryFolder folder;
-    merovant::testing::write_file(folder / "riesenbild.pdf",
-        merovant::testing::pdf_with_image_pages(merovant::testing::pdf_gray_image_object(100'000'000, 1), 60));
     PdfReadingSteps const steps {
         .extract_text_layer = [](std::string_view path) { return docs::extract_pdf_text(std::string(path)); },
         .count_pages = [](std::string_view path) { return pdf_page_count(std::string(path)); },
         .recognize_text
         = [](std::string_view path, std::uint32_t limit) { return ocr_pdf_text(std::string(path), limit); },
     };
-    auto doc = read_pdf_with_recognition((folder / "riesenbild.pdf").string(), steps);
-    ASSERT_FALSE(doc);
-    EXPECT_EQ(doc.error(),
-        "OCR: Die PDF-Seite 1 ist zu aufwendig für die Texterkennung: ihre Bilder haben zusammen mehr als 50 "
-        "Millionen Bildpunkte (0x80070057)");
+    for (auto const& pdf : {
+             pdf_with_image_pages(pdf_gray_image_object(100'000'000, 1), 60),
+             merovant::testing::pdf_with_object_glued_to_the_one_before(
+                 pdf_with_image_pages(pdf_gray_image_object(100'000, 100'000), 60), 124),
+         }) {
+        merovant::testing::write_file(folder / "riesenbild.pdf", pdf);
+        auto doc = read_pdf_with_recognition((folder / "riesenbild.pdf").string(), steps);
+        ASSERT_FALSE(doc) << pdf.size();
+        EXPECT_EQ(doc.error(),
+            "OCR: Die PDF-Seite 1 ist zu aufwendig für die Texterkennung: ihre Bilder haben zusammen mehr als 50 "
+            "Millionen Bildpunkte (0x80070057)");
+    }
 }
 
 // Five pages of which three hold a text layer; the other two are scans.

@@ -65,7 +65,7 @@ constexpr char not_an_image[] = "OCR: Die Datei ist kein lesbares Bild (0x88982F
 constexpr char not_a_pdf[] = "OCR: Die Datei ist kein lesbares PDF-Dokument (0x8007000D)";
 constexpr char locked_pdf[] = "OCR: Das PDF-Dokument ist kennwortgeschützt (0x8007052B)";
 constexpr char truncated_pdf[] = "OCR: Das PDF-Dokument ist unvollständig (die Datei ist abgeschnitten) (0x80070026)";
-constexpr char missing_file[] = "Datei nicht lesbar: No such file or directory (os error 2)";
+constexpr char missing_file[] = "Datei nicht lesbar: Datei nicht gefunden (os error 2)";
 
 // The whole-text and the page-by-page reading of a PDF refuse it alike.
 void expect_both_readers_refuse(std::string const& path, std::string const& message, char const* name)
@@ -118,7 +118,7 @@ TEST(OcrImageFile, Failures)
         { folder / "leer.png", not_an_image },
         { folder / "breit.png",
             "OCR: Das Bild ist zu gross für die Texterkennung (höchstens 10000 Pixel pro Seite) (0x80070057)" },
-        { folder / "ordner.png", "Datei nicht lesbar: Is a directory (os error 21)" },
+        { folder / "ordner.png", "Datei nicht lesbar: Pfad ist ein Ordner (os error 21)" },
         { folder / "riesig.png", "Datei nicht lesbar: Die Datei ist grösser als 200 MiB" },
     };
     for (auto const& test : cases) {
@@ -268,6 +268,7 @@ TEST(PdfJobs, PagesWhoseImagesDeclareTooManyPixels)
     TemporaryFolder folder;
     using merovant::testing::pdf_gray_image_object;
     using merovant::testing::pdf_with_image_pages;
+    using merovant::testing::pdf_with_object_glued_to_the_one_before;
     using merovant::testing::pdf_with_pages;
     auto const refusal = [](int page) {
         return "OCR: Die PDF-Seite " + std::to_string(page)
@@ -295,6 +296,18 @@ TEST(PdfJobs, PagesWhoseImagesDeclareTooManyPixels)
             refusal(1) },
         { "10,000 × 5,001 pixels", pdf_with_image_pages(pdf_gray_image_object(10'000, 5'001), 1), 1, refusal(1) },
         { "a small image drawn too often on page 2", drawn_too_often, 2, refusal(2) },
+        // One changed endobj: qpdf loses the image, poppler repairs the file and would draw it
+        // for minutes; the page is refused as fast as the intact one.
+        { "a 100,000 × 100,000 image", pdf_with_image_pages(pdf_gray_image_object(100'000, 100'000), 1), 1,
+            refusal(1) },
+        { "that image lost to one changed endobj",
+            pdf_with_object_glued_to_the_one_before(
+                pdf_with_image_pages(pdf_gray_image_object(100'000, 100'000), 1), 6),
+            1, refusal(1) },
+        { "60 pages drawing that lost image",
+            pdf_with_object_glued_to_the_one_before(
+                pdf_with_image_pages(pdf_gray_image_object(100'000, 100'000), 60), 124),
+            60, refusal(1) },
     };
     for (auto const& test : cases) {
         auto const path = (folder / "bilder.pdf").string();

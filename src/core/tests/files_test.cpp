@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,7 +22,7 @@ TEST(Files, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporaryBehind)
     auto entries = files::list_directory(folder.path());
     ASSERT_TRUE(entries);
     EXPECT_EQ(entries->size(), 1u);
-    struct stat status {};
+    struct stat status { };
     ASSERT_EQ(::stat(target.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
@@ -31,7 +32,65 @@ TEST(Files, AtomicWriteIntoAMissingFolderFailsWithTheSystemText)
     TemporaryFolder folder;
     auto result = files::write_atomically(folder / "fehlt" / "x.json", "x");
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(), "No such file or directory (os error 2)");
+    EXPECT_EQ(result.error(), "Datei nicht gefunden (os error 2)");
+}
+
+// The system's causes are said in German whatever language the process runs in; a cause
+// without a German text keeps the system's own, and the code stays in brackets.
+TEST(Files, SystemMessagesPutTheUsualCausesInGerman)
+{
+    struct Case {
+        int error_number;
+        char const* message;
+    };
+    for (auto const& [error_number, message] : {
+             Case { ENOSPC, "Kein Speicherplatz mehr frei (os error 28)" },
+             Case { EACCES, "Keine Berechtigung (os error 13)" },
+             Case { EPERM, "Vorgang nicht erlaubt (os error 1)" },
+             Case { EISDIR, "Pfad ist ein Ordner (os error 21)" },
+             Case { ENOTDIR, "Ein Teil des Pfads ist kein Ordner (os error 20)" },
+             Case { EROFS, "Datenträger schreibgeschützt (os error 30)" },
+             Case { ENOENT, "Datei nicht gefunden (os error 2)" },
+             Case { EFBIG, "Datei zu gross (os error 27)" },
+             Case { EMFILE, "Zu viele offene Dateien (os error 24)" },
+             Case { ENFILE, "Zu viele offene Dateien im System (os error 23)" },
+             Case { ENAMETOOLONG, "Dateiname zu lang (os error 36)" },
+             Case { EEXIST, "Datei existiert bereits (os error 17)" },
+             Case { ENOTEMPTY, "Ordner nicht leer (os error 39)" },
+             Case { EIO, "Ein-/Ausgabefehler (os error 5)" },
+             Case { EBUSY, "Datei oder Gerät ist belegt (os error 16)" },
+             Case { EDQUOT, "Speicherkontingent überschritten (os error 122)" },
+             Case { EXDEV, "Verschieben auf einen anderen Datenträger nicht möglich (os error 18)" },
+             Case { EPROTO, "Protocol error (os error 71)" },
+         }) {
+        EXPECT_EQ(files::system_message(error_number), message) << error_number;
+        EXPECT_EQ(files::system_message(std::error_code(error_number, std::generic_category())), message);
+        EXPECT_EQ(files::system_message(std::error_code(error_number, std::system_category())), message);
+    }
+}
+
+TEST(Files, LibraryMessagesGetTheirSystemCausesInGerman)
+{
+    struct Case {
+        char const* text;
+        char const* german;
+    };
+    for (auto const& [text, german] : {
+             Case { "No space left on device", "Kein Speicherplatz mehr frei (os error 28)" },
+             Case { "Error opening file \u201c/x/a.pdf\u201d: Permission denied",
+                 "Error opening file \u201c/x/a.pdf\u201d: Keine Berechtigung (os error 13)" },
+             Case { "filesystem error: cannot copy file: No such file or directory [/a] [/b]",
+                 "filesystem error: cannot copy file: Datei nicht gefunden (os error 2) [/a] [/b]" },
+             Case { "Read-only file system (os error 30)", "Datenträger schreibgeschützt (os error 30)" },
+             Case { "write: Too many open files in system\nwrite: Too many open files",
+                 "write: Zu viele offene Dateien im System (os error 23)\nwrite: Zu viele offene Dateien (os error "
+                 "24)" },
+             // A cause inside a longer sentence, and other words, stay as they are.
+             Case { "Invalid argument count for Tf", "Invalid argument count for Tf" },
+             Case { "file is damaged", "file is damaged" },
+             Case { "", "" },
+         })
+        EXPECT_EQ(files::with_german_causes(text), german) << text;
 }
 
 TEST(Files, ReadOnlyMarkingUsesTheWriteBits)
@@ -42,7 +101,7 @@ TEST(Files, ReadOnlyMarkingUsesTheWriteBits)
     ::chmod(file.c_str(), 0664);
     ASSERT_TRUE(files::set_read_only(file));
     EXPECT_TRUE(files::is_read_only(file));
-    struct stat status {};
+    struct stat status { };
     ::stat(file.c_str(), &status);
     EXPECT_EQ(status.st_mode & 0777, 0444u);
     ASSERT_TRUE(files::make_writable(file));
@@ -73,7 +132,7 @@ TEST(Files, ReadingRefusesFilesOverTheLimit)
     auto result = files::read_all_limited(folder / "gross.bin", 999, "Datei zu gross");
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), "Datei zu gross");
-    EXPECT_EQ(files::read_all(folder / "fehlt").error(), "No such file or directory (os error 2)");
+    EXPECT_EQ(files::read_all(folder / "fehlt").error(), "Datei nicht gefunden (os error 2)");
 }
 
 TEST(Files, ReadingTakesOnlyRegularFiles)
@@ -91,7 +150,7 @@ TEST(Files, ReadingTakesOnlyRegularFiles)
              Case { folder / "verweis", "Keine reguläre Datei" },
              Case { "/dev/zero", "Keine reguläre Datei" },
              Case { "/dev/null", "Keine reguläre Datei" },
-             Case { folder / "ordner", "Is a directory (os error 21)" },
+             Case { folder / "ordner", "Pfad ist ein Ordner (os error 21)" },
          }) {
         auto result = files::read_all_limited(path, 1000, "Datei zu gross");
         ASSERT_FALSE(result) << path;
@@ -107,10 +166,12 @@ TEST(Files, ReadOnlyMarkingNeverFollowsASymlink)
     ::chmod(outside.c_str(), 0444);
     std::filesystem::create_symlink(outside, folder / "verweis.pdf");
     EXPECT_FALSE(files::is_read_only(folder / "verweis.pdf"));
-    EXPECT_EQ(files::make_writable(folder / "verweis.pdf").error(), "Too many levels of symbolic links (os error 40)");
+    EXPECT_EQ(files::make_writable(folder / "verweis.pdf").error(),
+        "Zu viele Ebenen symbolischer Verknüpfungen (os error 40)");
     ::chmod(outside.c_str(), 0644);
-    EXPECT_EQ(files::set_read_only(folder / "verweis.pdf").error(), "Too many levels of symbolic links (os error 40)");
-    struct stat status {};
+    EXPECT_EQ(files::set_read_only(folder / "verweis.pdf").error(),
+        "Zu viele Ebenen symbolischer Verknüpfungen (os error 40)");
+    struct stat status { };
     ::stat(outside.c_str(), &status);
     EXPECT_EQ(status.st_mode & 0777, 0644u);
 }
@@ -125,19 +186,14 @@ TEST(Files, AtomicWriteReplacesASymlinkItself)
     EXPECT_FALSE(std::filesystem::is_symlink(folder / "daten.json"));
     EXPECT_EQ(merovant::testing::read_file(folder / "daten.json"), "neu");
     EXPECT_EQ(merovant::testing::read_file(folder / "aussen.json"), "bleibt");
-    struct stat status {};
+    struct stat status { };
     ::stat((folder / "daten.json").c_str(), &status);
     EXPECT_EQ(status.st_mode & 0777, 0600u) << "the mode of the file behind the link is not taken over";
 }
 
 TEST(Files, AtomicWriteRemovesWhatKilledWritesLeftBehind)
 {
-    // A process that has ended, so its number names no writer.
-    pid_t const ended = ::fork();
-    if (ended == 0)
-        ::_exit(0);
-    ASSERT_GT(ended, 0);
-    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    auto const ended = merovant::testing::ended_process_id();
 
     TemporaryFolder folder;
     auto const self = std::to_string(::getpid());

@@ -4,6 +4,7 @@
 #include "docs/document_reading.h"
 #include "docs/document_texts.h"
 #include "docs/generated_documents.h"
+#include "docs/temporary_files.h"
 #include "docs/tests/store_fixture.h"
 #include "docs/tests/text_pdf.h"
 
@@ -99,10 +100,18 @@ TEST_F(DocumentsTest, AddCopiesClassifiesRecordsAndReplacesAReadOnlyCopy)
 
 TEST_F(DocumentsTest, AddOfAMissingSourceWritesNothing)
 {
-    auto result = add_document(app(), (scratch() / "fehlt.pdf").native());
-    ASSERT_FALSE(result);
-    EXPECT_THAT(result.error(), StartsWith("Kopieren fehlgeschlagen: "));
+    fs::create_directories(scratch() / "Ordner.pdf");
+    // The cause is the usual one in German: a folder was "Invalid argument" to the copy.
+    for (auto const& [source, message] : {
+             std::pair { scratch() / "fehlt.pdf", "Kopieren fehlgeschlagen: Datei nicht gefunden (os error 2)" },
+             std::pair { scratch() / "Ordner.pdf", "Kopieren fehlgeschlagen: Pfad ist ein Ordner (os error 21)" },
+         }) {
+        auto result = add_document(app(), source.native());
+        ASSERT_FALSE(result) << source;
+        EXPECT_EQ(result.error(), message);
+    }
     EXPECT_TRUE(load_kinds_map(app()).empty());
+    EXPECT_TRUE(fs::is_empty(originals()));
     EXPECT_EQ(add_document(app(), "").error(), "Ungültiger Dateiname");
 }
 
@@ -166,11 +175,17 @@ TEST_F(DocumentsTest, AddOverAStoredDocumentKeepsItWhenTheCopyBreaksOff)
         EXPECT_EQ(to_json(listed[0]).dump(), R"({"name":"CV.txt","size":54,"kind":"lebenslauf"})") << what;
         EXPECT_EQ(document_text(app(), "CV.txt").value(), cv_text) << what;
     }
-    // Only the killed copy leaves its piece behind, under a name that no listing shows.
-    std::vector<std::string> left;
-    for (auto const& entry : fs::directory_iterator(originals()))
-        left.push_back(entry.path().filename().string());
-    EXPECT_EQ(left.size(), 2u);
+    // Only the killed copy leaves its piece behind, under a name that no listing shows, and
+    // the next start removes it.
+    auto left = [&] {
+        std::vector<std::string> names;
+        for (auto const& entry : fs::directory_iterator(originals()))
+            names.push_back(entry.path().filename().string());
+        return names;
+    };
+    EXPECT_EQ(left().size(), 2u);
+    EXPECT_EQ(remove_leftover_temporaries(app()), 1u);
+    EXPECT_EQ(left(), std::vector<std::string> { "CV.txt" });
 }
 
 TEST_F(DocumentsTest, ListClassifiesUnknownFilesSortsAndMarksThemReadOnly)
@@ -230,6 +245,10 @@ TEST_F(DocumentsTest, RenameRules)
              Case { "a.pdf", "_Entwurf", {}, "Entwurf.pdf" },
              Case { "a.pdf", "__ _Entwurf", { "Entwurf.pdf" }, "Entwurf (2).pdf" },
              Case { "a.pdf", "Zeugnis\tMeier", {}, "Zeugnis Meier.pdf" },
+             // Blanks and full stops leave both ends, so no name ends in a dot or hides.
+             Case { "a.pdf", "Zeugnis .", {}, "Zeugnis.pdf" },
+             Case { "a.pdf", " . Zeugnis. .pdf", {}, "Zeugnis.pdf" },
+             Case { "a.pdf", "._Entwurf", {}, "Entwurf.pdf" },
          }) {
         fs::remove_all(originals());
         store(old_name, "x");
@@ -259,6 +278,8 @@ TEST_F(DocumentsTest, RenameFailures)
     EXPECT_EQ(rename_document(app(), "a.pdf", ".pdf").error(), "Bitte einen Namen angeben.");
     EXPECT_EQ(rename_document(app(), "x/..", "b").error(), "Ungültiger Dateiname");
     EXPECT_EQ(rename_document(app(), "a.pdf", "_").error(), "Bitte einen Namen angeben.");
+    for (auto dots : { ".", "...", " . . ", "..pdf", "_." })
+        EXPECT_EQ(rename_document(app(), "a.pdf", dots).error(), "Bitte einen Namen angeben.") << dots;
     // Without a kind map entry the renamed document is "unbekannt" and the cache is left alone.
     auto entry = rename_document(app(), "a.pdf", "b");
     ASSERT_TRUE(entry);

@@ -80,6 +80,10 @@ TEST_F(GeneratedDocumentsTest, SaveAppPdf)
         { "Bewerbung Muster AG", "Anschreiben", "Bewerbung Muster AG - Anschreiben.pdf" },
         { "", "Anschreiben", "Anschreiben.pdf" },
         { " ..", "Lebenslauf", "Lebenslauf.pdf" },
+        { "Bewerbung .", "Anschreiben .", "Bewerbung - Anschreiben.pdf" },
+        // A title that leaves nothing names the file "Dokument", never the hidden ".pdf".
+        { "Muster AG", " . . ", "Muster AG - Dokument.pdf" },
+        { "", "...", "Dokument.pdf" },
         { "Muster/Partner AG", "Brief\nEntwurf", "Muster-Partner AG - Brief-Entwurf.pdf" },
     };
     auto folder = account() / "Bewerbungen-PDF";
@@ -93,7 +97,7 @@ TEST_F(GeneratedDocumentsTest, SaveAppPdf)
     }
     // The PDF's own title keeps the text as it was sent.
     EXPECT_EQ(docs::testing::pdf_title(folder / "Muster-Partner AG - Brief-Entwurf.pdf"), "Brief\nEntwurf");
-    EXPECT_EQ(folder_names(folder).size(), 4u);
+    EXPECT_EQ(folder_names(folder).size(), 7u);
     // Outputs are not stored documents.
     EXPECT_TRUE(kinds().empty());
     EXPECT_TRUE(folder_names(originals()).empty());
@@ -203,6 +207,31 @@ TEST_F(GeneratedDocumentsTest, AddPdfDocumentLeavesOutTheLeadingUnderscoreOfTheS
         EXPECT_TRUE(fs::is_regular_file(originals() / stored)) << filename;
         EXPECT_EQ(kinds().at(stored), "anschreiben");
     }
+}
+
+// Blanks and full stops leave both ends together; a name left empty takes "Dokument", so no
+// document is ever stored as the hidden ".pdf".
+TEST_F(GeneratedDocumentsTest, AddPdfDocumentNamesWithoutBlanksOrDotsAtTheEnds)
+{
+    struct Case {
+        char const* filename;
+        char const* stored;
+    };
+    for (auto const& [filename, stored] : {
+             Case { "Bewerbung .", "Bewerbung.pdf" },
+             Case { " . Brief . ", "Brief.pdf" },
+             Case { "...", "Dokument.pdf" },
+             Case { " . ", "Dokument.pdf" },
+             Case { "", "Dokument.pdf" },
+             Case { "_.", "Dokument.pdf" },
+             Case { "._ .", "Dokument.pdf" },
+         }) {
+        auto entry = add_pdf_document(app(), filename, "t", "Text", "anschreiben");
+        ASSERT_TRUE(entry.has_value()) << entry.error();
+        EXPECT_EQ(entry->name, stored) << filename;
+        EXPECT_TRUE(fs::is_regular_file(originals() / stored)) << filename;
+    }
+    EXPECT_EQ(folder_names(originals()), (std::vector<std::string> { "Bewerbung.pdf", "Brief.pdf", "Dokument.pdf" }));
 }
 
 TEST_F(GeneratedDocumentsTest, AccountFolderFailuresArePassedOn)

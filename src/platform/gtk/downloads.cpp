@@ -1,6 +1,7 @@
 #include "platform/gtk/downloads.h"
 
 #include "core/files.h"
+#include "platform/gtk/glib_errors.h"
 
 #include <webkit2/webkit2.h>
 
@@ -165,7 +166,7 @@ void Downloads::started(WebKitDownload* download)
         if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER))
             transfer->cancelled = true;
         else
-            transfer->failure = error && error->message ? error->message : "unbekannter Fehler";
+            transfer->failure = glib_error_text(error);
     }),
         nullptr);
     g_signal_connect(download, "finished", G_CALLBACK(+[](WebKitDownload* download, gpointer) {

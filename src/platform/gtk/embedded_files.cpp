@@ -1,5 +1,7 @@
 #include "platform/gtk/embedded_files.h"
 
+#include "platform/gtk/glib_errors.h"
+
 #include <gio/gio.h>
 
 #include <algorithm>
@@ -34,8 +36,7 @@ std::expected<std::string, std::string> expand(EmbeddedFile const& file)
             file.stored.size() - read_total, out, room, G_CONVERTER_INPUT_AT_END, &bytes_read, &bytes_written, &error);
         read_total += bytes_read;
         if (result == G_CONVERTER_ERROR) {
-            failure = error->message;
-            g_error_free(error);
+            failure = take_glib_error_text(error);
             break;
         }
         if (out == spare.data() && bytes_written > 0) {

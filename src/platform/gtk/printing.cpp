@@ -1,5 +1,7 @@
 #include "platform/gtk/printing.h"
 
+#include "platform/gtk/glib_errors.h"
+
 #include <webkit2/webkit2.h>
 
 #include <sys/stat.h>
@@ -205,7 +207,7 @@ void Printer::print(Json const& args, Done done)
 
     auto* job = new Job { std::move(done), &m_busy, {}, file, file ? stamp_of(*file) : std::nullopt, {} };
     g_signal_connect(operation, "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError* error, gpointer data) {
-        static_cast<Job*>(data)->failure = error && error->message ? error->message : "unbekannter Fehler";
+        static_cast<Job*>(data)->failure = glib_error_text(error);
     }),
         job);
     // "finished" follows "failed" too, and comes once the print job has been handed over

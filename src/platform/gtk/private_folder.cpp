@@ -1,9 +1,10 @@
 #include "platform/gtk/private_folder.h"
 
+#include "core/files.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace merovant::platform::gtk {
 
@@ -21,7 +22,7 @@ void keep_private(fs::path const& path, fs::file_status status, std::string& fai
     if (!error && (status.permissions() & shared_bits) != fs::perms::none)
         fs::permissions(path, shared_bits, fs::perm_options::remove | fs::perm_options::nofollow, error);
     if (error && failure.empty())
-        failure = path.string() + ": " + error.message();
+        failure = path.string() + ": " + files::system_message(error);
 }
 
 }
@@ -36,11 +37,11 @@ std::string make_private_folder(fs::path const& folder)
     for (auto const& part : folder) {
         made /= part;
         if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
-            return made.string() + ": " + std::strerror(errno);
+            return made.string() + ": " + files::system_message(errno);
     }
     auto status = fs::symlink_status(folder, error);
     if (error)
-        return folder.string() + ": " + error.message();
+        return folder.string() + ": " + files::system_message(error);
     if (!fs::is_directory(status))
         return folder.string() + ": kein Ordner";
     keep_private(folder, status, failure);
@@ -53,7 +54,7 @@ std::string make_private_folder(fs::path const& folder)
             keep_private(entry->path(), entry_status, failure);
     }
     if (error && failure.empty())
-        failure = folder.string() + ": " + error.message();
+        failure = folder.string() + ": " + files::system_message(error);
     return failure;
 }
 

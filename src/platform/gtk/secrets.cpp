@@ -4,6 +4,7 @@
 #include "core/files.h"
 #include "platform/app_handle.h"
 #include "platform/folders.h"
+#include "platform/gtk/glib_errors.h"
 
 #include <libsecret/secret.h>
 
@@ -24,14 +25,6 @@ constexpr char value_too_long[] = "Der Wert ist länger als 64 KiB.";
 // Six values of the longest length, each character written as a six-character escape,
 // stay below this, so a file the store wrote is always read again.
 constexpr std::uintmax_t largest_secret_file = 4 * 1024 * 1024;
-
-std::string take_message(GError* error)
-{
-    std::string text = error && error->message ? error->message : "unbekannter Fehler";
-    if (error)
-        g_error_free(error);
-    return text;
-}
 
 SecretSchema const* schema()
 {
@@ -228,7 +221,7 @@ std::expected<Secrets, std::string> SecretService::load()
         GError* error = nullptr;
         gchar* value = secret_password_lookup_sync(schema(), nullptr, &error, "key", name.c_str(), nullptr);
         if (error)
-            return std::unexpected("Schlüsselbund nicht erreichbar: " + take_message(error));
+            return std::unexpected("Schlüsselbund nicht erreichbar: " + take_glib_error_text(error));
         if (value) {
             if (is_storable_secret(value))
                 secrets.emplace(name, value);
@@ -249,7 +242,7 @@ std::expected<void, std::string> SecretService::store(std::string const& key, st
             "key", key.c_str(), nullptr);
     }
     if (error)
-        return std::unexpected("Schlüsselbund nicht erreichbar: " + take_message(error));
+        return std::unexpected("Schlüsselbund nicht erreichbar: " + take_glib_error_text(error));
     return {};
 }
 

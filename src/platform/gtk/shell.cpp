@@ -7,6 +7,7 @@
 #include "platform/gtk/dialogs.h"
 #include "platform/gtk/downloads.h"
 #include "platform/gtk/drag_drop.h"
+#include "platform/gtk/glib_errors.h"
 #include "platform/gtk/page_scripts.h"
 #include "platform/gtk/printing.h"
 #include "platform/gtk/private_folder.h"
@@ -33,14 +34,6 @@ namespace merovant::platform::gtk {
 namespace {
 
 constexpr char message_handler_name[] = "merovant";
-
-std::string format_gerror(GError* error)
-{
-    std::string text = error ? error->message : "unbekannter Fehler";
-    if (error)
-        g_error_free(error);
-    return text;
-}
 
 }
 
@@ -240,7 +233,7 @@ app::Answer Shell::State::open_url(std::string const& url)
         return std::unexpected("Diese Adresse darf nicht geöffnet werden: " + url);
     GError* error = nullptr;
     if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error))
-        return std::unexpected("Adresse konnte nicht geöffnet werden: " + format_gerror(error));
+        return std::unexpected("Adresse konnte nicht geöffnet werden: " + take_glib_error_text(error));
     return Json();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/gtk/single_instance.h"
 
+#include "core/files.h"
+
 #include <gio/gunixsocketaddress.h>
 
 #include <fcntl.h>
@@ -79,7 +81,7 @@ std::unique_ptr<InstanceClaim> InstanceClaim::take(std::filesystem::path const& 
 {
     auto unguarded = [&](char const* step, int error_number) {
         std::cerr << "merovant: " << step << " " << (folder / instance_lock_file_name).native() << ": "
-                  << std::strerror(error_number) << "; a second start is not kept out\n";
+                  << files::system_message(error_number) << "; a second start is not kept out\n";
         return std::unique_ptr<InstanceClaim>(new InstanceClaim(folder, -1));
     };
     std::error_code error;

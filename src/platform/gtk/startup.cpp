@@ -1,6 +1,9 @@
 #include "platform/gtk/startup.h"
 
 #include "app/runtime.h"
+#include "core/files.h"
+#include "docs/temporary_files.h"
+#include "platform/app_handle.h"
 #include "platform/folders.h"
 #include "platform/gtk/app_context.h"
 #include "platform/gtk/dialogs.h"
@@ -105,7 +108,7 @@ int run(int argc, char** argv, EmbeddedFiles const& page)
     int error = pthread_create(&thread, &attributes, build_context, &job);
     pthread_attr_destroy(&attributes);
     if (error != 0) {
-        std::cerr << "unable to create thread with 8MiB stack: " << std::strerror(error) << "\n";
+        std::cerr << "unable to create thread with 8MiB stack: " << files::system_message(error) << "\n";
         return startup_failure_exit_code;
     }
     pthread_join(thread, nullptr);
@@ -121,6 +124,9 @@ int run(int argc, char** argv, EmbeddedFiles const& page)
         if (!claim)
             end_process(answer_later_start(*folder, job.context->product_name, hooks, argc, argv));
     }
+    // A copy, an export or a save that a kill cut off left its file under a temporary name;
+    // nothing of this program is under way yet, so what such names hold is left over.
+    (void)docs::remove_leftover_temporaries(AppHandle::from_platform());
 
     // GTK takes its own options out of the argument list; the restart needs the original.
     std::vector<char*> original(argv, argv + argc);
@@ -146,7 +152,7 @@ int run(int argc, char** argv, EmbeddedFiles const& page)
         std::fflush(stderr);
         if (!program.empty())
             ::execv(program.c_str(), original.data());
-        std::cerr << "merovant: restart failed: " << std::strerror(errno) << "\n";
+        std::cerr << "merovant: restart failed: " << files::system_message(errno) << "\n";
         end_process(1);
     }
     end_process(ended->code);

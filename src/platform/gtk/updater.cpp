@@ -1,5 +1,7 @@
 #include "platform/gtk/updater.h"
 
+#include "core/files.h"
+
 #include <curl/curl.h>
 #include <openssl/evp.h>
 
@@ -442,11 +444,11 @@ std::expected<void, std::string> replace_program_file(std::filesystem::path cons
     std::string temporary = (folder / name).string();
     int descriptor = ::mkstemp(temporary.data());
     if (descriptor < 0)
-        return std::unexpected("Update-Installation fehlgeschlagen: " + std::string(std::strerror(errno)));
+        return std::unexpected("Update-Installation fehlgeschlagen: " + files::system_message(errno));
     auto fail = [&](int error) -> std::expected<void, std::string> {
         ::close(descriptor);
         ::unlink(temporary.c_str());
-        return std::unexpected("Update-Installation fehlgeschlagen: " + std::string(std::strerror(error)));
+        return std::unexpected("Update-Installation fehlgeschlagen: " + files::system_message(error));
     };
     std::size_t written = 0;
     while (written < bytes.size()) {
@@ -463,12 +465,12 @@ std::expected<void, std::string> replace_program_file(std::filesystem::path cons
     if (::close(descriptor) != 0) {
         int error = errno;
         ::unlink(temporary.c_str());
-        return std::unexpected("Update-Installation fehlgeschlagen: " + std::string(std::strerror(error)));
+        return std::unexpected("Update-Installation fehlgeschlagen: " + files::system_message(error));
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         int error = errno;
         ::unlink(temporary.c_str());
-        return std::unexpected("Update-Installation fehlgeschlagen: " + std::string(std::strerror(error)));
+        return std::unexpected("Update-Installation fehlgeschlagen: " + files::system_message(error));
     }
     return {};
 }

@@ -13,8 +13,11 @@ namespace merovant::platform::recognition {
 // decode, so a page can be refused before the renderer spends the time and memory.
 //
 // Counting a page stops once it passes `limit`: the count of such a page is some value
-// above `limit`. A page the reader cannot find, or a file it cannot read, counts 0, and
-// rendering is left to decide about it.
+// above `limit`. The count fails closed: a page that this reader (qpdf) cannot count, because
+// it cannot open the file, does not find the page, or meets damage in what the page draws
+// that the renderer (poppler) may repair differently, counts as the largest value, over
+// every limit. A damaged file may otherwise draw, for the renderer, an image that the reader
+// never saw.
 [[nodiscard]] std::vector<std::uint64_t> declared_image_pixels(
     std::string const& pdf_bytes, std::uint32_t page_count, std::uint64_t limit);
 

@@ -51,7 +51,8 @@ inline constexpr std::uint32_t maximum_picture_side = 10000;
 // scanned at 600 dpi declares about 35 million.
 inline constexpr std::uint64_t maximum_page_image_pixels = 50'000'000;
 
-// The refusal of a page (counted from 1) whose images declare more than the limit above.
+// The refusal of a page (counted from 1) whose images declare more than the limit above, or
+// cannot all be counted (see declared_image_pixels).
 [[nodiscard]] RecognitionError page_images_too_large(std::uint32_t page_number);
 
 }

@@ -2,7 +2,8 @@
 """One window per user: a second start on the same HOME brings the running window to the
 front and ends; when the running program cannot be reached it says that Kestrune is
 already running (in a message box, else on standard error) and ends; a lock left by a
-killed program keeps no start out."""
+killed program keeps no start out, and the next start removes the files that the killed
+program had under temporary names in the account's folders."""
 import fcntl
 import os
 import signal
@@ -47,6 +48,8 @@ def test(desktop: Desktop):
 
     # A program that was killed leaves its lock file and socket behind; the next start is not kept out.
     program = running_program(desktop)
+    slug = next(user["slug"] for user in page.invoke("list_users")["ok"] if user["active"])
+    account = desktop.home.documents / "Merovant" / "Benutzer" / slug
     os.kill(program, signal.SIGKILL)
     check(wait_for(lambda: not process_running(program), 30), "the first program is killed")
     # Its exit code comes before the next start, which would take it for its own.
@@ -54,8 +57,18 @@ def test(desktop: Desktop):
     page.end()
     check((data / "merovant.lock").exists() and (data / "merovant.socket").exists(),
           "the killed program left its lock file and socket behind")
+    # What it had under way in the account's folders, as a kill mid-copy or mid-export leaves it.
+    leftovers = [account / "Originale" / f"_copy-{program}-0.tmp",
+                 account / "Bewerbungen-PDF" / f"._export-{program}-1.pdf.Ab12Cd",
+                 account / f".Bewerbungen.json.{program}.77.tmp"]
+    kept = [account / "Originale" / "Zeugnis.pdf", account / "Originale" / f"_copy-{os.getpid()}-0.tmp"]
+    for path in leftovers + kept:
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text("x")
     again = desktop.start()
     check(again.invoke("plugin:app|version").get("ok") is not None, "after the kill the program starts again")
+    check(not any(path.exists() for path in leftovers), "the start removed what the killed program left under way")
+    check(all(path.exists() for path in kept), "and kept the documents and what a running program writes")
     second = second_start(desktop)
     check(second.returncode == 0 and PRESENTED in second.stderr,
           f"the new program answers later starts ({second.returncode}: {second.stderr.strip()})")
