@@ -80,6 +80,8 @@ def failed_save_and_restart(desktop, page):
     check(bool(wait_for_text(page, "📁 Meine Bewerbungen (2)", where=main_text)), "the new application is in the log")
     lines = wait_for(lambda: (lambda shown: shown if shown and shown[0].startswith(SAVE_FAILED) else None)(save_lines(page)), 30)
     check(bool(lines) and len(lines) == 1, f"the failed save shows one line ({save_lines(page)})")
+    check(bool(lines) and lines[0] == SAVE_FAILED + "Pfad ist ein Ordner (os error 21)",
+          f"the line gives the system's cause in German ({save_lines(page)})")
     first = save_lines(page)
     check(storage(page).get("merovant_unsaved") == '["Bewerbungen"]', "the page notes that the store's list is older")
 

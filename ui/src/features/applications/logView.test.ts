@@ -134,13 +134,13 @@ describe("logView", () => {
       confirm: async () => false,
       exportPdf: async (_name: string, _title: string, _text: string, say: (line: string) => void) => {
         say("");
-        say("Export fehlgeschlagen: Datei nicht erstellbar: Permission denied");
+        say("Export fehlgeschlagen: Datei nicht erstellbar: Keine Berechtigung (os error 13)");
       },
       now: () => new Date(2026, 0, 4),
     } as unknown as ExportDeps;
     logView.message = "alt";
     await logView.export(deps);
-    expect(logView.message).toBe("Export fehlgeschlagen: Datei nicht erstellbar: Permission denied");
+    expect(logView.message).toBe("Export fehlgeschlagen: Datei nicht erstellbar: Keine Berechtigung (os error 13)");
     expect(logView.exporting).toBe(false);
   });
 
@@ -148,12 +148,12 @@ describe("logView", () => {
     const shell = installFakeShell({
       "plugin:dialog|message": () => "Nein, eigene Liste",
       "plugin:dialog|save": () => "/tmp/Meine-Bewerbungen.pdf",
-      export_pdf: fails("Datei nicht erstellbar: Permission denied"),
+      export_pdf: fails("Datei nicht erstellbar: Keine Berechtigung (os error 13)"),
     });
     exportConfirmation.confirmed = true;
     try {
       await logView.export(pageExportDeps);
-      await vi.waitFor(() => expect(logView.message).toBe("Export fehlgeschlagen: Datei nicht erstellbar: Permission denied"));
+      await vi.waitFor(() => expect(logView.message).toBe("Export fehlgeschlagen: Datei nicht erstellbar: Keine Berechtigung (os error 13)"));
       const exported = shell.calls.find(([name]) => name === "export_pdf")![1];
       expect(exported.title).toBe("Meine Bewerbungen");
       expect(String(exported.text).startsWith("MEINE BEWERBUNGEN — ÜBERSICHT\n")).toBe(true);

@@ -7,9 +7,9 @@ import { profile } from "../profile/profile.svelte";
 import { workspace } from "../workspace/workspace.svelte";
 import { saves, STORAGE_FULL } from "./saves.svelte";
 
-const DISK_FULL = "Speichern fehlgeschlagen: No space left on device (os error 28)";
+const DISK_FULL = "Speichern fehlgeschlagen: Kein Speicherplatz mehr frei (os error 28)";
 // The line names the step once: the store's own "Speichern fehlgeschlagen: " gives way to it.
-const DISK_FULL_REASON = "No space left on device (os error 28)";
+const DISK_FULL_REASON = "Kein Speicherplatz mehr frei (os error 28)";
 
 let shell: FakeShell;
 

@@ -96,11 +96,11 @@ describe("start-up", () => {
   it("shows the failure when the store refuses the newer copy again, and keeps the note", async () => {
     const { applications, app } = await start(
       { merovant_bewerbungen: '[{"id":"neu"}]', merovant_unsaved: '["Bewerbungen"]' },
-      { save_app_data: fails("Speichern fehlgeschlagen: No space left on device (os error 28)"), load_app_data: () => '[{"id":"alt"}]' },
+      { save_app_data: fails("Speichern fehlgeschlagen: Kein Speicherplatz mehr frei (os error 28)"), load_app_data: () => '[{"id":"alt"}]' },
     );
     const { saves } = await import("./saves.svelte");
     expect(applications.list).toEqual([{ id: "neu" }]);
-    expect(saves.lines).toEqual(["Speichern der Bewerbungen fehlgeschlagen: No space left on device (os error 28)"]);
+    expect(saves.lines).toEqual(["Speichern der Bewerbungen fehlgeschlagen: Kein Speicherplatz mehr frei (os error 28)"]);
     expect(localStorage.getItem("merovant_unsaved")).toBe('["Bewerbungen"]');
     expect(app.startupFinished).toBe(true);
   });
