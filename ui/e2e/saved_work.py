@@ -155,7 +155,21 @@ def header_buttons_reachable(page):
                 " focused: document.activeElement === button, scrolled: window.scrollY}", label)
             check(spot["top"] >= spot["band"] and spot["reached"] and (bring != "Tab" or spot["focused"]),
                   f"„{label}“ reached by {bring} is not under the band ({spot})")
-    page.run("document.activeElement?.blur(); window.scrollTo(0, 0); window.scrollBy(0, 60)")
+    # Scrolled by hand, a little and far: the buttons stay below the band, whole and reachable.
+    for by in (60, 400):
+        page.run(f"document.activeElement?.blur(); window.scrollTo(0, 0); window.scrollBy(0, {by})")
+        painted(page)
+        for label in ("➕ Manuell", "📋 Export (PDF)"):
+            spot = page.run(
+                find_button + "const box = button.getBoundingClientRect();"
+                "const band = document.querySelector('#save-failures').getBoundingClientRect();"
+                "const hit = document.elementFromPoint((box.left + box.right) / 2, box.top + 2);"
+                "return {top: box.top, band: band.bottom, reached: hit === button || button.contains(hit),"
+                " scrolled: window.scrollY}", label)
+            check(spot["scrolled"] > 0 and spot["top"] >= spot["band"] and spot["reached"],
+                  f"„{label}“ stays below the band when the log is scrolled by {by} px ({spot})")
+    page.run("window.scrollTo(0, 0); window.scrollBy(0, 60)")
+    painted(page)
     page.screenshot("save-failed-log-scrolled-a-little-800x600")
 
 
