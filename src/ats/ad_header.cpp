@@ -18,31 +18,6 @@ namespace {
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
-bool starts_upper_case(std::string_view text)
-{
-    if (text.empty())
-        return false;
-    std::size_t offset = 0;
-    char32_t const code_point = unicode::decode_next(text, offset);
-    return code_point < 0x80 ? (code_point >= U'A' && code_point <= U'Z') : unicode::is_uppercase(code_point);
-}
-
-// "MS", "HR": an abbreviation in capitals, not "Ms" or "Hr.".
-bool is_capitals(std::string_view word)
-{
-    std::size_t letters = 0;
-    std::size_t offset = 0;
-    while (offset < word.size()) {
-        char32_t const code_point = unicode::decode_next(word, offset);
-        if (!unicode::is_alphabetic(code_point))
-            continue;
-        if (!unicode::is_uppercase(code_point))
-            return false;
-        ++letters;
-    }
-    return letters >= 2;
-}
-
 // "80–100 %", "100%", "60-80 %".
 std::optional<std::size_t> workload_start(std::string_view text)
 {
@@ -99,14 +74,6 @@ std::string plain_letters(std::string_view text)
         }
     }
     return plain;
-}
-
-constexpr std::array<std::string_view, 17> gender_endings { "in", "innen", "e", "es", "a", "ne", "nne", "ice", "trice",
-    "rice", "euse", "ere", "frau", "mann", "o", "r", "ve" };
-
-bool is_gender_ending(std::string_view ending)
-{
-    return std::find(gender_endings.begin(), gender_endings.end(), ending) != gender_endings.end();
 }
 
 // "(m/w/d)", "(w/m/d)", "(H/F)", "(m/f)", "(e)".
@@ -440,6 +407,17 @@ std::optional<std::string> title_of(AdLine const& line, bool position_line)
     return unicode::repair_utf8(position);
 }
 
+// "Dorfstrasse", "Bahnhofplatz", "Rue", "Via": a street's name or the word before it.
+bool names_street(std::string_view key)
+{
+    constexpr std::array<std::string_view, 8> endings { "strasse", "str", "weg", "gasse", "platz", "allee", "ring",
+        "quai" };
+    constexpr std::array<std::string_view, 5> words { "rue", "via", "chemin", "avenue", "route" };
+    return std::find(words.begin(), words.end(), key) != words.end()
+        || std::any_of(endings.begin(), endings.end(),
+            [key](std::string_view ending) { return key == ending || key.ends_with(ending); });
+}
+
 // "8050 Zürich", "CH-6900 Lugano", "Schaffhauserstrasse 310, 8050 Zürich": four figures
 // before a place; a year before a capitalised word ("2026 Führung …") is none.
 bool is_postal_code(AdLine const& line, std::size_t index)
@@ -451,12 +429,7 @@ bool is_postal_code(AdLine const& line, std::size_t index)
         return false;
     if (!starts_upper_case(line.text().substr(runs[index + 1].start)))
         return false;
-    constexpr std::array<std::string_view, 12> street_words { "strasse", "str", "weg", "gasse", "platz", "rue", "via",
-        "chemin", "avenue", "route", "allee", "ring" };
-    bool const street = std::any_of(runs.begin(), runs.end(), [&](LineRun const& run) {
-        return std::any_of(street_words.begin(), street_words.end(),
-            [&](std::string_view word) { return run.key == word || run.key.ends_with(word); });
-    });
+    bool const street = std::any_of(runs.begin(), runs.end(), [](LineRun const& run) { return names_street(run.key); });
     bool const swiss_prefix = index > 0 && runs[index - 1].key == "ch";
     return street || swiss_prefix || runs.size() <= 6 || is_place(runs[index + 1].key);
 }
@@ -475,12 +448,7 @@ bool stands_alone(AdLine const& line, std::size_t index)
 bool is_street(AdLine const& line, std::size_t index)
 {
     auto const& runs = line.runs();
-    constexpr std::array<std::string_view, 8> street_endings { "strasse", "str", "weg", "gasse", "platz", "allee",
-        "ring", "quai" };
-    auto const& key = runs[index].key;
-    bool const ends_as_street = std::any_of(street_endings.begin(), street_endings.end(),
-        [&](std::string_view ending) { return key.size() > ending.size() + 2 && key.ends_with(ending); });
-    return ends_as_street && index + 1 < runs.size() && is_ascii_digit(runs[index + 1].key.front());
+    return names_street(runs[index].key) && index + 1 < runs.size() && is_ascii_digit(runs[index + 1].key.front());
 }
 
 bool label_names_place(std::string_view label)

@@ -444,6 +444,47 @@ bool is_filler(std::string_view key) { return vocabulary().filler.contains(key);
 
 bool is_function_word(std::string_view key) { return vocabulary().function_words.contains(key); }
 
+bool starts_upper_case(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    std::size_t offset = 0;
+    char32_t const code_point = unicode::decode_next(text, offset);
+    return code_point < 0x80 ? (code_point >= U'A' && code_point <= U'Z') : unicode::is_uppercase(code_point);
+}
+
+bool is_capitals(std::string_view word)
+{
+    std::size_t letters = 0;
+    std::size_t offset = 0;
+    while (offset < word.size()) {
+        char32_t const code_point = unicode::decode_next(word, offset);
+        if (!unicode::is_alphabetic(code_point))
+            continue;
+        if (!unicode::is_uppercase(code_point))
+            return false;
+        ++letters;
+    }
+    return letters >= 2;
+}
+
+bool is_gender_ending(std::string_view key)
+{
+    constexpr std::array<std::string_view, 17> endings { "in", "innen", "e", "es", "a", "ne", "nne", "ice", "trice",
+        "rice", "euse", "ere", "frau", "mann", "o", "r", "ve" };
+    return std::find(endings.begin(), endings.end(), key) != endings.end();
+}
+
+std::vector<ByteRange> phrase_ranges(std::span<LineRun const> runs, std::span<std::string_view const> phrases)
+{
+    std::vector<ByteRange> ranges;
+    for (auto phrase : phrases) {
+        for (auto span = find_phrase(runs, phrase); span; span = find_phrase(runs, phrase, span->last + 1))
+            ranges.push_back({ runs[span->first].start, runs[span->last].end });
+    }
+    return ranges;
+}
+
 KeySet marker_words()
 {
     auto const& words = vocabulary();

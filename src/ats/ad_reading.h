@@ -120,6 +120,20 @@ enum class LineRole {
 // of a job by themselves.
 [[nodiscard]] bool is_filler(std::string_view key);
 
+// The first letter is a capital (an ASCII capital, or any letter with the Uppercase property).
+[[nodiscard]] bool starts_upper_case(std::string_view text);
+
+// "MS", "HR": every letter of the word a capital, two at least; an abbreviation, not "Ms".
+[[nodiscard]] bool is_capitals(std::string_view word);
+
+// "in", "innen", "e", "a", "trice", "euse", "frau" …: the ending of a gender form after "/",
+// ":", "*" or "·" ("Elektriker/in", "Assistant·e", "Fachmann/-frau"), in keys.
+[[nodiscard]] bool is_gender_ending(std::string_view key);
+
+// The byte ranges of the text's runs where one of the phrases stands.
+[[nodiscard]] std::vector<ByteRange> phrase_ranges(
+    std::span<LineRun const> runs, std::span<std::string_view const> phrases);
+
 // The words of the optional and must-have markers ("zwingend", "atout", "gradito",
 // "mandatory"): they rate a requirement and are none.
 [[nodiscard]] KeySet marker_words();

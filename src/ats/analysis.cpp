@@ -127,14 +127,8 @@ AtsReport analyze(std::string_view cv, std::string_view job, plausibility::Plaus
     std::unordered_set<std::string> cv_words;
     // "Home-Office" and "home office" say where someone worked; their "office" is no MS Office.
     auto const arrangements = key_set({ word_lists::work_arrangement_words() });
-    std::vector<ByteRange> arrangement_phrases;
-    if (!cv.empty()) {
-        auto const cv_runs = runs_of(cv);
-        for (auto phrase : word_lists::work_arrangement_phrases()) {
-            for (auto span = find_phrase(cv_runs, phrase); span; span = find_phrase(cv_runs, phrase, span->last + 1))
-                arrangement_phrases.push_back({ cv_runs[span->first].start, cv_runs[span->last].end });
-        }
-    }
+    auto const arrangement_phrases
+        = cv.empty() ? std::vector<ByteRange> {} : phrase_ranges(runs_of(cv), word_lists::work_arrangement_phrases());
     for (auto& word : text::tokenize_placed_words(cv)) {
         std::string_view const folded = word.folded;
         if (arrangements.contains(word_key(folded)) || is_within(arrangement_phrases, word.start))

@@ -40,14 +40,6 @@ bool is_upper_case(char32_t code_point)
     return unicode::is_uppercase(code_point);
 }
 
-bool starts_upper_case(std::string_view text)
-{
-    if (text.empty())
-        return false;
-    std::size_t offset = 0;
-    return is_upper_case(unicode::decode_next(text, offset));
-}
-
 bool has_letter_or_digit(std::string_view text)
 {
     std::size_t offset = 0;
@@ -140,11 +132,8 @@ bool is_partial_piece(std::vector<Piece> const& pieces, std::size_t index)
         return false;
     if (pieces[index - 1].text.empty() && pieces[index - 1].separator == '/')
         return true;
-    constexpr std::array<std::string_view, 10> gender_endings { "in", "innen", "e", "es", "a", "ne", "ice", "rice",
-        "trice", "euse" };
     return pieces[index].separator == '/' && pieces[index - 1].text.size() >= 3
-        && std::find(gender_endings.begin(), gender_endings.end(), word_key(pieces[index].text))
-        != gender_endings.end();
+        && is_gender_ending(word_key(pieces[index].text));
 }
 
 // "1st", "2nd", "1er", "2e", "3ème", "1°": a figure with the ending of an ordinal.
@@ -213,9 +202,6 @@ bool ends_with_any(std::string_view word, std::initializer_list<std::string_view
 }
 
 bool has_adjective_ending(std::string_view key) { return ends_with_any(key, { "e", "en", "er", "es", "em" }); }
-
-// "MS", "HR": an abbreviation in capitals, not "Ms" or "Hr.".
-bool is_capitals(std::string_view word) { return is_short_capitalised(word) && word.size() >= 2; }
 
 bool has_upper_case(std::string_view text)
 {
@@ -632,12 +618,7 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
         }
 
         // "Home-Office", "home office", "télétravail": where the work is done.
-        std::vector<ByteRange> arrangements;
-        for (auto arrangement : word_lists::work_arrangement_phrases()) {
-            for (auto span = find_phrase(line.runs(), arrangement); span;
-                 span = find_phrase(line.runs(), arrangement, span->last + 1))
-                arrangements.push_back({ line.runs()[span->first].start, line.runs()[span->last].end });
-        }
+        auto const arrangements = phrase_ranges(line.runs(), word_lists::work_arrangement_phrases());
 
         auto const& words = line_words[line_index];
         LineWords view { line.text(), words, {} };

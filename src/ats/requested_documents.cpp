@@ -437,13 +437,18 @@ void scan(std::string_view sentence, Scan& result)
 constexpr std::array<std::string_view, 8> application_words { "bewerbung", "bewerbungen", "candidature", "candidatures",
     "candidatura", "application", "applications", "bewerbende" };
 
+// The sentence asks for something to be sent, or speaks of the application.
+bool is_request(std::string_view sentence, std::span<LineRun const> runs, bool in_tasks)
+{
+    bool const about_application = !in_tasks
+        && std::any_of(runs.begin(), runs.end(), [](LineRun const& run) { return in(application_words, run.key); });
+    return about_application || asks_for_something(runs, text::fold_umlauts(sentence)) || names_dossier(runs);
+}
+
 void scan_requests(std::string_view line, bool in_tasks, Scan& result)
 {
     for (auto sentence : sentences_of(line)) {
-        auto const runs = runs_of(sentence);
-        bool const about_application = !in_tasks
-            && std::any_of(runs.begin(), runs.end(), [](LineRun const& run) { return in(application_words, run.key); });
-        if (about_application || asks_for_something(runs, text::fold_umlauts(sentence)) || names_dossier(runs))
+        if (is_request(sentence, runs_of(sentence), in_tasks))
             scan(sentence, result);
     }
 }
@@ -469,18 +474,13 @@ void scan_all(std::string_view line, Scan& result)
 bool asks_for_documents(std::string_view line)
 {
     AdLine const ad_line(line);
-    std::string const folded = text::fold_umlauts(line);
-    if (ad_line.is_heading_candidate() && is_documents_heading(ad_line, folded))
+    if (ad_line.is_heading_candidate() && is_documents_heading(ad_line, text::fold_umlauts(line)))
         return true;
-    for (auto sentence : sentences_of(line)) {
+    auto const sentences = sentences_of(line);
+    return std::any_of(sentences.begin(), sentences.end(), [](std::string_view sentence) {
         auto const runs = runs_of(sentence);
-        bool const about_application
-            = std::any_of(runs.begin(), runs.end(), [](LineRun const& run) { return in(application_words, run.key); });
-        if ((about_application || asks_for_something(runs, text::fold_umlauts(sentence)) || names_dossier(runs))
-            && !mentions_in(runs).empty())
-            return true;
-    }
-    return false;
+        return is_request(sentence, runs, false) && !mentions_in(runs).empty();
+    });
 }
 
 std::vector<std::string> extract_requested_documents(std::string_view job)
