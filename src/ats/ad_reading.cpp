@@ -681,6 +681,11 @@ std::vector<ByteRange> optional_ranges(AdLine const& line)
             ranges.push_back({ start, sentence_end });
             continue;
         }
+        // "…, idealerweise mit" at a line break: the adverb rates what the next line says.
+        if (marker.forward && opens_clause) {
+            ranges.push_back({ start, sentence_end });
+            continue;
+        }
         // ", un plus" after the thing it rates: the clause before it is what it governs.
         std::size_t begin = clause_begin;
         while (!says_something(begin, start) && begin > sentence_begin)
@@ -688,6 +693,28 @@ std::vector<ByteRange> optional_ranges(AdLine const& line)
         ranges.push_back({ std::max(begin, sentence_begin), end });
     }
     return ranges;
+}
+
+bool leaves_optional_open(AdLine const& line)
+{
+    auto const& runs = line.runs();
+    auto const markers = markers_of(runs);
+    if (markers.optional.empty())
+        return false;
+    auto const& last = markers.optional.back();
+    if (!last.forward)
+        return false;
+    auto const clauses = clause_ends(line.text());
+    std::size_t const start = runs[last.span.first].start;
+    std::size_t const clause_begin = last_end_before(clauses, start);
+    auto says = [&](std::size_t index) { return !covered(markers.optional, index) && !is_filler(runs[index].key); };
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        bool const before_in_clause = runs[index].start >= clause_begin && runs[index].start < start;
+        if ((before_in_clause || index > last.span.last) && says(index))
+            return false;
+    }
+    auto const rest = unicode::trim(line.text().substr(runs[last.span.last].end));
+    return rest.empty() || std::all_of(rest.begin(), rest.end(), [](char c) { return c != '.' && c != ';'; });
 }
 
 bool is_within(std::span<ByteRange const> ranges, std::size_t offset)

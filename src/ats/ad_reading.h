@@ -114,6 +114,10 @@ enum class LineRole {
 // the rest of the sentence.
 [[nodiscard]] std::vector<ByteRange> optional_ranges(AdLine const& line);
 
+// The line ends on an adverb that rates what follows ("…, idealerweise mit"): a line that
+// goes on with the item rates as optional too.
+[[nodiscard]] bool leaves_optional_open(AdLine const& line);
+
 [[nodiscard]] bool is_within(std::span<ByteRange const> ranges, std::size_t offset);
 
 // The function words, stop words and negations of every language: words that say nothing

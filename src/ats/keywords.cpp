@@ -16,6 +16,7 @@
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace merovant::ats {
 
@@ -181,6 +182,15 @@ bool is_web_address(std::string_view folded)
     auto const domain = host.substr(dot + 1);
     return std::find(domains.begin(), domains.end(), domain) != domains.end()
         && std::any_of(host.begin(), host.begin() + static_cast<std::ptrdiff_t>(dot), is_ascii_letter);
+}
+
+// A line that goes on with the item above it: indented, or starting with a small letter.
+bool continues_item(AdLine const& line)
+{
+    auto const text = line.text();
+    if (line.trimmed().empty() || line.is_list_item())
+        return false;
+    return unicode::is_white_space(static_cast<unsigned char>(text.front())) || !starts_upper_case(line.trimmed());
 }
 
 // Skills whose names are everyday words in English, French and Italian.
@@ -581,10 +591,13 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
 
     Counter counter;
     bool in_requirements_section = false;
+    bool optional_runs_on = false;
 
     for (std::size_t line_index = 0; line_index < lines.size(); ++line_index) {
         auto const& line = lines[line_index];
         std::string const folded_line = text::fold_umlauts(line.text());
+
+        bool const open_before = std::exchange(optional_runs_on, false);
 
         // Headings: short lines, or lines marked as such, open or close the requirements.
         switch (line_role(line)) {
@@ -608,7 +621,11 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
         // not a requirement.
         bool const required_line = !ad_names.names_person_in(line_index) && ad_names.title_line != line_index
             && (in_requirements_section || holds_requirement_marker(line));
-        auto const optional = optional_ranges(line);
+        auto optional = optional_ranges(line);
+        // The second line of an item that the line before left open to an optional marker.
+        if (open_before && continues_item(line))
+            optional.push_back({ 0, line.text().size() });
+        optional_runs_on = leaves_optional_open(line);
         auto required_at = [&](std::size_t offset) { return required_line && !is_within(optional, offset); };
 
         for (auto const& phrase : phrases) {

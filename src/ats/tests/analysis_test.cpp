@@ -231,6 +231,13 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "- Erfahrung mit Linux, vorzugsweise Debian\n"
             "- Kenntnisse in Python, weitere Sprachen wie Rust sind ein Vorteil\n",
             "Informatiker", { "*Linux", "*Python", "Rust" }, {} },
+        { "an optional adverb at a line break rates the item's next line",
+            "Maler\n"
+            "Ihr Profil\n"
+            "- Erfahrung mit Fassaden, vorzugsweise mit\n"
+            "  Mineralfarben oder Silikatputz\n"
+            "- Gerüstkurs\n",
+            "Maler", { "*Fassaden", "*Gerüstkurs" }, {} },
         { "French requirements and optional wording",
             "Électricien·ne CFC\n"
             "Votre profil\n"
