@@ -148,8 +148,9 @@ TEST_F(ImportScanTest, NamesEverySkippedFileWithItsReasonAndPassesOverHiddenOnes
     auto json = to_json(*summary);
     EXPECT_EQ(json["skipped"], 3u);
     ASSERT_EQ(json["skipped_files"].size(), 3u);
-    EXPECT_EQ(json["skipped_files"][0].dump().substr(0, 8), R"({"name")");
-    EXPECT_TRUE(json["skipped_files"][0].contains("reason"));
+    auto empty = std::ranges::find_if(json["skipped_files"], [](Json const& file) { return file["name"] == "leer.pdf"; });
+    ASSERT_NE(empty, json["skipped_files"].end());
+    EXPECT_EQ(empty->dump(), R"({"name":"leer.pdf","reason":"leer"})");
 }
 
 TEST_F(ImportScanTest, AFileThatCannotBeCopiedIsNamed)

@@ -216,6 +216,8 @@ export function updatedApplication(record: Application, fresh: Application): App
   return updated;
 }
 
+export const ALREADY_SAVED = "✓ Schon gespeichert — an dieser Bewerbung hat sich seither nichts geändert.";
+
 export const NO_AD_TO_SAVE =
   "Ohne Stellenanzeige wird keine Bewerbung gespeichert — füg zuerst die Anzeige ins Feld „Stellenanzeige“ ein (oder lade sie über den Link).";
 

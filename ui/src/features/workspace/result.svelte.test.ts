@@ -239,13 +239,15 @@ describe("saving an application that is in the log", () => {
     after();
   });
 
-  it("asks nothing and files nothing twice when the texts are unchanged", async () => {
+  it("asks nothing, files nothing twice and writes no PDF again when the texts are unchanged", async () => {
     await resultBlock.saveApplication();
     expect(questions()).toEqual([]);
     expect(resultBlock.deps.confirm).not.toHaveBeenCalled();
     expect(applications.list).toHaveLength(2);
     expect(applications.list[0]).toEqual(saved);
-    expect(pdfCalls(invoke)).toHaveLength(2);
+    expect(pdfCalls(invoke)).toEqual([]);
+    expect(resultBlock.savingNote).toBe("✓ Schon gespeichert — an dieser Bewerbung hat sich seither nichts geändert.");
+    expect(popup.shown).toBeNull();
   });
 
   it("a correction after a save as new updates that new record on yes", async () => {

@@ -21,6 +21,7 @@ import { templates } from "../templates/templates.svelte";
 import {
   applicationRecord,
   applicationSavedNote,
+  ALREADY_SAVED,
   applyNowNote,
   documentSavedNote,
   effectiveText,
@@ -262,8 +263,13 @@ class ResultBlock {
       result: workspace.aiResult,
     });
     const loaded = workspace.loadedApplication;
-    // Saved again unchanged, the record stays as it is: nothing to ask, nothing doubled.
-    const way = loaded === null ? "new" : sameApplicationTexts(loaded, fresh) ? "update" : await askUpdateOrNew(loaded);
+    // Saved again unchanged: the log holds it already, so nothing is asked, filed or written.
+    if (loaded !== null && sameApplicationTexts(loaded, fresh)) {
+      this.savingNote = ALREADY_SAVED;
+      feedback.show(feedbackKeys.saveApplication, SAVE_FEEDBACK_MS);
+      return;
+    }
+    const way = loaded === null ? "new" : await askUpdateOrNew(loaded);
     if (way === "cancel") return;
     // The record as the log holds it now: it may have changed while the question was open.
     const current = way === "update" ? workspace.loadedApplication : null;
