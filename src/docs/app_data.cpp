@@ -8,7 +8,7 @@ namespace merovant::docs {
 
 std::expected<std::filesystem::path, std::string> app_data_path(AppHandle const& app, std::string_view name)
 {
-    if (name != "Bewerbungen" && name != "Profil")
+    if (name != "Bewerbungen" && name != "Profil" && name != "Stellenanzeige")
         return std::unexpected(std::string(unknown_data_kind));
     auto folder = active_user_dir(app);
     if (!folder)

@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-// The records the page keeps on disk by name: "Bewerbungen" and "Profil", each one file
-// "<name>.json" in the active account's folder holding the page's text exactly as sent.
+// The records the page keeps on disk by name: "Bewerbungen", "Profil" and "Stellenanzeige"
+// (the pasted job ad), each one file "<name>.json" in the active account's folder holding
+// the page's text exactly as sent.
 namespace merovant::docs {
 
 inline constexpr char unknown_data_kind[] = "Unbekannte Datenart";

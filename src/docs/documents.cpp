@@ -6,9 +6,11 @@
 #include "docs/document_maps.h"
 #include "docs/document_reading.h"
 #include "docs/file_names.h"
+#include "docs/pdftext/pdf_text.h"
 #include "docs/store.h"
 #include "platform/opener.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace merovant::docs {
@@ -237,9 +239,12 @@ std::expected<std::uint64_t, std::string> delete_zeugnisse(AppHandle const& app)
         return std::unexpected(std::move(folder.error()));
     std::uint64_t deleted = 0;
     update_document_maps(app, [&](DocumentMaps& maps) {
+        // Certificates, diplomas and certificates of further training, as the button says;
+        // the CV, letters, ads and unclear files stay.
+        auto const certificate_kinds = zeugnis_kinds();
         std::vector<std::string> doomed;
         for (auto const& [name, kind] : maps.kinds) {
-            if (kind != "lebenslauf")
+            if (std::ranges::find(certificate_kinds, kind) != certificate_kinds.end())
                 doomed.push_back(name);
         }
         for (auto const& name : doomed) {

@@ -38,8 +38,9 @@ inline constexpr char please_give_a_name[] = "Bitte einen Namen angeben.";
 [[nodiscard]] std::expected<void, std::string> open_document(AppHandle const&, std::string_view name);
 [[nodiscard]] std::expected<void, std::string> open_documents_dir(AppHandle const&);
 
-// Deletes every document the kind map lists with a kind other than "lebenslauf" and drops
-// their entries; the number of files deleted.
+// Deletes every document the kind map lists with one of the certificate kinds of
+// zeugnis_kinds() ("arbeitszeugnis", "weiterbildung", "zeugnis") and drops their entries;
+// the number of files deleted. Every other document stays.
 [[nodiscard]] std::expected<std::uint64_t, std::string> delete_zeugnisse(AppHandle const&);
 
 // The photo of a stored CV PDF as a data URL; nothing for other files and PDFs without one.

@@ -94,6 +94,14 @@ Json to_json(ImportSummary const& summary)
     object["imported"] = to_json(summary.imported);
     object["skipped"] = summary.skipped;
     object["scanned"] = summary.scanned;
+    Json skipped_files = Json::array();
+    for (auto const& file : summary.skipped_files) {
+        Json skipped = Json::object();
+        skipped["name"] = file.name;
+        skipped["reason"] = file.reason;
+        skipped_files.push_back(std::move(skipped));
+    }
+    object["skipped_files"] = std::move(skipped_files);
     return object;
 }
 
@@ -117,20 +125,34 @@ std::expected<ImportSummary, std::string> import_folder(AppHandle const& app, fs
         return std::unexpected(folder_not_readable + entries.error());
 
     std::vector<ReadDocument> documents;
-    std::uint64_t skipped = 0;
+    std::vector<SkippedFile> skipped_files;
     for (auto const& entry : *entries) {
         // Sub-folders are not entered and symlinks are not followed.
         auto name_of_entry = document_name_of(entry);
         if (!name_of_entry)
             continue;
         auto const& name = *name_of_entry;
+        // Hidden files are the system's or another program's, never the user's documents.
+        if (name.starts_with('.'))
+            continue;
+        auto skip = [&](char const* reason) { skipped_files.push_back({ name, reason }); };
         if (!is_importable_name(name)) {
-            ++skipped;
+            skip(skipped_unsupported);
             continue;
         }
+        auto source = folder / entry.name;
         auto target = *originals / name;
-        if (entry_exists(target) || !copy_without_overwriting(folder / entry.name, target)) {
-            ++skipped;
+        if (entry_exists(target)) {
+            skip(skipped_already_stored);
+            continue;
+        }
+        std::error_code size_error;
+        if (fs::file_size(source, size_error) == 0 && !size_error) {
+            skip(skipped_empty);
+            continue;
+        }
+        if (!copy_without_overwriting(source, target)) {
+            skip(skipped_not_copied);
             continue;
         }
         auto size = file_size_or_zero(target);
@@ -139,7 +161,9 @@ std::expected<ImportSummary, std::string> import_folder(AppHandle const& app, fs
         documents.push_back(std::move(document));
     }
     record_documents(app, documents);
-    return summarise(std::move(documents), skipped);
+    auto summary = summarise(std::move(documents), skipped_files.size());
+    summary.skipped_files = std::move(skipped_files);
+    return summary;
 }
 
 std::expected<ImportSummary, std::string> scan_documents(AppHandle const& app)

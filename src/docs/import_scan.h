@@ -18,6 +18,17 @@ namespace merovant::docs {
 inline constexpr char not_a_folder[] = "Kein gültiger Ordner";
 inline constexpr char folder_not_readable[] = "Ordner nicht lesbar: ";
 
+// Why a folder import left a file out, as the page names it.
+inline constexpr char skipped_already_stored[] = "schon vorhanden";
+inline constexpr char skipped_empty[] = "leer";
+inline constexpr char skipped_unsupported[] = "kein unterstütztes Format";
+inline constexpr char skipped_not_copied[] = "nicht kopierbar";
+
+struct SkippedFile {
+    std::string name;
+    std::string reason;
+};
+
 struct ImportSummary {
     // In the order of the document listing.
     std::vector<DocEntry> imported;
@@ -25,6 +36,9 @@ struct ImportSummary {
     std::uint64_t skipped = 0;
     // Imported documents whose text came from text recognition.
     std::uint64_t scanned = 0;
+    // The files a folder import left out, each with its reason, in the order they were met;
+    // a scan leaves this empty (what it leaves alone is what it has read before).
+    std::vector<SkippedFile> skipped_files;
 };
 
 [[nodiscard]] Json to_json(ImportSummary const&);
@@ -34,9 +48,10 @@ struct ImportSummary {
 [[nodiscard]] bool is_importable_name(std::string_view name);
 
 // Copies the files of a folder (sub-folders and symlinks are not followed) into the
-// "Originale" folder, makes each copy read-only, reads and classifies it. A name that is
-// taken there already, an extension that is not taken and a failed copy count as skipped;
-// names beginning with "_" are passed over. An existing stored file is never overwritten.
+// "Originale" folder, makes each copy read-only, reads and classifies it. An extension that
+// is not taken, a name that is taken there already, an empty file and a failed copy count as
+// skipped and are named with their reason; names beginning with "_" (the store's own) or "."
+// (hidden files) are passed over. An existing stored file is never overwritten.
 // Failures: "Kein gültiger Ordner", "Ordner nicht lesbar: …", those of originals_dir.
 [[nodiscard]] std::expected<ImportSummary, std::string> import_folder(
     AppHandle const&, std::filesystem::path const& folder);

@@ -37,6 +37,12 @@ SECRET_KEYS = {"merovant_anthropic_key", "merovant_ki_token", "merovant_adzuna_k
 KEPT_ON_RESET = {"merovant_anthropic_key", "merovant_model", "merovant_adzuna_id", "merovant_adzuna_key",
                  "merovant_jooble_key", "merovant_rapidapi_key", "merovant_careerjet_affid", "merovant_zefix_user",
                  "merovant_zefix_pass"}
+# What a reset with "Ja, löschen" removes: the work every reset names, the saved data and the
+# onboarding flag; every other key (settings, the AI access, preferences) stays.
+REMOVED_WITH_SAVED_DATA = {"merovant_cv", "merovant_jobtext", "merovant_joburl", "merovant_edit_letter", "merovant_edit_cv",
+                           "merovant_ai_result", "merovant_loaded_application", "merovant_cvmaker", "merovant_job_favs",
+                           "merovant_zeugnis_report", "merovant_bewerbungen", "merovant_profil", "merovant_unsaved",
+                           "merovant_onboarded"}
 # What a start writes by itself: the running version, and the certificate report of the
 # automatic check while certificates are stored.
 WRITTEN_AT_START = {"merovant_last_version", "merovant_zeugnis_report"}
@@ -199,6 +205,7 @@ def reset(desktop, page, anna):
     check((folder / "Bewerbungen.json").exists() and (folder / "Profil.json").exists(), "Anna has saved data in the store")
     page.run("window.__e2eBefore = true")
     before = storage(page)
+    held_before = {key for key in before if key.startswith("merovant_")} | set(page.invoke("plugin:secrets|load").get("ok") or {})
 
     for answers, what in (((("Weiter", "Abbrechen")), "closing the second question"),
                           (("Weiter", "Ja, löschen", None), "closing the backup question")):
@@ -226,11 +233,11 @@ def reset(desktop, page, anna):
     stored = storage(page)
     secrets = page.invoke("plugin:secrets|load").get("ok") or {}
     kept = ({key for key in stored if key.startswith("merovant_")} | set(secrets)) - WRITTEN_AT_START
-    check(kept == KEPT_ON_RESET, f"the nine settings are kept and nothing else ({sorted(kept)})")
+    check(kept == held_before - REMOVED_WITH_SAVED_DATA - WRITTEN_AT_START and KEPT_ON_RESET | {"merovant_ki_token"} <= kept,
+          f"the settings and the AI access are kept, the work and the saved data gone ({sorted(kept)})")
     check(all(stored.get(key) == value for key, value in SETTINGS.values() if key in stored)
           and all(secrets.get(key) == value for key, value in SETTINGS.values() if key in secrets),
           "with their values")
-    check("merovant_ki_token" not in secrets, "the endpoint token is gone from the secret store too")
     check(wait_for_text_under(page, ".onboarding h2", "Willkommen bei Kestrune! 📜"), "the page starts with the onboarding again")
 
 

@@ -12,7 +12,7 @@ starts: a job page with a JSON-LD posting, Zefix and the AI relay.
   proposal or a question wraps in the window); a letter typed into the editor is marked by
   the letter check, and one automatic fix is applied.
 - The application is saved: one record, two PDFs in "Bewerbungen-PDF" (read with pdftotext);
-  a second save asks about the duplicate, is dismissed and saves nothing.
+  a second save of the unchanged application asks nothing and saves nothing.
 - Printing the letter through the print hook gives the letter and nothing of the CV; the
   re-check of the optimised CV shows its row.
 - An ad whose first line is its employer, saved and pasted again after "➕ Neue Bewerbung",
@@ -24,7 +24,7 @@ import subprocess
 import time
 
 from harness import Desktop, check, run, wait_for
-from page_support import (AiStandIn, PostStandIn, as_returning_user, body_text, button, click, fill, find, painted, reload,
+from page_support import (AiStandIn, PostStandIn, as_returning_user, body_text, button, click, fill, find, reload,
                           resize, screenshots, tool_answer, type_into, value_of, wait_for_text)
 
 TOKEN = "tok-workspace-e2e"
@@ -268,15 +268,13 @@ def save_application(desktop, page):
     # The button shows "✓ in Meine Bewerbungen gespeichert" for a moment after the save.
     wait_for(lambda: page.run("return [...document.querySelectorAll('button')].some((b) => b.textContent.trim() === "
                               "'💾 Bewerbung speichern')"), 30)
+    # Saved again unchanged, the application is in the log already: nothing is asked or filed.
     start = len(desktop.dialogs.log())
-    desktop.dialogs.answer(None)
     click(page, button("💾 Bewerbung speichern"))
-    log = desktop.dialogs.wait_for_log(start + 1)[start:]
-    datum = records[0]["datum"] if records else ""
-    question = f"Auf diese Stelle hast du dich schon am {datum} beworben (Logistiker/in EFZ 100%).\n\nTrotzdem nochmal speichern?"
-    check(bool(log) and log[0].get("message") == question, f"the second save asks about the duplicate ({log[:1]})")
-    painted(page)
-    check(len(stored_list(page, "merovant_bewerbungen")) == 1, "the dismissed question saves no second record")
+    check(wait_for_text(page, "✓ Schon gespeichert — an dieser Bewerbung hat sich seither nichts geändert."),
+          "the second save says the application is saved already")
+    check(len(desktop.dialogs.log()) == start, "and asks nothing")
+    check(len(stored_list(page, "merovant_bewerbungen")) == 1, "the second save files no second record")
     check(len(application_pdfs(desktop)) == 2, "and no further PDF")
 
 

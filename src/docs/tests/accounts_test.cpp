@@ -225,6 +225,14 @@ TEST_F(AppDataTest, OnlyTwoNamesAreKnownAndUnknownOnesTouchNothing)
     EXPECT_FALSE(fs::exists(root()));
 }
 
+TEST_F(AppDataTest, KeepsThePastedJobAdAsSent)
+{
+    std::string const ad = "Logistiker/in EFZ 100%\nBeispiel AG, Bern\n\n«Ihre Aufgaben» — kein JSON {";
+    ASSERT_TRUE(save_app_data(app(), "Stellenanzeige", ad));
+    EXPECT_EQ(read_file(root() / "Benutzer" / "mein-profil" / "Stellenanzeige.json"), ad);
+    EXPECT_EQ(load_app_data(app(), "Stellenanzeige").value(), ad);
+}
+
 TEST_F(AppDataTest, FollowsTheActiveAccount)
 {
     ASSERT_TRUE(save_app_data(app(), "Profil", "eins"));

@@ -393,10 +393,13 @@ TEST_F(DocumentsTest, DeleteRemovesTheFileAndItsEntries)
     EXPECT_EQ(delete_document(app(), "").error(), "Ungültiger Dateiname");
 }
 
-TEST_F(DocumentsTest, DeleteZeugnisseKeepsTheCvAndUnmappedDocuments)
+TEST_F(DocumentsTest, DeleteZeugnisseDeletesTheCertificateKindsOnly)
 {
+    // Each kind of document, and whether "Alle Zeugnisse löschen" deletes it.
     for (auto [name, kind] : { std::pair { "cv.pdf", "lebenslauf" }, { "z1.pdf", "arbeitszeugnis" },
-             { "z2.pdf", "arbeitszeugnis" }, { "brief.pdf", "anschreiben" }, { "weg.pdf", "zeugnis" } }) {
+             { "z2.pdf", "arbeitszeugnis" }, { "kurs.pdf", "weiterbildung" }, { "diplom.pdf", "zeugnis" },
+             { "brief.pdf", "anschreiben" }, { "inserat.pdf", "stellenanzeige" }, { "scan.pdf", "unbekannt" },
+             { "bild.docx", "datei" }, { "weg.pdf", "zeugnis" } }) {
         if (std::string(name) != "weg.pdf")
             store(name, "x");
         record_document(app(), name, kind, "Text");
@@ -407,11 +410,15 @@ TEST_F(DocumentsTest, DeleteZeugnisseKeepsTheCvAndUnmappedDocuments)
     record_document(app(), "../opfer.txt", "zeugnis");
     ASSERT_TRUE(files::set_read_only(originals() / "z1.pdf"));
 
-    EXPECT_EQ(delete_zeugnisse(app()).value(), 3u);
-    EXPECT_THAT(names(), ElementsAre("cv.pdf", "frei.pdf"));
+    EXPECT_EQ(delete_zeugnisse(app()).value(), 4u);
+    EXPECT_THAT(names(), ElementsAre("bild.docx", "brief.pdf", "cv.pdf", "frei.pdf", "inserat.pdf", "scan.pdf"));
     EXPECT_EQ(read_file(root() / "Benutzer" / "opfer.txt"), "bleibt");
-    EXPECT_THAT(load_kinds_map(app()), ElementsAre(Pair("cv.pdf", "lebenslauf"), Pair("frei.pdf", "unbekannt")));
-    EXPECT_THAT(load_text_cache(app()), ElementsAre(Pair("cv.pdf", "Text")));
+    EXPECT_THAT(load_kinds_map(app()),
+        ElementsAre(Pair("bild.docx", "datei"), Pair("brief.pdf", "anschreiben"), Pair("cv.pdf", "lebenslauf"),
+            Pair("frei.pdf", "unbekannt"), Pair("inserat.pdf", "stellenanzeige"), Pair("scan.pdf", "unbekannt")));
+    EXPECT_THAT(load_text_cache(app()),
+        ElementsAre(Pair("bild.docx", "Text"), Pair("brief.pdf", "Text"), Pair("cv.pdf", "Text"),
+            Pair("inserat.pdf", "Text"), Pair("scan.pdf", "Text")));
 }
 
 TEST_F(DocumentsTest, DocumentTextFromTheCacheOrTheFile)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -68,6 +69,9 @@ TEST_F(ImportScanTest, ImportsEveryAcceptedExtension)
         (std::vector<std::string> { "alt.doc", "b.jpg", "c.JPEG", "CV.PDF", "d.png", "e.tif", "f.tiff", "g.bmp",
             "notiz.txt", "Zeugnis.docx" }));
     EXPECT_EQ(summary->skipped, 1u); // Foto.heic
+    ASSERT_EQ(summary->skipped_files.size(), 1u);
+    EXPECT_EQ(summary->skipped_files[0].name, "Foto.heic");
+    EXPECT_EQ(summary->skipped_files[0].reason, "kein unterstütztes Format");
     EXPECT_EQ(summary->scanned, 6u); // the six images
 
     auto kinds = this->kinds();
@@ -100,6 +104,9 @@ TEST_F(ImportScanTest, ImportsEveryAcceptedExtension)
     ASSERT_TRUE(again.has_value());
     EXPECT_TRUE(again->imported.empty());
     EXPECT_EQ(again->skipped, 11u);
+    EXPECT_EQ(again->skipped_files.size(), 11u);
+    for (auto const& file : again->skipped_files)
+        EXPECT_EQ(file.reason, file.name == "Foto.heic" ? "kein unterstütztes Format" : "schon vorhanden") << file.name;
     EXPECT_EQ(again->scanned, 0u);
 
     // Choosing the account's own folder imports nothing either.
@@ -107,6 +114,61 @@ TEST_F(ImportScanTest, ImportsEveryAcceptedExtension)
     ASSERT_TRUE(own.has_value());
     EXPECT_TRUE(own->imported.empty());
     EXPECT_EQ(own->skipped, 10u);
+}
+
+TEST_F(ImportScanTest, NamesEverySkippedFileWithItsReasonAndPassesOverHiddenOnes)
+{
+    auto source = scratch() / "Auswahl";
+    fs::create_directories(source / ".versteckter Ordner");
+    write_file(source / ".versteckter Ordner" / "innen.pdf", "x");
+    write_file(source / ".versteckt.txt", "Sehr geehrte Damen und Herren");
+    write_file(source / ".DS_Store", "x");
+    write_file(source / "leer.pdf", "");
+    write_file(source / "Notiz.odt", "x");
+    write_file(source / "brief.txt", "Sehr geehrte Damen und Herren, ich bewerbe mich");
+    write_file(source / "schon.txt", "neu");
+    write_file(originals() / "schon.txt", "alt");
+
+    auto summary = import_folder(app(), source);
+    ASSERT_TRUE(summary.has_value()) << summary.error();
+    EXPECT_EQ(names_of(summary->imported), std::vector<std::string> { "brief.txt" });
+    EXPECT_EQ(summary->skipped, 3u);
+    std::vector<std::pair<std::string, std::string>> skipped;
+    for (auto const& file : summary->skipped_files)
+        skipped.emplace_back(file.name, file.reason);
+    std::ranges::sort(skipped);
+    EXPECT_EQ(skipped,
+        (std::vector<std::pair<std::string, std::string>> {
+            { "Notiz.odt", "kein unterstütztes Format" }, { "leer.pdf", "leer" }, { "schon.txt", "schon vorhanden" } }));
+    for (auto name : { ".versteckt.txt", ".DS_Store", "leer.pdf", "innen.pdf", ".versteckter Ordner" })
+        EXPECT_FALSE(fs::exists(originals() / name)) << name;
+    EXPECT_EQ(kinds().count(".versteckt.txt"), 0u);
+    EXPECT_EQ(read_file(originals() / "schon.txt"), "alt");
+
+    auto json = to_json(*summary);
+    EXPECT_EQ(json["skipped"], 3u);
+    ASSERT_EQ(json["skipped_files"].size(), 3u);
+    auto empty = std::ranges::find_if(json["skipped_files"], [](Json const& file) { return file["name"] == "leer.pdf"; });
+    ASSERT_NE(empty, json["skipped_files"].end());
+    EXPECT_EQ(empty->dump(), R"({"name":"leer.pdf","reason":"leer"})");
+}
+
+TEST_F(ImportScanTest, AFileThatCannotBeCopiedIsNamed)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "a privileged user reads every file";
+    auto source = scratch() / "Auswahl";
+    fs::create_directories(source);
+    write_file(source / "gesperrt.pdf", "x");
+    fs::permissions(source / "gesperrt.pdf", fs::perms::none);
+    auto summary = import_folder(app(), source);
+    fs::permissions(source / "gesperrt.pdf", fs::perms::owner_all);
+    ASSERT_TRUE(summary.has_value()) << summary.error();
+    EXPECT_TRUE(summary->imported.empty());
+    ASSERT_EQ(summary->skipped_files.size(), 1u);
+    EXPECT_EQ(summary->skipped_files[0].name, "gesperrt.pdf");
+    EXPECT_EQ(summary->skipped_files[0].reason, "nicht kopierbar");
+    EXPECT_FALSE(fs::exists(originals() / "gesperrt.pdf"));
 }
 
 TEST_F(ImportScanTest, AnExistingStoredFileIsNeverOverwritten)
@@ -132,7 +194,7 @@ TEST_F(ImportScanTest, AnEmptyFolderRewritesTheMapsUnchanged)
     record_document(app(), "a.pdf", "lebenslauf", "Text");
     auto summary = import_folder(app(), source);
     ASSERT_TRUE(summary.has_value());
-    EXPECT_EQ(to_json(*summary).dump(), R"({"imported":[],"skipped":0,"scanned":0})");
+    EXPECT_EQ(to_json(*summary).dump(), R"({"imported":[],"skipped":0,"scanned":0,"skipped_files":[]})");
     EXPECT_EQ(kinds(), (DocumentMap { { "a.pdf", "lebenslauf" } }));
     EXPECT_EQ(texts(), (DocumentMap { { "a.pdf", "Text" } }));
 }

@@ -6,6 +6,8 @@ export const KEY_PREFIX = "merovant_";
 export const keys = {
   cv: "merovant_cv",
   jobUrl: "merovant_joburl",
+  jobText: "merovant_jobtext",
+  loadedApplication: "merovant_loaded_application",
   applications: "merovant_bewerbungen",
   profile: "merovant_profil",
   editLetter: "merovant_edit_letter",
@@ -50,6 +52,8 @@ export const keys = {
 export const perUserKeys: readonly string[] = [
   keys.cv,
   keys.jobUrl,
+  keys.jobText,
+  keys.loadedApplication,
   keys.applications,
   keys.profile,
   keys.editLetter,

@@ -3,7 +3,7 @@
 // the call runs, hands a new result to its screen and shows a failure behind its own
 // prefix. A failure leaves the screen's previous result in place.
 
-import { call, confirm } from "../../lib/bridge";
+import { ask, call, confirm } from "../../lib/bridge";
 import type { Profile } from "../profile/profile.svelte";
 import { profileQualificationsBlock } from "../profile/qualifications";
 import { aiBusy, type FlowKey } from "./busy.svelte";
@@ -63,13 +63,16 @@ export type EditedText = "letter" | "cv";
 
 // One way by which edited texts would be replaced or leave the screen, as the question names
 // it: how the edit is said, what the action does to it, the question and its yes. The no is
-// always "Nein, behalten" and keeps the texts where they are.
+// "Nein, behalten" and keeps the texts where they are. A door with a second way forward
+// (other) names its own no (keep), which leaves everything as it is too.
 export interface ReplaceDoor {
   title: string;
   edited: string;
   effect: string;
   question: string;
   yes: string;
+  other?: string;
+  keep?: string;
 }
 
 // Every door but the AI's own asks about edits that are not saved, since a saved
@@ -121,6 +124,18 @@ export const replaceDoors = {
     question: "Trotzdem laden?",
     yes: "Ja, laden",
   },
+  // Saving an application that is in the log already (loaded, or saved a moment ago): the
+  // record takes the new texts, or the workspace is filed as a second application.
+  updateApplication: {
+    title: "Bewerbung aktualisieren?",
+    edited: "geändert",
+    effect:
+      "„Aktualisieren“ übernimmt deine Änderungen in diese Bewerbung (Datum und Status bleiben). „Als neue Bewerbung“ legt eine zweite an, die im RAV-Nachweis doppelt zählt.",
+    question: "Wie möchtest du speichern?",
+    yes: "Aktualisieren",
+    other: "Als neue Bewerbung",
+    keep: "Abbrechen",
+  },
 } as const satisfies Record<string, ReplaceDoor>;
 
 export const KEEP_LABEL = "Nein, behalten";
@@ -141,6 +156,31 @@ export async function askToReplace(edited: readonly EditedText[], door: ReplaceD
     okLabel: door.yes,
     cancelLabel: KEEP_LABEL,
   }).catch(() => false);
+}
+
+export interface SavedApplicationName {
+  titel?: string;
+  datum?: string;
+}
+
+// The question before the workspace is saved over an application already in the log.
+export function updateQuestion(record: SavedApplicationName, door: ReplaceDoor = replaceDoors.updateApplication): string {
+  return `Du hast die gespeicherte Bewerbung „${record.titel ?? ""}“ vom ${record.datum ?? ""} ${door.edited}. ${door.effect} ${door.question}`;
+}
+
+// "update" or "new" as the user chose; a closed or failed dialog leaves everything as it is.
+export async function askUpdateOrNew(
+  record: SavedApplicationName,
+  door: ReplaceDoor = replaceDoors.updateApplication,
+): Promise<"update" | "new" | "cancel"> {
+  const answer = await ask(updateQuestion(record, door), {
+    title: door.title,
+    kind: "warning",
+    okLabel: door.yes,
+    noLabel: door.other ?? KEEP_LABEL,
+    cancelLabel: door.keep ?? KEEP_LABEL,
+  }).catch(() => "cancel" as const);
+  return answer === "ok" ? "update" : answer === "no" ? "new" : "cancel";
 }
 
 async function replaceAllowed(screen: FlowScreen<unknown>): Promise<boolean> {

@@ -19,7 +19,9 @@
 // answers, manualPanel() switches the manual take-over panel on, mayReplace() is asked
 // before a new letter or CV goes out (false: nothing is sent). askToReplace(edited, door)
 // asks before any action replaces or hides edited texts, worded by replaceQuestion() for
-// one of replaceDoors (the AI's own: regenerate). Busy flags: aiBusy.*, labels: flowLabels.
+// one of replaceDoors (the AI's own: regenerate); askUpdateOrNew(record) asks its door
+// updateApplication before the workspace is saved over an application in the log. Busy
+// flags: aiBusy.*, labels: flowLabels.
 //   createLetter({report, cvText, jobText, tone, includeCertificates, profile}, screen)
 //       "Mit KI erstellen" → GenerationResult (busy aiBusy.letterCreate).
 //   recreateLetter({...same, result, answers}, screen)
@@ -57,8 +59,10 @@ export {
   readProfileFromCv,
   recreateLetter,
   askToReplace,
+  askUpdateOrNew,
   replaceDoors,
   replaceQuestion,
+  updateQuestion,
   type EditedText,
   type ReplaceDoor,
   shortenCv,

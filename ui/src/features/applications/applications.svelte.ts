@@ -53,6 +53,11 @@ class ApplicationsState {
     this.save(this.list.map((record) => (record === target ? { ...record, ...change } : record)));
   }
 
+  // Puts a whole record in the place of the one shown.
+  replace(target: Application, record: Application): void {
+    this.save(this.list.map((entry) => (entry === target ? record : entry)));
+  }
+
   remove(target: Application): void {
     this.save(this.list.filter((record) => record !== target));
   }

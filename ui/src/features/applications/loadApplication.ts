@@ -25,8 +25,9 @@ export function loadedResult(record: Application): Record<string, unknown> {
 export async function loadApplication(record: Application): Promise<void> {
   const edits = workspace.editsInView();
   if (edits.length > 0 && !(await askToReplace(edits, replaceDoors.loadApplication))) return;
-  workspace.jobText = record.job ?? "";
-  workspace.jobUrl = record.url ?? "";
+  workspace.loadJob(record.job ?? "", record.url ?? "");
+  // The next save offers to update this record rather than file it a second time.
+  workspace.loadedApplication = record;
   workspace.report = null;
   workspace.replaceResult(loadedResult(record));
   app.open("bewerbung");

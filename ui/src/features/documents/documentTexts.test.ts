@@ -57,6 +57,23 @@ describe("importSummaryText", () => {
     [{ imported: [entry, entry], skipped: 0, scanned: 1 }, "✓ 2 importiert · 1 per Texterkennung gelesen"],
     [{ imported: [entry], skipped: 3, scanned: 0 }, "✓ 1 importiert · 3 übersprungen"],
     [{ imported: [entry], skipped: 2, scanned: 1 }, "✓ 1 importiert · 1 per Texterkennung gelesen · 2 übersprungen"],
+    // A folder import names every file it left out, grouped by its reason.
+    [
+      {
+        imported: [entry, entry, entry, entry, entry],
+        skipped: 4,
+        scanned: 0,
+        skipped_files: [
+          { name: "CV.pdf", reason: "schon vorhanden" },
+          { name: "leer.txt", reason: "leer" },
+          { name: "Zeugnis 2019.pdf", reason: "schon vorhanden" },
+          { name: "Foto.heic", reason: "kein unterstütztes Format" },
+        ],
+      },
+      "✓ 5 importiert · 4 übersprungen (schon vorhanden: „CV.pdf“, „Zeugnis 2019.pdf“; leer: „leer.txt“; kein unterstütztes Format: „Foto.heic“)",
+    ],
+    [{ imported: [], skipped: 1, scanned: 0, skipped_files: [{ name: "gesperrt.pdf", reason: "nicht kopierbar" }] }, "✓ 0 importiert · 1 übersprungen (nicht kopierbar: „gesperrt.pdf“)"],
+    [{ imported: [entry], skipped: 0, scanned: 0, skipped_files: [] }, "✓ 1 importiert"],
   ])("%j → %s", (summary, text) => {
     expect(importSummaryText(summary)).toBe(text);
   });

@@ -27,16 +27,34 @@ export function renameProposal(name: string): string {
   return dot > 0 ? name.slice(0, dot) : name;
 }
 
+// A file a folder import left out, with the store's reason ("schon vorhanden", "leer",
+// "kein unterstütztes Format", "nicht kopierbar").
+export interface SkippedFile {
+  name: string;
+  reason: string;
+}
+
 export interface ImportSummary {
   imported: { name: string; size: number; kind: string }[];
   skipped: number;
   scanned: number;
+  // Only a folder import names its skipped files; a scan leaves what it read before alone.
+  skipped_files?: SkippedFile[];
+}
+
+// The skipped files by reason, in the order the reasons first came: "leer: „a.txt“; …".
+function skippedByReason(files: readonly SkippedFile[]): string {
+  const groups = new Map<string, string[]>();
+  for (const file of files) groups.set(file.reason, [...(groups.get(file.reason) ?? []), `„${file.name}“`]);
+  return [...groups].map(([reason, names]) => `${reason}: ${names.join(", ")}`).join("; ");
 }
 
 export function importSummaryText(summary: ImportSummary): string {
   const parts = [`${summary.imported.length} importiert`];
   if (summary.scanned > 0) parts.push(`${summary.scanned} per Texterkennung gelesen`);
-  if (summary.skipped > 0) parts.push(`${summary.skipped} übersprungen`);
+  const skippedFiles = Array.isArray(summary.skipped_files) ? summary.skipped_files : [];
+  if (summary.skipped > 0)
+    parts.push(`${summary.skipped} übersprungen` + (skippedFiles.length > 0 ? ` (${skippedByReason(skippedFiles)})` : ""));
   return "✓ " + parts.join(" · ");
 }
 

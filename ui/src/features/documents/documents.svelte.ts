@@ -57,6 +57,7 @@ function arrayOrEmpty<T>(value: T[] | null): T[] {
 
 const NO_AI = "Kein KI-Schlüssel hinterlegt — in den Einstellungen eintragen.";
 const DELETE_FAILED = "Löschen fehlgeschlagen: ";
+export const NO_CERTIFICATES_TO_DELETE = "In deinen Dokumenten liegen keine Arbeitszeugnisse, Diplome oder Zertifikate — es gibt nichts zu löschen.";
 
 class DocumentsState {
   list = $state<DocEntry[]>([]);
@@ -421,10 +422,22 @@ class DocumentsState {
     }
   }
 
-  // What "Alle Zeugnisse löschen" removes: every document that is not the CV, cover
-  // letters, job ads and unrecognised files included.
+  // What "Alle Zeugnisse löschen" removes: the certificates, diplomas and certificates of
+  // further training, as the store does; the CV, letters, ads and unclear files stay.
   get deletedByDeleteAll(): DocEntry[] {
-    return this.list.filter((entry) => entry.kind !== "lebenslauf");
+    return this.list.filter((entry) => certificateKinds.includes(entry.kind));
+  }
+
+  // "🗑️ Alle Zeugnisse löschen": the question names each document that would go; with none
+  // there is nothing to ask.
+  askDeleteAll(): void {
+    if (this.deletedByDeleteAll.length === 0) {
+      this.deleteAllAsked = false;
+      this.#checkerSays(NO_CERTIFICATES_TO_DELETE);
+      return;
+    }
+    this.#checkerSays("");
+    this.deleteAllAsked = true;
   }
 
   async deleteAll(): Promise<void> {
@@ -433,7 +446,9 @@ class DocumentsState {
       const count = await call<number>("delete_zeugnisse");
       this.#clearReports();
       await this.refresh();
-      this.#checkerSays(`✓ ${count} Zeugnis-/Zertifikat-Datei(en) gelöscht. Der Lebenslauf bleibt. Deine Originale ausserhalb der App sind unberührt.`);
+      this.#checkerSays(
+        `✓ ${count} Zeugnis-/Zertifikat-Datei(en) gelöscht. Der Lebenslauf und deine übrigen Dokumente bleiben. Deine Originale ausserhalb der App sind unberührt.`,
+      );
     } catch (error) {
       this.#checkerSays(failureLine(DELETE_FAILED, error));
     }

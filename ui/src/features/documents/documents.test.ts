@@ -197,22 +197,43 @@ describe("actions", () => {
     expect(documents.cleaning).toBeNull();
   });
 
-  it("names everything but the CV for the delete-all question and clears the reports after it", async () => {
+  it("names the certificate kinds only for the delete-all question and clears the reports after it", async () => {
     documents.list = [
       { name: "CV.pdf", size: 1, kind: "lebenslauf" },
       { name: "Zeugnis.pdf", size: 1, kind: "arbeitszeugnis" },
+      { name: "Kurs.pdf", size: 1, kind: "weiterbildung" },
+      { name: "Diplom.pdf", size: 1, kind: "zeugnis" },
       { name: "Brief.docx", size: 1, kind: "anschreiben" },
+      { name: "Inserat.pdf", size: 1, kind: "stellenanzeige" },
       { name: "Scan.pdf", size: 1, kind: "unbekannt" },
+      { name: "Foto.docx", size: 1, kind: "datei" },
     ];
-    expect(documents.deletedByDeleteAll.map((entry) => entry.name)).toEqual(["Zeugnis.pdf", "Brief.docx", "Scan.pdf"]);
+    expect(documents.deletedByDeleteAll.map((entry) => entry.name)).toEqual(["Zeugnis.pdf", "Kurs.pdf", "Diplom.pdf"]);
+    documents.askDeleteAll();
+    expect(documents.deleteAllAsked).toBe(true);
     documents.report = report;
     shell = installFakeShell({ delete_zeugnisse: () => 3, list_documents: () => [{ name: "CV.pdf", size: 1, kind: "lebenslauf" }] });
     await documents.deleteAll();
     expect(documents.report).toBeNull();
     expect(localStorage.getItem("merovant_zeugnis_report")).toBe("");
     expect(documents.status).toBe(
-      "✓ 3 Zeugnis-/Zertifikat-Datei(en) gelöscht. Der Lebenslauf bleibt. Deine Originale ausserhalb der App sind unberührt.",
+      "✓ 3 Zeugnis-/Zertifikat-Datei(en) gelöscht. Der Lebenslauf und deine übrigen Dokumente bleiben. Deine Originale ausserhalb der App sind unberührt.",
     );
+  });
+
+  it("asks nothing when no certificate would be deleted, and says so", async () => {
+    shell = installFakeShell();
+    documents.list = [
+      { name: "CV.pdf", size: 1, kind: "lebenslauf" },
+      { name: "Brief.docx", size: 1, kind: "anschreiben" },
+    ];
+    documents.askDeleteAll();
+    expect(documents.deleteAllAsked).toBe(false);
+    expect([documents.status, documents.statusFrom]).toEqual([
+      "In deinen Dokumenten liegen keine Arbeitszeugnisse, Diplome oder Zertifikate — es gibt nichts zu löschen.",
+      "checker",
+    ]);
+    expect(shell.calls).toEqual([]);
   });
 
   // This pinned the old deletion, which asked nothing, erased the workspace's CV text and

@@ -1,7 +1,6 @@
 // The automatic saves that must never fail without a word: the applications list and the
-// profile (local storage, then the store's app data), the CV text and the CV maker's record
-// (local storage only: the store refuses both names by design, so that refusal is no
-// failure). A failed save shows one line until a save of the same record succeeds; a
+// profile (local storage, then the store's app data), the CV text, the job ad and the CV
+// maker's record (their store copies are offered without a word on failure). A failed save shows one line until a save of the same record succeeds; a
 // failure repeated at every keystroke leaves that line as it is.
 //
 // The app-data names whose store copy may be older than the local one are noted under
@@ -15,14 +14,15 @@ import { keys } from "../../lib/keys";
 import { storageReadJson, storageRemove, storageWrite } from "../../lib/storage";
 
 export type AppDataName = "Bewerbungen" | "Profil";
-export type SavedRecord = AppDataName | "Lebenslauf" | "CvMaker";
+export type SavedRecord = AppDataName | "Lebenslauf" | "Stellenanzeige" | "CvMaker";
 
-const RECORDS: readonly SavedRecord[] = ["Bewerbungen", "Profil", "Lebenslauf", "CvMaker"];
+const RECORDS: readonly SavedRecord[] = ["Bewerbungen", "Profil", "Lebenslauf", "Stellenanzeige", "CvMaker"];
 
 export const saveFailedPrefixes: Readonly<Record<SavedRecord, string>> = {
   Bewerbungen: "Speichern der Bewerbungen fehlgeschlagen: ",
   Profil: "Speichern des Profils fehlgeschlagen: ",
   Lebenslauf: "Speichern des Lebenslaufs fehlgeschlagen: ",
+  Stellenanzeige: "Speichern der Stellenanzeige fehlgeschlagen: ",
   CvMaker: "Speichern des CV-Formulars fehlgeschlagen: ",
 };
 
@@ -86,7 +86,7 @@ class Saves {
   }
 
   // A record that lives in local storage only: whether its write went in.
-  storedLocally(record: "Lebenslauf" | "CvMaker", stored: boolean): void {
+  storedLocally(record: "Lebenslauf" | "Stellenanzeige" | "CvMaker", stored: boolean): void {
     this.#settle(record, stored ? null : STORAGE_FULL);
   }
 

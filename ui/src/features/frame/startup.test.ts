@@ -37,6 +37,7 @@ describe("start-up", () => {
       ["load_app_data", { name: "Bewerbungen" }],
       ["load_app_data", { name: "Profil" }],
       ["documents_text", { kinds: ["lebenslauf"] }],
+      ["load_app_data", { name: "Stellenanzeige" }],
       ["load_app_data", { name: "Lebenslauf" }],
     ]);
     expect(app.startupFinished).toBe(true);
@@ -50,6 +51,7 @@ describe("start-up", () => {
       ["save_app_data", { name: "Bewerbungen", json: list }],
       ["load_app_data", { name: "Profil" }],
       ["save_app_data", { name: "Profil", json: '{"vorname":"Anna"}' }],
+      ["load_app_data", { name: "Stellenanzeige" }],
       ["load_app_data", { name: "Lebenslauf" }],
     ]);
   });
@@ -130,6 +132,23 @@ describe("start-up", () => {
     expect(workspace.cvNote).toBe("");
   });
 
+  // The ad is kept like the CV text: local storage first, the store's copy for a lost one.
+  it.each<[string, Record<string, string>, string | { fail: string }, string, [string, Record<string, unknown>][]]>([
+    ["takes the store's ad when local storage has none", {}, "Koch EFZ\nHotel Adler", "Koch EFZ\nHotel Adler", []],
+    ["keeps an ad the user emptied", { merovant_jobtext: "" }, "Koch EFZ\nHotel Adler", "", [["save_app_data", { name: "Stellenanzeige", json: "" }]]],
+    ["gives the store a newer local ad", { merovant_jobtext: "Neu" }, "Alt", "Neu", [["save_app_data", { name: "Stellenanzeige", json: "Neu" }]]],
+    ["sends nothing when both agree", { merovant_jobtext: "Gleich" }, "Gleich", "Gleich", []],
+    ["goes on when the store refuses the name", {}, { fail: "Unbekannte Datenart" }, "", []],
+  ])("%s", async (_name, stored, answer, ad, sent) => {
+    const { workspace, app } = await start(stored, {
+      load_app_data: (args) => (args.name !== "Stellenanzeige" ? "" : typeof answer === "string" ? answer : Promise.reject(answer.fail)),
+    });
+    expect(workspace.jobText).toBe(ad);
+    expect(shell.calls.filter(([name]) => name === "save_app_data")).toEqual(sent);
+    expect(shell.calls).toContainEqual(["load_app_data", { name: "Lebenslauf" }]);
+    expect(app.startupFinished).toBe(true);
+  });
+
   it("sends the CV text to the store 1200 ms after the last change, only once the load finished", async () => {
     const { app, workspace } = await start({}, {});
     const saves = () => shell.calls.filter(([name]) => name === "save_app_data");
@@ -147,5 +166,26 @@ describe("start-up", () => {
     vi.advanceTimersByTime(1);
     expect(saves()).toEqual([["save_app_data", { name: "Lebenslauf", json: "ab" }]]);
     expect(localStorage.getItem("merovant_cv")).toBe("ab");
+  });
+});
+
+describe("the job ad's store copy", () => {
+  it("goes out 1200 ms after the last change of the ad, only once the load finished", async () => {
+    const { app, workspace } = await start({}, {});
+    const saves = () => shell.calls.filter(([name]) => name === "save_app_data");
+    app.startupFinished = false;
+    vi.useFakeTimers();
+    workspace.jobText = "vorher";
+    vi.advanceTimersByTime(5000);
+    expect(saves()).toEqual([]);
+    app.startupFinished = true;
+    workspace.jobText = "Koch";
+    vi.advanceTimersByTime(1000);
+    workspace.jobText = "Koch EFZ";
+    vi.advanceTimersByTime(1199);
+    expect(saves()).toEqual([]);
+    vi.advanceTimersByTime(1);
+    expect(saves()).toEqual([["save_app_data", { name: "Stellenanzeige", json: "Koch EFZ" }]]);
+    expect(localStorage.getItem("merovant_jobtext")).toBe("Koch EFZ");
   });
 });

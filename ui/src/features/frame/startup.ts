@@ -64,6 +64,24 @@ async function loadRecord(
   if (local !== null) await give(name, local);
 }
 
+const MISSING = "\u0000";
+
+// The job ad lives in local storage and, as "Stellenanzeige", in the store. Local storage is
+// written first, so its copy is the newer one: the store gets it when it holds another. Only
+// a local copy that is missing altogether (a lost storage, another account's first start)
+// is taken from the store; an ad the user emptied stays empty. A failure changes nothing.
+async function loadJobAd(): Promise<void> {
+  try {
+    const local = storageRead(keys.jobText, MISSING);
+    const answer = await call<unknown>("load_app_data", { name: "Stellenanzeige" });
+    const stored = typeof answer === "string" ? answer : "";
+    if (local === MISSING) workspace.restoreJobText(stored);
+    else if (local !== stored) await call("save_app_data", { name: "Stellenanzeige", json: local });
+  } catch {
+    // The next change of the ad offers it again.
+  }
+}
+
 export async function loadAppData(): Promise<void> {
   try {
     await loadRecord("Bewerbungen", keys.applications, "[]", isApplicationList, (value) => {
@@ -72,6 +90,7 @@ export async function loadAppData(): Promise<void> {
     await loadRecord("Profil", keys.profile, "{}", isProfile, (value) => {
       profile.record = value as typeof profile.record;
     });
+    await loadJobAd();
     // The store keeps no CV text; its refusal ends the load.
     await call("load_app_data", { name: "Lebenslauf" });
   } catch {

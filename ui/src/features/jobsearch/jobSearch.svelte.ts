@@ -238,9 +238,10 @@ class JobSearch {
     const token = ++this.#loadToken;
     const header = adHeader(listing);
     const written = adText(header, listing.description);
-    workspace.jobText = written;
+    // The hit's link, or none: the link of the job before belongs to that job.
+    workspace.loadJob(written, listing.url);
+    workspace.loadedApplication = null;
     const hasUrl = listing.url.trim() !== "";
-    if (hasUrl) workspace.jobUrl = listing.url;
     workspace.report = null;
     workspace.aiResult = null;
     app.open("bewerbung");
@@ -253,7 +254,7 @@ class JobSearch {
     try {
       const fetched = String(await call("fetch_job_url", { url: listing.url }));
       if (token === this.#loadToken && workspace.jobText === written && workspaceTakesFetched(listing.description, fetched))
-        workspace.jobText = adText(header, fetched.trim());
+        workspace.loadJob(adText(header, fetched.trim()), listing.url);
     } catch {
       // The listing's own description stays.
     } finally {

@@ -340,7 +340,8 @@ describe("load into the workspace", () => {
   it("writes header and description, clears the results and opens the workspace; no link, no fetch", async () => {
     await jobSearch.loadIntoApp(listing(1, { url: "", description }));
     expect(workspace.jobText).toBe("Stelle 1\nMuster AG — Bern\n\nWir suchen einen Koch.");
-    expect(workspace.jobUrl).toBe("https://alt.example");
+    // The link of the job before belongs to that job.
+    expect(workspace.jobUrl).toBe("");
     expect(workspace.report).toBeNull();
     expect(workspace.aiResult).toBeNull();
     expect(app.view).toBe("bewerbung");

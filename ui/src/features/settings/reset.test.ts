@@ -1,26 +1,44 @@
 import { describe, expect, it, vi } from "vitest";
 import { keys, perUserKeys, settingsKeptOnReset } from "../../lib/keys";
-import { keysRemovedOnReset, resetAllData, type ResetDependencies } from "./reset";
+import { firstQuestion, keysRemovedOnReset, namedOnReset, resetAllData, resetFates, type ResetDependencies } from "./reset";
 
-const everyKey = [...Object.values(keys), "merovant_u_bert_cv", "merovant_u_anna_cv", "fremd_key"];
+const everyKey = [...Object.values(keys), "merovant_u_bert_cv", "merovant_u_anna_cv", "merovant_u_anna_bewerbungen", "merovant_neu_unbekannt", "fremd_key"];
+
+// The work every reset removes, as the first question names it.
+const WORK = [keys.cv, keys.jobText, keys.jobUrl, keys.editLetter, keys.editCv, keys.aiResult, keys.loadedApplication, keys.cvMaker, keys.jobFavourites, keys.certificateReport];
+const SAVED_DATA = [keys.applications, keys.profile, keys.unsaved, keys.onboarded];
 
 describe("keysRemovedOnReset", () => {
-  it("keeps the nine settings and removes every other key of the page", () => {
-    const removed = keysRemovedOnReset(everyKey, false, "anna");
-    const left = everyKey.filter((key) => !removed.includes(key));
-    expect(left.sort()).toEqual([...settingsKeptOnReset, "merovant_u_bert_cv", "fremd_key"].sort());
-    expect(removed).toContain("merovant_ki_token");
-    expect(removed).toContain("merovant_update_log");
-    expect(removed).toContain("merovant_onboarded");
+  it("places every key of the page, so none is removed without being named", () => {
+    expect(Object.keys(resetFates).sort()).toEqual(Object.values(keys).sort());
   });
 
-  it("also keeps the applications and the profile when the saved data stays", () => {
-    const removed = keysRemovedOnReset(everyKey, true, null);
-    const left = everyKey.filter((key) => !removed.includes(key));
-    expect(left.sort()).toEqual(
-      [...settingsKeptOnReset, keys.applications, keys.profile, keys.unsaved, "merovant_u_bert_cv", "merovant_u_anna_cv", "fremd_key"].sort(),
+  it.each<[string, boolean, string[]]>([
+    ["„Nein, behalten“ removes the named work and the active account's kept copy of it", true, [...WORK, "merovant_u_anna_cv"]],
+    ["„Ja, löschen“ removes the saved data and the onboarding flag as well", false, [...WORK, ...SAVED_DATA, "merovant_u_anna_cv", "merovant_u_anna_bewerbungen"]],
+  ])("%s", (_name, keepSavedData, removed) => {
+    expect(keysRemovedOnReset(everyKey, keepSavedData, "anna").sort()).toEqual(removed.sort());
+  });
+
+  it("keeps the settings, the AI access and its cost totals, the preferences and every key it does not know", () => {
+    const removed = keysRemovedOnReset(everyKey, false, "anna");
+    for (const key of [...settingsKeptOnReset, keys.aiEndpoint, keys.aiToken, keys.aiCalls, keys.aiCost, keys.customTemplates, keys.updateLog, "merovant_neu_unbekannt", "merovant_u_bert_cv", "fremd_key"])
+      expect(removed).not.toContain(key);
+  });
+
+  it("removes every working copy of the account that the user switch keeps", () => {
+    expect(keysRemovedOnReset(everyKey, false, null)).toEqual(expect.arrayContaining([...perUserKeys]));
+  });
+});
+
+describe("the first question", () => {
+  it("names everything every reset removes", () => {
+    expect(firstQuestion).toBe(
+      "Zurückgesetzt werden: dein Lebenslauf-Text, die Stellenanzeige mit ihrem Link, Anschreiben und Lebenslauf der aktuellen Bewerbung (auch ein nicht gespeichertes KI-Ergebnis), das Formular von „✨ CV erstellen“, deine Job-Favoriten und der Dokumenten-Cache mit der Zeugnis-Auswertung.\n\n" +
+        "Deine Einstellungen (API-Schlüssel für Claude, Adzuna …, KI-Zugang, Vorlagen, RAV-Ziel) UND deine schreibgeschützten Originaldokumente bleiben erhalten.\n\n" +
+        "Im nächsten Schritt fragen wir, ob auch deine Bewerbungen + Profil gelöscht werden sollen.",
     );
-    expect(removed).toEqual(expect.arrayContaining(perUserKeys.filter((key) => !([keys.applications, keys.profile, keys.unsaved] as string[]).includes(key))));
+    for (const named of namedOnReset()) expect(firstQuestion).toContain(named);
   });
 });
 
@@ -48,6 +66,10 @@ function dependencies(answers: { first?: boolean; second?: "ok" | "no" | "cancel
   return { deps, removed, calls, messages, failWith: (error: string) => (answer = async () => Promise.reject(error)) };
 }
 
+// The store's copies of the CV text, the ad and the CV maker's form would come back at the
+// next start without.
+const emptiedCopies = ["Lebenslauf", "Stellenanzeige", "CvMaker"].map((name) => ["save_app_data", { name, json: "" }]);
+
 describe("resetAllData", () => {
   it.each([
     { answers: { first: false }, asked: 0 },
@@ -66,7 +88,7 @@ describe("resetAllData", () => {
   it("keeps the saved data on \"Nein, behalten\"", async () => {
     const { deps, removed, calls } = dependencies({ second: "no" });
     await resetAllData(deps);
-    expect(calls).toEqual([["reset_all_data", { moveTo: null, clearSavedData: false }]]);
+    expect(calls).toEqual([["reset_all_data", { moveTo: null, clearSavedData: false }], ...emptiedCopies]);
     expect(removed).toEqual(["merovant_cv"]);
     expect(deps.reload).toHaveBeenCalledOnce();
   });
@@ -74,7 +96,7 @@ describe("resetAllData", () => {
   it("moves the saved data into the chosen folder and says so", async () => {
     const { deps, removed, calls, messages } = dependencies({ second: "ok", backup: "ok", folder: "/tmp/x" });
     await resetAllData(deps);
-    expect(calls).toEqual([["reset_all_data", { moveTo: "/tmp/x", clearSavedData: true }]]);
+    expect(calls).toEqual([["reset_all_data", { moveTo: "/tmp/x", clearSavedData: true }], ...emptiedCopies]);
     expect(messages).toEqual(["2 Datei(en) gesichert nach:\n/tmp/x/Meine Bewerbungsunterlagen"]);
     expect(removed).toEqual(["merovant_cv", "merovant_bewerbungen"]);
   });

@@ -27,9 +27,10 @@ describe("applicationSteps", () => {
     { input: { firstName: "Anna", lastName: " " }, done: [false, false, false, false, false], current: 0 },
     { input: { firstName: "Anna", lastName: "Muster" }, done: [true, false, false, false, false], current: 1 },
     { input: { jobText: "  \n" }, done: [false, false, false, false, false], current: 0 },
-    { input: { result: { anschreiben: "" } }, done: [false, true, false, false, false], current: 0 },
-    { input: { result: { anschreiben: "Sehr geehrte" } }, done: [false, true, true, false, false], current: 0 },
-    { input: { editLetter: " ", result: { anschreiben: "Brief" } }, done: [false, true, true, false, false], current: 0 },
+    { input: { result: { anschreiben: "" } }, done: [false, false, false, false, false], current: 0 },
+    { input: { result: { anschreiben: "Sehr geehrte" } }, done: [false, false, true, false, false], current: 0 },
+    { input: { editLetter: " ", result: { anschreiben: "Brief" } }, done: [false, false, true, false, false], current: 0 },
+    { input: { jobText: "Koch EFZ", result: { anschreiben: "Brief" } }, done: [false, true, true, false, false], current: 0 },
     { input: { editCv: "", cvText: "CV" }, done: [false, false, false, true, false], current: 0 },
     { input: { applicationCount: 1 }, done: [false, false, false, false, true], current: 0 },
     {

@@ -44,7 +44,8 @@ export function applicationSteps(input: ProgressInput): Step[] {
       label: "Stelle",
       view: "bewerbung",
       hint: "Füge das Stelleninserat ein oder übernimm eine Stelle aus der Jobsuche.",
-      done: !blank(input.jobText) || input.result !== null,
+      // A result without its ad (a restart used to lose the ad) is no job to apply to.
+      done: !blank(input.jobText),
     },
     {
       key: "anschreiben",

@@ -2,7 +2,7 @@
 // one question form; "Nein, behalten" leaves the texts in view and savable.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeShell, type FakeShell } from "../../lib/fakeShell";
-import { replaceDoors, replaceQuestion } from "../ai/flows";
+import { replaceDoors, replaceQuestion, updateQuestion } from "../ai/flows";
 import { applications, type Application } from "../applications/applications.svelte";
 import { loadApplication } from "../applications/loadApplication";
 import { app } from "../frame/app.svelte";
@@ -163,9 +163,17 @@ describe("the question", () => {
   });
 
   it("every door asks „… Trotzdem …?“ with „Ja, …“ and keeps on „Nein, behalten“", () => {
-    for (const door of Object.values(replaceDoors)) {
+    for (const door of Object.values(replaceDoors).filter((entry) => !("other" in entry))) {
       expect(door.question).toMatch(/^Trotzdem .+\?$/);
       expect(door.yes).toMatch(/^Ja, /);
     }
+  });
+
+  it("the door with two ways names both and leaves everything on „Abbrechen“", () => {
+    const door = replaceDoors.updateApplication;
+    expect([door.title, door.yes, door.other, door.keep]).toEqual(["Bewerbung aktualisieren?", "Aktualisieren", "Als neue Bewerbung", "Abbrechen"]);
+    expect(updateQuestion({ titel: "Koch EFZ", datum: "3.1.2026" })).toBe(
+      "Du hast die gespeicherte Bewerbung „Koch EFZ“ vom 3.1.2026 geändert. „Aktualisieren“ übernimmt deine Änderungen in diese Bewerbung (Datum und Status bleiben). „Als neue Bewerbung“ legt eine zweite an, die im RAV-Nachweis doppelt zählt. Wie möchtest du speichern?",
+    );
   });
 });

@@ -186,6 +186,41 @@ export function applicationRecord(input: RecordInput): Application {
   };
 }
 
+// The texts a save of the workspace gives a record: the ad, its link, the letter and the CV.
+export function sameApplicationTexts(record: Application, fresh: Application): boolean {
+  return (
+    (record.job ?? "") === fresh.job &&
+    (record.url ?? "") === (fresh.url ?? "") &&
+    (record.anschreiben ?? "") === fresh.anschreiben &&
+    (record.cv_optimiert ?? "") === fresh.cv_optimiert
+  );
+}
+
+// "Aktualisieren": the record keeps its id, date, status and everything entered in the log
+// (company, contact, a corrected title) and takes the workspace's texts. Its title follows
+// the ad only when the ad names another position than the record's own ad did (a record
+// entered by hand without an ad keeps the title it was given).
+export function updatedApplication(record: Application, fresh: Application): Application {
+  const oldAd = record.job ?? "";
+  const positionChanged = oldAd.trim() !== "" && applicationTitle(oldAd) !== applicationTitle(fresh.job);
+  // Spread and assigned, the record's keys keep their order; a link it lacked comes last.
+  const updated: Application = {
+    ...record,
+    titel: positionChanged ? fresh.titel : record.titel,
+    job: fresh.job,
+    anschreiben: fresh.anschreiben,
+    cv_optimiert: fresh.cv_optimiert,
+  };
+  if (fresh.url !== undefined) updated.url = fresh.url;
+  else delete updated.url;
+  return updated;
+}
+
+export const ALREADY_SAVED = "✓ Schon gespeichert — an dieser Bewerbung hat sich seither nichts geändert.";
+
+export const NO_AD_TO_SAVE =
+  "Ohne Stellenanzeige wird keine Bewerbung gespeichert — füg zuerst die Anzeige ins Feld „Stellenanzeige“ ein (oder lade sie über den Link).";
+
 export const PDF_SAVE_FAILED = "PDF-Speichern fehlgeschlagen: ";
 export const NOTHING_TO_SAVE = "Nichts zu speichern — das Feld ist leer.";
 

@@ -6,7 +6,8 @@ import { popup } from "../frame/popup.svelte";
 import { profile } from "../profile/profile.svelte";
 import { allTemplatesSheet } from "../templates/allTemplates.svelte";
 import { cvLayout } from "../templates/render";
-import { manualResult } from "./generation";
+import { loadApplication } from "../applications/loadApplication";
+import { manualResult, updatedApplication } from "./generation";
 import { defaultResultDeps, feedbackKeys, resultBlock, type ResultDeps } from "./result.svelte";
 import { workspace } from "./workspace.svelte";
 
@@ -54,6 +55,7 @@ beforeEach(() => {
 afterEach(() => {
   delete window.__merovant;
   resultBlock.deps = defaultResultDeps;
+  vi.unstubAllGlobals();
 });
 
 describe("saving the application", () => {
@@ -92,6 +94,7 @@ describe("saving the application", () => {
     resultBlock.deps = deps({ confirm });
     const invoke = installBridge({});
     applications.list = [{ id: "1", titel: "Alt", datum: "1.1.2026", job: "", url: "https://jobs.example/1", status: "beworben", art: "", anschreiben: "", cv_optimiert: "" }];
+    workspace.jobText = "Köchin EFZ\nHotel Adler";
     workspace.jobUrl = "https://JOBS.example/1";
     workspace.aiResult = manualResult("Brief", "CV");
     await resultBlock.saveApplication();
@@ -104,11 +107,30 @@ describe("saving the application", () => {
   it("requests no PDF without letter and CV and keeps the note", async () => {
     const invoke = installBridge({ save_app_data: () => null });
     resultBlock.savingNote = "vorher";
+    workspace.jobText = "\n  \nKoch\n";
     workspace.aiResult = manualResult("", "");
     await resultBlock.saveApplication();
     expect(pdfCalls(invoke)).toEqual([]);
-    expect(applications.list[0].titel).toBe("Bewerbung");
+    expect(applications.list[0].titel).toBe("Koch");
     expect(resultBlock.savingNote).toBe("vorher");
+  });
+
+  // No record named "Bewerbung" without an ad and a company: the ad comes first.
+  it.each(["", "  \n\t "])("saves nothing without an ad (%j) and says why", async (ad) => {
+    const invoke = installBridge({ save_app_data: () => null });
+    workspace.jobText = ad;
+    workspace.aiResult = manualResult("Brief", "CV");
+    await resultBlock.saveApplication();
+    expect(applications.list).toEqual([]);
+    expect(invoke).not.toHaveBeenCalled();
+    expect(resultBlock.messageAt("block")).toBe(
+      "Ohne Stellenanzeige wird keine Bewerbung gespeichert — füg zuerst die Anzeige ins Feld „Stellenanzeige“ ein (oder lade sie über den Link).",
+    );
+    expect(popup.shown).toBeNull();
+    workspace.jobText = "Koch EFZ";
+    await resultBlock.saveApplication();
+    expect(applications.list).toHaveLength(1);
+    expect(resultBlock.messageAt("block")).toBe("");
   });
 
   it("saves an ad that opens with its company under the analysis's job title", async () => {
@@ -130,6 +152,181 @@ describe("saving the application", () => {
     await resultBlock.saveApplication();
     expect(applications.list[0].titel).toBe("😀".repeat(80));
     expect(pdfCalls(invoke)[0]).toEqual({ label: "😀".repeat(60), title: "Lebenslauf", text: "CV" });
+  });
+});
+
+describe("saving an application that is in the log", () => {
+  const saved = {
+    id: "1767225600001",
+    titel: "Köchin EFZ 100%",
+    datum: "5.1.2026",
+    job: "Köchin EFZ 100%\nHotel Adler, Zürich\n\nWir suchen eine Köchin mit Erfahrung.",
+    url: "https://jobs.example/adler",
+    status: "Vorstellungsgespräch",
+    art: "Elektronisch (Online/E-Mail)",
+    firma: "Hotel Adler AG",
+    anschreiben: "Gespeicherter Brief",
+    cv_optimiert: "Gespeicherter CV",
+  };
+  let answer = "";
+  let invoke: ReturnType<typeof installBridge>;
+  const questions = () => invoke.mock.calls.filter((entry) => entry[0] === "plugin:dialog|message").map((entry) => entry[1]);
+
+  beforeEach(async () => {
+    invoke = installBridge({ "plugin:dialog|message": () => answer, save_app_pdf: () => "/x.pdf", save_app_data: () => null });
+    applications.list = [{ ...saved }, { ...saved, id: "2", titel: "Servicefachfrau 60%", url: "https://jobs.example/andere", job: "Servicefachfrau 60%\nText" }];
+    vi.stubGlobal("scrollTo", vi.fn());
+    await loadApplication(applications.list[0]);
+    invoke.mockClear();
+  });
+
+  it("asks to update or to file it a second time, naming the record", async () => {
+    workspace.editLetter = "Gespeicherter Brief, korrigiert";
+    answer = "Abbrechen";
+    await resultBlock.saveApplication();
+    expect(questions()).toEqual([
+      {
+        message:
+          "Du hast die gespeicherte Bewerbung „Köchin EFZ 100%“ vom 5.1.2026 geändert. „Aktualisieren“ übernimmt deine Änderungen in diese Bewerbung (Datum und Status bleiben). „Als neue Bewerbung“ legt eine zweite an, die im RAV-Nachweis doppelt zählt. Wie möchtest du speichern?",
+        title: "Bewerbung aktualisieren?",
+        kind: "warning",
+        buttons: { ok: "Aktualisieren", no: "Als neue Bewerbung", cancel: "Abbrechen" },
+      },
+    ]);
+  });
+
+  it.each<[string, string, () => void]>([
+    [
+      "Aktualisieren: the record keeps its id, date, status and company and takes the new texts",
+      "Aktualisieren",
+      () => {
+        expect(applications.list).toHaveLength(2);
+        expect(applications.list[0]).toEqual({ ...saved, anschreiben: "Gespeicherter Brief, korrigiert" });
+        expect(resultBlock.deps.confirm).not.toHaveBeenCalled();
+        expect(pdfCalls(invoke).map((entry) => entry?.title)).toEqual(["Lebenslauf", "Anschreiben"]);
+        expect(popup.shown?.title).toBe("Viel Glück! 🍀");
+      },
+    ],
+    [
+      "Als neue Bewerbung: a second record in front, without asking about the duplicate again",
+      "Als neue Bewerbung",
+      () => {
+        expect(applications.list.map((record) => [record.id, record.anschreiben])).toEqual([
+          [String(NOW), "Gespeicherter Brief, korrigiert"],
+          [saved.id, "Gespeicherter Brief"],
+          ["2", "Gespeicherter Brief"],
+        ]);
+        expect(resultBlock.deps.confirm).not.toHaveBeenCalled();
+        expect(workspace.loadedApplication?.id).toBe(String(NOW));
+      },
+    ],
+    [
+      "Abbrechen: nothing is saved and the correction stays in the editor",
+      "Abbrechen",
+      () => {
+        expect(applications.list[0]).toEqual(saved);
+        expect(applications.list).toHaveLength(2);
+        expect(workspace.editLetter).toBe("Gespeicherter Brief, korrigiert");
+        expect(pdfCalls(invoke)).toEqual([]);
+        expect(popup.shown).toBeNull();
+      },
+    ],
+  ])("%s", async (_name, pressed, after) => {
+    workspace.editLetter = "Gespeicherter Brief, korrigiert";
+    answer = pressed;
+    await resultBlock.saveApplication();
+    expect(questions()).toHaveLength(1);
+    after();
+  });
+
+  it("asks nothing, files nothing twice and writes no PDF again when the texts are unchanged", async () => {
+    await resultBlock.saveApplication();
+    expect(questions()).toEqual([]);
+    expect(resultBlock.deps.confirm).not.toHaveBeenCalled();
+    expect(applications.list).toHaveLength(2);
+    expect(applications.list[0]).toEqual(saved);
+    expect(pdfCalls(invoke)).toEqual([]);
+    expect(resultBlock.savingNote).toBe("✓ Schon gespeichert — an dieser Bewerbung hat sich seither nichts geändert.");
+    expect(popup.shown).toBeNull();
+  });
+
+  it("a correction after a save as new updates that new record on yes", async () => {
+    await resultBlock.clear();
+    workspace.clearApplication();
+    workspace.jobText = "Koch EFZ 80%\nRestaurant Sonne, Bern";
+    workspace.aiResult = manualResult("Brief Sonne", "CV Sonne");
+    await resultBlock.saveApplication();
+    expect(questions()).toEqual([]);
+    workspace.editLetter = "Brief Sonne, Tippfehler behoben";
+    answer = "Aktualisieren";
+    await resultBlock.saveApplication();
+    expect(questions()).toHaveLength(1);
+    expect(applications.list.map((record) => [record.titel, record.anschreiben])).toEqual([
+      ["Koch EFZ 80%", "Brief Sonne, Tippfehler behoben"],
+      [saved.titel, saved.anschreiben],
+      ["Servicefachfrau 60%", saved.anschreiben],
+    ]);
+  });
+
+  it("saves as new without asking to update once the record is gone from the log", async () => {
+    applications.remove(applications.list[0]);
+    workspace.editLetter = "Gespeicherter Brief, korrigiert";
+    await resultBlock.saveApplication();
+    expect(questions()).toEqual([]);
+    expect(applications.list.map((record) => record.id)).toEqual([String(NOW), "2"]);
+  });
+
+  it("another ad pasted over the loaded one is another application: no update question, the duplicate question names the new job", async () => {
+    workspace.jobText = "Servicefachfrau 60%\nRestaurant Post, Thun\n\nDu bedienst unsere Gäste freundlich und speditiv.";
+    expect([workspace.jobUrl, workspace.loadedApplication]).toEqual(["", null]);
+    const confirm = vi.fn(async () => false);
+    resultBlock.deps = deps({ confirm });
+    await resultBlock.saveApplication();
+    expect(questions()).toEqual([]);
+    expect(confirm).toHaveBeenCalledWith("Auf diese Stelle hast du dich schon am 5.1.2026 beworben (Servicefachfrau 60%).\n\nTrotzdem nochmal speichern?");
+  });
+});
+
+describe("the updated record", () => {
+  const record = {
+    id: "7",
+    titel: "Köchin (von Hand korrigiert)",
+    datum: "5.1.2026",
+    job: "Köchin EFZ\nHotel Adler",
+    url: "https://jobs.example/adler",
+    status: "Absage",
+    art: "Brieflich",
+    firma: "Hotel Adler AG",
+    anschreiben: "alt",
+    cv_optimiert: "alt",
+    telefon: "044 000 00 00",
+  };
+  const fresh = (job: string, url?: string) => ({
+    id: "99",
+    titel: job.split("\n")[0],
+    datum: "9.9.2026",
+    job,
+    ...(url ? { url } : {}),
+    status: "beworben",
+    art: "Elektronisch (Online/E-Mail)",
+    anschreiben: "neu",
+    cv_optimiert: "neu CV",
+  });
+
+  it.each<[string, typeof record, ReturnType<typeof fresh>, Partial<typeof record>]>([
+    ["a corrected body keeps the title given in the log", record, fresh("Köchin EFZ\nHotel Adler, Zürich", record.url), { job: "Köchin EFZ\nHotel Adler, Zürich" }],
+    ["another position gives the ad's title", record, fresh("Köchin EFZ 80%\nHotel Adler", record.url), { titel: "Köchin EFZ 80%", job: "Köchin EFZ 80%\nHotel Adler" }],
+    ["a record entered by hand keeps its title", { ...record, job: "" }, fresh("Köchin EFZ 80%\nHotel Adler", record.url), { job: "Köchin EFZ 80%\nHotel Adler" }],
+  ])("%s", (_name, before, after, change) => {
+    expect(updatedApplication(before, after)).toEqual({ ...before, anschreiben: "neu", cv_optimiert: "neu CV", ...change });
+  });
+
+  it("keeps the record's key order, drops a link the workspace cleared and puts a new one last", () => {
+    expect(Object.keys(updatedApplication(record, fresh(record.job, "https://x.example")))).toEqual(Object.keys(record));
+    expect(updatedApplication(record, fresh(record.job)).url).toBeUndefined();
+    expect("url" in updatedApplication(record, fresh(record.job))).toBe(false);
+    const { url: _url, ...withoutLink } = record;
+    expect(Object.keys(updatedApplication(withoutLink, fresh(record.job, "https://x.example"))).at(-1)).toBe("url");
   });
 });
 

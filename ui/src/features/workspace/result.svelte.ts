@@ -7,8 +7,8 @@ import { call, message } from "../../lib/bridge";
 import { errorText } from "../../lib/errors";
 import { MessageCounts } from "../../lib/messageCounts.svelte";
 import { openLink } from "../../lib/links";
-import { askToReplace, createLetter, recreateLetter, replaceDoors, type FlowScreen, type GenerationResult } from "../ai";
-import { applications } from "../applications/applications.svelte";
+import { askToReplace, askUpdateOrNew, createLetter, recreateLetter, replaceDoors, type FlowScreen, type GenerationResult } from "../ai";
+import { applications, type Application } from "../applications/applications.svelte";
 import { goodLuckTexts, GOOD_LUCK_TITLE, pickRandom } from "../applications/texts";
 import { COPY_FEEDBACK_MS, feedback, SAVE_FEEDBACK_MS } from "../frame/feedback.svelte";
 import { popup } from "../frame/popup.svelte";
@@ -21,19 +21,23 @@ import { templates } from "../templates/templates.svelte";
 import {
   applicationRecord,
   applicationSavedNote,
+  ALREADY_SAVED,
   applyNowNote,
   documentSavedNote,
   effectiveText,
   findKeyword,
   manualResult,
+  NO_AD_TO_SAVE,
   NOT_FOUND_TITLE,
   notFoundText,
   NOTHING_TO_SAVE,
   PDF_SAVE_FAILED,
   pdfLabel,
   RECHECK_FAILED,
+  sameApplicationTexts,
   scrollPosition,
   takeShortening,
+  updatedApplication,
   withoutShortening,
 } from "./generation";
 import { analysisInput, duplicateOf, duplicateQuestion } from "./panes";
@@ -239,13 +243,17 @@ class ResultBlock {
     this.savingNote = documentSavedNote(title);
   }
 
-  // "💾 Bewerbung speichern": the record goes to the front of the log, then its CV and
-  // letter as PDFs; the note counts only the PDFs that were written.
+  // "💾 Bewerbung speichern": only with the ad it answers. A new record goes to the front of
+  // the log; the application the workspace loaded (or saved last) is updated in its place on
+  // the user's word, so correcting it never files it twice. Then its CV and letter as PDFs;
+  // the note counts only the PDFs that were written.
   async saveApplication(): Promise<void> {
+    if (workspace.jobText.trim() === "") {
+      this.#say(NO_AD_TO_SAVE, "block");
+      return;
+    }
     const jobTitle = workspace.jobTitle();
-    const duplicate = duplicateOf(workspace.jobUrl, workspace.jobText, applications.list, jobTitle);
-    if (duplicate && !(await this.deps.confirm(duplicateQuestion(duplicate)))) return;
-    const record = applicationRecord({
+    const fresh = applicationRecord({
       now: this.deps.now(),
       jobText: workspace.jobText,
       jobTitle,
@@ -254,7 +262,34 @@ class ResultBlock {
       editCv: workspace.editCv,
       result: workspace.aiResult,
     });
-    applications.add(record);
+    const loaded = workspace.loadedApplication;
+    // Saved again unchanged: the log holds it already, so nothing is asked, filed or written.
+    if (loaded !== null && sameApplicationTexts(loaded, fresh)) {
+      this.savingNote = ALREADY_SAVED;
+      feedback.show(feedbackKeys.saveApplication, SAVE_FEEDBACK_MS);
+      return;
+    }
+    const way = loaded === null ? "new" : await askUpdateOrNew(loaded);
+    if (way === "cancel") return;
+    // The record as the log holds it now: it may have changed while the question was open.
+    const current = way === "update" ? workspace.loadedApplication : null;
+    let record: Application;
+    if (current !== null) {
+      record = updatedApplication(current, fresh);
+      applications.replace(current, record);
+    } else if (way === "update") {
+      // Deleted from the log meanwhile: what the user saves is kept as a new record.
+      record = fresh;
+      applications.add(record);
+    } else {
+      const duplicate = duplicateOf(workspace.jobUrl, workspace.jobText, applications.list, jobTitle);
+      // The application the user just chose to file a second time is not asked about again.
+      if (duplicate && duplicate.id !== loaded?.id && !(await this.deps.confirm(duplicateQuestion(duplicate)))) return;
+      record = fresh;
+      applications.add(record);
+    }
+    workspace.loadedApplication = record;
+    if (this.aiError === NO_AD_TO_SAVE) this.aiError = "";
     const label = pdfLabel(record.titel);
     const documents: [string, string][] = [];
     if (record.cv_optimiert.trim() !== "") documents.push(["Lebenslauf", record.cv_optimiert]);

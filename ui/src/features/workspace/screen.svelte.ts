@@ -174,7 +174,8 @@ class WorkspaceScreen {
     if (url !== link) workspace.jobUrl = url;
     try {
       const text = await call<unknown>("fetch_job_url", { url });
-      workspace.jobText = typeof text === "string" ? text : "";
+      // The page behind the link is the ad of that link.
+      workspace.loadJob(typeof text === "string" ? text : "", workspace.jobUrl);
     } catch (error) {
       this.error = screenMessages.adUnloadable + errorText(error);
     } finally {

@@ -139,3 +139,60 @@ describe("the ad's job title before any analysis", () => {
     expect([asked, workspace.jobTitle()]).toEqual([[], ""]);
   });
 });
+
+describe("the ad, its link and the application it was loaded from", () => {
+  const ADLER = "Köchin EFZ 100%\nHotel Adler, Zürich\n\nWir suchen eine Köchin mit Erfahrung in der à-la-carte-Küche.";
+  const POST = "Servicefachfrau 60%\nRestaurant Post, Thun\n\nDu bedienst unsere Gäste freundlich und speditiv.";
+  const LINK = "https://jobs.example/adler";
+  const record = { id: "1", titel: "Köchin EFZ 100%", datum: "5.1.2026", job: ADLER, url: LINK, status: "beworben", art: "", anschreiben: "", cv_optimiert: "" };
+
+  async function loaded() {
+    const workspace = await freshWorkspace();
+    const { applications } = await import("../applications/applications.svelte");
+    applications.list = [record];
+    workspace.loadJob(ADLER, LINK);
+    workspace.loadedApplication = applications.list[0];
+    return workspace;
+  }
+
+  // Each way the ad can change, the link and the loaded application after it.
+  it.each<[string, (workspace: Awaited<ReturnType<typeof loaded>>) => void, string, boolean]>([
+    ["another ad pasted over it drops both", (w) => (w.jobText = POST), "", false],
+    ["an edit keeps both", (w) => (w.jobText = ADLER.replace("Erfahrung", "viel Erfahrung")), LINK, true],
+    ["a cleared field keeps both", (w) => (w.jobText = ""), LINK, true],
+    ["a cleared field, then another ad, drops both", (w) => ((w.jobText = ""), (w.jobText = POST)), "", false],
+    ["a cleared field, then the same ad again, keeps both", (w) => ((w.jobText = ""), (w.jobText = ADLER)), LINK, true],
+    ["another ad with its own link keeps that link and ends the loaded application", (w) => w.loadJob(POST, "https://jobs.example/post"), "https://jobs.example/post", false],
+    ["the same ad fetched again with its link keeps both", (w) => w.loadJob(ADLER + "\nKontakt: Frau Muster", LINK), LINK, true],
+    ["a link typed into an emptied field belongs to the ad that comes", (w) => ((w.jobText = ""), (w.jobUrl = "https://jobs.example/post"), (w.jobText = POST)), "https://jobs.example/post", false],
+  ])("%s", async (_name, change, link, stillLoaded) => {
+    const workspace = await loaded();
+    change(workspace);
+    expect(workspace.jobUrl).toBe(link);
+    expect(window.localStorage.getItem(keys.jobUrl)).toBe(link);
+    expect(workspace.loadedApplication?.id ?? null).toBe(stillLoaded ? "1" : null);
+  });
+
+  it("a link typed into a new application stays with the first ad pasted", async () => {
+    const workspace = await loaded();
+    workspace.clearApplication();
+    workspace.jobUrl = "https://jobs.example/post";
+    workspace.jobText = POST;
+    expect([workspace.jobUrl, workspace.loadedApplication]).toEqual(["https://jobs.example/post", null]);
+  });
+
+  it("keeps the ad and the loaded application over a restart", async () => {
+    const workspace = await loaded();
+    workspace.jobText = ADLER + " Korrigiert.";
+    expect(window.localStorage.getItem(keys.jobText)).toBe(ADLER + " Korrigiert.");
+    expect(window.localStorage.getItem(keys.loadedApplication)).toBe("1");
+    const restarted = await freshWorkspace();
+    const { applications } = await import("../applications/applications.svelte");
+    applications.list = [record];
+    expect([restarted.jobText, restarted.jobUrl, restarted.loadedApplication?.id]).toEqual([ADLER + " Korrigiert.", LINK, "1"]);
+    // The restored ad is the one a new paste is compared with.
+    restarted.jobText = POST;
+    expect([restarted.jobUrl, restarted.loadedApplication]).toEqual(["", null]);
+    expect(window.localStorage.getItem(keys.loadedApplication)).toBeNull();
+  });
+});

@@ -6,10 +6,17 @@
 //   cvText    stored at once (a storage that refuses it shows the frame's save line), and
 //             offered to the store 1200 ms after the last change once the start-up load
 //             has finished.
-//   jobText   not stored; jobUrl stored at once. followTitle(text) asks for the ad's job
-//             title (the analysis of the ad against an empty CV, 400 ms after the last
+//   jobText   stored at once and offered to the store as "Stellenanzeige" like the CV
+//             text; jobUrl stored at once. The link and the saved application the ad was
+//             loaded from (loadedApplication) belong to the ad they came with: a change that
+//             puts another ad in place of it (isNewAd) drops both, and loadJob(text, url)
+//             puts an ad in together with its own link. followTitle(text) asks for the ad's
+//             job title (the analysis of the ad against an empty CV, 400 ms after the last
 //             change; an answer for an older text is dropped), so jobTitle() names the
 //             position as the saved application will be named, before any analysis ran.
+//   loadedApplication   the record that "Laden →" brought in or the last save stored, which
+//             the next save updates on the user's word instead of filing it twice; null
+//             when it is gone from the list.
 //   report    the analysis report (AtsReport, brought into its shape) or null; setting it
 //             clears nothing else.
 //   aiResult  the generation result or null. Every value set here is brought into the
@@ -33,11 +40,12 @@ import { call } from "../../lib/bridge";
 import { keys } from "../../lib/keys";
 import { storageRead, storageRemove, storageWrite } from "../../lib/storage";
 import { CERTIFICATE_KINDS, type EditedText } from "../ai/flows";
-import { applications } from "../applications/applications.svelte";
+import { applications, type Application } from "../applications/applications.svelte";
 import { app } from "../frame/app.svelte";
 import { saves } from "../frame/saves.svelte";
 import { normaliseGeneration, pairOf, parseStoredGeneration, refillsEditors, type GenerationResult, type TextPair } from "./generation";
 import { letterCheck } from "./letterCheck.svelte";
+import { isNewAd } from "./newAd";
 import { readReport, type AtsReport } from "./report";
 
 const DELAYED_SAVE_MS = 1200;
@@ -45,7 +53,13 @@ const TITLE_LOOKUP_MS = 400;
 
 class WorkspaceState {
   #cvText = $state(storageRead(keys.cv, ""));
-  #jobText = $state("");
+  #jobText = $state(storageRead(keys.jobText, ""));
+  // The last ad that stood in the field, which a change is compared with; null when a new
+  // application begins.
+  #lastAd: string | null = null;
+  // A link typed while the ad field was empty belongs to the ad that comes next.
+  #linkForNextAd = false;
+  #loadedId = $state(storageRead(keys.loadedApplication, ""));
   // The job title the analysis gives the ad text it was asked for.
   #adTitle = $state<{ text: string; title: string } | null>(null);
   #jobUrl = $state(storageRead(keys.jobUrl, ""));
@@ -68,8 +82,10 @@ class WorkspaceState {
   // the workspace and the CV studio switch it on when no AI access is set up.
   manualTakeOver = $state(false);
   #cvSaveTimer: ReturnType<typeof setTimeout> | undefined;
+  #adSaveTimer: ReturnType<typeof setTimeout> | undefined;
 
   constructor() {
+    if (this.#jobText.trim() !== "") this.#lastAd = this.#jobText;
     // After a restart the stored letter is checked as if it had just been typed.
     letterCheck.changed(this.#editLetter);
     // A stored result from an older page had fewer fields; keep the shape it has now.
@@ -104,8 +120,54 @@ class WorkspaceState {
   get jobText(): string {
     return this.#jobText;
   }
+  // Another ad than the one that stood here takes neither its link nor its saved application.
   set jobText(text: string) {
+    if (isNewAd(this.#lastAd, text)) {
+      if (!this.#linkForNextAd) this.#writeJobUrl("");
+      this.loadedApplication = null;
+    }
+    this.#putJobText(text);
+  }
+
+  // An ad that comes with its own link: a job-search hit, a saved application, the page
+  // behind the link. It is another job than a loaded application when it is another ad.
+  loadJob(text: string, url: string): void {
+    if (isNewAd(this.#lastAd, text)) this.loadedApplication = null;
+    this.#putJobText(text);
+    this.#writeJobUrl(url);
+  }
+
+  // The ad from the store, at start, when local storage had none: a restart keeps it.
+  restoreJobText(text: string): void {
+    if (this.#jobText !== "" || text.trim() === "") return;
     this.#jobText = text;
+    this.#lastAd = text;
+    saves.storedLocally("Stellenanzeige", storageWrite(keys.jobText, text));
+  }
+
+  #putJobText(text: string): void {
+    this.#jobText = text;
+    if (text.trim() !== "") {
+      this.#lastAd = text;
+      this.#linkForNextAd = false;
+    }
+    saves.storedLocally("Stellenanzeige", storageWrite(keys.jobText, text));
+    if (!app.startupFinished) return;
+    clearTimeout(this.#adSaveTimer);
+    this.#adSaveTimer = setTimeout(() => {
+      call("save_app_data", { name: "Stellenanzeige", json: text }).catch(() => {});
+    }, DELAYED_SAVE_MS);
+  }
+
+  // The saved application the workspace holds, while the list still has it.
+  get loadedApplication(): Application | null {
+    const id = this.#loadedId;
+    return id === "" ? null : (applications.list.find((record) => record.id === id) ?? null);
+  }
+  set loadedApplication(record: Application | null) {
+    this.#loadedId = record?.id ?? "";
+    if (this.#loadedId === "") storageRemove(keys.loadedApplication);
+    else storageWrite(keys.loadedApplication, this.#loadedId);
   }
 
   // Asks for the title of the ad as it stands once it rests for a moment; the returned
@@ -139,6 +201,11 @@ class WorkspaceState {
     return this.#jobUrl;
   }
   set jobUrl(url: string) {
+    if (this.#jobText.trim() === "") this.#linkForNextAd = true;
+    this.#writeJobUrl(url);
+  }
+
+  #writeJobUrl(url: string): void {
     this.#jobUrl = url;
     storageWrite(keys.jobUrl, url);
   }
@@ -221,8 +288,11 @@ class WorkspaceState {
   // "➕ Neue Bewerbung": the job, its analysis, the result and both editors go; the CV stays.
   // The editors are empty now, so the next result fills them whatever its texts.
   clearApplication(): void {
-    this.jobText = "";
-    this.jobUrl = "";
+    this.#putJobText("");
+    this.#lastAd = null;
+    this.#linkForNextAd = false;
+    this.#writeJobUrl("");
+    this.loadedApplication = null;
     this.report = null;
     this.#store(null);
     this.editLetter = "";
