@@ -8,10 +8,10 @@ const cvInput = { mode: "verbessern" as const, input: "CV", profile: {}, certifi
 
 describe("the five calls", () => {
   it.each([
-    { tool: "bewerbung", run: (c: AiContext) => letterCall(letterInput, c), answer: { anschreiben: "Brief" }, tokens: 4000, model: "claude-opus-4-8", system: LETTER_SYSTEM_PROMPT, description: "Strukturierte Antwort gemäss Schema." },
+    { tool: "bewerbung", run: (c: AiContext) => letterCall(letterInput, c), answer: { anschreiben: "Brief", cv_optimiert: "CV" }, tokens: 4000, model: "claude-opus-4-8", system: LETTER_SYSTEM_PROMPT, description: "Strukturierte Antwort gemäss Schema." },
     { tool: "lebenslauf", run: (c: AiContext) => cvCall(cvInput, c), answer: { cv: "LEBENSLAUF" }, tokens: 8000, model: "claude-opus-4-8", system: CV_SYSTEM_PROMPT, description: "Liefert den fertigen Lebenslauf samt Änderungs- und Hinweisliste." },
     { tool: "profil", run: (c: AiContext) => profileCall("CV", c), answer: { vorname: "Anna" }, tokens: 1000, model: "claude-opus-4-8", system: PROFILE_SYSTEM_PROMPT, description: "Strukturierte Antwort gemäss Schema." },
-    { tool: "dokument", run: (c: AiContext) => documentCall("Text", c), answer: { klartext: "Text" }, tokens: 8000, model: "claude-haiku-4-5", system: CLEANUP_SYSTEM_PROMPT, description: "Strukturierte Antwort gemäss Schema." },
+    { tool: "dokument", run: (c: AiContext) => documentCall("Text", c), answer: { klartext: "Text", art: "zeugnis" }, tokens: 8000, model: "claude-haiku-4-5", system: CLEANUP_SYSTEM_PROMPT, description: "Strukturierte Antwort gemäss Schema." },
     { tool: "cv_struktur", run: (c: AiContext) => structureCall("CV", c), answer: { abschnitte: [] }, tokens: 4000, model: "claude-opus-4-8", system: STRUCTURE_SYSTEM_PROMPT, description: "Strukturierte Antwort gemäss Schema." },
   ])("$tool", async ({ tool, run, answer, tokens, model, system, description }) => {
     const { transport, seen } = scriptedTransport([{ status: 200, body: toolAnswer(answer) }]);
@@ -42,6 +42,8 @@ describe("the five calls", () => {
       { status: 200, body: toolAnswer({ anschreiben: "" }) },
       { status: 200, body: textAnswer('{"cv_optimiert":"x"}') },
     ]);
-    await expect(letterCall(letterInput, { settings: { apiKey: "k", model: "m" }, transport })).rejects.toThrow("Unvollständige KI-Antwort.");
+    await expect(letterCall(letterInput, { settings: { apiKey: "k", model: "m" }, transport })).rejects.toThrow(
+      "Unvollständige KI-Antwort — bitte nochmals versuchen.",
+    );
   });
 });

@@ -16,6 +16,7 @@ import {
   checkCleanup,
   checkCv,
   checkGeneration,
+  checkShortenings,
   checkProfile,
   checkStructure,
   cleanupSchema,
@@ -76,7 +77,7 @@ export function cvCall(input: CvInput, context: AiContext = currentContext()): P
       tool: "lebenslauf",
       maxTokens: 8000,
       description: CV_TOOL_DESCRIPTION,
-      check: checkCv,
+      check: input.pageTarget !== undefined ? checkShortenings : checkCv,
     },
     context.transport,
   );

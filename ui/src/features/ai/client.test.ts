@@ -52,7 +52,7 @@ describe("structured call", () => {
       name: "failed result check",
       script: [{ status: 200, body: toolAnswer({ a: "x" }) }, { status: 200, body: toolAnswer({ b: 1 }) }],
       check: (value) => (typeof (value as { a?: unknown }).a === "number" ? value : null),
-      error: "Unvollständige KI-Antwort.",
+      error: "Unvollständige KI-Antwort — bitte nochmals versuchen.",
       requests: 2,
     },
     {

@@ -27,7 +27,9 @@ export interface StructuredResult<T> {
 
 export const DEFAULT_TOOL_DESCRIPTION = "Strukturierte Antwort gemäss Schema.";
 export const INVALID_JSON = "Antwort war kein gültiges JSON.";
-export const INCOMPLETE_ANSWER = "Unvollständige KI-Antwort.";
+// An answer that lacks what the flow needs, or that the service cut off: nothing of it is
+// taken, and asking again usually gives the whole answer.
+export const INCOMPLETE_ANSWER = "Unvollständige KI-Antwort — bitte nochmals versuchen.";
 export const EMPTY_ANSWER = "Leere Antwort von der KI.";
 export const NO_JSON = "kein JSON in der Antwort";
 const KEY_SUFFIX = " (Schlüssel ungültig?)";
@@ -143,6 +145,14 @@ function firstText(answer: unknown): string {
   return typeof block?.text === "string" ? block.text : "";
 }
 
+// The stop reasons with which the service says the answer ended before it was complete:
+// the token limit, or the model's context window.
+const CUT_OFF_REASONS: readonly unknown[] = ["max_tokens", "model_context_window_exceeded"];
+
+export function wasCutOff(answer: unknown): boolean {
+  return typeof answer === "object" && answer !== null && CUT_OFF_REASONS.includes((answer as { stop_reason?: unknown }).stop_reason);
+}
+
 function count(value: unknown): number {
   return typeof value === "number" && Number.isFinite(value) ? value : 0;
 }
@@ -224,6 +234,11 @@ export async function structuredCall<T>(
     }
     // A body that is not JSON at all is no answer of the service; trying again would not help.
     const answer = await response.json();
+    // A cut-off answer may still hold valid JSON, of half a letter.
+    if (wasCutOff(answer)) {
+      lastError = INCOMPLETE_ANSWER;
+      continue;
+    }
     const toolBlock = blocks(answer).find((block) => block.type === "tool_use");
     let value: unknown;
     if (toolBlock && toolBlock.input !== undefined && toolBlock.input !== null) {
@@ -271,7 +286,9 @@ export async function plainCall(settings: AiSettings, request: PlainRequest, tra
     const message = await statusError(response);
     throw new Error(response.status === 401 ? message + KEY_SUFFIX : message);
   }
-  const text = firstText(await response.json());
+  const answer = await response.json();
+  if (wasCutOff(answer)) throw new Error(INCOMPLETE_ANSWER);
+  const text = firstText(answer);
   if (text === "") throw new Error(EMPTY_ANSWER);
   return text;
 }

@@ -4,6 +4,7 @@ import {
   checkCv,
   checkGeneration,
   checkProfile,
+  checkShortenings,
   checkStructure,
   cleanupSchema,
   cvSchema,
@@ -55,8 +56,11 @@ describe("result checks", () => {
   const letter = { anschreiben: "Sehr geehrte Damen und Herren", cv_optimiert: "CV", cv_vorschlaege: [], eingebaute_keywords: ["SAP"], hinweise: "", rueckfragen: [{ frage: "Pensum?", optionen: ["80 %"] }], kuerzungen: [] };
   it.each([
     ["a full letter", checkGeneration, letter, letter],
-    ["missing lists are filled", checkGeneration, { anschreiben: "Brief" }, { anschreiben: "Brief", cv_optimiert: "", cv_vorschlaege: [], eingebaute_keywords: [], hinweise: "", rueckfragen: [], kuerzungen: [] }],
+    ["missing lists are filled", checkGeneration, { anschreiben: "Brief", cv_optimiert: "CV" }, { anschreiben: "Brief", cv_optimiert: "CV", cv_vorschlaege: [], eingebaute_keywords: [], hinweise: "", rueckfragen: [], kuerzungen: [] }],
     ["a blank letter", checkGeneration, { ...letter, anschreiben: "  " }, null],
+    ["a letter without the CV", checkGeneration, { anschreiben: "Brief", cv_vorschlaege: [] }, null],
+    ["a letter with a blank CV", checkGeneration, { ...letter, cv_optimiert: "\n " }, null],
+    ["a CV without the letter", checkGeneration, { cv_optimiert: "CV" }, null],
     ["a letter of the wrong type", checkGeneration, { ...letter, anschreiben: 5 }, null],
     ["a question list of the wrong type", checkGeneration, { ...letter, rueckfragen: [{ frage: "x", optionen: "Ja" }] }, null],
     ["a list instead of an object", checkGeneration, [letter], null],
@@ -66,6 +70,10 @@ describe("result checks", () => {
     ["a clean-up without klartext", checkCleanup, { sinnvoll: true, art: "zeugnis" }, null],
     ["a clean-up with a text flag", checkCleanup, { sinnvoll: "ja", klartext: "x" }, null],
     ["a clean-up", checkCleanup, { sinnvoll: true, klartext: "Text", art: "sonstiges" }, { sinnvoll: true, qualitaet: "", art: "sonstiges", klartext: "Text", warnung: "" }],
+    ["a clean-up without the kind", checkCleanup, { sinnvoll: true, klartext: "Text" }, null],
+    ["a clean-up with a blank text", checkCleanup, { sinnvoll: true, klartext: " ", art: "zeugnis" }, null],
+    ["shortenings without the list", checkShortenings, { cv: "LEBENSLAUF", aenderungen: [] }, null],
+    ["shortenings, none found", checkShortenings, { cv: "LEBENSLAUF", kuerzungen: [] }, { cv: "LEBENSLAUF", aenderungen: [], rueckfragen: [], hinweise: "", kuerzungen: [] }],
     ["a structure without sections", checkStructure, { name: "A", kontakt: [] }, null],
     ["a structure with a number bullet", checkStructure, { abschnitte: [{ titel: "X", eintraege: [{ bullets: [1] }] }] }, null],
     [

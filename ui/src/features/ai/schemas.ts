@@ -170,14 +170,31 @@ function conformed<T>(schema: JsonSchema, value: unknown): T | null {
   return result === INVALID ? null : (result as T);
 }
 
+// The texts a flow takes over must be there and hold something; the lists may be left out
+// (they are then empty), since an answer without proposals or questions is whole.
+function hasText(value: unknown, field: string): boolean {
+  const text = (value as Record<string, unknown>)[field];
+  return typeof text === "string" && text.trim() !== "";
+}
+
+function holds(value: unknown, texts: readonly string[], lists: readonly string[] = []): boolean {
+  if (typeof value !== "object" || value === null || Array.isArray(value)) return false;
+  return texts.every((field) => hasText(value, field)) && lists.every((field) => Array.isArray((value as Record<string, unknown>)[field]));
+}
+
+// The letter and the CV both fill an editor: an answer without either is not taken.
 export function checkGeneration(value: unknown): GenerationResult | null {
-  const result = conformed<GenerationResult>(generationSchema, value);
-  return result && result.anschreiben.trim() !== "" ? result : null;
+  return holds(value, ["anschreiben", "cv_optimiert"]) ? conformed<GenerationResult>(generationSchema, value) : null;
 }
 
 export function checkCv(value: unknown): CvResult | null {
-  const result = conformed<CvResult>(cvSchema, value);
-  return result && result.cv.trim() !== "" ? result : null;
+  return holds(value, ["cv"]) ? conformed<CvResult>(cvSchema, value) : null;
+}
+
+// The shortening call is asked for its proposals; an answer without the list says nothing
+// about whether there are any.
+export function checkShortenings(value: unknown): CvResult | null {
+  return holds(value, ["cv"], ["kuerzungen"]) ? conformed<CvResult>(cvSchema, value) : null;
 }
 
 // Every field is text; one of another type counts as blank rather than spoiling the rest.
@@ -189,9 +206,14 @@ export function checkProfile(value: unknown): ProfileExtraction | null {
   ) as ProfileExtraction;
 }
 
+// A CV result kept from an earlier session, in today's shape; anything else is none.
+export function readCvResult(value: unknown): CvResult | null {
+  return conformed<CvResult>(cvSchema, value);
+}
+
+// The clean text replaces the document's text and the kind is stored with it: both must be there.
 export function checkCleanup(value: unknown): CleanupResult | null {
-  if (typeof value !== "object" || value === null || typeof (value as { klartext?: unknown }).klartext !== "string") return null;
-  return conformed<CleanupResult>(cleanupSchema, value);
+  return holds(value, ["klartext", "art"]) ? conformed<CleanupResult>(cleanupSchema, value) : null;
 }
 
 export function checkStructure(value: unknown): CvStruktur | null {
