@@ -53,7 +53,8 @@ NO_AD = ("Ohne Stellenanzeige wird keine Bewerbung gespeichert — füg zuerst d
          "lade sie über den Link).")
 RESET_QUESTION = (
     "Zurückgesetzt werden: dein Lebenslauf-Text, die Stellenanzeige mit ihrem Link, Anschreiben und Lebenslauf der aktuellen "
-    "Bewerbung (auch ein nicht gespeichertes KI-Ergebnis), das Formular von „✨ CV erstellen“, deine Job-Favoriten und der "
+    "Bewerbung (auch ein nicht gespeichertes KI-Ergebnis), der Lebenslauf im Lebenslauf-Studio, das Formular von „✨ CV "
+    "erstellen“, deine Job-Favoriten und der "
     "Dokumenten-Cache mit der Zeugnis-Auswertung.\n\n"
     "Deine Einstellungen (API-Schlüssel für Claude, Adzuna …, KI-Zugang, Vorlagen, RAV-Ziel) UND deine schreibgeschützten "
     "Originaldokumente bleiben erhalten.\n\n"

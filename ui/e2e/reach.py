@@ -197,6 +197,9 @@ def refusal_beside(page, label, card, name, wanted=NO_ANSWER, wanted_tone="hint"
         # The previews follow the new width a moment after the window: until then the page is
         # wider than the window, and a click aimed at the button's place would miss it.
         wait_for(lambda: page.run("return document.documentElement.scrollWidth <= document.documentElement.clientWidth"), 30)
+        # A button that started a paid call rests a moment after the answer; a press meanwhile does nothing.
+        wait_for(lambda: page.run("const [label] = arguments; return [...document.querySelectorAll('button')]"
+                                  ".some((b) => b.textContent.trim() === label && !b.disabled)", label), 30)
         click_at_bottom_edge(page, button(label))
         check(wait_for(lambda: in_view(page, f"{card} .status", wanted), 30),
               f"at {width} × {height} „{wanted}“ of „{label}“ shows beside it, in view")

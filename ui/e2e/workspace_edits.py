@@ -70,6 +70,8 @@ def second_generation(desktop, page, ai):
     ai.script((200, tool_answer("bewerbung", generation("Zweiter Brief der KI", "Zweiter CV der KI"))))
     start = len(desktop.dialogs.log())
     desktop.dialogs.answer("Nein, behalten")
+    # The button rests a moment after the first answer; a press meanwhile does nothing.
+    check(bool(wait_for(lambda: generate_button_ready(page), 30)), "the button takes a press again")
     click(page, button("Mit KI erstellen"))
     log = desktop.dialogs.wait_for_log(start + 1)[start:]
     check(bool(log) and log[0]["dialog"] == "message" and log[0]["title"] == "Bearbeiteten Text ersetzen?"

@@ -1,6 +1,14 @@
 import { configure } from "@testing-library/svelte";
+import { beforeEach } from "vitest";
+import { pageClock, paidPresses } from "../features/ai/presses.svelte";
 
 // A busy machine (a CI runner with two cores, several test workers beside the builds) can
 // take seconds to render a screen in the emulated document; the finders wait for what a
 // test expects instead of failing at the library's one-second default.
 configure({ asyncUtilTimeout: 15_000 });
+
+// A paid call's button rests a moment after its answer; each test starts with every button free.
+beforeEach(() => {
+  paidPresses.reset();
+  paidPresses.clock = pageClock;
+});

@@ -1,6 +1,8 @@
 // One busy flag per AI entry point of the workspace and the CV studio. A flag only stops
 // its own second start; different entry points may run side by side.
 
+import { paidPresses } from "./presses.svelte";
+
 export type FlowKey = "letterCreate" | "letterRecreate" | "cvCreate" | "cvAnswers" | "cvShorten";
 
 class AiBusy {
@@ -9,6 +11,11 @@ class AiBusy {
   cvCreate = $state(false);
   cvAnswers = $state(false);
   cvShorten = $state(false);
+
+  // The button is off while its flow runs and for a moment after its answer came.
+  blocked(key: FlowKey): boolean {
+    return this[key] || paidPresses.resting(key);
+  }
 }
 
 export const aiBusy = new AiBusy();

@@ -1,6 +1,8 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import { exportConfirmation } from "../frame/exportConfirmation.svelte";
 import { aiBusy } from "./busy.svelte";
+import { paidPresses, QUIET_AFTER_ANSWER_MS } from "./presses.svelte";
+import { manualClock } from "./testClock";
 import type { Usage } from "./client";
 import {
   buildAnswersIntoCv,
@@ -104,9 +106,13 @@ describe("workspace: create letter and CV", () => {
   });
 
   it("leaves the certificates out when the switch is off and survives a failed read", async () => {
+    const clock = manualClock();
+    paidPresses.clock = clock;
     const off = setup(withKey, [{ status: 200, body: toolAnswer(letter) }]);
     await createLetter({ ...letterRequest, includeCertificates: false }, off.screen, off.deps);
     expect(off.kinds).toEqual([]);
+    // The button takes a new press once it has rested after the answer.
+    clock.advance(QUIET_AFTER_ANSWER_MS);
     const failed = setup(withKey, [{ status: 200, body: toolAnswer(letter) }], new Error("Dokumente nicht lesbar"));
     await createLetter(letterRequest, failed.screen, failed.deps);
     expect((failed.seen[0].body.messages as { content: string }[])[0].content).not.toContain("ZEUGNISSE");

@@ -7,6 +7,7 @@ import { ask, call, confirm } from "../../lib/bridge";
 import type { Profile } from "../profile/profile.svelte";
 import { profileQualificationsBlock } from "../profile/qualifications";
 import { aiBusy, type FlowKey } from "./busy.svelte";
+import { paidPresses, pressKeys } from "./presses.svelte";
 import { cvCall, currentContext, documentCall, letterCall, profileCall, structureCall, type AiContext } from "./calls";
 import { errorText, type StructuredResult, type Usage } from "./client";
 import {
@@ -61,16 +62,41 @@ export interface FlowScreen<T> {
 
 export type EditedText = "letter" | "cv";
 
-// One way by which edited texts would be replaced or leave the screen, as the question names
-// it: how the edit is said, what the action does to it, the question and its yes. The no is
+// A text the user would lose: an editor of the workspace, a field of a screen (by its key in
+// fieldNames), or a field of a form, named by its label.
+export type ReplacedText = EditedText | keyof typeof fieldNames | { field: string };
+
+// How a question names what would be lost, in the accusative.
+const fieldNames = {
+  cvText: "das Feld „Dein Lebenslauf“ unter 🎯 Bewerbung",
+  studioInput: "das Feld „Dein Lebenslauf“ im Lebenslauf-Studio",
+  ad: "das Feld „Stellenanzeige“",
+} as const;
+
+const editorNames: Readonly<Record<EditedText, string>> = { letter: "das Anschreiben", cv: "den Lebenslauf" };
+
+function nameOf(text: ReplacedText): string {
+  if (typeof text !== "string") return `das Feld „${text.field}“`;
+  return text === "letter" || text === "cv" ? editorNames[text] : fieldNames[text];
+}
+
+function joinedAsList(parts: readonly string[]): string {
+  return parts.length <= 1 ? parts.join("") : `${parts.slice(0, -1).join(", ")} und ${parts[parts.length - 1]}`;
+}
+
+// One way by which texts would be replaced or leave the screen, as the question names it:
+// how the edit is said, what the action does to it, the question and its yes. The no is
 // "Nein, behalten" and keeps the texts where they are. A door with a second way forward
-// (other) names its own no (keep), which leaves everything as it is too.
+// (other) names its own no (keep), which leaves everything as it is too. A door that drops
+// or hides a result the user has not saved, edited or not, says so in `unsaved`: a result
+// the AI was paid for is work like an edit.
 export interface ReplaceDoor {
   title: string;
   edited: string;
   effect: string;
   question: string;
   yes: string;
+  unsaved?: string;
   other?: string;
   keep?: string;
 }
@@ -80,11 +106,23 @@ export interface ReplaceDoor {
 const UNSAVED = "bearbeitet und noch nicht gespeichert";
 const REPLACE_TITLE = "Bearbeiteten Text ersetzen?";
 
+// The doors that put another text into a field the user filled: the field keeps its text
+// on no.
+const FILLED = "schon ausgefüllt";
+const replaceField = (effect: string, edited: string = FILLED): ReplaceDoor => ({
+  title: "Text ersetzen?",
+  edited,
+  effect,
+  question: "Trotzdem ersetzen?",
+  yes: "Ja, ersetzen",
+});
+
 export const replaceDoors = {
   regenerate: {
     title: REPLACE_TITLE,
     edited: "seit der letzten Erstellung bearbeitet",
     effect: "Ein neuer Entwurf ersetzt deine Änderungen.",
+    unsaved: "Ein neuer Entwurf ersetzt sie.",
     question: "Trotzdem neu erstellen?",
     yes: "Ja, neu erstellen",
   },
@@ -92,6 +130,7 @@ export const replaceDoors = {
     title: "Bearbeiteten Text verwerfen?",
     edited: UNSAVED,
     effect: "Eine neue Bewerbung leert Anschreiben und Lebenslauf, deine Änderungen gehen verloren.",
+    unsaved: "Eine neue Bewerbung leert Anschreiben und Lebenslauf, sie gehen verloren.",
     question: "Trotzdem neu beginnen?",
     yes: "Ja, neu beginnen",
   },
@@ -99,6 +138,7 @@ export const replaceDoors = {
     title: REPLACE_TITLE,
     edited: UNSAVED,
     effect: "Die gespeicherte Bewerbung ersetzt deine Änderungen.",
+    unsaved: "Die gespeicherte Bewerbung ersetzt sie.",
     question: "Trotzdem laden?",
     yes: "Ja, laden",
   },
@@ -106,6 +146,7 @@ export const replaceDoors = {
     title: REPLACE_TITLE,
     edited: UNSAVED,
     effect: "Die eingefügten Texte ersetzen deine Änderungen.",
+    unsaved: "Die eingefügten Texte ersetzen sie.",
     question: "Trotzdem übernehmen?",
     yes: "Ja, übernehmen",
   },
@@ -114,6 +155,8 @@ export const replaceDoors = {
     edited: UNSAVED,
     effect:
       "Der neue ATS-Check blendet das Ergebnis mit deinen Änderungen aus, speichern kannst du sie dann nicht mehr. Mit „Nein, behalten“ bleibt es unter dem neuen Ergebnis stehen.",
+    unsaved:
+      "Der neue ATS-Check blendet sie aus, speichern kannst du sie dann nicht mehr. Mit „Nein, behalten“ bleiben sie unter dem neuen Ergebnis stehen.",
     question: "Trotzdem ausblenden?",
     yes: "Ja, ausblenden",
   },
@@ -121,6 +164,7 @@ export const replaceDoors = {
     title: REPLACE_TITLE,
     edited: UNSAVED,
     effect: "Die neue Stelle blendet das Ergebnis mit deinen Änderungen aus, speichern kannst du sie dann nicht mehr.",
+    unsaved: "Die neue Stelle blendet sie aus, speichern kannst du sie dann nicht mehr.",
     question: "Trotzdem laden?",
     yes: "Ja, laden",
   },
@@ -136,26 +180,79 @@ export const replaceDoors = {
     other: "Als neue Bewerbung",
     keep: "Abbrechen",
   },
+  cvFromMaker: replaceField("Der Lebenslauf aus „✨ CV erstellen“ ersetzt, was darin steht."),
+  cvFromDocuments: replaceField("Der Lebenslauf aus deinen Dokumenten ersetzt, was darin steht."),
+  pdfImport: replaceField("Der Text des PDFs ersetzt, was darin steht."),
+  photo: replaceField("Der Text vom Foto ersetzt, was darin steht."),
+  adFromLink: replaceField("Die Anzeige vom Link ersetzt, was darin steht."),
+  adFromJobSearch: replaceField("Die Stelle aus der Jobsuche ersetzt, was darin steht."),
+  adFromApplication: replaceField("Die Anzeige der gespeicherten Bewerbung ersetzt, was darin steht."),
+  cvFromOnboarding: replaceField("Der Lebenslauf, den du hier gegeben hast, ersetzt, was darin steht."),
+  profileIntoMaker: replaceField("Die Angaben aus deinem Profil ersetzen, was darin steht.", "anders ausgefüllt als dein Profil"),
 } as const satisfies Record<string, ReplaceDoor>;
 
 export const KEEP_LABEL = "Nein, behalten";
 
 // The question before an action replaces texts the user edited.
-export function replaceQuestion(edited: readonly EditedText[], door: ReplaceDoor = replaceDoors.regenerate): string {
-  const named = edited.map((text) => (text === "letter" ? "das Anschreiben" : "den Lebenslauf")).join(" und ");
-  return `Du hast ${named} ${door.edited}. ${door.effect} ${door.question}`;
+export function replaceQuestion(edited: readonly ReplacedText[], door: ReplaceDoor = replaceDoors.regenerate): string {
+  return `Du hast ${joinedAsList(edited.map(nameOf))} ${door.edited}. ${door.effect} ${door.question}`;
 }
 
-// True when nothing was edited, else the user's answer to the question; a dialog that
-// fails keeps the edits.
-export async function askToReplace(edited: readonly EditedText[], door: ReplaceDoor = replaceDoors.regenerate): Promise<boolean> {
-  if (edited.length === 0) return true;
-  return confirm(replaceQuestion(edited, door), {
+// The question before an action drops or hides a result the user has not saved nor edited.
+export function unsavedQuestion(unsaved: readonly EditedText[], door: ReplaceDoor & { unsaved: string }): string {
+  return `Du hast ${joinedAsList(unsaved.map(nameOf))} noch nicht gespeichert. ${door.unsaved} ${door.question}`;
+}
+
+// A door's answer: true at once when nothing would be lost, so the action goes on without
+// waiting; else the user's answer to come. A caller that must act at once on true takes it
+// as `permission === true || (await permission)`.
+export type Permission = true | Promise<boolean>;
+
+// The user's answer to the question; a dialog that fails keeps the texts. Edits are asked
+// about first; without any, a result that is not saved is asked about at a door that names it.
+export function askToReplace(
+  edited: readonly ReplacedText[],
+  door: ReplaceDoor = replaceDoors.regenerate,
+  unsaved: readonly EditedText[] = [],
+): Permission {
+  let question: string;
+  if (edited.length > 0) question = replaceQuestion(edited, door);
+  else if (unsaved.length > 0 && door.unsaved !== undefined) question = unsavedQuestion(unsaved, { ...door, unsaved: door.unsaved });
+  else return true;
+  return confirm(question, {
     title: door.title,
     kind: "warning",
     okLabel: door.yes,
     cancelLabel: KEEP_LABEL,
   }).catch(() => false);
+}
+
+// A field about to take another text: what it holds now, what it would hold, and what a
+// load last put there (a document, a PDF, the CV maker, a job ad), which its source still
+// holds; null when nothing was loaded or the field's text came from elsewhere.
+export interface FieldChange {
+  text: ReplacedText;
+  current: string;
+  next: string;
+  loaded?: string | null;
+}
+
+// The field would lose text: it holds some, and not the new text (white space at the ends
+// aside).
+export function wouldLose(current: string, next: string): boolean {
+  return current.trim() !== "" && current.trim() !== next.trim();
+}
+
+// The field would lose text of the user's own: typed, pasted or edited, not left as a load
+// put it there.
+export function losesOwnText(change: FieldChange): boolean {
+  return wouldLose(change.current, change.next) && change.current !== change.loaded;
+}
+
+// Asks before the fields take their new texts when one of them would lose text of the
+// user's own; true when none would or the user said yes.
+export function askToReplaceFields(changes: readonly FieldChange[], door: ReplaceDoor): Permission {
+  return askToReplace(changes.filter(losesOwnText).map((change) => change.text), door);
 }
 
 export interface SavedApplicationName {
@@ -183,7 +280,7 @@ export async function askUpdateOrNew(
   return answer === "ok" ? "update" : answer === "no" ? "new" : "cancel";
 }
 
-async function replaceAllowed(screen: FlowScreen<unknown>): Promise<boolean> {
+export async function replaceAllowed(screen: FlowScreen<unknown>): Promise<boolean> {
   return screen.mayReplace ? screen.mayReplace() : true;
 }
 
@@ -212,15 +309,18 @@ async function readDocuments(deps: FlowDeps, kinds: readonly string[]): Promise<
   }
 }
 
-// Runs one entry point under its busy flag; a second start while it runs does nothing.
+// Runs one entry point under its busy flag; a second start while it runs, or a moment after
+// its call was answered, does nothing.
 async function guarded(key: FlowKey, run: () => Promise<void>): Promise<void> {
   if (aiBusy[key]) return;
-  aiBusy[key] = true;
-  try {
-    await run();
-  } finally {
-    aiBusy[key] = false;
-  }
+  await paidPresses.press(key, async () => {
+    aiBusy[key] = true;
+    try {
+      await run();
+    } finally {
+      aiBusy[key] = false;
+    }
+  });
 }
 
 function codePointLength(text: string): number {
@@ -262,7 +362,7 @@ async function delivered<T>(
 ): Promise<T | null> {
   const context = deps.context();
   try {
-    const answer = await send(context);
+    const answer = await paidPresses.answered(key, () => send(context));
     screen.accept(answer.result);
     deps.recordUsage(answer.usage, context.settings.model);
     return answer.result;
@@ -457,7 +557,7 @@ export async function structureForLayout(workingCv: string, deps: FlowDeps = def
   const context = deps.context();
   if (!hasAiAccess(context.settings)) return null;
   try {
-    return (await structureCall(workingCv, context)).result;
+    return (await paidPresses.answered(pressKeys.layoutStructure, () => structureCall(workingCv, context))).result;
   } catch {
     return null;
   }
@@ -466,13 +566,13 @@ export async function structureForLayout(workingCv: string, deps: FlowDeps = def
 // The onboarding's profile extraction: the twelve personal fields read from a CV text,
 // each a text ("" when unknown). Not counted, so the export confirmation stands.
 export async function readProfileFromCv(cvText: string, deps: FlowDeps = defaultDeps): Promise<ProfileExtraction> {
-  return (await profileCall(cvText, deps.context())).result;
+  return (await paidPresses.answered(pressKeys.onboarding, () => profileCall(cvText, deps.context()))).result;
 }
 
 // The documents block's clean-up of one document's text, on the small model; counted and
 // priced as that model.
 export async function cleanUpDocumentText(documentText: string, deps: FlowDeps = defaultDeps): Promise<CleanupResult> {
-  const answer = await documentCall(documentText, deps.context());
+  const answer = await paidPresses.answered(pressKeys.documentCleanUp, () => documentCall(documentText, deps.context()));
   deps.recordUsage(answer.usage, DOCUMENT_MODEL);
   return answer.result;
 }

@@ -17,11 +17,13 @@
 // FlowScreen {say(text), accept(result), manualPanel?(), mayReplace?()}: say("") clears the
 // message line, accept(result) replaces the previous result and must clear the typed
 // answers, manualPanel() switches the manual take-over panel on, mayReplace() is asked
-// before a new letter or CV goes out (false: nothing is sent). askToReplace(edited, door)
-// asks before any action replaces or hides edited texts, worded by replaceQuestion() for
-// one of replaceDoors (the AI's own: regenerate); askUpdateOrNew(record) asks its door
-// updateApplication before the workspace is saved over an application in the log. Busy
-// flags: aiBusy.*, labels: flowLabels.
+// before a new letter or CV goes out (false: nothing is sent). askToReplace(edited, door,
+// unsaved?) asks before any action replaces or hides edited texts (or, at a door that names
+// it, a result not saved), worded by replaceQuestion() / unsavedQuestion() for one of
+// replaceDoors (the AI's own: regenerate); askToReplaceFields(changes, door) asks before
+// fields the user filled take another text (wouldLose: it holds text, and not the new one);
+// askUpdateOrNew(record) asks its door updateApplication before the workspace is saved over
+// an application in the log. Busy flags: aiBusy.*, labels: flowLabels.
 //   createLetter({report, cvText, jobText, tone, includeCertificates, profile}, screen)
 //       "Mit KI erstellen" → GenerationResult (busy aiBusy.letterCreate).
 //   recreateLetter({...same, result, answers}, screen)
@@ -48,6 +50,7 @@
 // (prompts.ts), the system prompts (systemPrompts.ts) and the schemas (schemas.ts).
 
 export { aiBusy, CV_CREATE_LABEL, flowLabels, type FlowKey } from "./busy.svelte";
+export { paidPresses, pressKeys, QUIET_AFTER_ANSWER_MS, type PressClock } from "./presses.svelte";
 export { errorText, plainCall, structuredCall, type AiResponse, type AiTransport, type Usage } from "./client";
 export {
   buildAnswersIntoCv,
@@ -59,11 +62,18 @@ export {
   readProfileFromCv,
   recreateLetter,
   askToReplace,
+  askToReplaceFields,
   askUpdateOrNew,
   replaceDoors,
   replaceQuestion,
+  unsavedQuestion,
   updateQuestion,
+  wouldLose,
+  losesOwnText,
+  type Permission,
   type EditedText,
+  type FieldChange,
+  type ReplacedText,
   type ReplaceDoor,
   shortenCv,
   structureForLayout,

@@ -1,7 +1,7 @@
 // "Laden →": puts a saved application back into the workspace, so its job ad, link, letter
 // and CV can be worked on again. The workspace's duplicate warning opens records this way too.
 
-import { askToReplace, replaceDoors } from "../ai/flows";
+import { replaceDoors } from "../ai/flows";
 import { app } from "../frame/app.svelte";
 import { workspace } from "../workspace/workspace.svelte";
 import type { Application } from "./applications.svelte";
@@ -20,11 +20,12 @@ export function loadedResult(record: Application): Record<string, unknown> {
   };
 }
 
-// Asks first when the workspace's letter or CV holds unsaved edits; no leaves the workspace
-// as it is and stays on this screen.
+// Asks first when the workspace's letter or CV holds edits or a result that are not saved,
+// else when its ad field holds text of the user's own; no leaves the workspace as it is and
+// stays on this screen.
 export async function loadApplication(record: Application): Promise<void> {
-  const edits = workspace.editsInView();
-  if (edits.length > 0 && !(await askToReplace(edits, replaceDoors.loadApplication))) return;
+  const may = workspace.askToLeaveJob(record.job ?? "", replaceDoors.loadApplication, replaceDoors.adFromApplication);
+  if (may !== true && !(await may)) return;
   workspace.loadJob(record.job ?? "", record.url ?? "");
   // The next save offers to update this record rather than file it a second time.
   workspace.loadedApplication = record;

@@ -5,14 +5,20 @@
 import { call } from "../../lib/bridge";
 import { keys } from "../../lib/keys";
 import { storageReadJson, storageWrite } from "../../lib/storage";
+import { askToReplaceFields, replaceDoors } from "../ai/flows";
 import { app } from "../frame/app.svelte";
 import { saves } from "../frame/saves.svelte";
+import { profile } from "../profile/profile.svelte";
+import { studio } from "../studio/studio.svelte";
+import { workspace } from "../workspace/workspace.svelte";
 import {
   cvTextOfRecord,
   emptyJob,
   emptyLanguage,
   emptySchool,
   mergeRecord,
+  profileTakeOverChanges,
+  takeOverProfile,
   type CvMakerRecord,
   type JobRow,
   type LanguageRow,
@@ -60,6 +66,29 @@ class CvMakerState {
     const rows = this.record[list];
     if (rows.length <= 1) return;
     this.patch({ [list]: rows.filter((_, position) => position !== index) });
+  }
+
+  // "📥 In Lebenslauf übernehmen": the generated CV becomes the workspace's CV text and the
+  // studio's input, and the studio opens; over a text of the user's own in either only on yes.
+  async takeIntoStudio(): Promise<void> {
+    const text = this.text;
+    const may = askToReplaceFields([workspace.cvChange(text), studio.inputChange(text)], replaceDoors.cvFromMaker);
+    if (may !== true && !(await may)) return;
+    workspace.loadCv(text);
+    studio.loadInput(text);
+    app.open("lebenslauf");
+  }
+
+  // "📋 Aus Profil übernehmen": fields filled otherwise than the profile change only on yes.
+  async takeOverProfile(): Promise<void> {
+    const changes = profileTakeOverChanges(this.record, profile.record).map(({ label, current, next }) => ({
+      text: { field: label },
+      current,
+      next,
+    }));
+    const may = askToReplaceFields(changes, replaceDoors.profileIntoMaker);
+    if (may !== true && !(await may)) return;
+    this.patch(takeOverProfile(this.record, profile.record));
   }
 
   #store(): void {

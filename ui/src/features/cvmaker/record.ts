@@ -186,25 +186,41 @@ export function cvTextOfRecord(record: CvMakerRecord): string {
   return lines.join("\n").trim();
 }
 
-// The maker's field and the profile field it takes over from.
-const profileFields: readonly [TextField, string][] = [
-  ["vorname", "vorname"],
-  ["nachname", "nachname"],
-  ["adresse", "adresse"],
-  ["plzort", "plzort"],
-  ["tel", "telefon"],
-  ["email", "email"],
-  ["geburtsdatum", "geburtsdatum"],
-  ["nationalitaet", "nationalitaet"],
-  ["foto", "foto"],
+// The maker's field, the profile field it takes over from, and the field's label in the form.
+const profileFields: readonly [TextField, string, string][] = [
+  ["vorname", "vorname", "Vorname"],
+  ["nachname", "nachname", "Nachname"],
+  ["adresse", "adresse", "Adresse"],
+  ["plzort", "plzort", "PLZ / Ort"],
+  ["tel", "telefon", "Telefon"],
+  ["email", "email", "E-Mail"],
+  ["geburtsdatum", "geburtsdatum", "Geburtsdatum"],
+  ["nationalitaet", "nationalitaet", "Nationalität / Bewilligung"],
+  ["foto", "foto", "Foto"],
 ];
+
+function profileValue(profile: Readonly<Record<string, unknown>>, source: string): string | null {
+  const value = profile[source];
+  return typeof value === "string" && value.trim() !== "" ? value : null;
+}
 
 // Takes what the profile holds and never blanks a field the profile leaves empty.
 export function takeOverProfile(record: CvMakerRecord, profile: Readonly<Record<string, unknown>>): CvMakerRecord {
   const next = { ...record };
   for (const [field, source] of profileFields) {
-    const value = profile[source];
-    if (typeof value === "string" && value.trim() !== "") next[field] = value;
+    const value = profileValue(profile, source);
+    if (value !== null) next[field] = value;
   }
   return next;
+}
+
+// Each field the take-over would change and what it holds now and would hold, by its label.
+export function profileTakeOverChanges(
+  record: CvMakerRecord,
+  profile: Readonly<Record<string, unknown>>,
+): { label: string; current: string; next: string }[] {
+  return profileFields.flatMap(([field, source, label]) => {
+    const value = profileValue(profile, source);
+    return value === null ? [] : [{ label, current: record[field], next: value }];
+  });
 }

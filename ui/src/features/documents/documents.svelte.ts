@@ -6,6 +6,7 @@ import { call, confirm, onDragDrop, openDialog, type DragDropEvent } from "../..
 import { errorText, failureLine } from "../../lib/errors";
 import { keys } from "../../lib/keys";
 import { storageReadJson, storageWrite } from "../../lib/storage";
+import { paidPresses, pressKeys } from "../ai/presses.svelte";
 import { hasAiAccess, readAiSettings } from "../ai/settings";
 import { app } from "../frame/app.svelte";
 import type { CleanUpResult, DocumentCleanUp } from "../frame/aiCalls";
@@ -249,7 +250,12 @@ class DocumentsState {
     }
   }
 
-  async cleanUp(name: string, run: DocumentCleanUp | null): Promise<void> {
+  // One clean-up at a time, and none a moment after the last one was answered (a double click).
+  cleanUp(name: string, run: DocumentCleanUp | null): Promise<void> {
+    return paidPresses.press(pressKeys.documentCleanUp, () => this.#cleanUp(name, run));
+  }
+
+  async #cleanUp(name: string, run: DocumentCleanUp | null): Promise<void> {
     if (run === null || !hasAiAccess(readAiSettings())) {
       this.status = NO_AI;
       return;

@@ -2,6 +2,7 @@
 // "lebenslauf" without their "=== name ===" header lines.
 
 import { call } from "../../lib/bridge";
+import { askToReplaceFields, replaceDoors } from "../ai/flows";
 import { workspace } from "../workspace/workspace.svelte";
 
 // A header line goes together with the white space after it, so two CVs stay one blank
@@ -27,7 +28,8 @@ export function withoutHeaderLines(text: string): string {
 }
 
 // Resolves true when a CV was found and became the workspace's CV text. Automatic (at
-// start) it is silent when none is found; by button it says so in the workspace's note.
+// start, into an empty field) it is silent when none is found; by button it says so in the
+// workspace's note, and it replaces a CV text of the user's own only on yes.
 export async function loadCvFromDocuments(automatic: boolean): Promise<boolean> {
   let text: string;
   try {
@@ -40,7 +42,8 @@ export async function loadCvFromDocuments(automatic: boolean): Promise<boolean> 
       workspace.cvNote = "Kein Lebenslauf in deinen Dokumenten gefunden — füge ihn unter Mein Profil → Dokumente hinzu.";
     return false;
   }
-  workspace.cvText = text;
+  if (!automatic && !(await askToReplaceFields([workspace.cvChange(text)], replaceDoors.cvFromDocuments))) return false;
+  workspace.loadCv(text);
   workspace.cvNote = automatic
     ? "✓ Lebenslauf automatisch aus deinen Dokumenten geladen."
     : "✓ Lebenslauf aus deinen Dokumenten geladen.";

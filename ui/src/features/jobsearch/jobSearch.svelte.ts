@@ -5,7 +5,7 @@
 import { call } from "../../lib/bridge";
 import { keys } from "../../lib/keys";
 import { storageRead, storageReadJson, storageWrite } from "../../lib/storage";
-import { askToReplace, replaceDoors } from "../ai/flows";
+import { replaceDoors } from "../ai/flows";
 import { app } from "../frame/app.svelte";
 import { workspace } from "../workspace/workspace.svelte";
 import { adHeader, adText, previewTakesFetched, workspaceTakesFetched } from "./adText";
@@ -232,12 +232,13 @@ class JobSearch {
   // follows when it adds enough. A late answer is applied only while the job-ad text is
   // still what this load wrote and no newer load started.
   async loadIntoApp(listing: JobListing): Promise<void> {
-    // The workspace's result leaves the screen with the old job: unsaved edits go on yes only.
-    const edits = workspace.editsInView();
-    if (edits.length > 0 && !(await askToReplace(edits, replaceDoors.jobSearch))) return;
-    const token = ++this.#loadToken;
+    // The workspace's result leaves the screen with the old job, and the ad field takes the
+    // new one: unsaved work goes on yes only.
     const header = adHeader(listing);
     const written = adText(header, listing.description);
+    const may = workspace.askToLeaveJob(written, replaceDoors.jobSearch, replaceDoors.adFromJobSearch);
+    if (may !== true && !(await may)) return;
+    const token = ++this.#loadToken;
     // The hit's link, or none: the link of the job before belongs to that job.
     workspace.loadJob(written, listing.url);
     workspace.loadedApplication = null;

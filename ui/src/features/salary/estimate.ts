@@ -3,6 +3,7 @@
 
 import { currentContext, type AiContext } from "../ai/calls";
 import { errorText, plainCall } from "../ai/client";
+import { paidPresses, pressKeys } from "../ai/presses.svelte";
 import { hasAiAccess } from "../ai/settings";
 
 export interface Calculator {
@@ -52,10 +53,8 @@ export type EstimateOutcome = { result: string } | { error: string };
 export async function estimateSalary(question: SalaryQuestion, context: AiContext = currentContext()): Promise<EstimateOutcome> {
   if (!hasAiAccess(context.settings)) return { error: NO_KEY_MESSAGE };
   try {
-    const text = await plainCall(
-      context.settings,
-      { system: SALARY_SYSTEM_PROMPT, prompt: salaryPrompt(question), maxTokens: 900 },
-      context.transport,
+    const text = await paidPresses.answered(pressKeys.salary, () =>
+      plainCall(context.settings, { system: SALARY_SYSTEM_PROMPT, prompt: salaryPrompt(question), maxTokens: 900 }, context.transport),
     );
     return { result: text };
   } catch (error) {

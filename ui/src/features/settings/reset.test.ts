@@ -5,7 +5,7 @@ import { firstQuestion, keysRemovedOnReset, namedOnReset, resetAllData, resetFat
 const everyKey = [...Object.values(keys), "merovant_u_bert_cv", "merovant_u_anna_cv", "merovant_u_anna_bewerbungen", "merovant_neu_unbekannt", "fremd_key"];
 
 // The work every reset removes, as the first question names it.
-const WORK = [keys.cv, keys.jobText, keys.jobUrl, keys.editLetter, keys.editCv, keys.aiResult, keys.loadedApplication, keys.cvMaker, keys.jobFavourites, keys.certificateReport];
+const WORK = [keys.cv, keys.jobText, keys.jobUrl, keys.editLetter, keys.editCv, keys.aiResult, keys.loadedApplication, keys.studioResult, keys.studioCv, keys.cvMaker, keys.jobFavourites, keys.certificateReport];
 const SAVED_DATA = [keys.applications, keys.profile, keys.unsaved, keys.onboarded];
 
 describe("keysRemovedOnReset", () => {
@@ -34,7 +34,7 @@ describe("keysRemovedOnReset", () => {
 describe("the first question", () => {
   it("names everything every reset removes", () => {
     expect(firstQuestion).toBe(
-      "Zurückgesetzt werden: dein Lebenslauf-Text, die Stellenanzeige mit ihrem Link, Anschreiben und Lebenslauf der aktuellen Bewerbung (auch ein nicht gespeichertes KI-Ergebnis), das Formular von „✨ CV erstellen“, deine Job-Favoriten und der Dokumenten-Cache mit der Zeugnis-Auswertung.\n\n" +
+      "Zurückgesetzt werden: dein Lebenslauf-Text, die Stellenanzeige mit ihrem Link, Anschreiben und Lebenslauf der aktuellen Bewerbung (auch ein nicht gespeichertes KI-Ergebnis), der Lebenslauf im Lebenslauf-Studio, das Formular von „✨ CV erstellen“, deine Job-Favoriten und der Dokumenten-Cache mit der Zeugnis-Auswertung.\n\n" +
         "Deine Einstellungen (API-Schlüssel für Claude, Adzuna …, KI-Zugang, Vorlagen, RAV-Ziel) UND deine schreibgeschützten Originaldokumente bleiben erhalten.\n\n" +
         "Im nächsten Schritt fragen wir, ob auch deine Bewerbungen + Profil gelöscht werden sollen.",
     );

@@ -22,6 +22,7 @@ const KEPT: ResetFate = { removed: "never" };
 
 const CURRENT_APPLICATION = "Anschreiben und Lebenslauf der aktuellen Bewerbung (auch ein nicht gespeichertes KI-Ergebnis)";
 const JOB_AD = "die Stellenanzeige mit ihrem Link";
+const STUDIO_CV = "der Lebenslauf im Lebenslauf-Studio";
 
 // Every key of the page with its fate; a key added to the page must be placed here.
 export const resetFates: Readonly<Record<string, ResetFate>> = {
@@ -32,6 +33,8 @@ export const resetFates: Readonly<Record<string, ResetFate>> = {
   [keys.editCv]: always(CURRENT_APPLICATION),
   [keys.aiResult]: always(CURRENT_APPLICATION),
   [keys.loadedApplication]: always(CURRENT_APPLICATION),
+  [keys.studioResult]: always(STUDIO_CV),
+  [keys.studioCv]: always(STUDIO_CV),
   [keys.cvMaker]: always("das Formular von „✨ CV erstellen“", "CvMaker"),
   [keys.jobFavourites]: always("deine Job-Favoriten"),
   [keys.certificateReport]: always("der Dokumenten-Cache mit der Zeugnis-Auswertung"),

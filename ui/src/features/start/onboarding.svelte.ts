@@ -6,6 +6,8 @@ import { errorText } from "../../lib/errors";
 import { keys } from "../../lib/keys";
 import { storedMark } from "../../lib/flags";
 import { storageWrite } from "../../lib/storage";
+import { askToReplaceFields, losesOwnText, replaceDoors } from "../ai/flows";
+import { paidPresses, pressKeys } from "../ai/presses.svelte";
 import { PROFILE_FIELDS } from "../ai/schemas";
 import { hasAiAccess, readAiSettings } from "../ai/settings";
 import type { DocEntry } from "../documents/documents.svelte";
@@ -77,11 +79,24 @@ class Onboarding {
     this.step = "cv";
   }
 
-  async profileFromCv(text: string, photo: string | null, extract: ProfileExtraction): Promise<void> {
+  // The workspace's CV text takes the onboarding's CV; over a CV text of the user's own (one
+  // that stood there before this step began) only on yes, and the onboarding goes on either way.
+  #takeCv(text: string, before: string): Promise<void> {
+    const change = { ...workspace.cvChange(text), current: before };
+    if (!losesOwnText(change)) {
+      workspace.cvText = text;
+      return Promise.resolve();
+    }
+    return Promise.resolve(askToReplaceFields([change], replaceDoors.cvFromOnboarding)).then((yes) => {
+      if (yes) workspace.cvText = text;
+    });
+  }
+
+  async profileFromCv(text: string, photo: string | null, extract: ProfileExtraction, cvBefore = workspace.cvText): Promise<void> {
     const extracted = await extract(text);
     const merged = mergedProfile(profile.record, extracted, photo);
     profile.save(merged);
-    workspace.cvText = text;
+    await this.#takeCv(text, cvBefore);
     const fullName = `${merged.vorname ?? ""} ${merged.nachname ?? ""}`.trim();
     if (fullName !== "") void users.renameActive(fullName);
     profile.filledFromCv = true;
@@ -89,7 +104,16 @@ class Onboarding {
     if (this.step === "cv") this.step = "foto";
   }
 
-  async fromText(extract: ProfileExtraction | null): Promise<void> {
+  // Both ways to the profile share one button press at a time (a double click reads once).
+  fromText(extract: ProfileExtraction | null): Promise<void> {
+    return paidPresses.press(pressKeys.onboarding, () => this.#fromText(extract));
+  }
+
+  fromPdf(extract: ProfileExtraction | null): Promise<void> {
+    return paidPresses.press(pressKeys.onboarding, () => this.#fromPdf(extract));
+  }
+
+  async #fromText(extract: ProfileExtraction | null): Promise<void> {
     this.error = "";
     const text = this.cvText.trim();
     if (codePoints(text) < 30) {
@@ -98,8 +122,8 @@ class Onboarding {
     }
     if (extract === null || !hasAiAccess(readAiSettings())) {
       // Without the AI the profile stays to be filled by hand, but the CV is the user's own.
-      workspace.cvText = text;
       this.error = NO_AI_CV_TAKEN;
+      await this.#takeCv(text, workspace.cvText);
       return;
     }
     this.busy = true;
@@ -137,7 +161,7 @@ class Onboarding {
     return photo;
   }
 
-  async fromPdf(extract: ProfileExtraction | null): Promise<void> {
+  async #fromPdf(extract: ProfileExtraction | null): Promise<void> {
     this.error = "";
     let path: string | null;
     try {
@@ -148,6 +172,9 @@ class Onboarding {
     }
     if (!path) return;
     this.busy = true;
+    // What stood in the workspace before: the CV that this step loads into an empty field is
+    // its own and is replaced without asking.
+    const cvBefore = workspace.cvText;
     try {
       const stored = await this.#store(path);
       let photo: string | null = null;
@@ -172,7 +199,7 @@ class Onboarding {
         this.error = "Foto übernommen — für die restlichen Angaben fehlt der KI-Zugang. Ergänze sie im Profil.";
         return;
       }
-      await this.profileFromCv(text, photo, extract);
+      await this.profileFromCv(text, photo, extract, cvBefore);
     } catch (error) {
       this.error = "PDF konnte nicht gelesen werden: " + errorText(error);
     } finally {
@@ -183,7 +210,7 @@ class Onboarding {
   // A CV pasted but not read by the AI still becomes the workspace's CV text.
   withoutCv(): void {
     const pasted = this.cvText.trim();
-    if (pasted !== "") workspace.cvText = pasted;
+    if (pasted !== "") void this.#takeCv(pasted, workspace.cvText);
     profile.filledFromCv = false;
     this.error = "";
     this.step = "foto";

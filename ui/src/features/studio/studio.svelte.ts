@@ -1,19 +1,28 @@
-// The CV studio's state and actions. None of it is stored: it lasts until the page
-// reloads. Each action has its own busy flag, which blocks only its own button, so the
-// audit can run while the AI is writing; a result is applied when it arrives.
+// The CV studio's state and actions. The CV result and the working CV text (the result as
+// the user edited it) are kept in local storage like the workspace's editors, written at
+// every change and read at start; the rest lasts until the page reloads. Each action has
+// its own busy flag, which blocks only its own button, so the audit can run while the AI is
+// writing; a result is applied when it arrives.
 
 import { call } from "../../lib/bridge";
+import { keys } from "../../lib/keys";
 import { MessageCounts } from "../../lib/messageCounts.svelte";
+import { storageRead, storageReadJson, storageRemove, storageWrite } from "../../lib/storage";
+import { readCvResult } from "../ai/schemas";
 import {
   askToReplace,
+  askToReplaceFields,
   buildAnswersIntoCv,
+  replaceDoors,
   createCv,
   shortenCv,
   structureForLayout,
   type CvResult,
+  type FieldChange,
   type CvStruktur,
   type FlowScreen,
 } from "../ai";
+import { paidPresses, pressKeys } from "../ai/presses.svelte";
 import { COPY_FEEDBACK_MS, feedback } from "../frame/feedback.svelte";
 import { withoutHeaderLines } from "../frame/cvFromDocuments";
 import { profile } from "../profile/profile.svelte";
@@ -56,15 +65,22 @@ export interface StudioForm {
   sprachen: string;
 }
 
+// The kept result in today's shape; text that does not parse, or of another shape, is none.
+function readStoredResult(): CvResult | null {
+  return readCvResult(storageReadJson<unknown>(keys.studioResult, null));
+}
+
 class StudioState {
   mode = $state<StudioMode>("verbessern");
   kind = $state<InputKind>("text");
   // The CV to improve; the CV maker fills it before it opens the studio.
   input = $state("");
+  // What a load last put into the input (the documents, the CV maker), which its source holds.
+  #inputLoaded: string | null = null;
   freeText = $state("");
   form = $state<StudioForm>({ berufserfahrung: "", ausbildung: "", kenntnisse: "", sprachen: "" });
-  result = $state<CvResult | null>(null);
-  #working = $state("");
+  #result = $state<CvResult | null>(readStoredResult());
+  #working = $state(storageRead(keys.studioCv, ""));
   // Made from the working CV text by "cv_struktur"; any change of that text drops it.
   structure = $state<CvStruktur | null>(null);
   // Answer per follow-up question, by position.
@@ -77,13 +93,27 @@ class StudioState {
   messagePlace = $state<MessagePlace>("main");
   #said = new MessageCounts<MessagePlace>();
 
+  get result(): CvResult | null {
+    return this.#result;
+  }
+  set result(result: CvResult | null) {
+    this.#result = result;
+    if (result === null) storageRemove(keys.studioResult);
+    else storageWrite(keys.studioResult, JSON.stringify(result));
+  }
+
   get working(): string {
     return this.#working;
   }
   set working(text: string) {
     if (text === this.#working) return;
-    this.#working = text;
+    this.#setWorking(text);
     this.structure = null;
+  }
+
+  #setWorking(text: string): void {
+    this.#working = text;
+    storageWrite(keys.studioCv, text);
   }
 
   // The message line's text where it is shown, else "".
@@ -107,7 +137,7 @@ class StudioState {
     say: (text) => this.#say(text, "main"),
     accept: (result) => {
       this.result = result;
-      this.#working = result.cv;
+      this.#setWorking(result.cv);
       this.structure = null;
       this.answers = {};
     },
@@ -204,8 +234,20 @@ class StudioState {
       this.#say(studioMessages.noCvInDocuments, "main");
       return;
     }
-    this.input = text;
+    if (!(await askToReplaceFields([this.inputChange(text)], replaceDoors.cvFromDocuments))) return;
+    this.loadInput(text);
     this.message = "";
+  }
+
+  // A CV that a load brings into the input.
+  loadInput(text: string): void {
+    this.input = text;
+    this.#inputLoaded = text;
+  }
+
+  // The input about to take `next`, for the door that asks first.
+  inputChange(next: string): FieldChange {
+    return { text: "studioInput", current: this.input, next, loaded: this.#inputLoaded };
   }
 
   async copy(): Promise<void> {
@@ -221,7 +263,12 @@ class StudioState {
     return exportWord(WORD_FILE_NAME, this.working, (text) => this.#say(text, "result"));
   }
 
+  // The structure is a paid call: one press at a time, and none a moment after its answer.
   exportLayout(): Promise<void> {
+    return paidPresses.press(pressKeys.layoutStructure, () => this.#exportLayout());
+  }
+
+  #exportLayout(): Promise<void> {
     return exportLayoutPdf(
       {
         workingCv: () => this.working,

@@ -126,8 +126,8 @@ describe("actions that would replace or hide edited texts", () => {
   });
 
   it.each([
-    ["nothing was edited", () => (workspace.editLetter = "Brief der KI")],
-    ["the edited letter is saved in the log", () => (applications.list = [{ ...saved, anschreiben: EDITED }])],
+    ["the result as it came is saved in the log", () => ((workspace.editLetter = "Brief der KI"), (applications.list = [{ ...saved, anschreiben: "Brief der KI", cv_optimiert: "CV der KI" }]))],
+    ["the edited letter is saved in the log with the CV", () => (applications.list = [{ ...saved, anschreiben: EDITED, cv_optimiert: "CV der KI" }])],
     ["no result shows the editors", () => (workspace.aiResult = null)],
   ])("asks nothing when %s", async (_name, arrange) => {
     arrange();

@@ -564,12 +564,28 @@ describe("a second „Mit KI erstellen“ after the user edited", () => {
     expect([workspace.editLetter, workspace.editCv]).toEqual(["Neuer Brief", "Neuer CV"]);
   });
 
+  // The first result was paid for: unsaved, it is asked about even without an edit.
   it.each([
-    ["editors as last filled", () => {}],
-    ["an emptied editor", () => (workspace.editLetter = " ")],
-  ])("asks nothing with %s", async (_, edit) => {
-    const invoke = installBridge({ documents_text: () => "", ai_post: () => relayAnswer });
+    ["editors as last filled", () => {}, "Du hast das Anschreiben und den Lebenslauf noch nicht gespeichert."],
+    ["an emptied letter editor", () => (workspace.editLetter = " "), "Du hast den Lebenslauf noch nicht gespeichert."],
+  ])("asks about the unsaved result with %s; no sends nothing", async (_, edit, named) => {
+    const invoke = installBridge({ documents_text: () => "", ai_post: () => relayAnswer, "plugin:dialog|message": () => "Nein, behalten" });
     edit();
+    await resultBlock.create();
+    const asked = invoke.mock.calls.filter((entry) => entry[0] === "plugin:dialog|message").map((entry) => (entry[1] as { message: string }).message);
+    expect(asked).toEqual([`${named} Ein neuer Entwurf ersetzt sie. Trotzdem neu erstellen?`]);
+    expect(invoke.mock.calls.map((entry) => entry[0])).not.toContain("ai_post");
+  });
+
+  it.each([
+    ["both editors emptied", () => ((workspace.editLetter = ""), (workspace.editCv = " "))],
+    [
+      "the result saved in the log",
+      () => (applications.list = [{ id: "1", titel: "Logistiker/in EFZ", datum: "4.1.2026", job: "", status: "beworben", art: "", anschreiben: "Erster Brief", cv_optimiert: "Erster CV" }]),
+    ],
+  ])("asks nothing with %s", async (_, arrange) => {
+    const invoke = installBridge({ documents_text: () => "", ai_post: () => relayAnswer, save_app_data: () => null });
+    arrange();
     await resultBlock.create();
     expect(invoke.mock.calls.map((entry) => entry[0])).not.toContain("plugin:dialog|message");
     expect(workspace.editLetter).toBe("Neuer Brief");

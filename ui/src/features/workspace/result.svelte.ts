@@ -150,12 +150,16 @@ class ResultBlock {
     manualPanel: () => {
       workspace.manualTakeOver = true;
     },
-    // A new result refills both editors; what the user wrote there is replaced only on yes.
-    mayReplace: () => askToReplace(workspace.editedEditors()),
+    // A new result refills both editors; what the user wrote there, and a result in view
+    // that is not saved, are replaced only on yes.
+    mayReplace: async () => askToReplace(workspace.editedEditors(), replaceDoors.regenerate, workspace.unsavedInView()),
   };
 
+  // Working the answers in builds on the result in view: only the user's edits are asked about.
+  #mayRebuild = async (): Promise<boolean> => askToReplace(workspace.editedEditors(), replaceDoors.regenerate);
+
   // The screen for a call that starts now: it goes quiet once a new application begins.
-  #screenForThisApplication(place: MessagePlace = "block"): FlowScreen<GenerationResult> {
+  #screenForThisApplication(place: MessagePlace = "block", mayReplace = this.screen.mayReplace!): FlowScreen<GenerationResult> {
     const application = this.#application;
     const current = () => application === this.#application;
     return {
@@ -168,7 +172,7 @@ class ResultBlock {
       manualPanel: () => {
         if (current()) this.screen.manualPanel?.();
       },
-      mayReplace: async () => (await this.screen.mayReplace!()) && current(),
+      mayReplace: async () => (await mayReplace()) && current(),
     };
   }
 
@@ -190,15 +194,15 @@ class ResultBlock {
   recreate(): Promise<void> {
     return recreateLetter(
       { ...this.#letterRequest(), result: workspace.aiResult, answers: { ...workspace.answers } },
-      this.#screenForThisApplication("followUp"),
+      this.#screenForThisApplication("followUp", this.#mayRebuild),
     );
   }
 
   // "→ Übernehmen (Vorschau & Export)": the pasted texts fill the editors, over unsaved
-  // edits only on yes.
+  // edits or an unsaved result only on yes.
   async takeOver(): Promise<void> {
-    const edits = workspace.editsInView();
-    if (edits.length > 0 && !(await askToReplace(edits, replaceDoors.takeOver))) return;
+    const may = workspace.askToDropResult(replaceDoors.takeOver);
+    if (may !== true && !(await may)) return;
     this.aiError = "";
     workspace.replaceResult(manualResult(this.manualLetter, this.manualCv));
     workspace.answers = {};

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { keys } from "../../lib/keys";
+import { applications, type Application } from "../applications/applications.svelte";
 import { app } from "../frame/app.svelte";
 import { profile } from "../profile/profile.svelte";
 import { manualResult } from "./generation";
@@ -22,11 +23,14 @@ function installBridge(handlers: Record<string, Handler>) {
 
 const CV = "Anna Muster, Logistikerin EFZ mit Erfahrung";
 const AD = "Logistiker/in EFZ gesucht, Staplerausweis";
+// The result below is in the log, so the actions that drop it have nothing to ask.
+const SAVED: Application = { id: "1", titel: "Logistiker/in EFZ", datum: "4.1.2026", job: AD, status: "beworben", art: "", anschreiben: "Brief", cv_optimiert: "CV" };
 
 beforeEach(() => {
   vi.spyOn(window, "scrollTo").mockImplementation(() => {});
   window.localStorage.clear();
   workspace.clearApplication();
+  applications.list = [];
   workspace.cvText = "";
   workspace.includeCertificates = true;
   workspaceScreen.newApplication();
@@ -44,6 +48,7 @@ describe("PDF import", () => {
     const invoke = installBridge({
       "plugin:dialog|open": () => "/tmp/zeugnis.pdf",
       read_pdf: () => ({ text: "Arbeitszeugnis Text", pages: 1, has_text: true, kind: "arbeitszeugnis" }),
+      "plugin:dialog|message": () => "Ja, ersetzen",
     });
     workspace.cvText = "alt";
     await workspaceScreen.importPdf("cv");
@@ -54,7 +59,7 @@ describe("PDF import", () => {
     });
     expect(workspace.cvText).toBe("alt");
     expect(workspaceScreen.notice).toEqual({ msg: '⚠️ Das ist ein „Arbeitszeugnis", kein Lebenslauf. Was soll ich tun?', warn: true });
-    workspaceScreen.loadPendingAnyway();
+    await workspaceScreen.loadPendingAnyway();
     expect([workspace.cvText, workspaceScreen.notice, workspaceScreen.pending]).toEqual([
       "Arbeitszeugnis Text",
       { msg: "Trotzdem geladen.", warn: false },
@@ -181,6 +186,7 @@ describe("analysis run", () => {
     workspace.cvText = CV + "\n";
     workspace.jobText = AD;
     workspace.aiResult = manualResult("Brief", "CV");
+    applications.list = [SAVED];
     resultBlock.recheck = workspace.report;
     await workspaceScreen.analyse();
     expect(invoke).toHaveBeenCalledWith("documents_text", { kinds: ["arbeitszeugnis", "weiterbildung", "zeugnis"] });
@@ -226,6 +232,7 @@ describe("new application", () => {
     workspace.jobText = AD;
     workspace.jobUrl = "https://x";
     workspace.aiResult = manualResult("Brief", "CV");
+    applications.list = [SAVED];
     workspace.deselected = ["SAP"];
     resultBlock.aiError = "Fehler";
     workspaceScreen.error = "e";

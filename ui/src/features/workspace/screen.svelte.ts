@@ -6,7 +6,7 @@ import { call, openDialog } from "../../lib/bridge";
 import { errorText } from "../../lib/errors";
 import { keys } from "../../lib/keys";
 import { storageRead } from "../../lib/storage";
-import { askToReplace, replaceDoors } from "../ai/flows";
+import { askToReplaceFields, replaceDoors } from "../ai/flows";
 import { app } from "../frame/app.svelte";
 import { loadCvFromDocuments } from "../frame/cvFromDocuments";
 import { documents } from "../documents/documents.svelte";
@@ -59,9 +59,17 @@ async function singlePath(filter: { name: string; extensions: string[] }): Promi
   }
 }
 
-function setPane(target: ImportTarget, text: string): void {
-  if (target === "cv") workspace.cvText = text;
-  else workspace.jobText = text;
+// A pane takes an imported text; over text of the user's own only on yes. False when the
+// pane kept its text.
+async function setPane(target: ImportTarget, text: string): Promise<boolean> {
+  if (target === "cv") {
+    if (!(await askToReplaceFields([workspace.cvChange(text)], replaceDoors.pdfImport))) return false;
+    workspace.loadCv(text);
+  } else {
+    if (!(await workspace.askToReplaceAd(text, replaceDoors.pdfImport))) return false;
+    workspace.loadAd(text);
+  }
+  return true;
 }
 
 class WorkspaceScreen {
@@ -100,12 +108,12 @@ class WorkspaceScreen {
     try {
       const result = await call<DocText>("read_pdf", { path });
       const outcome = importOutcome(result, target);
-      this.notice = outcome.notice;
       if (!outcome.load) {
+        this.notice = outcome.notice;
         if (outcome.ask) this.pending = { path, text: typeof result.text === "string" ? result.text : "", kind: result.kind, target };
         return;
       }
-      setPane(target, outcome.text);
+      if (await setPane(target, outcome.text)) this.notice = outcome.notice;
     } catch (error) {
       this.error = screenMessages.pdfUnreadable + errorText(error);
     }
@@ -126,12 +134,13 @@ class WorkspaceScreen {
     }
   }
 
-  loadPendingAnyway(): void {
+  // On no to replacing the pane's text the import stays pending, its three buttons with it.
+  async loadPendingAnyway(): Promise<void> {
     const pending = this.pending;
     if (!pending) return;
-    setPane(pending.target, pending.text);
+    if (!(await setPane(pending.target, pending.text))) return;
     this.notice = { msg: screenMessages.loadedAnyway, warn: false };
-    this.pending = null;
+    if (this.pending === pending) this.pending = null;
   }
 
   cancelPending(): void {
@@ -153,7 +162,8 @@ class WorkspaceScreen {
         this.notice = { msg: screenMessages.photoTooLittle, warn: true };
         return;
       }
-      workspace.jobText = text;
+      if (!(await workspace.askToReplaceAd(text, replaceDoors.photo))) return;
+      workspace.loadAd(text);
       this.notice = { msg: screenMessages.photoRead, warn: false };
     } catch (error) {
       this.error = screenMessages.photoUnreadable + errorText(error);
@@ -173,9 +183,11 @@ class WorkspaceScreen {
     const url = loadableLink(link);
     if (url !== link) workspace.jobUrl = url;
     try {
-      const text = await call<unknown>("fetch_job_url", { url });
+      const answer = await call<unknown>("fetch_job_url", { url });
+      const text = typeof answer === "string" ? answer : "";
+      if (!(await workspace.askToReplaceAd(text, replaceDoors.adFromLink))) return;
       // The page behind the link is the ad of that link.
-      workspace.loadJob(typeof text === "string" ? text : "", workspace.jobUrl);
+      workspace.loadJob(text, workspace.jobUrl);
     } catch (error) {
       this.error = screenMessages.adUnloadable + errorText(error);
     } finally {
@@ -220,8 +232,8 @@ class WorkspaceScreen {
     try {
       // A new report belongs to a new letter: the old result goes, unless it holds edits the
       // user keeps, which then stay below the new report.
-      const edits = workspace.editsInView();
-      const dropResult = edits.length === 0 || (await askToReplace(edits, replaceDoors.analysis));
+      const may = workspace.askToDropResult(replaceDoors.analysis);
+      const dropResult = may === true || (await may);
       const certificates = await workspace.certificatesText();
       const input = analysisInput(workspace.cvText, profileQualificationsBlock(profile.record), certificates);
       this.sourcesNote = input.note;
@@ -236,10 +248,11 @@ class WorkspaceScreen {
     }
   }
 
-  // Asks first when the letter or CV holds unsaved edits; no keeps everything.
+  // Asks first when the letter or CV holds edits or a result that are not saved; no keeps
+  // everything.
   async newApplication(): Promise<void> {
-    const edits = workspace.editsInView();
-    if (edits.length > 0 && !(await askToReplace(edits, replaceDoors.newApplication))) return;
+    const may = workspace.askToDropResult(replaceDoors.newApplication);
+    if (may !== true && !(await may)) return;
     workspace.clearApplication();
     resultBlock.clear();
     this.error = "";

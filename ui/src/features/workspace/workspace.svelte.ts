@@ -29,8 +29,12 @@
 //   editLetter, editCv   the editors, stored at once; every letter change goes to the
 //             letter check. editedEditors() names those holding text of the user's own
 //             since they were last filled that no saved application holds (a new result
-//             would replace it); editsInView() those of them a result shows, which an action
-//             that replaces or hides the editors asks about first (askToReplace).
+//             would replace it); unsavedEditors() those holding any text no saved
+//             application holds (a result not saved is work too); editsInView() and
+//             unsavedInView() those of them a result shows. askToDropResult(door) asks
+//             before an action replaces or hides the shown result, askToReplaceAd(text,
+//             door) before another ad takes the ad field's place, askToLeaveJob() before
+//             another job replaces both.
 //   cvNote, adLoading, manualTakeOver   the CV pane's note, the job search's fetch flag, and
 //             the manual take-over panel's switch.
 //   certificatesText()   the stored certificates' text for an analysis, or null when they
@@ -39,7 +43,15 @@
 import { call } from "../../lib/bridge";
 import { keys } from "../../lib/keys";
 import { storageRead, storageRemove, storageWrite } from "../../lib/storage";
-import { CERTIFICATE_KINDS, type EditedText } from "../ai/flows";
+import {
+  askToReplace,
+  askToReplaceFields,
+  CERTIFICATE_KINDS,
+  type EditedText,
+  type FieldChange,
+  type Permission,
+  type ReplaceDoor,
+} from "../ai/flows";
 import { applications, type Application } from "../applications/applications.svelte";
 import { app } from "../frame/app.svelte";
 import { saves } from "../frame/saves.svelte";
@@ -53,6 +65,11 @@ const TITLE_LOOKUP_MS = 400;
 
 class WorkspaceState {
   #cvText = $state(storageRead(keys.cv, ""));
+  // What a load last put into the CV field and the ad field (its source still holds it); a
+  // field that still holds it has nothing of the user's own to lose. Not kept: after a
+  // restart every text counts as the user's.
+  #cvLoaded: string | null = null;
+  #adLoaded: string | null = null;
   #jobText = $state(storageRead(keys.jobText, ""));
   // The last ad that stood in the field, which a change is compared with; null when a new
   // application begins.
@@ -117,6 +134,17 @@ class WorkspaceState {
     }, DELAYED_SAVE_MS);
   }
 
+  // A CV that a load brings (the documents, a PDF, the CV maker).
+  loadCv(text: string): void {
+    this.cvText = text;
+    this.#cvLoaded = text;
+  }
+
+  // The CV field about to take `next`, for the door that asks first.
+  cvChange(next: string): FieldChange {
+    return { text: "cvText", current: this.#cvText, next, loaded: this.#cvLoaded };
+  }
+
   get jobText(): string {
     return this.#jobText;
   }
@@ -135,6 +163,13 @@ class WorkspaceState {
     if (isNewAd(this.#lastAd, text)) this.loadedApplication = null;
     this.#putJobText(text);
     this.#writeJobUrl(url);
+    this.#adLoaded = text;
+  }
+
+  // An ad read from a file (a PDF, a photo): like a new paste, it keeps no old link.
+  loadAd(text: string): void {
+    this.jobText = text;
+    this.#adLoaded = text;
   }
 
   // The ad from the store, at start, when local storage had none: a restart keeps it.
@@ -263,20 +298,56 @@ class WorkspaceState {
   // The editors whose text is not blank, not what they were last filled with, and not what a
   // saved application holds.
   editedEditors(): EditedText[] {
+    const filled = (editor: EditedText) => (editor === "letter" ? this.#lastPair?.letter : this.#lastPair?.cv) ?? "";
+    return this.unsavedEditors().filter((editor) => this.#editor(editor) !== filled(editor));
+  }
+
+  // The editors whose text is not blank and not what a saved application holds: edited, or
+  // as a result filled them, which the user paid for or pasted.
+  unsavedEditors(): EditedText[] {
     const saved = applications.list;
-    const edited: EditedText[] = [];
-    const letter = this.#editLetter;
-    const cv = this.#editCv;
-    if (letter.trim() !== "" && letter !== (this.#lastPair?.letter ?? "") && !saved.some((record) => record.anschreiben === letter))
-      edited.push("letter");
-    if (cv.trim() !== "" && cv !== (this.#lastPair?.cv ?? "") && !saved.some((record) => record.cv_optimiert === cv)) edited.push("cv");
-    return edited;
+    const held = (editor: EditedText, text: string) =>
+      saved.some((record) => (editor === "letter" ? record.anschreiben : record.cv_optimiert) === text);
+    return (["letter", "cv"] as const).filter((editor) => {
+      const text = this.#editor(editor);
+      return text.trim() !== "" && !held(editor, text);
+    });
+  }
+
+  #editor(editor: EditedText): string {
+    return editor === "letter" ? this.#editLetter : this.#editCv;
   }
 
   // What an action that replaces or hides the shown editors must ask about (askToReplace);
   // edits in editors that no result shows are out of view already and not asked about again.
   editsInView(): EditedText[] {
     return this.#aiResult === null ? [] : this.editedEditors();
+  }
+
+  unsavedInView(): EditedText[] {
+    return this.#aiResult === null ? [] : this.unsavedEditors();
+  }
+
+  // Before an action drops or hides the shown result: asks about edits, else about a result
+  // that is not saved; true when nothing would be lost or on yes.
+  askToDropResult(door: ReplaceDoor): Permission {
+    return askToReplace(this.editsInView(), door, this.unsavedInView());
+  }
+
+  // Before another ad takes the ad field's place: an ad that a saved application holds is
+  // not lost; true when nothing would be lost or on yes.
+  askToReplaceAd(next: string, door: ReplaceDoor): Permission {
+    const current = this.#jobText;
+    if (applications.list.some((record) => (record.job ?? "") === current)) return true;
+    return askToReplaceFields([{ text: "ad", current, next, loaded: this.#adLoaded }], door);
+  }
+
+  // Before another job comes in (a saved application, a job-search hit): the result in view
+  // is asked about at its door; only without one at stake, the ad at the ad's door. A yes to
+  // leaving the result leaves its ad as well.
+  askToLeaveJob(nextAd: string, resultDoor: ReplaceDoor, adDoor: ReplaceDoor): Permission {
+    if (this.editsInView().length > 0 || this.unsavedInView().length > 0) return this.askToDropResult(resultDoor);
+    return this.askToReplaceAd(nextAd, adDoor);
   }
 
   // A change of the current result that is no new result (a shortening taken over, a
