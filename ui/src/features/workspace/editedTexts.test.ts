@@ -2,7 +2,7 @@
 // one question form; "Nein, behalten" leaves the texts in view and savable.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeShell, type FakeShell } from "../../lib/fakeShell";
-import { replaceDoors, replaceQuestion, updateQuestion } from "../ai/flows";
+import { replaceDoors, replaceQuestion, unsavedQuestion, updateQuestion } from "../ai/flows";
 import { applications, type Application } from "../applications/applications.svelte";
 import { loadApplication } from "../applications/loadApplication";
 import { app } from "../frame/app.svelte";
@@ -175,5 +175,75 @@ describe("the question", () => {
     expect(updateQuestion({ titel: "Koch EFZ", datum: "3.1.2026" })).toBe(
       "Du hast die gespeicherte Bewerbung „Koch EFZ“ vom 3.1.2026 geändert. „Aktualisieren“ übernimmt deine Änderungen in diese Bewerbung (Datum und Status bleiben). „Als neue Bewerbung“ legt eine zweite an, die im RAV-Nachweis doppelt zählt. Wie möchtest du speichern?",
     );
+  });
+});
+
+// A result nobody edited or saved was still paid for (or pasted): every door asks about it
+// as about an edit, naming what is not saved.
+describe("an unsaved result", () => {
+  beforeEach(() => {
+    workspace.editLetter = "Brief der KI";
+  });
+
+  it.each(doors)("%s asks about it; no keeps it in view", async (_label, door, view, act) => {
+    app.view = view as typeof app.view;
+    answer = "Nein, behalten";
+    await act();
+    const entry = replaceDoors[door];
+    expect(asked()).toEqual([
+      {
+        message: unsavedQuestion(["letter", "cv"], { ...entry, unsaved: entry.unsaved! }),
+        title: entry.title,
+        kind: "warning",
+        buttons: { ok: entry.yes, cancel: "Nein, behalten" },
+      },
+    ]);
+    expect([workspace.editLetter, workspace.editCv, workspace.aiResult?.anschreiben]).toEqual(["Brief der KI", "CV der KI", "Brief der KI"]);
+  });
+
+  it.each(doors)("%s: yes lets the result go", async (_label, door, view, act) => {
+    app.view = view as typeof app.view;
+    answer = replaceDoors[door].yes;
+    await act();
+    expect(asked()).toHaveLength(1);
+    expect(workspace.aiResult?.anschreiben).not.toBe("Brief der KI");
+  });
+
+  it("a second „Mit KI erstellen“ asks too, before anything is sent", async () => {
+    localStorage.setItem("merovant_ki_endpoint", "http://127.0.0.1:9/ki/v1/messages");
+    await resultBlock.create();
+    expect(asked().map((entry) => entry.message)).toEqual([
+      "Du hast das Anschreiben und den Lebenslauf noch nicht gespeichert. Ein neuer Entwurf ersetzt sie. Trotzdem neu erstellen?",
+    ]);
+    expect(shell.names()).not.toContain("ai_post");
+  });
+
+  // The answers are meant to go into this very result: only edits are asked about there.
+  it("working the answers in asks nothing about it", async () => {
+    localStorage.setItem("merovant_ki_endpoint", "http://127.0.0.1:9/ki/v1/messages");
+    workspace.aiResult = { ...manualResult("Brief der KI", "CV der KI"), rueckfragen: [{ frage: "Pensum?", optionen: [] }] };
+    resultBlock.setAnswer(0, "80 %");
+    await resultBlock.recreate();
+    expect(asked()).toEqual([]);
+    expect(shell.names()).toContain("ai_post");
+  });
+
+  it.each([
+    ["once it is saved", () => (applications.list = [{ ...saved, anschreiben: "Brief der KI", cv_optimiert: "CV der KI" }])],
+    [
+      "once it was loaded from the log",
+      () => {
+        const record = { ...saved, anschreiben: "Gespeicherter Brief", cv_optimiert: "Gespeicherter CV" };
+        applications.list = [record];
+        return loadApplication(record);
+      },
+    ],
+  ])("asks nothing %s", async (_name, arrange) => {
+    answer = "Ja, laden";
+    await arrange();
+    shell.calls.length = 0;
+    await workspaceScreen.newApplication();
+    expect(asked()).toEqual([]);
+    expect(workspace.aiResult).toBeNull();
   });
 });
