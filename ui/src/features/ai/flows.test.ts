@@ -336,3 +336,64 @@ describe("onboarding and documents", () => {
     expect(s.recorded).toEqual([{ usage: { input_tokens: 7, output_tokens: 9 }, model: "claude-haiku-4-5" }]);
   });
 });
+
+describe("an incomplete answer", () => {
+  const incomplete = "Unvollständige KI-Antwort — bitte nochmals versuchen.";
+  // The service stopped at the token limit: the JSON may be whole, the text is not.
+  const cutOff = (input: unknown) => JSON.stringify({ content: [{ type: "tool_use", name: "x", input }], stop_reason: "max_tokens" });
+  const { cv_optimiert: _cv, ...letterWithoutCv } = letter;
+  const { kuerzungen: _cuts, ...cvWithoutShortenings } = cvResult;
+  const twice = (body: string): Scripted[] => [
+    { status: 200, body },
+    { status: 200, body },
+  ];
+  const answered = { result: letter, answers: { 0: "80 %" } };
+
+  it.each([
+    ["Mit KI erstellen without the CV", (sc: FlowScreen<never>, d: FlowDeps) => createLetter(letterRequest, sc, d), toolAnswer(letterWithoutCv), "KI-Erstellung fehlgeschlagen: "],
+    ["Mit KI erstellen with a blank letter", (sc: FlowScreen<never>, d: FlowDeps) => createLetter(letterRequest, sc, d), toolAnswer({ ...letter, anschreiben: " " }), "KI-Erstellung fehlgeschlagen: "],
+    ["Mit KI erstellen cut off", (sc: FlowScreen<never>, d: FlowDeps) => createLetter(letterRequest, sc, d), cutOff(letter), "KI-Erstellung fehlgeschlagen: "],
+    ["neu erstellen without the CV", (sc: FlowScreen<never>, d: FlowDeps) => recreateLetter({ ...letterRequest, ...answered }, sc, d), toolAnswer(letterWithoutCv), "Einarbeiten fehlgeschlagen: "],
+    ["neu erstellen cut off", (sc: FlowScreen<never>, d: FlowDeps) => recreateLetter({ ...letterRequest, ...answered }, sc, d), cutOff(letter), "Einarbeiten fehlgeschlagen: "],
+    ["Lebenslauf verbessern without the CV", (sc: FlowScreen<never>, d: FlowDeps) => createCv({ mode: "verbessern", inputText: thirty, profile: {} }, sc, d), toolAnswer({ ...cvResult, cv: "" }), "Lebenslauf-KI fehlgeschlagen: "],
+    ["Lebenslauf verbessern cut off", (sc: FlowScreen<never>, d: FlowDeps) => createCv({ mode: "verbessern", inputText: thirty, profile: {} }, sc, d), cutOff(cvResult), "Lebenslauf-KI fehlgeschlagen: "],
+    [
+      "Antworten einbauen without the CV",
+      (sc: FlowScreen<never>, d: FlowDeps) => buildAnswersIntoCv({ result: cvResult, answers: { 0: "C" }, workingCv: thirty, profile: {} }, sc, d),
+      toolAnswer({ ...cvResult, cv: "  " }),
+      "Einarbeiten fehlgeschlagen: ",
+    ],
+    ["kürzen without the list of shortenings", (sc: FlowScreen<never>, d: FlowDeps) => shortenCv({ workingCv: thirty, inputText: "", profile: {} }, sc, d), toolAnswer(cvWithoutShortenings), "Kürzen fehlgeschlagen: "],
+    ["kürzen cut off", (sc: FlowScreen<never>, d: FlowDeps) => shortenCv({ workingCv: thirty, inputText: "", profile: {} }, sc, d), cutOff(cvResult), "Kürzen fehlgeschlagen: "],
+  ] as const)("%s: says so and hands the screen nothing", async (_, run, body, prefix) => {
+    const s = setup(withKey, twice(body));
+    await run(s.screen, s.deps);
+    expect(s.said).toEqual(["", prefix + incomplete]);
+    expect(s.accepted).toEqual([]);
+    expect(s.recorded).toEqual([]);
+    expect(s.seen).toHaveLength(2);
+  });
+
+  it("a complete second attempt after a cut-off first one is taken", async () => {
+    const s = setup(withKey, [
+      { status: 200, body: cutOff(letter) },
+      { status: 200, body: toolAnswer(letter) },
+    ]);
+    await createLetter(letterRequest, s.screen, s.deps);
+    expect([s.said, s.accepted]).toEqual([[""], [letter]]);
+  });
+
+  const clean = { sinnvoll: true, qualitaet: "Gut lesbar.", art: "sonstiges", klartext: "Sauber", warnung: "" };
+  it.each([
+    ["the clean-up without its clear text", () => cleanUpDocumentText("Txt", setup(withKey, twice(toolAnswer({ ...clean, klartext: "" }))).deps)],
+    ["the clean-up cut off", () => cleanUpDocumentText("Txt", setup(withKey, twice(cutOff(clean))).deps)],
+    ["the profile reading cut off", () => readProfileFromCv("CV", setup(withKey, twice(cutOff({ vorname: "Anna" }))).deps)],
+  ])("%s fails as incomplete", async (_, run) => {
+    await expect(run()).rejects.toThrow(incomplete);
+  });
+
+  it("a cut-off layout structure falls back to the plain PDF", async () => {
+    const s = setup(withKey, twice(cutOff({ name: "Anna", kontakt: [], abschnitte: [] })));
+    await expect(structureForLayout("CV", s.deps)).resolves.toBeNull();
+  });
+});

@@ -32,6 +32,11 @@ describe("salary estimate", () => {
     { name: "401", script: [{ status: 401, body: '{"error":{"message":"invalid x-api-key"}}' }], outcome: { error: "Lohn-Schätzung fehlgeschlagen: HTTP 401: invalid x-api-key (Schlüssel ungültig?)" } },
     { name: "403", script: [{ status: 403, body: '{"error":{"message":"forbidden"}}' }], outcome: { error: "Lohn-Schätzung fehlgeschlagen: HTTP 403: forbidden" } },
     { name: "empty", script: [{ status: 200, body: '{"content":[]}' }], outcome: { error: "Lohn-Schätzung fehlgeschlagen: Leere Antwort von der KI." } },
+    {
+      name: "cut off by the token limit",
+      script: [{ status: 200, body: JSON.stringify({ content: [{ type: "text", text: "CHF 70 000 – " }], stop_reason: "max_tokens" }) }],
+      outcome: { error: "Lohn-Schätzung fehlgeschlagen: Unvollständige KI-Antwort — bitte nochmals versuchen." },
+    },
   ])("$name", async ({ script, outcome }) => {
     const { transport, seen } = scriptedTransport(script);
     await expect(estimateSalary(question, { settings: { apiKey: "k", model: "claude-haiku-4-5" }, transport })).resolves.toEqual(outcome);

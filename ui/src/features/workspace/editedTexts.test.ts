@@ -2,7 +2,7 @@
 // one question form; "Nein, behalten" leaves the texts in view and savable.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeShell, type FakeShell } from "../../lib/fakeShell";
-import { replaceDoors, replaceQuestion, unsavedQuestion, updateQuestion } from "../ai/flows";
+import { replaceDoors, replaceQuestion, unsavedQuestion, updateQuestion, type ReplaceDoor } from "../ai/flows";
 import { applications, type Application } from "../applications/applications.svelte";
 import { loadApplication } from "../applications/loadApplication";
 import { app } from "../frame/app.svelte";
@@ -189,7 +189,7 @@ describe("an unsaved result", () => {
     app.view = view as typeof app.view;
     answer = "Nein, behalten";
     await act();
-    const entry = replaceDoors[door];
+    const entry: ReplaceDoor = replaceDoors[door];
     expect(asked()).toEqual([
       {
         message: unsavedQuestion(["letter", "cv"], { ...entry, unsaved: entry.unsaved! }),

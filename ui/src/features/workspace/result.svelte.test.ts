@@ -592,6 +592,32 @@ describe("a second „Mit KI erstellen“ after the user edited", () => {
   });
 });
 
+describe("an incomplete answer to „Mit KI erstellen“", () => {
+  const saved = manualResult("Gespeicherter Brief", "Gespeicherter CV");
+  const cutOff = { status: 200, body: JSON.stringify({ content: [{ type: "tool_use", name: "bewerbung", input: manualResult("Halber Brief", "Halber") }], stop_reason: "max_tokens" }) };
+  const withoutCv = { status: 200, body: JSON.stringify({ content: [{ type: "tool_use", name: "bewerbung", input: { anschreiben: "Nur ein Brief" } }] }) };
+
+  it.each([
+    ["cut off by the token limit", cutOff],
+    ["without the CV", withoutCv],
+  ])("%s: says so and leaves the editors and what is kept of them", async (_, answer) => {
+    window.localStorage.setItem("merovant_ki_endpoint", "http://127.0.0.1:9/ki/v1/messages");
+    workspace.cvText = "Anna Muster\nLogistikerin EFZ mit SAP-Erfahrung";
+    workspace.jobText = "Logistiker/in EFZ\nBeispiel AG";
+    workspace.report = { missing: [], implicit: [] };
+    workspace.aiResult = saved;
+    applications.list = [{ id: "1", titel: "Logistiker/in EFZ", datum: "4.1.2026", job: "", status: "beworben", art: "", anschreiben: saved.anschreiben, cv_optimiert: saved.cv_optimiert }];
+    const kept = ["merovant_ai_result", "merovant_edit_letter", "merovant_edit_cv"].map((key) => window.localStorage.getItem(key));
+    const invoke = installBridge({ documents_text: () => "", ai_post: () => answer });
+    await resultBlock.create();
+    expect(invoke.mock.calls.filter((entry) => entry[0] === "ai_post")).toHaveLength(2);
+    expect(resultBlock.messageAt("block")).toBe("KI-Erstellung fehlgeschlagen: Unvollständige KI-Antwort — bitte nochmals versuchen.");
+    expect([workspace.aiResult, workspace.editLetter, workspace.editCv]).toEqual([saved, "Gespeicherter Brief", "Gespeicherter CV"]);
+    expect(["merovant_ai_result", "merovant_edit_letter", "merovant_edit_cv"].map((key) => window.localStorage.getItem(key))).toEqual(kept);
+    expect(window.localStorage.getItem("merovant_ki_calls")).toBeNull();
+  });
+});
+
 describe("printing every template", () => {
   it("heads every template with the profile's name, as the sheet stands when the print runs", async () => {
     vi.stubGlobal("requestAnimationFrame", (frame: FrameRequestCallback) => {
