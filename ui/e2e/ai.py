@@ -153,6 +153,11 @@ def clean_up(desktop, page, stand_in):
     check(abs(cost - 0.0052) < 1e-9, f"the clean-up is priced as claude-haiku-4-5 ({cost})")
 
 
+def estimate_ready(page):
+    return page.run("return [...document.querySelectorAll('button')].some((b) => b.textContent.trim() === 'KI-Schätzung'"
+                    " && !b.disabled)")
+
+
 def salary(page, stand_in):
     page.run("document.querySelector('[data-view=lohn]').click()")
     check(wait_for_text(page, "Lohn-Check (Schweiz)", 30), "the salary screen opens")
@@ -173,12 +178,15 @@ def salary(page, stand_in):
             "the prompt fills the empty fields")
 
     stand_in.script((403, json.dumps({"type": "error", "error": {"type": "permission_error", "message": "forbidden"}})))
+    # The button rests a moment after each answer; a press meanwhile does nothing.
+    check(bool(wait_for(lambda: estimate_ready(page), 30)), "the button takes a press again")
     click(page, estimate)
     check(wait_for_text(page, "Lohn-Schätzung fehlgeschlagen: HTTP 403: forbidden"), "403 fails")
     check("(Schlüssel ungültig?)" not in body_text(page), "403 carries no key hint")
     check(len(stand_in.seen()) == 1, "after a single request")
 
     stand_in.script((200, text_answer(SALARY_TEXT, {"input_tokens": 300, "output_tokens": 120})))
+    check(bool(wait_for(lambda: estimate_ready(page), 30)), "the button takes a press again")
     click(page, estimate)
     shown = wait_for(lambda: page.run("return document.querySelector('.salary .result')?.innerText"), 30)
     check(shown == SALARY_TEXT, f"the estimate is shown with its line breaks ({shown!r})")
