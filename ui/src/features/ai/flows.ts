@@ -71,6 +71,7 @@ const fieldNames = {
   cvText: "das Feld „Dein Lebenslauf“ unter 🎯 Bewerbung",
   studioInput: "das Feld „Dein Lebenslauf“ im Lebenslauf-Studio",
   ad: "das Feld „Stellenanzeige“",
+  onboardingCv: "das Textfeld für deinen Lebenslauf",
 } as const;
 
 const editorNames: Readonly<Record<EditedText, string>> = { letter: "das Anschreiben", cv: "den Lebenslauf" };

@@ -161,6 +161,20 @@ class Onboarding {
     return photo;
   }
 
+  // A CV typed into this step gives way to the chosen PDF's text only on yes; on no the PDF
+  // is not taken at all. A PDF that cannot be read here says so on the way on.
+  async #mayReplaceTyped(path: string): Promise<boolean> {
+    if (this.cvText.trim() === "") return true;
+    let next: string;
+    try {
+      next = String((await call<{ text: string }>("read_pdf", { path }))?.text ?? "").trim();
+    } catch {
+      return true;
+    }
+    if (next === "") return true;
+    return askToReplaceFields([{ text: "onboardingCv", current: this.cvText, next }], replaceDoors.pdfImport);
+  }
+
   async #fromPdf(extract: ProfileExtraction | null): Promise<void> {
     this.error = "";
     let path: string | null;
@@ -171,6 +185,7 @@ class Onboarding {
       return;
     }
     if (!path) return;
+    if (!(await this.#mayReplaceTyped(path))) return;
     this.busy = true;
     // What stood in the workspace before: the CV that this step loads into an empty field is
     // its own and is replaced without asking.

@@ -167,6 +167,16 @@ const doors: Door[] = [
     brings: SAVED_AD,
   },
   {
+    label: "📄 Lebenslauf-PDF wählen (onboarding), over the CV typed there",
+    door: "pdfImport",
+    named: ["onboardingCv"],
+    fill: (text) => (onboarding.cvText = text),
+    field: () => onboarding.cvText,
+    own: OWN_CV,
+    act: () => onboarding.fromPdf(null),
+    brings: PDF_TEXT,
+  },
+  {
     label: "✨ Angaben automatisch übernehmen → (onboarding)",
     door: "cvFromOnboarding",
     named: ["cvText"],
@@ -212,6 +222,16 @@ describe("buttons that put another text into a filled field", () => {
     await act();
     expect(asked()).toEqual([]);
     expect(field().trim()).toBe(brings);
+  });
+});
+
+describe("the onboarding's PDF over a CV typed there", () => {
+  it("no takes nothing of the PDF", async () => {
+    onboarding.cvText = OWN_CV;
+    await onboarding.fromPdf(null);
+    expect(asked()).toHaveLength(1);
+    expect(shell.names()).not.toContain("add_document");
+    expect([onboarding.cvText, onboarding.step, workspace.cvText]).toEqual([OWN_CV, "cv", ""]);
   });
 });
 
