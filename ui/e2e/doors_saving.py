@@ -25,7 +25,7 @@ import json
 
 from harness import Desktop, check, run, wait_for
 from page_support import (as_returning_user, body_text, button, click, fill, main_text, open_view, press, reload, resize,
-                          screenshots, shown, storage, text, value_of, wait_for_text, wait_for_text_under)
+                          restart, screenshots, shown, storage, text, value_of, wait_for_text, wait_for_text_under)
 
 LETTER = "textarea[aria-label='Motivationsschreiben (bearbeitbar)']"
 JOB_PANE = "textarea[aria-label='Stellenanzeige']"
@@ -179,13 +179,7 @@ def new_ad_drops_link(desktop, page, folder):
 
 
 def ad_over_restart(desktop, page, folder):
-    page.close_window()
-    check(desktop.exit_code() == "0", "closing the window ends the program")
-    page.end()
-    # A new program reads the queued answers from the first line on; the old ones are used up.
-    desktop.dialogs.path.write_text("")
-    page = desktop.start()
-    resize(page, 800, 600)
+    page = restart(desktop, page)
     check(bool(wait_for(lambda: value_of(page, JOB_PANE) == POST_AD, 60)), "after a restart the ad is back")
     check(storage(page).get("merovant_jobtext") == POST_AD and value_of(page, LINK) == "", "from local storage, without the old link")
     check(step_mark(page, "stelle") == "✓", "and the step „Stelle“ is ticked")

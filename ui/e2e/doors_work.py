@@ -25,8 +25,8 @@ import json
 
 from doors_saving import account_folder, stored_file
 from harness import Desktop, check, run, wait_for
-from page_support import (AiStandIn, as_returning_user, button, click, fill, open_view, reload, resize, screenshots, storage,
-                          text, tool_answer, value_of, wait_for_text_under)
+from page_support import (AiStandIn, as_returning_user, button, click, fill, open_view, reload, resize, restart, screenshots,
+                          storage, text, tool_answer, value_of, wait_for_text_under)
 
 TOKEN = "tok-doors-work-e2e"
 CV_PANE = "textarea[aria-label='Dein Lebenslauf']"
@@ -97,14 +97,17 @@ def ready(page, label):
 
 def double_press(page, label, shown_css):
     """Presses the button twice as a double click does, the second press right after the answer
-    came (once `shown_css` shows); returns whether the button was off at the second press."""
+    came: at the change of the page that shows it (`shown_css`), watched from before the first
+    press. Returns whether the button was off at the second press."""
     page.run(
         "const [label, css] = arguments; const find = () => [...document.querySelectorAll('button')]"
         ".find((b) => b.textContent.trim() === label);"
         "window.__secondPress = null;"
-        "const watch = () => { const shown = document.querySelector(css); const again = find();"
-        "  if (shown && again) { window.__secondPress = { off: again.disabled }; again.click(); } else requestAnimationFrame(watch); };"
-        "const first = find(); first.click(); first.click(); requestAnimationFrame(watch);", label, shown_css)
+        "const watch = new MutationObserver(() => { const again = find();"
+        "  if (!document.querySelector(css) || !again) return;"
+        "  watch.disconnect(); window.__secondPress = { off: again.disabled }; again.click(); });"
+        "watch.observe(document.body, { childList: true, subtree: true, characterData: true, attributes: true });"
+        "const first = find(); first.click(); first.click();", label, shown_css)
     second = wait_for(lambda: page.run("return window.__secondPress"), 60)
     return bool(second) and second["off"]
 
@@ -200,10 +203,12 @@ def maker_takeover(desktop, page):
 def studio_result(desktop, page, ai):
     # One answer: a second request would find none and fail, and be counted below.
     ai.script((200, tool_answer("lebenslauf", STUDIO_ANSWER)))
+    asked = len(desktop.dialogs.log())
     off = double_press(page, "✨ Lebenslauf verbessern", STUDIO_CV)
     check(off, "right after the answer the button is off")
     check(bool(wait_for(lambda: ready(page, "✨ Lebenslauf verbessern"), 30)), "and takes a press again a moment later")
     check(len(ai.seen()) == 1, f"a double click on „✨ Lebenslauf verbessern“ sends one request ({len(ai.seen())})")
+    check(len(desktop.dialogs.log()) == asked, "and asks nothing")
     check(value_of(page, STUDIO_CV) == STUDIO_ANSWER["cv"], "the improved CV is shown")
     fill(page, STUDIO_CV, STUDIO_EDITED)
     kept = storage(page)
@@ -219,10 +224,12 @@ def workspace_result(desktop, page, ai):
     check(bool(wait_for(lambda: page.run("return document.querySelectorAll('.dial').length") == 3, 60)), "the analysis ran")
     first = generation("Erster Brief der KI", "Erster CV der KI")
     ai.script((200, tool_answer("bewerbung", first)))
+    asked = len(desktop.dialogs.log())
     off = double_press(page, "Mit KI erstellen", LETTER)
     check(off, "right after the answer the button is off")
     check(bool(wait_for(lambda: ready(page, "Mit KI erstellen"), 30)), "and takes a press again a moment later")
     check(len(ai.seen()) == 1, f"a double click on „Mit KI erstellen“ sends one request ({len(ai.seen())})")
+    check(len(desktop.dialogs.log()) == asked, "and asks nothing about the result it just brought")
     check(value_of(page, LETTER) == "Erster Brief der KI", "the letter fills the editor")
     kept_keys = ("merovant_ai_result", "merovant_edit_letter", "merovant_edit_cv")
     before = {key: storage(page).get(key) for key in kept_keys}
@@ -261,12 +268,7 @@ def new_application(desktop, page, answer):
 
 
 def over_restart(desktop, page, kept):
-    page.close_window()
-    check(desktop.exit_code() == "0", "closing the window ends the program")
-    page.end()
-    desktop.dialogs.path.write_text("")
-    page = desktop.start()
-    resize(page, 800, 600)
+    page = restart(desktop, page)
     open_view(page, "lebenslauf")
     check(bool(wait_for(lambda: value_of(page, STUDIO_CV) == STUDIO_EDITED, 60)), "after a restart the studio shows the edited CV")
     check(text(page, ".screen") is not None and "Machst du auch den Winterdienst?" in text(page, ".screen"),

@@ -174,6 +174,19 @@ def screenshots(page, name, before=None):
         page.screenshot(f"{name}-{width}x{height}")
 
 
+def restart(desktop, page, width=800, height=600):
+    """Closes the window, waits for the program to end and starts it anew at the given size;
+    returns the new page. The dialog answers queued before are dropped: the new program reads
+    the answers file from its first line."""
+    page.close_window()
+    check(desktop.exit_code() == "0", "closing the window ends the program")
+    page.end()
+    desktop.dialogs.path.write_text("")
+    page = desktop.start()
+    resize(page, width, height)
+    return page
+
+
 def as_returning_user(page):
     """Marks the onboarding done and the guided start off: the next load opens on the screens."""
     page.run("localStorage.setItem('merovant_onboarded', '1'); localStorage.setItem('merovant_guided_start', '0');")

@@ -8,6 +8,8 @@ export type Answer = (args: Record<string, unknown>) => unknown;
 export interface FakeShell {
   calls: [string, Record<string, unknown>][];
   names(): string[];
+  // The arguments of every call of the command `name`, in order.
+  argsOf(name: string): Record<string, unknown>[];
   answer(name: string, handler: Answer): void;
   emit(event: string, payload: unknown): void;
   uninstall(): void;
@@ -34,6 +36,7 @@ export function installFakeShell(handlers: Record<string, Answer> = {}): FakeShe
   return {
     calls,
     names: () => calls.map(([name]) => name),
+    argsOf: (name) => calls.filter(([called]) => called === name).map(([, args]) => args),
     answer: (name, handler) => table.set(name, handler),
     emit: (event, payload) => listeners.get(event)?.forEach((handler) => handler(payload)),
     uninstall: () => {

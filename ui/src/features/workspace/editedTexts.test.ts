@@ -33,7 +33,7 @@ let shell: FakeShell;
 let answer = "Nein, behalten";
 
 function asked(): Record<string, unknown>[] {
-  return shell.calls.filter(([name]) => name === "plugin:dialog|message").map(([, args]) => args);
+  return shell.argsOf("plugin:dialog|message");
 }
 
 beforeEach(() => {

@@ -47,7 +47,7 @@ let answer = "Nein, behalten";
 let readPdfKind = "lebenslauf";
 
 function asked(): Record<string, unknown>[] {
-  return shell.calls.filter(([name]) => name === "plugin:dialog|message").map(([, args]) => args);
+  return shell.argsOf("plugin:dialog|message");
 }
 
 beforeEach(() => {
