@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The job search, the directory screens and the update history in the real window: searches
 against loopback stand-ins for Arbeitnow and Adzuna, a page of exactly 50 and "Mehr laden",
-a failing service's message, the preview and "In App laden" from a loopback ad page, a
-favourite that survives a reload, a portal click recorded by the URL handler, no update
-banner without an update host, and a seeded last version that becomes a history entry."""
+a failing service's message, the preview and "In App laden" from a loopback ad page (another
+ad pasted over it drops its link), a favourite that survives a reload, a portal click
+recorded by the URL handler, no update banner without an update host, and a seeded last
+version that becomes a history entry."""
 import json
 
 from harness import Desktop, check, run, wait_for
@@ -112,6 +113,11 @@ def test(desktop: Desktop):
     check(wait_for(lambda: AD_MARK in (page.run(
         "return document.querySelector('textarea[aria-label=Stellenanzeige]')?.value") or ""), 30),
           "the workspace's job pane shows the fetched ad text")
+    # Another ad pasted over the loaded one is a new ad: the old job's link goes with the old ad.
+    fill(page, "textarea[aria-label=Stellenanzeige]", "Servicefachfrau 60%\nRestaurant Post, Thun\n\nDu bedienst unsere Gäste.")
+    check(page.run("return [document.querySelector(\"input[aria-label='Link zur Stelle']\").value,"
+                   " localStorage.getItem('merovant_joburl')]") == ["", ""],
+          "another ad pasted over the loaded one drops its link, in the field and in local storage")
 
     # A failing service: Adzuna answers 500.
     # The page moves a key found in local storage into the shell's secret store at start.
