@@ -1525,6 +1525,40 @@ constexpr std::string_view work_arrangement_phrases_table[] = {
     "mobiles arbeiten",
 };
 
+// Headings that introduce the employer or the job; the title may stand below them.
+constexpr std::string_view introduction_headings_table[] = {
+    "ueber uns",
+    "wir ueber uns",
+    "wer wir sind",
+    "das sind wir",
+    "ueber den job",
+    "ueber die stelle",
+    "ueber den arbeitgeber",
+    "die stelle",
+    "stellenbeschreibung",
+    "stellenbeschrieb",
+    "stelleninserat",
+    "stellenangebot",
+    "einleitung",
+    "einfuehrung",
+    "qui sommes nous",
+    "a propos",
+    "description du poste",
+    "le poste",
+    "offre d emploi",
+    "chi siamo",
+    "descrizione del posto",
+    "il posto",
+    "offerta di lavoro",
+    "about us",
+    "who we are",
+    "about the job",
+    "about the role",
+    "the role",
+    "job description",
+    "job offer",
+};
+
 // Abbreviations that stand before or inside a qualification.
 constexpr std::string_view abbreviations_table[] = {
     "dipl",
@@ -2153,6 +2187,7 @@ std::span<std::string_view const> more_first_names() { return more_first_names_t
 std::span<std::string_view const> document_words() { return document_words_table; }
 std::span<std::string_view const> work_arrangement_words() { return work_arrangement_words_table; }
 std::span<std::string_view const> work_arrangement_phrases() { return work_arrangement_phrases_table; }
+std::span<std::string_view const> introduction_headings() { return introduction_headings_table; }
 std::span<std::string_view const> abbreviations() { return abbreviations_table; }
 std::span<std::string_view const> further_requirement_headings() { return further_requirement_headings_table; }
 std::span<std::string_view const> requirement_heading_words() { return requirement_heading_words_table; }

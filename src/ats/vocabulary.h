@@ -18,6 +18,8 @@ std::span<std::string_view const> more_first_names();
 std::span<std::string_view const> document_words();
 std::span<std::string_view const> work_arrangement_words();
 std::span<std::string_view const> work_arrangement_phrases();
+// Headings that introduce the employer or the job, above the title or around it.
+std::span<std::string_view const> introduction_headings();
 std::span<std::string_view const> abbreviations();
 
 // Names of employers and places.

@@ -42,7 +42,9 @@ TEST(DetectJobTitle, SkipsHeadingsCompaniesAndSentences)
         { "Wir freuen uns auf Sie.\n100%\nKoch", "Koch" },
         { "Dies ist eine sehr lange Zeile mit sechsundfünfzig Zeichen!\nAb", "" },
         { "Eine Zeile, die genau sechsundfünfzig Zeichen lang ist, o\nMaler", "Maler" },
-        { "Sind Sie bereit?\nIhre Aufgaben\nSachbearbeiter*in (w/m/d)", "Sachbearbeiter*in" },
+        { "Sind Sie bereit?\nStellenbeschreibung\nSachbearbeiter*in (w/m/d)", "Sachbearbeiter*in" },
+        // What stands under the tasks is a task, whatever its form.
+        { "Sind Sie bereit?\nIhre Aufgaben\nSachbearbeiter*in (w/m/d)", "" },
         { "", "" },
         { "Über den Job: Schreiner", "" },
         { "Transporte Wälti AG · Galmiz FR\nChauffeur Kat. C/CE mit Staplererfahrung (m/w/d) – 100 %\n",
@@ -142,6 +144,32 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Requirements\n"
             "- Apprenticeship as a cook\n",
             "Sous-Chef", { "*Apprenticeship", "*cook" }, {} },
+        { "title: a plain first line wins over the items under the tasks",
+            "Hilfskoch\n"
+            "\n"
+            "Deine Aufgaben\n"
+            "- Unterstützung des Küchenchefs am Grill\n"
+            "- Erfahrung als Koch in einem Hotelbetrieb\n",
+            "Hilfskoch", {}, {} },
+        { "title: a plain first line wins over the items under the tasks, in French",
+            "Chef de rang\n"
+            "Vos tâches\n"
+            "- Service à la clientèle avec le maître d'hôtel\n"
+            "- Mise en place de la salle\n"
+            "Votre profil\n"
+            "- CFC de spécialiste en restauration\n",
+            "Chef de rang", { "*CFC", "*restauration", "*spécialiste" }, {} },
+        { "title: a one-letter part of the position stays",
+            "Chauffeur-livreur permis C à 80 %\n"
+            "Votre profil\n"
+            "- Permis C\n",
+            "Chauffeur-livreur permis C", { "Chauffeur" }, {} },
+        { "title: a figure of the position's name stays",
+            "Gemeinde Riehen\n"
+            "Applikationsentwickler/in Microsoft 365 – befristet auf 2 Jahre\n"
+            "Ihr Profil\n"
+            "- Erfahrung mit SharePoint\n",
+            "Applikationsentwickler/in Microsoft 365", { "*SharePoint", "Microsoft 365" }, {} },
         { "numbers and ordinals",
             "Lagerist\n"
             "Ihr Profil\n"
