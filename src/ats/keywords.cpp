@@ -137,6 +137,48 @@ bool is_partial_piece(std::vector<Piece> const& pieces, std::size_t index)
         && is_gender_ending(word_key(pieces[index].text));
 }
 
+// A piece of a phrase written as one word ("À-la-carte-Service", "Mise-en-place",
+// "Hand-in-Hand"): a function word is joined to it by a dash. A skill stays a skill.
+bool is_phrase_piece(std::vector<Piece> const& pieces, std::size_t index, SkillKeywordSet const& skills)
+{
+    auto is_function_piece = [&](std::size_t other) { return is_function_word(word_key(pieces[other].text)); };
+    bool const after_function_word = index > 0 && pieces[index].separator == '-' && is_function_piece(index - 1);
+    bool const before_function_word
+        = index + 1 < pieces.size() && pieces[index + 1].separator == '-' && is_function_piece(index + 1);
+    return (after_function_word || before_function_word) && !skills.contains(pieces[index].text);
+}
+
+// The line offers the reader someone's help: the words of a contact phrase stand in their
+// order, at most a few other words between two of them.
+bool offers_help(std::span<LineRun const> runs)
+{
+    constexpr std::size_t maximum_gap = 4;
+    auto holds = [&](std::vector<std::string_view> const& words) {
+        for (std::size_t first = 0; first < runs.size(); ++first) {
+            std::size_t at = first;
+            std::size_t matched = 0;
+            for (std::size_t index = first; index < runs.size() && matched < words.size(); ++index) {
+                if (runs[index].key == words[matched]) {
+                    ++matched;
+                    at = index;
+                } else if (matched == 0 || index - at > maximum_gap) {
+                    break;
+                }
+            }
+            if (matched == words.size())
+                return true;
+        }
+        return false;
+    };
+    return std::any_of(word_lists::contact_phrases().begin(), word_lists::contact_phrases().end(),
+        [&](std::string_view phrase) {
+            std::vector<std::string_view> words;
+            for (auto const& run : runs_of(phrase))
+                words.push_back(phrase.substr(run.start, run.end - run.start));
+            return holds(words);
+        });
+}
+
 // "1st", "2nd", "1er", "2e", "3ème", "1°": a figure with the ending of an ordinal.
 bool is_ordinal(std::string_view key)
 {
@@ -561,10 +603,11 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
     auto const date_and_amount_words = key_set({ word_lists::date_and_amount_words() });
     auto const more_names = key_set({ word_lists::swiss_places(), word_lists::more_first_names() });
     // Words that never say what a job needs: numbers, qualifiers ("fundierte", "fluent"),
-    // legal forms, document names, abbreviations ("dipl") and where the work is done.
+    // legal forms, document names, abbreviations ("dipl"), where the work is done and what
+    // it pays ("GAV", "13e salaire").
     auto const no_skills = key_set({ word_lists::number_words(), word_lists::qualifier_words(),
         word_lists::company_forms(), word_lists::legal_forms(), word_lists::document_words(),
-        word_lists::abbreviations(), word_lists::work_arrangement_words() });
+        word_lists::abbreviations(), word_lists::work_arrangement_words(), word_lists::pay_and_benefit_words() });
     auto const qualifier_suffixes = word_lists::qualifier_suffixes();
     auto const markers = marker_words();
     auto const salutations = key_set({ word_lists::salutations() });
@@ -614,13 +657,16 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
         // The request for the documents closes the must-haves that stand before it.
         if (asks_for_documents(line.text()))
             in_requirements_section = false;
+        // A line that names a person ("Auskunft erteilt Frau Lea Keller") or offers the
+        // reader help ("Notre équipe RH se tient à votre disposition") is the contact: none
+        // of its words is a keyword.
+        if (ad_names.names_person_in(line_index) || offers_help(line.runs()))
+            continue;
 
         // An optional marker wins over the section and the must-have markers, for the part
         // of the line that it governs.
-        // A line that names a person ("Auskunft erteilt Frau Lea Keller") is the contact,
-        // not a requirement.
-        bool const required_line = !ad_names.names_person_in(line_index) && ad_names.title_line != line_index
-            && (in_requirements_section || holds_requirement_marker(line));
+        bool const required_line
+            = ad_names.title_line != line_index && (in_requirements_section || holds_requirement_marker(line));
         auto optional = optional_ranges(line);
         // The second line of an item that the line before left open to an optional marker.
         if (open_before && continues_item(line))
@@ -634,8 +680,11 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
                 counter.count(phrase.folded, phrase.display, required_at(std::min(offset, line.text().size())));
         }
 
-        // "Home-Office", "home office", "télétravail": where the work is done.
-        auto const arrangements = phrase_ranges(line.runs(), word_lists::work_arrangement_phrases());
+        // "Home-Office", "home office", "télétravail": where the work is done; "Hand in Hand",
+        // "à votre disposition": idioms.
+        auto arrangements = phrase_ranges(line.runs(), word_lists::work_arrangement_phrases());
+        auto const idioms = phrase_ranges(line.runs(), word_lists::idiom_phrases());
+        arrangements.insert(arrangements.end(), idioms.begin(), idioms.end());
 
         auto const& words = line_words[line_index];
         LineWords view { line.text(), words, {} };
@@ -705,7 +754,8 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
                 auto const folded_pieces = split_at_dash_and_slash(folded);
                 auto const surface_pieces = split_at_dash_and_slash(surface);
                 for (std::size_t piece = 0; piece < folded_pieces.size(); ++piece) {
-                    if (folded_pieces[piece].text.size() < 2 || is_partial_piece(folded_pieces, piece))
+                    if (folded_pieces[piece].text.size() < 2 || is_partial_piece(folded_pieces, piece)
+                        || is_phrase_piece(folded_pieces, piece, skills))
                         continue;
                     auto const shown
                         = piece < surface_pieces.size() ? surface_pieces[piece].text : folded_pieces[piece].text;

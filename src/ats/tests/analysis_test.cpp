@@ -87,7 +87,7 @@ TEST(AnalyzeCvAgainstJob, ReadsSwissAds)
         { "label lines are no title and the parenthesis is cut before the length test",
             "Wälti Transport AG · Bern\nArbeitsort: Bern\nVertragsart: Festanstellung\nLohn: nach GAV\n"
             "Chauffeur Kat. C/CE mit Staplererfahrung (m/w/d) – 100 %\n",
-            { "C/CE", "Chauffeur", "GAV" }, "Chauffeur Kat. C/CE mit Staplererfahrung", {} },
+            { "C/CE", "Chauffeur" }, "Chauffeur Kat. C/CE mit Staplererfahrung", {} },
         { "the application dossier names the requested documents",
             "Koch\nInteressiert?\nDann freuen wir uns auf Ihr vollständiges Bewerbungsdossier (Lebenslauf, "
             "Arbeitszeugnisse, Diplome, Foto).\n",
@@ -170,6 +170,67 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Ihr Profil\n"
             "- Erfahrung mit SharePoint\n",
             "Applikationsentwickler/in Microsoft 365", { "*SharePoint", "Microsoft 365" }, {} },
+        { "collective agreements, pay and benefits are no keywords",
+            "Koch\n"
+            "Ihr Profil\n"
+            "- Lehre als Koch EFZ\n"
+            "- Lohn nach L-GAV, 13. Monatslohn\n"
+            "- Zwei Wochen Ferien am Stück\n"
+            "Wir bieten\n"
+            "- Lohn nach L-GAV, Trinkgeld und Personalrabatt\n",
+            "Koch", { "*EFZ", "*Lehre" }, {} },
+        { "collective agreements, pay and benefits are no keywords, in French and Italian",
+            "Cuisinier\n"
+            "Votre profil\n"
+            "- CFC de cuisinier\n"
+            "- Salaire selon CCNT, 13e salaire\n"
+            "Offriamo\n"
+            "- Stipendio secondo il CCL, 13a mensilità\n"
+            "- Vitto e alloggio, tredicesima\n",
+            "Cuisinier", { "*CFC" }, {} },
+        { "the pieces of a phrase written as one word are no keywords",
+            "Servicefachfrau\n"
+            "Ihr Profil\n"
+            "- Erfahrung im À-la-carte-Restaurant und mit Mise-en-place\n"
+            "- Up-to-date-Kenntnisse in Kassensystemen\n",
+            "Servicefachfrau", { "*Kassensystemen", "*Restaurant" }, {} },
+        { "the pieces of a phrase written as one word are no keywords, in French",
+            "Serveur\n"
+            "Votre profil\n"
+            "- Expérience en restauration à-la-carte et en banquets\n"
+            "- Service tête-à-tête et mise-en-place\n",
+            "Serveur", { "*Service", "*banquets", "*restauration" }, {} },
+        { "idioms and contact lines give no keywords",
+            "Pflegefachfrau\n"
+            "Ihr Profil\n"
+            "- Sie arbeiten Hand in Hand mit Ärzten und Therapeuten\n"
+            "- Erfahrung in der Onkologie\n"
+            "Für Fragen steht Ihnen unser HR-Team gerne zur Verfügung.\n"
+            "Auskunft erteilt Frau Nadja Huber, HR.\n",
+            "Pflegefachfrau", { "*Onkologie", "*Therapeuten", "*Ärzten" }, {} },
+        { "idioms and contact lines give no keywords, in French and Italian",
+            "Infirmier\n"
+            "Votre profil\n"
+            "- Expérience en soins aigus, main dans la main avec les médecins\n"
+            "Notre équipe RH se tient à votre entière disposition.\n"
+            "Il servizio HR resta a tua completa disposizione.\n",
+            "Infirmier", { "*aigus", "*médecins", "*soins" }, {} },
+        { "filler nouns are no keywords",
+            "Data Analyst\n"
+            "Your profile\n"
+            "- A structured way of working and a lot of curiosity\n"
+            "- SQL and Python in a hands-on manner\n"
+            "- Modo di lavorare preciso, conoscenza di Excel\n",
+            "Data Analyst", { "*Excel", "*Python", "*SQL", "*curiosity", "*preciso", "*structured" }, {} },
+        { "towns in another language and the points of the compass are places",
+            "Gärtner\n"
+            "Ihr Profil\n"
+            "- Wohnort in Zürich Nord oder Winterthur Ost\n"
+            "- Führerausweis B\n"
+            "Votre profil\n"
+            "- Disponible à Zurigo, Ginevra ou Bâle, permis B\n"
+            "- Domicile à Berne Ouest\n",
+            "Gärtner", { "*Führerausweis", "*Disponible", "*Domicile", "*Wohnort", "*permis" }, {} },
         { "numbers and ordinals",
             "Lagerist\n"
             "Ihr Profil\n"
