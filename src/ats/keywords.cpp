@@ -612,6 +612,8 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
     auto const markers = marker_words();
     auto const salutations = key_set({ word_lists::salutations() });
     auto const ad_names = names_in_ad(prepared);
+    auto const workplaces = key_set({ word_lists::workplace_skill_words() });
+    auto const software_words = key_set({ word_lists::software_words() });
 
     std::vector<AdLine> lines;
     for (auto line : split_lines(prepared))
@@ -692,15 +694,19 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
         for (auto const& word : words)
             view.keys.push_back(word_key(word.folded));
         Language const language = language_of(line.runs(), ad_language);
+        bool const names_software = std::any_of(line.runs().begin(), line.runs().end(),
+            [&](LineRun const& run) { return software_words.contains(run.key); });
 
         for (std::size_t index = 0; index < words.size(); ++index) {
             auto const& surface = words[index].surface;
             auto const& folded = words[index].folded;
             auto const& key = view.keys[index];
             // A skill that is also an everyday word ("office", "rest", "spring", "excel")
-            // written small in a line of another language than German is that word.
-            bool const everyday_word
-                = language != Language::German && !has_upper_case(surface) && in_list(everyday_skill_words, folded);
+            // written small in a line of another language than German is that word; one that
+            // also names a workplace ("Office with a view of the lake", "our offices") is the
+            // software only beside a word of software ("MS", "suite", "Excel", "skills").
+            bool const everyday_word = language != Language::German && in_list(everyday_skill_words, folded)
+                && (!has_upper_case(surface) || (workplaces.contains(key) && !names_software));
             bool const is_skill = skills.contains(folded) && !everyday_word;
             bool const required = required_at(words[index].start);
             if (everyday_word)

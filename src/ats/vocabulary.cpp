@@ -1593,12 +1593,62 @@ constexpr std::string_view work_arrangement_words_table[] = {
     "teletravail",
     "smartworking",
     "smart-working",
+    "frontoffice",
+    "front-office",
+    "backoffice",
+    "back-office",
+};
+
+// Skills whose name is also the English and French word for a workplace.
+constexpr std::string_view workplace_skill_words_table[] = {
+    "office",
+};
+
+// Words that show that a skill word names software: "MS Office", "the Office suite",
+// "Office and Excel skills", "maîtrise des outils Office".
+constexpr std::string_view software_words_table[] = {
+    "ms",
+    "microsoft",
+    "365",
+    "word",
+    "excel",
+    "outlook",
+    "powerpoint",
+    "access",
+    "onenote",
+    "teams",
+    "sharepoint",
+    "suite",
+    "package",
+    "software",
+    "applications",
+    "programs",
+    "tools",
+    "skills",
+    "knowledge",
+    "proficiency",
+    "proficient",
+    "logiciel",
+    "logiciels",
+    "outils",
+    "programmes",
+    "connaissances",
+    "maitrise",
+    "pacchetto",
+    "programmi",
+    "applicativi",
+    "strumenti",
+    "conoscenze",
+    "conoscenza",
+    "padronanza",
 };
 
 // The same in several words.
 constexpr std::string_view work_arrangement_phrases_table[] = {
     "home office",
     "mobile office",
+    "front office",
+    "back office",
     "remote work",
     "working from home",
     "work from home",
@@ -1782,6 +1832,32 @@ constexpr std::string_view idiom_phrases_table[] = {
     "from day one",
     "get in touch",
 };
+
+// The same language or Swiss diploma in German, French, Italian and English: a CV that
+// names one covers the others as a related term.
+constexpr std::string_view same_german[] = { "deutsch", "allemand", "allemande", "tedesco", "tedesca", "german" };
+constexpr std::string_view same_french[] = { "franzoesisch", "francais", "francaise", "francese", "french" };
+constexpr std::string_view same_italian[] = { "italienisch", "italien", "italienne", "italiano", "italiana",
+    "italian" };
+constexpr std::string_view same_english[] = { "englisch", "anglais", "anglaise", "inglese", "english" };
+constexpr std::string_view same_spanish[] = { "spanisch", "espagnol", "espagnole", "spagnolo", "spagnola",
+    "spanish" };
+constexpr std::string_view same_portuguese[] = { "portugiesisch", "portugais", "portugaise", "portoghese",
+    "portuguese" };
+constexpr std::string_view same_romansh[] = { "raetoromanisch", "romanisch", "romanche", "romancio", "romansh" };
+// Federal certificate of proficiency: the three-year or four-year apprenticeship.
+constexpr std::string_view same_efz[] = { "efz", "cfc", "afc" };
+// Federal vocational certificate: the two-year apprenticeship.
+constexpr std::string_view same_eba[] = { "eba", "afp", "cfp" };
+// College of higher education.
+constexpr std::string_view same_hf[] = { "hf", "es", "sss" };
+// University of applied sciences.
+constexpr std::string_view same_fh[] = { "fh", "hes", "sup", "uas" };
+// Federal diploma of higher vocational education ("eidg. Fachausweis", "brevet fédéral").
+constexpr std::string_view same_fachausweis[] = { "fachausweis", "brevet", "apf" };
+constexpr std::span<std::string_view const> same_term_groups_table[] = { same_german, same_french, same_italian,
+    same_english, same_spanish, same_portuguese, same_romansh, same_efz, same_eba, same_hf, same_fh,
+    same_fachausweis };
 
 // Headings that introduce the employer or the job; the title may stand below them.
 constexpr std::string_view introduction_headings_table[] = {
@@ -2445,10 +2521,13 @@ std::span<std::string_view const> more_first_names() { return more_first_names_t
 std::span<std::string_view const> document_words() { return document_words_table; }
 std::span<std::string_view const> work_arrangement_words() { return work_arrangement_words_table; }
 std::span<std::string_view const> work_arrangement_phrases() { return work_arrangement_phrases_table; }
+std::span<std::string_view const> workplace_skill_words() { return workplace_skill_words_table; }
+std::span<std::string_view const> software_words() { return software_words_table; }
 std::span<std::string_view const> pay_and_benefit_words() { return pay_and_benefit_words_table; }
 std::span<std::string_view const> idiom_phrases() { return idiom_phrases_table; }
 std::span<std::string_view const> contact_phrases() { return contact_phrases_table; }
 std::span<std::string_view const> introduction_headings() { return introduction_headings_table; }
+std::span<std::span<std::string_view const> const> same_term_groups() { return same_term_groups_table; }
 std::span<std::string_view const> abbreviations() { return abbreviations_table; }
 std::span<std::string_view const> further_requirement_headings() { return further_requirement_headings_table; }
 std::span<std::string_view const> requirement_heading_words() { return requirement_heading_words_table; }

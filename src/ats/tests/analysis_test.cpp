@@ -149,12 +149,12 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "\n"
             "Deine Aufgaben\n"
             "- Unterstützung des Küchenchefs am Grill\n"
-            "- Erfahrung als Koch in einem Hotelbetrieb\n",
+            "- Drei Jahre Erfahrung als Koch\n",
             "Hilfskoch", {}, {} },
         { "title: a plain first line wins over the items under the tasks, in French",
             "Chef de rang\n"
             "Vos tâches\n"
-            "- Service à la clientèle avec le maître d'hôtel\n"
+            "- Accueil et service en tant que serveur\n"
             "- Mise en place de la salle\n"
             "Votre profil\n"
             "- CFC de spécialiste en restauration\n",
@@ -231,6 +231,22 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "- Disponible à Zurigo, Ginevra ou Bâle, permis B\n"
             "- Domicile à Berne Ouest\n",
             "Gärtner", { "*Führerausweis", "*Disponible", "*Domicile", "*Wohnort", "*permis" }, {} },
+        { "an English office that is a place is no skill",
+            "Executive Assistant\n"
+            "Your profile\n"
+            "- Office with a view of the lake\n"
+            "- Good knowledge of Office and Excel\n"
+            "What we offer\n"
+            "- Offices in Basel and our office in Zug\n",
+            "Executive Assistant", { "*Excel", "*Office", "*lake", "*view" }, {} },
+        { "a French office that is a place is no skill",
+            "Assistante de direction\n"
+            "Votre profil\n"
+            "- Maîtrise de Word et Excel\n"
+            "Nous offrons\n"
+            "- Un Office lumineux au centre-ville\n"
+            "- Poste au Front Office de l'hôtel\n",
+            "Assistante de direction", { "*Excel", "*Word" }, {} },
         { "numbers and ordinals",
             "Lagerist\n"
             "Ihr Profil\n"
@@ -382,8 +398,34 @@ TEST(SwissAds, MatchingFollowsTheWordItself)
         std::string_view ad;
         std::vector<std::string> present;
         std::vector<std::string> missing;
+        std::vector<std::string> implicit = {};
     };
     Case const cases[] = {
+        { "the same language and diploma in French cover the German ones",
+            "Kauffrau EFZ\neidg. Fachausweis Finanz- und Rechnungswesen\nSprachen: Deutsch, Englisch (C1)",
+            "Employée de commerce\nVotre profil\n- CFC d'employée de commerce\n- Brevet fédéral en finance\n"
+            "- Allemand et anglais\n",
+            {}, { "finance", "fédéral" }, { "cfc", "allemand", "brevet", "anglais" } },
+        { "the same language and diploma in Italian and English cover the German ones",
+            "Techniker HF Maschinenbau\nBerufsattest EBA als Logistiker\nSprachen: Deutsch, Französisch, Italienisch",
+            "Tecnico\nRequisiti\n- Diploma SSS in meccanica\n- AFP di logistica\n- Tedesco e francese\n"
+            "- Fluent German and Italian\n",
+            {}, { "diploma", "logistica", "meccanica" },
+            { "afp", "sss", "german", "italian", "tedesco", "francese" } },
+        { "an abbreviation is no pronoun", "Sprachen: Deutsch; es gibt viel zu tun",
+            "Informaticien\nVotre profil\n- Diplôme ES en informatique\n", {}, { "es", "diplôme", "informatique" } },
+        { "a function word is no form of a longer word", "Betreuung von Kindern, vor allem am Nachmittag",
+            "Éducatrice\nVotre profil\n- Allemand parlé\n- Animation d'ateliers\n", {},
+            { "allemand", "animation", "ateliers" } },
+        { "nor is an adverb", "Meist auf Baustellen tätig", "Maler\nIhr Profil\n- Meisterprüfung oder Meister\n", {},
+            { "meister", "meisterpruefung" } },
+        { "a word is no form of a longer one that is another word",
+            "Mitarbeiterin im Verkauf; Lehrer an der Gewerbeschule; Market Research",
+            "Projektleiter\nIhr Profil\n- Mitarbeit in Gremien\n- Lehre als Zeichner\n- Online Marketing\n", {},
+            { "marketing", "gremien", "lehre", "mitarbeit", "online", "zeichner" } },
+        { "while its forms cover it", "Mitarbeit im Verein; Lehre als Zeichnerin; Marketings",
+            "Projektleiter\nIhr Profil\n- Mitarbeit in Gremien\n- Lehre als Zeichner\n- Online Marketing\n",
+            { "marketing", "lehre", "mitarbeit", "zeichner" }, { "gremien", "online" } },
         { "the office of a home office is no MS Office", "Seit 2020 im Home-Office tätig",
             "Sachbearbeiter\nIhr Profil\n- MS Office und Office 365\n", {},
             { "office", "ms office", "office 365", "ms" } },
@@ -400,6 +442,7 @@ TEST(SwissAds, MatchingFollowsTheWordItself)
         auto const report = analyze_cv_against_job(c.cv, c.ad, fixed_now);
         EXPECT_EQ(norms(report.present), c.present) << c.label;
         EXPECT_EQ(norms(report.missing), c.missing) << c.label;
+        EXPECT_EQ(norms(report.implicit), c.implicit) << c.label;
     }
 }
 
