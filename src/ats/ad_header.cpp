@@ -384,7 +384,7 @@ std::optional<std::string_view> after_search_phrase(AdLine const& line)
 // are looking for a") and a sentence ("Wir freuen uns auf Sie.") do not end it.
 bool ends_head(AdLine const& line)
 {
-    if (line_role(line) == LineRole::Text || after_search_phrase(line).has_value())
+    if (line.trimmed().empty() || line_role(line) == LineRole::Text || after_search_phrase(line).has_value())
         return false;
     char const last = line.trimmed().back();
     if (last == '.' || last == '!' || last == '?')

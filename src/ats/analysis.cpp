@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -56,15 +57,26 @@ std::vector<std::string> title_words(std::string_view job_title)
 
 // What a longer word may add to a shorter one and still be a form of it: an ending of
 // number, case or gender ("Logistiker", "Elektrikerin", "électricienne", "mediterranea",
-// "developers") or a figure ("Python3"). Anything else makes another word: a verb of a noun ("arbeitest",
-// "plant"), a person of a thing ("Mitarbeiterin" of "Mitarbeit", "Lehrer" of "Lehre"), a
-// compound ("Pflegeheim"), or a noun of a verb ("Marketing" of "Market").
+// "developers") or a figure ("Python3"). Anything else makes another word: a verb of a
+// noun ("arbeitest", "plant"), a person of a thing ("Mitarbeiterin" of "Mitarbeit",
+// "Lehrer" of "Lehre"), a compound ("Pflegeheim") or a noun of a verb ("Marketing" of
+// "Market").
 bool is_form_ending(std::string_view rest)
 {
-    constexpr std::array<std::string_view, 18> endings { "", "e", "n", "en", "s", "es", "er", "em", "ern", "nen",
-        "in", "innen", "ne", "nne", "a", "o", "i", "ed" };
+    constexpr std::array<std::string_view, 18> endings { "", "e", "n", "en", "s", "es", "er", "em", "ern", "nen", "in",
+        "innen", "ne", "nne", "a", "o", "i", "ed" };
     return std::find(endings.begin(), endings.end(), rest) != endings.end()
         || std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What the longer of two words adds to the shorter one when it begins with it.
+std::optional<std::string_view> added_part(std::string_view a, std::string_view b)
+{
+    std::string_view const shorter = a.size() < b.size() ? a : b;
+    std::string_view const longer = a.size() < b.size() ? b : a;
+    if (!longer.starts_with(shorter))
+        return std::nullopt;
+    return longer.substr(shorter.size());
 }
 
 std::uint32_t percent(float part, float whole)
@@ -156,9 +168,8 @@ AtsReport analyze(std::string_view cv, std::string_view job, plausibility::Plaus
     }
     // A function word of the CV ("vor allem", "es") is no keyword, no form of one and no
     // related term; written in capitals it is an abbreviation ("ES", "IT").
-    auto says_something = [&](std::string const& word) {
-        return !is_function_word(word_key(word)) || cv_capitals.contains(word);
-    };
+    auto says_something
+        = [&](std::string const& word) { return !is_function_word(word_key(word)) || cv_capitals.contains(word); };
     // A word that says nothing of a job by itself ("Mitarbeiterin", "Team") is no form of a
     // longer keyword ("Mitarbeit", "Teams").
     std::unordered_set<std::string_view> const generic_words(
@@ -216,10 +227,9 @@ AtsReport analyze(std::string_view cv, std::string_view job, plausibility::Plaus
             for (auto const& word : cv_words) {
                 if (word.size() < 4 || !may_be_form(word))
                     continue;
-                std::string_view const shorter = word.size() < norm.size() ? std::string_view(word) : norm;
-                std::string_view const longer = word.size() < norm.size() ? norm : std::string_view(word);
-                if (longer.starts_with(shorter) && shorter.size() * 100 / longer.size() >= 60
-                    && is_form_ending(longer.substr(shorter.size())))
+                auto const added = added_part(norm, word);
+                if (added && std::min(word.size(), norm.size()) * 100 / std::max(word.size(), norm.size()) >= 60
+                    && is_form_ending(*added))
                     return Coverage::Present;
             }
         }
@@ -228,9 +238,8 @@ AtsReport analyze(std::string_view cv, std::string_view job, plausibility::Plaus
         auto const stem = text::stem_word(norm);
         if (auto same = cv_stems.find(stem); stem.size() >= 4 && same != cv_stems.end()) {
             bool const form = std::any_of(same->second.begin(), same->second.end(), [norm](std::string_view word) {
-                std::string_view const shorter = word.size() < norm.size() ? word : norm;
-                std::string_view const longer = word.size() < norm.size() ? norm : word;
-                return !longer.starts_with(shorter) || is_form_ending(longer.substr(shorter.size()));
+                auto const added = added_part(norm, word);
+                return !added || is_form_ending(*added);
             });
             if (form)
                 return Coverage::Present;

@@ -148,12 +148,24 @@ bool is_phrase_piece(std::vector<Piece> const& pieces, std::size_t index, SkillK
     return (after_function_word || before_function_word) && !skills.contains(pieces[index].text);
 }
 
+// The words of each contact phrase.
+std::vector<std::vector<std::string>> contact_phrase_words()
+{
+    std::vector<std::vector<std::string>> phrases;
+    for (auto phrase : word_lists::contact_phrases()) {
+        auto& words = phrases.emplace_back();
+        for (auto& run : runs_of(phrase))
+            words.push_back(std::move(run.key));
+    }
+    return phrases;
+}
+
 // The line offers the reader someone's help: the words of a contact phrase stand in their
 // order, at most a few other words between two of them.
-bool offers_help(std::span<LineRun const> runs)
+bool offers_help(std::span<LineRun const> runs, std::vector<std::vector<std::string>> const& phrases)
 {
     constexpr std::size_t maximum_gap = 4;
-    auto holds = [&](std::vector<std::string_view> const& words) {
+    auto holds = [&](std::vector<std::string> const& words) {
         for (std::size_t first = 0; first < runs.size(); ++first) {
             std::size_t at = first;
             std::size_t matched = 0;
@@ -170,13 +182,7 @@ bool offers_help(std::span<LineRun const> runs)
         }
         return false;
     };
-    return std::any_of(word_lists::contact_phrases().begin(), word_lists::contact_phrases().end(),
-        [&](std::string_view phrase) {
-            std::vector<std::string_view> words;
-            for (auto const& run : runs_of(phrase))
-                words.push_back(phrase.substr(run.start, run.end - run.start));
-            return holds(words);
-        });
+    return std::any_of(phrases.begin(), phrases.end(), holds);
 }
 
 // "1st", "2nd", "1er", "2e", "3ème", "1°": a figure with the ending of an ordinal.
@@ -614,6 +620,7 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
     auto const ad_names = names_in_ad(prepared);
     auto const workplaces = key_set({ word_lists::workplace_skill_words() });
     auto const software_words = key_set({ word_lists::software_words() });
+    auto const contact_phrases = contact_phrase_words();
 
     std::vector<AdLine> lines;
     for (auto line : split_lines(prepared))
@@ -662,7 +669,7 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
         // A line that names a person ("Auskunft erteilt Frau Lea Keller") or offers the
         // reader help ("Notre équipe RH se tient à votre disposition") is the contact: none
         // of its words is a keyword.
-        if (ad_names.names_person_in(line_index) || offers_help(line.runs()))
+        if (ad_names.names_person_in(line_index) || offers_help(line.runs(), contact_phrases))
             continue;
 
         // An optional marker wins over the section and the must-have markers, for the part

@@ -1837,13 +1837,12 @@ constexpr std::string_view idiom_phrases_table[] = {
 // names one covers the others as a related term.
 constexpr std::string_view same_german[] = { "deutsch", "allemand", "allemande", "tedesco", "tedesca", "german" };
 constexpr std::string_view same_french[] = { "franzoesisch", "francais", "francaise", "francese", "french" };
-constexpr std::string_view same_italian[] = { "italienisch", "italien", "italienne", "italiano", "italiana",
-    "italian" };
+constexpr std::string_view same_italian[]
+    = { "italienisch", "italien", "italienne", "italiano", "italiana", "italian" };
 constexpr std::string_view same_english[] = { "englisch", "anglais", "anglaise", "inglese", "english" };
-constexpr std::string_view same_spanish[] = { "spanisch", "espagnol", "espagnole", "spagnolo", "spagnola",
-    "spanish" };
-constexpr std::string_view same_portuguese[] = { "portugiesisch", "portugais", "portugaise", "portoghese",
-    "portuguese" };
+constexpr std::string_view same_spanish[] = { "spanisch", "espagnol", "espagnole", "spagnolo", "spagnola", "spanish" };
+constexpr std::string_view same_portuguese[]
+    = { "portugiesisch", "portugais", "portugaise", "portoghese", "portuguese" };
 constexpr std::string_view same_romansh[] = { "raetoromanisch", "romanisch", "romanche", "romancio", "romansh" };
 // Federal certificate of proficiency: the three-year or four-year apprenticeship.
 constexpr std::string_view same_efz[] = { "efz", "cfc", "afc" };
@@ -1856,8 +1855,7 @@ constexpr std::string_view same_fh[] = { "fh", "hes", "sup", "uas" };
 // Federal diploma of higher vocational education ("eidg. Fachausweis", "brevet fédéral").
 constexpr std::string_view same_fachausweis[] = { "fachausweis", "brevet", "apf" };
 constexpr std::span<std::string_view const> same_term_groups_table[] = { same_german, same_french, same_italian,
-    same_english, same_spanish, same_portuguese, same_romansh, same_efz, same_eba, same_hf, same_fh,
-    same_fachausweis };
+    same_english, same_spanish, same_portuguese, same_romansh, same_efz, same_eba, same_hf, same_fh, same_fachausweis };
 
 // Headings that introduce the employer or the job; the title may stand below them.
 constexpr std::string_view introduction_headings_table[] = {

@@ -410,8 +410,7 @@ TEST(SwissAds, MatchingFollowsTheWordItself)
             "Techniker HF Maschinenbau\nBerufsattest EBA als Logistiker\nSprachen: Deutsch, Französisch, Italienisch",
             "Tecnico\nRequisiti\n- Diploma SSS in meccanica\n- AFP di logistica\n- Tedesco e francese\n"
             "- Fluent German and Italian\n",
-            {}, { "diploma", "logistica", "meccanica" },
-            { "afp", "sss", "german", "italian", "tedesco", "francese" } },
+            {}, { "diploma", "logistica", "meccanica" }, { "afp", "sss", "german", "italian", "tedesco", "francese" } },
         { "an abbreviation is no pronoun", "Sprachen: Deutsch; es gibt viel zu tun",
             "Informaticien\nVotre profil\n- Diplôme ES en informatique\n", {}, { "es", "diplôme", "informatique" } },
         { "a function word is no form of a longer word", "Betreuung von Kindern, vor allem am Nachmittag",
