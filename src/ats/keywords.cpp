@@ -608,6 +608,14 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
     auto const function_words = key_set({ word_lists::function_words() });
     auto const date_and_amount_words = key_set({ word_lists::date_and_amount_words() });
     auto const more_names = key_set({ word_lists::swiss_places(), word_lists::more_first_names() });
+    // A language is written small in French ("italien"); with a capital the same word is
+    // the German name of the country ("Italien").
+    KeySet languages;
+    for (auto row : word_lists::same_term_groups())
+        languages.merge(key_set({ row }));
+    auto names_place = [&](std::string_view key, std::string_view surface) {
+        return more_names.contains(key) && (starts_upper_case(surface) || !languages.contains(key));
+    };
     // Words that never say what a job needs: numbers, qualifiers ("fundierte", "fluent"),
     // legal forms, document names, abbreviations ("dipl"), where the work is done and what
     // it pays ("GAV", "13e salaire").
@@ -618,6 +626,7 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
     auto const markers = marker_words();
     auto const salutations = key_set({ word_lists::salutations() });
     auto const ad_names = names_in_ad(prepared);
+    auto const pay_words = key_set({ word_lists::pay_and_benefit_words() });
     auto const workplaces = key_set({ word_lists::workplace_skill_words() });
     auto const software_words = key_set({ word_lists::software_words() });
     auto const contact_phrases = contact_phrase_words();
@@ -735,7 +744,7 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
             // A capitalised word before a place name is most likely part of a name ("Spital Baden").
             auto is_place_at = [&](std::size_t position) {
                 return position < words.size()
-                    && (place_names.contains(words[position].folded) || more_names.contains(view.keys[position])
+                    && (place_names.contains(words[position].folded) || names_place(view.keys[position], words[position].surface)
                         || ad_names.places.contains(view.keys[position]));
             };
             bool const place_context = !folded.contains('-') && !folded.contains('/') && is_place_at(index + 1)
@@ -766,9 +775,13 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
             } else if (folded.contains('-') || folded.contains('/')) {
                 auto const folded_pieces = split_at_dash_and_slash(folded);
                 auto const surface_pieces = split_at_dash_and_slash(surface);
+                // "CCT-Santé", "GAV-Lohn", "Reka-Checks": the name of what the employer pays.
+                bool const names_pay = std::any_of(folded_pieces.begin(), folded_pieces.end(),
+                    [&](Piece const& piece) { return pay_words.contains(word_key(piece.text)); });
                 for (std::size_t piece = 0; piece < folded_pieces.size(); ++piece) {
                     if (folded_pieces[piece].text.size() < 2 || is_partial_piece(folded_pieces, piece)
-                        || is_phrase_piece(folded_pieces, piece, skills))
+                        || is_phrase_piece(folded_pieces, piece, skills)
+                        || (names_pay && !skills.contains(folded_pieces[piece].text)))
                         continue;
                     auto const shown
                         = piece < surface_pieces.size() ? surface_pieces[piece].text : folded_pieces[piece].text;
@@ -799,7 +812,7 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
                     || is_time(candidate_key))
                     continue;
                 if (place_names.contains(candidate) || first_names.contains(candidate)
-                    || more_names.contains(candidate_key) || ad_names.names.contains(candidate_key))
+                    || names_place(candidate_key, shown) || ad_names.names.contains(candidate_key))
                     continue;
                 if (no_skills.contains(candidate_key) || markers.contains(candidate_key)
                     || ends_with_qualifier(candidate_key, qualifier_suffixes))

@@ -177,13 +177,14 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "- Lohn nach L-GAV, 13. Monatslohn\n"
             "- Zwei Wochen Ferien am Stück\n"
             "Wir bieten\n"
-            "- Lohn nach L-GAV, Trinkgeld und Personalrabatt\n",
+            "- Lohn nach L-GAV, Trinkgeld, Reka-Checks und Personalrabatt\n",
             "Koch", { "*EFZ", "*Lehre" }, {} },
         { "collective agreements, pay and benefits are no keywords, in French and Italian",
             "Cuisinier\n"
             "Votre profil\n"
             "- CFC de cuisinier\n"
             "- Salaire selon CCNT, 13e salaire\n"
+            "- Salaire mensuel selon la CCT-Santé\n"
             "Offriamo\n"
             "- Stipendio secondo il CCL, 13a mensilità\n"
             "- Vitto e alloggio, tredicesima\n",
@@ -411,6 +412,9 @@ TEST(SwissAds, MatchingFollowsTheWordItself)
             "Tecnico\nRequisiti\n- Diploma SSS in meccanica\n- AFP di logistica\n- Tedesco e francese\n"
             "- Fluent German and Italian\n",
             {}, { "diploma", "logistica", "meccanica" }, { "afp", "sss", "german", "italian", "tedesco", "francese" } },
+        { "a language written small is no country", "Sprachen: Deutsch, Italienisch",
+            "Agent d'exploitation\nVotre profil\n- Allemand, italien\n", {}, {},
+            { "allemand", "italien" } },
         { "an abbreviation is no pronoun", "Sprachen: Deutsch; es gibt viel zu tun",
             "Informaticien\nVotre profil\n- Diplôme ES en informatique\n", {}, { "es", "diplôme", "informatique" } },
         { "a function word is no form of a longer word", "Betreuung von Kindern, vor allem am Nachmittag",
