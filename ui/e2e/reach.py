@@ -77,7 +77,9 @@ def onboarding_with_cv_pdf(desktop, page):
     press(page, ".onboarding button", "📄 Lebenslauf-PDF wählen (Text + Foto)")
     check(wait_for_text_under(page, ".onboarding", "für die restlichen Angaben fehlt der KI-Zugang"),
           "without AI access the onboarding says what is missing")
-    press(page, ".onboarding button", "ohne Lebenslauf weiter")
+    check(page.run("return [...document.querySelectorAll('.onboarding .status')].map((line) => line.className)") == ["status ok-line"],
+          "the photo and CV taken are shown as a success")
+    press(page, ".onboarding button", "weiter →")
     press(page, ".onboarding button", "Weiter →")
     press(page, ".onboarding button", "Fertig — los geht's →")
     check(wait_for(lambda: not shown(page, ".onboarding"), 30), "the onboarding finishes")
