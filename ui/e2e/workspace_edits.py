@@ -23,8 +23,9 @@ Screenshots at 800 × 600 and 1280 × 900 land in the artefacts."""
 import json
 
 from harness import Desktop, check, run, wait_for
-from page_support import (AiStandIn, as_returning_user, blank_pdf, body_text, button, click, fill, main_text, open_view, press,
-                          reload, resize, screenshots, shown, text, tool_answer, value_of, wait_for_text, wait_for_text_under)
+from page_support import (OK_COLOUR, AiStandIn, as_returning_user, blank_pdf, body_text, button, click, fill, main_text, open_view,
+                          press, reload, resize, screenshots, shown, status_lines, text, tool_answer, value_of, wait_for_text,
+                          wait_for_text_under)
 
 TOKEN = "tok-workspace-edits-e2e"
 CV_TEXT = ("Anna Muster\nBahnhofstrasse 1, 8000 Zürich\n\nBERUFSERFAHRUNG\n01/2018 – heute  Logistikerin EFZ, Transporte AG\n"
@@ -128,7 +129,7 @@ def onboarding_without_ai(page):
     fill(page, "#onboarding-cv", CV_TEXT)
     press(page, ".onboarding button", "✨ Angaben automatisch übernehmen →")
     check(wait_for_text_under(page, ".onboarding", NO_AI_CV_TAKEN), "without AI access the hint says the CV is taken over")
-    check(page.run("return [...document.querySelectorAll('.onboarding .status')].map((line) => line.className)") == ["status ok-line"],
+    check(status_lines(page, ".onboarding") == [("status ok", OK_COLOUR)],
           "shown as a success, in no error's colour")
     check(page.run("return [...document.querySelectorAll('.onboarding button')].some((b) => b.textContent.trim() === 'weiter →')"),
           "the way on reads „weiter →“")

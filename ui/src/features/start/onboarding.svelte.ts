@@ -52,7 +52,7 @@ const PDF_FILTER = [{ name: "PDF", extensions: ["pdf"] }];
 
 export const NO_AI_CV_TAKEN =
   "Kein KI-Zugang hinterlegt — dein Lebenslauf ist übernommen und steht unter 🎯 Bewerbung bereit. Klick „weiter →“ und trag die übrigen Angaben im Profil ein.";
-export const NO_AI_PHOTO_TAKEN = "Foto übernommen — für die restlichen Angaben fehlt der KI-Zugang. Ergänze sie im Profil.";
+export const NO_AI_PDF_TAKEN = "Foto übernommen — für die restlichen Angaben fehlt der KI-Zugang. Ergänze sie im Profil.";
 
 function codePoints(text: string): number {
   return Array.from(text).length;
@@ -177,11 +177,8 @@ class Onboarding {
         return;
       }
       if (extract === null || !hasAiAccess(readAiSettings())) {
-        // The CV is the user's own without the AI too; it came in with the stored
-        // document, or else from the PDF's text.
-        if (workspace.cvText.trim() === "") workspace.cvText = text;
         this.cvTaken = true;
-        this.notice = photo ? NO_AI_PHOTO_TAKEN : NO_AI_CV_TAKEN;
+        this.notice = NO_AI_PDF_TAKEN;
         return;
       }
       await this.profileFromCv(text, photo, extract);

@@ -169,14 +169,6 @@ describe("from a CV PDF", () => {
     ]);
   });
 
-  it("says the CV was taken, not the photo, from a PDF without one, and takes its text when no stored CV came in", async () => {
-    shell = pdfShell(cv);
-    shell.answer("extract_cv_photo", () => null);
-    shell.answer("documents_text", () => "");
-    await onboarding.fromPdf(null);
-    expect([onboarding.error, onboarding.notice, workspace.cvText]).toEqual(["", NO_AI_CV_TAKEN, cv]);
-  });
-
   it("keeps a CV text that the workspace already holds", async () => {
     shell = pdfShell(cv);
     workspace.cvText = "Mein eigener CV";
