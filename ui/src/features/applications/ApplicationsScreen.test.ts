@@ -10,16 +10,6 @@ import { applications, type Application } from "./applications.svelte";
 import { celebration } from "./celebration";
 import { logView } from "./logView.svelte";
 
-// jsdom measures nothing; the head's height binding only needs the observer to exist.
-vi.stubGlobal(
-  "ResizeObserver",
-  class {
-    observe() {}
-    unobserve() {}
-    disconnect() {}
-  },
-);
-
 function record(id: string, fields: Partial<Application> = {}): Application {
   return { id, titel: "Koch", datum: "4.1.2026", job: "", status: "beworben", art: "", anschreiben: "", cv_optimiert: "", ...fields };
 }
