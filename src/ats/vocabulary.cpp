@@ -1652,6 +1652,9 @@ constexpr std::string_view work_arrangement_phrases_table[] = {
     "mobile office",
     "front office",
     "back office",
+    "lieu de travail",
+    "luogo di lavoro",
+    "place of work",
     "remote work",
     "working from home",
     "work from home",
@@ -1804,8 +1807,14 @@ constexpr std::string_view contact_phrases_table[] = {
     "happy to answer",
 };
 
-// Idioms: their words say nothing of the job.
+// Idioms, and the set phrases of an offer: their words say nothing of the job.
 constexpr std::string_view idiom_phrases_table[] = {
+    "conditions de travail",
+    "conditions d engagement",
+    "condizioni di lavoro",
+    "condizioni d impiego",
+    "working conditions",
+    "terms of employment",
     "hand in hand",
     "zur verfuegung",
     "mit rat und tat",

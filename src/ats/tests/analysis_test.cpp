@@ -185,6 +185,7 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "- CFC de cuisinier\n"
             "- Salaire selon CCNT, 13e salaire\n"
             "- Salaire mensuel selon la CCT-Santé\n"
+            "- Conditions de travail selon la CCT, lieu de travail à Sion\n"
             "Offriamo\n"
             "- Stipendio secondo il CCL, 13a mensilità\n"
             "- Vitto e alloggio, tredicesima\n",
