@@ -533,8 +533,22 @@ std::string detect_job_title(std::string_view job)
         }
         return false;
     };
+    auto previous_line_leads_to_title = [&](std::size_t index) {
+        while (index > 0) {
+            --index;
+            if (!head[index].trimmed().empty())
+                return after_search_phrase(head[index]).has_value();
+        }
+        return false;
+    };
+    // A list right after "Wir suchen:" names the positions sought; its first item is the title.
     auto item_of_a_list = [&](std::size_t index) {
-        return head[index].is_list_item() && (next_is_item(index, false) || next_is_item(index, true));
+        if (!head[index].is_list_item())
+            return false;
+        bool const item_before = next_is_item(index, false);
+        if (!item_before && previous_line_leads_to_title(index))
+            return false;
+        return item_before || next_is_item(index, true);
     };
     // A line that names a position by its workload or gender form wins over a plain line
     // above it (the employer's name, a place).

@@ -159,6 +159,18 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Votre profil\n"
             "- CFC de spécialiste en restauration\n",
             "Chef de rang", { "*CFC", "*restauration", "*spécialiste" }, {} },
+        { "title: the first of the positions listed after the line that leads to them",
+            "Restaurant Sonne AG\n"
+            "Wir suchen:\n"
+            "- Koch (m/w/d)\n"
+            "- Servicemitarbeiter (m/w/d)\n",
+            "Koch", {}, {} },
+        { "title: the first of the positions listed after the line that leads to them, in Italian",
+            "Albergo Bellavista SA\n"
+            "Per la stagione estiva cerchiamo\n"
+            "• Cameriere/a 100 %\n"
+            "• Aiuto cuoco/a\n",
+            "Cameriere/a", {}, {} },
         { "title: a one-letter part of the position stays",
             "Chauffeur-livreur permis C à 80 %\n"
             "Votre profil\n"
