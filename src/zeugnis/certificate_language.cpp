@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <set>
 
 namespace merovant::zeugnis {
 
@@ -256,6 +258,58 @@ private:
     std::vector<std::size_t> m_starts;
 };
 
+// Words that join two clauses, so that a clause begins after them.
+constexpr std::array<std::string_view, 5> clause_joints = { "und", "sowie", "aber", "sondern", "oder" };
+
+// Where the clauses of a normalised text begin: at its start and after every word that ends
+// in a punctuation mark or joins two clauses. Found once, so that the clause of each of many
+// formulas in one long clause is not walked back to anew.
+class Clauses {
+public:
+    explicit Clauses(std::string_view text)
+    {
+        m_starts.push_back(0);
+        for (std::size_t begin = 0; begin < text.size();) {
+            auto const end = std::min(text.find(' ', begin), text.size());
+            auto const word = text.substr(begin, end - begin);
+            m_words.push_back(begin);
+            bool const ends_clause = word.empty()
+                || std::string_view(",;:.!?").find(word.back()) != std::string_view::npos
+                || listed(clause_joints, word);
+            if (ends_clause && end < text.size())
+                m_starts.push_back(end + 1);
+            begin = end + 1;
+        }
+    }
+
+    // The start of the clause of the word that begins at `offset`; `offset` itself where
+    // no blank stands before it.
+    std::size_t of(std::string_view text, std::size_t offset) const
+    {
+        if (offset == 0 || text[offset - 1] != ' ')
+            return offset;
+        return *std::prev(std::upper_bound(m_starts.begin(), m_starts.end(), offset));
+    }
+
+    // The number of words that begin in [from, to).
+    std::size_t words_between(std::size_t from, std::size_t to) const
+    {
+        return static_cast<std::size_t>(std::lower_bound(m_words.begin(), m_words.end(), to)
+            - std::lower_bound(m_words.begin(), m_words.end(), from));
+    }
+
+private:
+    std::vector<std::size_t> m_starts;
+    // Where each word begins.
+    std::vector<std::size_t> m_words;
+};
+
+// How many words of its clause a fronted negation reaches: more than any clause of a
+// certificate holds before its formula. A text without punctuation is one clause, and a
+// negation at its start would otherwise negate every formula after it, each flag quoting
+// the text up to its formula.
+constexpr std::size_t fronted_negation_reach = 100;
+
 // "stets", "immer" and "jederzeit" say the same; the adverb of a formula stands for the
 // others where the table has no row of its own for them.
 std::string adverb_pattern(std::string_view formel, std::string_view adverb)
@@ -433,6 +487,38 @@ struct Span {
     bool overlaps(Span other) const { return start < other.end && other.start < end; }
 };
 
+// The places of a text that formulas took, kept as the stretches they cover together, so
+// that asking whether a new place overlaps one costs no more than a search.
+class TakenPlaces {
+public:
+    bool overlap(Span span) const
+    {
+        // The stretches are apart and in order, so only the last one that begins before the
+        // span ends can reach into it.
+        auto const after = m_stretches.lower_bound(span.end);
+        return after != m_stretches.begin()
+            && Span { std::prev(after)->first, std::prev(after)->second }.overlaps(span);
+    }
+
+    void add(Span span)
+    {
+        auto at = m_stretches.lower_bound(span.end);
+        while (at != m_stretches.begin()) {
+            auto const before = std::prev(at);
+            if (!Span { before->first, before->second }.overlaps(span))
+                break;
+            span.start = std::min(span.start, before->first);
+            span.end = std::max(span.end, before->second);
+            m_stretches.erase(before);
+        }
+        m_stretches.emplace(span.start, span.end);
+    }
+
+private:
+    // Start to end.
+    std::map<std::size_t, std::size_t> m_stretches;
+};
+
 // Where a "bemüht" code stands, with the row of the first code found in table order.
 struct BemuehtCodes {
     std::vector<Span> spans;
@@ -440,8 +526,9 @@ struct BemuehtCodes {
 };
 
 // The table's flags of a normalised text, in table order, and where its "bemüht" codes stand.
-std::vector<ZeugnisFlag> coded_flags(std::string_view text, BemuehtCodes* codes = nullptr)
+std::vector<ZeugnisFlag> coded_flags(regex::Subject const& subject, BemuehtCodes* codes = nullptr)
 {
+    auto const text = subject.text();
     std::vector<ZeugnisFlag> flags;
     for (std::size_t row = 0; row < coded_phrases.size(); ++row) {
         auto const& phrase = coded_phrases[row];
@@ -451,7 +538,7 @@ std::vector<ZeugnisFlag> coded_flags(std::string_view text, BemuehtCodes* codes 
             if (row == reflexive_bemueht_row)
                 patterns.emplace_back(perfect_bemueht_pattern);
             for (auto const& pattern : compile_all(patterns)) {
-                for (auto const& match : pattern.find_all(text)) {
+                for (auto const& match : pattern.find_all(subject)) {
                     found = true;
                     if (codes) {
                         codes->spans.push_back(Span { match.start(), match.end() });
@@ -492,19 +579,11 @@ std::optional<std::size_t> negation_before(std::string_view text, std::size_t of
 // `offset` ("Nicht immer erledigte er die Aufgaben zu unserer Zufriedenheit"), if there is
 // one. A bare "nie" earlier in the clause ("liess sich nie aus der Ruhe bringen und …")
 // negates something else.
-std::optional<std::size_t> fronted_negation(std::string_view text, std::size_t offset)
+std::optional<std::size_t> fronted_negation(std::string_view text, Clauses const& clauses, std::size_t offset)
 {
-    constexpr std::array<std::string_view, 5> clause_joints = { "und", "sowie", "aber", "sondern", "oder" };
-    std::size_t clause = offset;
-    while (clause >= 2 && text[clause - 1] == ' ') {
-        auto const blank = text.rfind(' ', clause - 2);
-        std::size_t const begin = blank == std::string_view::npos ? 0 : blank + 1;
-        auto const word = text.substr(begin, clause - 1 - begin);
-        if (word.empty() || std::string_view(",;:.!?").find(word.back()) != std::string_view::npos
-            || listed(clause_joints, word))
-            break;
-        clause = begin;
-    }
+    std::size_t const clause = clauses.of(text, offset);
+    if (clauses.words_between(clause, offset) > fronted_negation_reach)
+        return std::nullopt;
     auto const first_end = text.find(' ', clause);
     if (first_end == std::string_view::npos || first_end >= offset)
         return std::nullopt;
@@ -542,14 +621,20 @@ Grading grade_certificate(std::string_view text)
 {
     Grading grading;
     BemuehtCodes codes;
-    (void)coded_flags(text, &codes);
+    regex::Subject const subject(text);
+    (void)coded_flags(subject, &codes);
     Sentences const sentences(text);
+    Clauses const clauses(text);
+    std::vector<std::size_t> sentences_with_a_code;
+    for (auto code : codes.spans)
+        sentences_with_a_code.push_back(sentences.of(code.start));
+    std::sort(sentences_with_a_code.begin(), sentences_with_a_code.end());
     auto const beside_a_code = [&](Span span) {
-        return std::any_of(codes.spans.begin(), codes.spans.end(),
-            [&](Span code) { return sentences.of(code.start) == sentences.of(span.start); });
+        return std::binary_search(sentences_with_a_code.begin(), sentences_with_a_code.end(), sentences.of(span.start));
     };
 
-    std::vector<Span> taken;
+    TakenPlaces taken;
+    std::set<std::string> negated_phrases;
     bool negated_work = false;
     for (std::size_t row = 0; row < formulas.size(); ++row) {
         auto const& formula = formulas[row];
@@ -560,26 +645,24 @@ Grading grade_certificate(std::string_view text)
             continue;
         bool valid = false;
         bool in_bemueht_sentence = false;
-        for (auto const& match : compiled->find_all(text)) {
+        for (auto const& match : compiled->find_all(subject)) {
             Span span { match.start(), match.end() };
-            if (std::any_of(taken.begin(), taken.end(), [&](Span other) { return other.overlaps(span); }))
+            if (taken.overlap(span))
                 continue;
             std::size_t const graded_start = conduct ? match.span(1)->start : span.start;
             auto negation = negation_before(text, graded_start);
             if (!negation)
-                negation = fronted_negation(text, graded_start);
+                negation = fronted_negation(text, clauses, graded_start);
             if (negation) {
                 span.start = std::min(span.start, *negation);
-                taken.push_back(span);
+                taken.add(span);
                 negated_work = negated_work || !conduct;
                 std::string phrase(text.substr(span.start, span.end - span.start));
-                bool const known = std::any_of(grading.negated.begin(), grading.negated.end(),
-                    [&](ZeugnisFlag const& flag) { return flag.phrase == phrase; });
-                if (!known)
+                if (negated_phrases.insert(phrase).second)
                     grading.negated.push_back(ZeugnisFlag { std::move(phrase), negated_meaning(row) });
                 continue;
             }
-            taken.push_back(span);
+            taken.add(span);
             valid = true;
             in_bemueht_sentence = in_bemueht_sentence || beside_a_code(span);
         }
@@ -642,6 +725,7 @@ ZeugnisReport decode_certificate_set(std::string_view joined, std::span<std::str
 
     std::vector<TakenNote> notes;
     std::vector<ZeugnisFlag> negated;
+    std::set<std::string> negated_phrases;
     for (auto certificate : certificates) {
         auto grading = grade_certificate(normalise(certificate));
         for (auto& taken : grading.notes) {
@@ -652,9 +736,7 @@ ZeugnisReport decode_certificate_set(std::string_view joined, std::span<std::str
                 notes.push_back(taken);
         }
         for (auto& flag : grading.negated) {
-            bool const known = std::any_of(
-                negated.begin(), negated.end(), [&](ZeugnisFlag const& other) { return other.phrase == flag.phrase; });
-            if (!known)
+            if (negated_phrases.insert(flag.phrase).second)
                 negated.push_back(std::move(flag));
         }
         if (grading.grade && (!report.best_note || *grading.grade > *report.best_note))
@@ -668,7 +750,7 @@ ZeugnisReport decode_certificate_set(std::string_view joined, std::span<std::str
     report.beschreibend
         = overall_label(count_present(normalised, positive_terms), count_present(normalised, weakening_terms));
 
-    report.flags = coded_flags(normalised);
+    report.flags = coded_flags(regex::Subject(normalised));
     for (auto& flag : negated)
         report.flags.push_back(std::move(flag));
     report.schluss_warm = has_any(normalised, thanks) && has_any(normalised, regret_or_wishes);

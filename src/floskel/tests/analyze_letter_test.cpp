@@ -364,3 +364,63 @@ TEST(AnalyzeLetter, HollowWordsInflected)
     EXPECT_EQ(hollow.substanz, 2u);
     EXPECT_EQ(hollow.menschlichkeit, 79u);
 }
+
+namespace {
+
+std::string repeated(std::string_view unit, std::size_t times)
+{
+    std::string text;
+    for (std::size_t count = 0; count < times; ++count)
+        text += unit;
+    return text;
+}
+
+}
+
+// A long letter is checked as the parts it is made of: each rule marks its first six places,
+// which the first copies of a repeated part hold, at the place of each copy; the words count
+// copy by copy. This holds for sentences, for one sentence without a full stop, and for a
+// run of intensifiers however long.
+TEST(AnalyzeLetter, LongLettersReadAsTheirParts)
+{
+    std::string const letter
+        = "Sehr geehrte Frau Keller\n\nHiermit bewerbe ich mich um die Stelle als Logistikerin in Zürich. Mit "
+          "grossem Interesse habe ich Ihre Ausschreibung gelesen.\n\nSeit 2019 führe ich ein Team von 12 Personen. "
+          "Ich bin belastbar, flexibel und motiviert — auch unter Zeitdruck. Darüber hinaus habe ich nicht nur "
+          "Lernende geschult, sondern auch Schichten geplant.\n\nFür Rückfragen stehe ich Ihnen gerne zur "
+          "Verfügung. Über eine Einladung zu einem persönlichen Gespräch freue ich mich.\n\nMit freundlichen "
+          "Grüßen\nAnna Muster\n\n";
+    std::string const one_sentence = "ich habe mit grossem Interesse Ihr Inserat gelesen und möchte mich hiermit "
+                                     "bewerben und stehe Ihnen gerne zur Verfügung und ";
+    for (auto const& unit : { letter, one_sentence }) {
+        auto const single = analyze_letter(unit);
+        auto const twice = analyze_letter(unit + unit);
+        std::size_t const copies = 100'000 / unit.size() + 7;
+        auto const report = analyze_letter(repeated(unit, copies));
+        std::uint64_t const length = merovant::unicode::code_point_count(unit);
+        std::vector<std::string> expected;
+        for (std::uint64_t copy = 0; copy < 6; ++copy) {
+            for (auto hit : single.hits) {
+                hit.start += copy * length;
+                hit.end += copy * length;
+                expected.push_back(merovant::json::dump_compact(merovant::floskel::to_json(hit)));
+            }
+        }
+        std::vector<std::string> hits;
+        for (auto const& hit : report.hits)
+            hits.push_back(merovant::json::dump_compact(merovant::floskel::to_json(hit)));
+        EXPECT_FALSE(single.hits.empty()) << unit;
+        EXPECT_EQ(hits, expected) << unit;
+        EXPECT_EQ(report.words, copies * single.words) << unit;
+        EXPECT_EQ(report.substanz, single.substanz + (copies - 1) * (twice.substanz - single.substanz)) << unit;
+        EXPECT_EQ(report.language, single.language) << unit;
+    }
+    // However many intensifiers stand before a phrase, it is marked with the two next to it.
+    auto const phrase = "Kommunikationsfähigkeit ist ausgeprägt.";
+    auto const run = analyze_letter(repeated("sehr ", 50'000) + phrase);
+    auto const short_run = analyze_letter(std::string("sehr sehr ") + phrase);
+    ASSERT_EQ(run.hits.size(), 1u);
+    ASSERT_EQ(short_run.hits.size(), 1u);
+    EXPECT_EQ(run.hits[0].snippet, short_run.hits[0].snippet);
+    EXPECT_EQ(run.hits[0].start, short_run.hits[0].start + 5 * 49'998);
+}

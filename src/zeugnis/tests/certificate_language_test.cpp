@@ -1,5 +1,7 @@
 #include "zeugnis/certificate_language.h"
 
+#include "core/unicode.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -345,4 +347,57 @@ TEST(CertificateLanguage, AdverbsThatSayTheSame)
     };
     for (auto const& test : cases)
         EXPECT_EQ(notes_of(decode_certificate_language(test.text)), test.notes) << test.text;
+}
+
+namespace {
+
+std::string repeated(std::string_view unit, std::size_t times)
+{
+    std::string text;
+    for (std::size_t count = 0; count < times; ++count)
+        text += unit;
+    return text;
+}
+
+std::string report_without_length(ZeugnisReport report)
+{
+    report.chars = 0;
+    return merovant::json::dump_compact(merovant::zeugnis::to_json(report));
+}
+
+}
+
+// A long text reads as the parts it is made of: the same sentence, the same clause without
+// a full stop or the same certificate thousands of times over give the report of one (the
+// table's notes and flags stand once each); a negation that opens a clause reaches the
+// formulas of its first hundred words, however long the clause goes on.
+TEST(CertificateLanguage, LongTextsReadAsTheirParts)
+{
+    struct Case {
+        std::string unit;
+        // What one unit reads as, where it is not the unit itself.
+        std::string reads_as;
+    };
+    std::string const certificate
+        = "Herr Beat Muster war vom 1. April 2016 bis zum 30. Juni 2023 als Sachbearbeiter Logistik tätig. Er "
+          "arbeitete zuverlässig, selbstständig und mit grosser Sorgfalt. Die ihm übertragenen Arbeiten erledigte "
+          "er stets zu unserer vollsten Zufriedenheit.\n\nSein Verhalten gegenüber Vorgesetzten und Kunden war "
+          "stets vorbildlich. Wir danken ihm und wünschen ihm alles Gute.\n\n";
+    Case const cases[] = {
+        { "Er war bemüht zu unserer Zufriedenheit. ", "" },
+        { "er arbeitete zu unserer Zufriedenheit ", "" },
+        { "Nicht immer erledigte sie die Arbeiten zur vollen Zufriedenheit. ", "" },
+        { "sein Verhalten gegenüber Vorgesetzten war stets vorbildlich und ", "" },
+        { "Sie bemühte sich stets, im Rahmen ihrer Fähigkeiten zu arbeiten; ", "" },
+        { certificate, "" },
+        { "nicht immer arbeitete er zu unserer Zufriedenheit ",
+            repeated("nicht immer arbeitete er zu unserer Zufriedenheit ", 20) },
+    };
+    for (auto const& [unit, reads_as] : cases) {
+        auto const expected = decode_certificate_language(reads_as.empty() ? unit : reads_as);
+        auto const long_text = repeated(unit, 100'000 / unit.size() + 2);
+        auto const report = decode_certificate_language(long_text);
+        EXPECT_EQ(report_without_length(report), report_without_length(expected)) << unit;
+        EXPECT_EQ(report.chars, merovant::unicode::code_point_count(long_text)) << unit;
+    }
 }
