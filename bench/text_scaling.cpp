@@ -89,36 +89,34 @@ std::string amounts_on_one_line(std::size_t bytes) { return repeated("Budget CHF
 
 using Make = std::string (*)(std::size_t);
 
-void certificate(benchmark::State& state, Make make)
+// One analysis over the text that `make` writes at the benchmark's size.
+template<typename Analysis> void measure(benchmark::State& state, Make make, Analysis analysis)
 {
     auto const text = make(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(merovant::zeugnis::decode_certificate_language(text));
+        benchmark::DoNotOptimize(analysis(text));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void certificate(benchmark::State& state, Make make)
+{
+    measure(state, make, [](std::string_view text) { return merovant::zeugnis::decode_certificate_language(text); });
 }
 
 void letter(benchmark::State& state, Make make)
 {
-    auto const text = make(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(merovant::floskel::analyze_letter(text));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    measure(state, make, [](std::string_view text) { return merovant::floskel::analyze_letter(text); });
 }
 
 void cv_audit(benchmark::State& state, Make make)
 {
-    auto const text = make(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(merovant::audit::audit_cv(text));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    measure(state, make, [](std::string_view text) { return merovant::audit::audit_cv(text); });
 }
 
 void plausibility(benchmark::State& state, Make make)
 {
-    auto const text = make(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(merovant::plausibility::check_plausibility(text, 1'751'328'000));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    measure(state, make,
+        [](std::string_view text) { return merovant::plausibility::check_plausibility(text, 1'751'328'000); });
 }
 
 #define SCALING(function, input)                                                                                       \

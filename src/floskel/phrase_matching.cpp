@@ -624,12 +624,15 @@ private:
 
     // The place of a part nearest to the verb that overlaps none of the pieces taken, among
     // the places that begin within `clause_reach` words of the verb (in a sentence of fewer
-    // words than that, every place of the sentence).
-    static std::optional<Range> nearest(std::vector<Range> const& places, Range verb, std::vector<Range> const& taken)
+    // words than that, every place of the sentence). A verb that opens its clause without its
+    // subject ("… und sende Ihnen …") has only the places after it: those before it belong to
+    // the clause before.
+    static std::optional<Range> nearest(
+        std::vector<Range> const& places, Range verb, std::vector<Range> const& taken, bool only_after)
     {
         auto const by_start = [](Range place, std::size_t at) { return place.start < at; };
-        auto const first
-            = std::lower_bound(places.begin(), places.end(), verb.start - std::min(verb.start, clause_reach), by_start);
+        auto const first = std::lower_bound(places.begin(), places.end(),
+            only_after ? verb.start : verb.start - std::min(verb.start, clause_reach), by_start);
         auto const last = std::lower_bound(first, places.end(), verb.end + clause_reach + 1, by_start);
         std::optional<Range> best;
         std::size_t best_distance = 0;
@@ -645,14 +648,18 @@ private:
         return best;
     }
 
-    // The first place of the folded word in [from, until), before any comma.
-    std::optional<std::size_t> next_word(std::string_view word, std::size_t from, std::size_t until) const
+    // The first place of one of the folded words ("|" alternatives) in [from, until), before
+    // any comma.
+    std::optional<std::size_t> next_word(std::string_view words, std::size_t from, std::size_t until) const
     {
-        auto const places = m_words.places_of(word);
-        auto const place = std::lower_bound(places.begin(), places.end(), from);
-        if (place == places.end() || *place >= std::min(until, m_words.end_of_words(from)))
-            return std::nullopt;
-        return *place;
+        std::optional<std::size_t> first;
+        for (auto word : split_alternatives(words)) {
+            auto const places = m_words.places_of(word);
+            auto const place = std::lower_bound(places.begin(), places.end(), from);
+            if (place != places.end() && *place < std::min(until, m_words.end_of_words(from)))
+                first = std::min(first.value_or(*place), *place);
+        }
+        return first;
     }
 
     // The words of the sentence that are the form's verb or, where it has an infinitive, a
@@ -707,12 +714,15 @@ private:
             if (!finite && !modal)
                 continue;
             Range verb { at, at + 1 };
+            bool opens_clause = false;
             if (!form.subject.empty()) {
                 if (at > m_start && is_word(m_tokens[at - 1], form.subject))
                     verb.start = at - 1;
                 else if (at + 1 < m_limit && is_word(m_tokens[at + 1], form.subject))
                     verb.end = at + 2;
-                else if (!form.subject_optional && !starts_clause(at))
+                else if (starts_clause(at))
+                    opens_clause = true;
+                else if (!form.subject_optional)
                     continue;
             }
             std::vector<Range> taken { verb };
@@ -731,7 +741,7 @@ private:
             }
             bool complete = true;
             for (auto const& part_places : places) {
-                auto const place = nearest(part_places, verb, taken);
+                auto const place = nearest(part_places, verb, taken, opens_clause);
                 complete = complete && place.has_value();
                 if (!complete)
                     break;
@@ -739,7 +749,7 @@ private:
             }
             if (!complete || !joins_all(taken))
                 continue;
-            if (auto const extra = nearest(optional_places, verb, taken)) {
+            if (auto const extra = nearest(optional_places, verb, taken, opens_clause)) {
                 taken.push_back(*extra);
                 if (!joins_all(taken))
                     taken.pop_back();

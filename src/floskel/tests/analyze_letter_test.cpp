@@ -1,6 +1,7 @@
 #include "floskel/analyze_letter.h"
 
 #include "core/unicode.h"
+#include "testing/support.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@ using merovant::Json;
 using merovant::floskel::analyze_letter;
 using merovant::floskel::FloskelReport;
 using merovant::floskel::Language;
+using merovant::testing::repeated;
 
 namespace {
 
@@ -317,8 +319,24 @@ TEST(AnalyzeLetter, PhrasesAsTheyAreWritten)
         { "other order", "Deshalb erlaube ich mir, Ihnen zu schreiben.", { { "A", "erlaube ich mir" } } },
         { "other order", "Deshalb bin ich überzeugt, dass meine Erfahrung passt.",
             { { "C", "bin ich überzeugt, dass meine" } } },
+        { "sending the application", "Hiermit schicke ich Ihnen meine Bewerbung als Elektroinstallateur.",
+            { { "A", "Hiermit schicke ich Ihnen meine Bewerbung" } } },
+        { "sending the application", "Gerne reiche ich Ihnen hiermit meine vollständigen\nUnterlagen ein.",
+            { { "A", "reiche ich Ihnen hiermit meine vollständigen\nUnterlagen ein" } } },
+        { "sending the application",
+            "Hiermit möchte ich Ihnen mein Bewerbungsdossier als Pflegefachfrau zukommen lassen.",
+            { { "A", "Hiermit möchte ich Ihnen mein Bewerbungsdossier als Pflegefachfrau zukommen lassen" } } },
+        { "the other auxiliary", "Mit grossem Interesse bin ich auf die Stelle als Gärtner gestossen.",
+            { { "A", "Mit grossem Interesse bin ich auf die Stelle als Gärtner gestossen" } } },
+        { "the other auxiliary", "Ich bin mit großem\nInteresse auf Ihre Ausschreibung gestoßen.",
+            { { "A", "Ich bin mit großem\nInteresse auf Ihre Ausschreibung gestoßen" }, { "E", "ß" }, { "E", "ß" } } },
         // Neighbours of the phrases stay unmarked.
         { "not the phrase", "Mit grossem Interesse lese ich Ihre Berichte.", {} },
+        { "not the phrase", "Hiermit bestätige ich, dass meine Unterlagen vollständig sind.", {} },
+        { "not the phrase", "Mit grossem Interesse bin ich Mitglied im Turnverein.", {} },
+        { "not the phrase", "Die Unterlagen sende ich Ihnen gerne nach.", {} },
+        { "not the phrase", "Ich habe nicht nur Lernende betreut, sondern auch Touren geplant.",
+            { { "C", "nicht nur Lernende betreut, sondern auch" } } },
         { "not the phrase", "Ich freue mich auf die Zusammenarbeit mit dem Team.", {} },
         { "not the phrase", "Ich stehe Ihnen zur Verfügung. Gerne erzähle ich mehr.", {} },
     };
@@ -363,18 +381,6 @@ TEST(AnalyzeLetter, HollowWordsInflected)
         = analyze_letter("Mit mir gewinnen Sie einen zuverlässigen, belastbaren und teamfähigen Mitarbeiter");
     EXPECT_EQ(hollow.substanz, 2u);
     EXPECT_EQ(hollow.menschlichkeit, 79u);
-}
-
-namespace {
-
-std::string repeated(std::string_view unit, std::size_t times)
-{
-    std::string text;
-    for (std::size_t count = 0; count < times; ++count)
-        text += unit;
-    return text;
-}
-
 }
 
 // A long letter is checked as the parts it is made of: each rule marks its first six places,

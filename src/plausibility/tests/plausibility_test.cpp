@@ -1,6 +1,7 @@
 #include "plausibility/plausibility.h"
 
 #include "core/regex.h"
+#include "testing/support.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 using namespace merovant;
+using merovant::testing::repeated;
 
 namespace {
 
@@ -202,18 +204,6 @@ TEST(Plausibility, EveryPatternCompiles)
         auto compiled = regex::Regex::compile(pattern);
         EXPECT_TRUE(compiled) << pattern << ": " << (compiled ? "" : compiled.error());
     }
-}
-
-namespace {
-
-std::string repeated(std::string_view unit, std::size_t times)
-{
-    std::string text;
-    for (std::size_t count = 0; count < times; ++count)
-        text += unit;
-    return text;
-}
-
 }
 
 // A long text says what its parts say: a line of thousands of amounts is as plausible as
