@@ -14,6 +14,7 @@
 #include "platform/gtk/secrets.h"
 #include "platform/gtk/shell_arguments.h"
 #include "platform/gtk/shell_functions.h"
+#include "platform/gtk/storage_reserve.h"
 #include "platform/gtk/updater.h"
 #include "platform/gtk/view_recovery.h"
 
@@ -485,6 +486,8 @@ std::expected<void, std::string> Shell::State::build()
             if (auto failure = make_private_folder(own); !failure.empty())
                 std::cerr << "merovant: the page's data folder cannot be kept private: " << failure << "\n";
         }
+        if (keep_storage_reserve(*folder / "webview-reserve") != StorageReserve::Kept)
+            std::cerr << "merovant: the disk is nearly full; the page's storage opens on what room is left\n";
         cache /= "webview";
         data_manager = webkit_website_data_manager_new(
             "base-data-directory", base.c_str(), "base-cache-directory", cache.c_str(), nullptr);
