@@ -8,6 +8,7 @@
 #include "platform/gtk/downloads.h"
 #include "platform/gtk/drag_drop.h"
 #include "platform/gtk/glib_errors.h"
+#include "platform/gtk/idle.h"
 #include "platform/gtk/page_scripts.h"
 #include "platform/gtk/printing.h"
 #include "platform/gtk/private_folder.h"
@@ -53,17 +54,6 @@ ViewEnd view_end_of(WebKitWebProcessTerminationReason reason)
     return ViewEnd::Crashed;
 }
 
-// Runs `work` on the window's thread once the current signal has been handled.
-void when_idle(std::function<void()> work)
-{
-    g_idle_add_full(
-        G_PRIORITY_DEFAULT_IDLE,
-        [](gpointer data) -> gboolean {
-            (*static_cast<std::function<void()>*>(data))();
-            return G_SOURCE_REMOVE;
-        },
-        new std::function<void()>(std::move(work)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-}
 
 }
 
@@ -282,7 +272,7 @@ void Shell::State::web_process_ended(WebKitWebProcessTerminationReason reason)
               << "\n";
     // WebKit makes the new process once the view loads again; that waits until the signal
     // has been handled.
-    when_idle([this, end, recovery_step] {
+    run_from_event_loop([this, end, recovery_step] {
         if (ended || !view)
             return;
         if (recovery_step == Recovery::Reload)

@@ -1,21 +1,32 @@
 #include "platform/gtk/view_recovery.h"
 
+#include <array>
+#include <cstddef>
+
 namespace merovant::platform::gtk {
 
 namespace {
 
-// The end of "… zuletzt, weil sie …".
-std::string_view because(ViewEnd end)
+struct EndTexts {
+    // As the page receives it, for the log, and the end of "… zuletzt, weil sie …".
+    std::string_view page;
+    std::string_view log;
+    std::string_view because;
+};
+
+EndTexts const& texts_of(ViewEnd end)
 {
-    switch (end) {
-    case ViewEnd::Crashed:
-        return "abgestürzt ist";
-    case ViewEnd::ExceededMemory:
-        return "mehr Arbeitsspeicher brauchte, als das System ihr gibt";
-    case ViewEnd::EndedByProgram:
-        return "von aussen beendet wurde";
-    }
-    return "abgestürzt ist";
+    static constexpr std::array<EndTexts, 3> table { {
+        { "crashed", "crashed or was killed", "abgestürzt ist" },
+        { "memory", "exceeded its memory limit", "mehr Arbeitsspeicher brauchte, als das System ihr gibt" },
+        { "ended", "was ended by the program", "von aussen beendet wurde" },
+    } };
+    return table.at(static_cast<std::size_t>(end));
+}
+
+std::string because(ViewEnd end)
+{
+    return std::string(texts_of(end).because);
 }
 
 }
@@ -70,33 +81,17 @@ std::optional<ViewEnd> ViewRecovery::take_reload_reason()
 
 std::string_view page_name(ViewEnd end)
 {
-    switch (end) {
-    case ViewEnd::Crashed:
-        return "crashed";
-    case ViewEnd::ExceededMemory:
-        return "memory";
-    case ViewEnd::EndedByProgram:
-        return "ended";
-    }
-    return "crashed";
+    return texts_of(end).page;
 }
 
 std::string_view log_text(ViewEnd end)
 {
-    switch (end) {
-    case ViewEnd::Crashed:
-        return "crashed or was killed";
-    case ViewEnd::ExceededMemory:
-        return "exceeded its memory limit";
-    case ViewEnd::EndedByProgram:
-        return "was ended by the program";
-    }
-    return "crashed or was killed";
+    return texts_of(end).log;
 }
 
 std::string repeated_end_text(ViewEnd end)
 {
-    return "Die Ansicht von Kestrune wurde kurz nacheinander wieder beendet, zuletzt, weil sie " + std::string(because(end))
+    return "Die Ansicht von Kestrune wurde kurz nacheinander wieder beendet, zuletzt, weil sie " + because(end)
         + ". Bitte schliesse das Fenster und starte Kestrune neu. Was gespeichert war, bleibt erhalten; ist die "
           "Festplatte voll, schaffe zuerst Platz.";
 }
@@ -114,7 +109,7 @@ std::string repeated_end_page(ViewEnd end, std::string_view page_url)
            "color:#fff;font-weight:600;text-decoration:none}"
            "</style></head><body><main id=\"view-ended\"><h1>Die Ansicht wurde wieder beendet</h1>"
            "<p>Die Ansicht von Kestrune wurde kurz nacheinander zweimal beendet, zuletzt, weil sie "
-        + std::string(because(end))
+        + because(end)
         + ". Damit das Fenster bedienbar bleibt, lädt Kestrune sie nicht mehr von selbst neu.</p>"
           "<p>Was gespeichert war, bleibt erhalten. Ist die Festplatte voll, schaffe zuerst Platz; dann lade die Ansicht "
           "neu.</p><a id=\"reload-view\" href=\""

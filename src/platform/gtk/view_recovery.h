@@ -13,6 +13,7 @@
 // place, so the window never stands dead.
 namespace merovant::platform::gtk {
 
+// In the order of the texts' table in the source.
 enum class ViewEnd {
     Crashed,
     ExceededMemory,
