@@ -652,4 +652,14 @@ AdNames names_in_ad(std::string_view job)
     return names;
 }
 
+bool names_employer(AdLine const& line) { return is_employer_line(line); }
+
+bool is_company_form(std::string_view key) { return is_legal_form(key); }
+
+bool is_kind_of_employer(std::string_view key) { return names_organisation(key); }
+
+bool is_place_name(std::string_view key) { return is_place(key); }
+
+bool names_only_places(AdLine const& line) { return is_place_line(line); }
+
 }

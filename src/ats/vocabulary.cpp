@@ -1018,6 +1018,8 @@ constexpr std::string_view organisation_words_table[] = {
     "treuhand",
     "versicherung",
     "bank",
+    "banque",
+    "banca",
     "kantonalbank",
     "werke",
     "betriebe",

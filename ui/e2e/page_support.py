@@ -66,6 +66,17 @@ def blank_pdf():
     return bytes(out)
 
 
+# The colour of a success line (--ok-text), as the page computes it.
+OK_COLOUR = "rgb(134, 239, 172)"
+
+
+def status_lines(page, css):
+    """(classes without the style scope's, computed colour) of each status line under `css`."""
+    return [tuple(line) for line in page.run(
+        "return [...document.querySelectorAll(arguments[0] + ' .status')].map((line) => [[...line.classList]"
+        ".filter((name) => !name.startsWith('svelte-')).join(' '), getComputedStyle(line).color])", css)]
+
+
 def text(page, css):
     """The text of the first element under `css`, or None when there is none."""
     return attempt(lambda: page.run("const e = document.querySelector(arguments[0]); return e ? e.textContent : null", css))
