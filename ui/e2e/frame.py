@@ -12,7 +12,8 @@ import time
 import pathlib
 
 from harness import IDENTIFIER, Desktop, check, run, wait_for
-from page_support import attempt, fill, press, reload, resize, screenshots, storage, text, wait_for_text_under
+from page_support import (attempt, fill, observed_label, press, reload, resize, screenshots, storage, text, watch_labels,
+                          wait_for_text_under)
 
 CV_TEXT = "Anna Beispiel\nKöchin EFZ\n\nBERUFSERFAHRUNG\n2015–2019 Köchin, Muster AG, Zürich"
 CERTIFICATE = (
@@ -180,8 +181,9 @@ def settings(desktop, page):
         fill(page, css, f"  {value} ")
     page.run("const model = document.querySelector('#setting-model'); model.value = 'claude-haiku-4-5';"
              "model.dispatchEvent(new Event('change', { bubbles: true }));")
+    watch_labels(page, "button[data-feedback]")
     press(page, "button[data-feedback]", "Einstellungen speichern")
-    check(wait_for_text_under(page, "button[data-feedback]", "✓ gespeichert"), "saving confirms with „✓ gespeichert“")
+    check(observed_label(page, "button[data-feedback]", "✓ gespeichert"), "saving confirms with „✓ gespeichert“")
     stored = storage(page)
     check(not (SECRET_KEYS & stored.keys()), f"no secret is in local storage ({sorted(SECRET_KEYS & stored.keys())})")
     plain = {key: value for key, value in SETTINGS.values() if key not in SECRET_KEYS}

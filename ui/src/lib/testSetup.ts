@@ -7,6 +7,14 @@ import { pageClock, paidPresses } from "../features/ai/presses.svelte";
 // test expects instead of failing at the library's one-second default.
 configure({ asyncUtilTimeout: 15_000 });
 
+// jsdom measures nothing and has no ResizeObserver; a component's size binding
+// (bind:offsetHeight) only needs one to exist.
+globalThis.ResizeObserver ??= class {
+  observe(): void {}
+  unobserve(): void {}
+  disconnect(): void {}
+};
+
 // A paid call's button rests a moment after its answer; each test starts with every button free.
 beforeEach(() => {
   paidPresses.reset();

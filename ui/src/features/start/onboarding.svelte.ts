@@ -53,7 +53,8 @@ export function mergedProfile(record: Profile, extracted: Partial<Profile>, phot
 const PDF_FILTER = [{ name: "PDF", extensions: ["pdf"] }];
 
 export const NO_AI_CV_TAKEN =
-  "Kein KI-Zugang hinterlegt — dein Lebenslauf ist übernommen und steht unter 🎯 Bewerbung bereit. Klick „ohne Lebenslauf weiter“ und trag die übrigen Angaben im Profil ein.";
+  "Kein KI-Zugang hinterlegt — dein Lebenslauf ist übernommen und steht unter 🎯 Bewerbung bereit. Klick „weiter →“ und trag die übrigen Angaben im Profil ein.";
+export const NO_AI_PDF_TAKEN = "Foto übernommen — für die restlichen Angaben fehlt der KI-Zugang. Ergänze sie im Profil.";
 
 function codePoints(text: string): number {
   return Array.from(text).length;
@@ -66,6 +67,10 @@ class Onboarding {
   cvText = $state("");
   busy = $state(false);
   error = $state("");
+  // What was done without the AI (the CV taken, the photo taken): a success, not an error.
+  notice = $state("");
+  // The CV of this step is the workspace's now: the way on is no longer "without a CV".
+  cvTaken = $state(false);
   missing = $state<{ key: string; label: string }[]>([]);
   // The nationality was foreign when the last step was entered.
   foreign = $state(false);
@@ -80,15 +85,16 @@ class Onboarding {
   }
 
   // The workspace's CV text takes the onboarding's CV; over a CV text of the user's own (one
-  // that stood there before this step began) only on yes, and the onboarding goes on either way.
-  #takeCv(text: string, before: string): Promise<void> {
+  // that stood there before this step began) only on yes. True when it took it.
+  #takeCv(text: string, before: string): Promise<boolean> {
     const change = { ...workspace.cvChange(text), current: before };
     if (!losesOwnText(change)) {
       workspace.cvText = text;
-      return Promise.resolve();
+      return Promise.resolve(true);
     }
     return Promise.resolve(askToReplaceFields([change], replaceDoors.cvFromOnboarding)).then((yes) => {
       if (yes) workspace.cvText = text;
+      return yes;
     });
   }
 
@@ -115,6 +121,7 @@ class Onboarding {
 
   async #fromText(extract: ProfileExtraction | null): Promise<void> {
     this.error = "";
+    this.notice = "";
     const text = this.cvText.trim();
     if (codePoints(text) < 30) {
       this.error = "Bitte füg deinen Lebenslauf ein — oder wähle ein CV-PDF.";
@@ -122,8 +129,9 @@ class Onboarding {
     }
     if (extract === null || !hasAiAccess(readAiSettings())) {
       // Without the AI the profile stays to be filled by hand, but the CV is the user's own.
-      this.error = NO_AI_CV_TAKEN;
-      await this.#takeCv(text, workspace.cvText);
+      if (!(await this.#takeCv(text, workspace.cvText))) return;
+      this.cvTaken = true;
+      this.notice = NO_AI_CV_TAKEN;
       return;
     }
     this.busy = true;
@@ -177,6 +185,7 @@ class Onboarding {
 
   async #fromPdf(extract: ProfileExtraction | null): Promise<void> {
     this.error = "";
+    this.notice = "";
     let path: string | null;
     try {
       path = await this.#choosePdf();
@@ -211,7 +220,8 @@ class Onboarding {
         return;
       }
       if (extract === null || !hasAiAccess(readAiSettings())) {
-        this.error = "Foto übernommen — für die restlichen Angaben fehlt der KI-Zugang. Ergänze sie im Profil.";
+        this.cvTaken = true;
+        this.notice = NO_AI_PDF_TAKEN;
         return;
       }
       await this.profileFromCv(text, photo, extract, cvBefore);
@@ -228,6 +238,7 @@ class Onboarding {
     if (pasted !== "") void this.#takeCv(pasted, workspace.cvText);
     profile.filledFromCv = false;
     this.error = "";
+    this.notice = "";
     this.step = "foto";
   }
 
