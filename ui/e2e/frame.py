@@ -197,6 +197,9 @@ def settings(desktop, page):
     screenshots(page, "settings")
 
 
+SAVED_IN_THE_STORE = {"Bewerbungen.json", "Profil.json", "Lebenslauf.json", "CvMaker.json", "Stellenanzeige.json"}
+
+
 def user_folder(desktop, slug):
     return desktop.home.documents / "Merovant" / "Benutzer" / slug
 
@@ -223,14 +226,17 @@ def reset(desktop, page, anna):
 
     backup = desktop.work / "Sicherung"
     backup.mkdir()
+    # The backup takes the page's working copies in the store (the CV text, the CV maker, the ad) along.
+    saved = sorted(path.name for path in folder.iterdir() if path.name in SAVED_IN_THE_STORE)
+    check({"Bewerbungen.json", "Profil.json"} <= set(saved), f"the store holds the saved data before the reset ({saved})")
     logged = len(desktop.dialogs.log())
     desktop.dialogs.answer("Weiter", "Ja, löschen", "Sichern (Ordner wählen)", str(backup), "Ok")
     check(bool(reload(page, lambda: press(page, ".danger-zone button", "Zurücksetzen"))), "the reset reloads the page")
     log = desktop.dialogs.log()[logged:]
     moved = backup / "Meine Bewerbungsunterlagen"
-    check(sorted(path.name for path in moved.iterdir()) == ["Bewerbungen.json", "Profil.json"] if moved.exists() else False,
-          "the two saved-data files are in „Meine Bewerbungsunterlagen“")
-    check(len(log) == 5 and log[4].get("message") == f"2 Datei(en) gesichert nach:\n{moved}",
+    check(sorted(path.name for path in moved.iterdir()) == saved if moved.exists() else False,
+          f"the saved data and the working copies are in „Meine Bewerbungsunterlagen“ ({saved})")
+    check(len(log) == 5 and log[4].get("message") == f"{len(saved)} Datei(en) gesichert nach:\n{moved}",
           f"the page says where they went ({log[4].get('message') if len(log) == 5 else log})")
     stored = storage(page)
     secrets = page.invoke("plugin:secrets|load").get("ok") or {}
