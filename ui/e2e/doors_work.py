@@ -112,6 +112,14 @@ def double_press(page, label, shown_css):
     return bool(second) and second["off"]
 
 
+def one_request_for_double_click(desktop, page, ai, label, shown_css):
+    asked = len(desktop.dialogs.log())
+    check(double_press(page, label, shown_css), f"right after the answer „{label}“ is off")
+    check(bool(wait_for(lambda: ready(page, label), 30)), "and takes a press again a moment later")
+    check(len(ai.seen()) == 1, f"a double click on „{label}“ sends one request ({len(ai.seen())})")
+    check(len(desktop.dialogs.log()) == asked, "and asks nothing (not even about the result it just brought)")
+
+
 def photo_png(page):
     """An ad as a photo: its lines drawn large on white, as the page's canvas makes a PNG of them."""
     data = page.run(
@@ -203,12 +211,7 @@ def maker_takeover(desktop, page):
 def studio_result(desktop, page, ai):
     # One answer: a second request would find none and fail, and be counted below.
     ai.script((200, tool_answer("lebenslauf", STUDIO_ANSWER)))
-    asked = len(desktop.dialogs.log())
-    off = double_press(page, "✨ Lebenslauf verbessern", STUDIO_CV)
-    check(off, "right after the answer the button is off")
-    check(bool(wait_for(lambda: ready(page, "✨ Lebenslauf verbessern"), 30)), "and takes a press again a moment later")
-    check(len(ai.seen()) == 1, f"a double click on „✨ Lebenslauf verbessern“ sends one request ({len(ai.seen())})")
-    check(len(desktop.dialogs.log()) == asked, "and asks nothing")
+    one_request_for_double_click(desktop, page, ai, "✨ Lebenslauf verbessern", STUDIO_CV)
     check(value_of(page, STUDIO_CV) == STUDIO_ANSWER["cv"], "the improved CV is shown")
     fill(page, STUDIO_CV, STUDIO_EDITED)
     kept = storage(page)
@@ -224,12 +227,7 @@ def workspace_result(desktop, page, ai):
     check(bool(wait_for(lambda: page.run("return document.querySelectorAll('.dial').length") == 3, 60)), "the analysis ran")
     first = generation("Erster Brief der KI", "Erster CV der KI")
     ai.script((200, tool_answer("bewerbung", first)))
-    asked = len(desktop.dialogs.log())
-    off = double_press(page, "Mit KI erstellen", LETTER)
-    check(off, "right after the answer the button is off")
-    check(bool(wait_for(lambda: ready(page, "Mit KI erstellen"), 30)), "and takes a press again a moment later")
-    check(len(ai.seen()) == 1, f"a double click on „Mit KI erstellen“ sends one request ({len(ai.seen())})")
-    check(len(desktop.dialogs.log()) == asked, "and asks nothing about the result it just brought")
+    one_request_for_double_click(desktop, page, ai, "Mit KI erstellen", LETTER)
     check(value_of(page, LETTER) == "Erster Brief der KI", "the letter fills the editor")
     kept_keys = ("merovant_ai_result", "merovant_edit_letter", "merovant_edit_cv")
     before = {key: storage(page).get(key) for key in kept_keys}
