@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <optional>
 #include <span>
 
 namespace merovant::ats {
@@ -134,6 +136,12 @@ constexpr std::array<std::string_view, 70> request_words {
     "attach",
 };
 
+PhraseSet const& request_phrase_set()
+{
+    static PhraseSet const set = PhraseSet::of({ request_words });
+    return set;
+}
+
 struct RequestedDocument {
     std::string_view name;
     // Found anywhere in a word ("Arbeitszeugnissen", "Lehrdiplom").
@@ -234,15 +242,28 @@ bool is_documents_heading(AdLine const& line, std::string_view folded)
 bool asks_for_something(std::span<LineRun const> runs, std::string_view folded)
 {
     return contains_any(folded, request_phrases) || contains_any(folded, documents_section_headings)
-        || holds_phrase(runs, request_words);
+        || request_phrase_set().holds(runs);
 }
 
+// A joined line that starts with "#" is read for its heading no further than this: a heading
+// is short, and such a line would otherwise be read again after each line that joins it.
+constexpr std::size_t maximum_heading_reading = 4096;
+
 // The lines of the ad, with a line that a line break cut off joined to the one before it:
-// "… Bewerbungsdossier (Lebenslauf," and "Arbeitszeugnisse, Diplome, Foto)".
+// "… Bewerbungsdossier (Lebenslauf," and "Arbeitszeugnisse, Diplome, Foto)". What decides
+// the joining is kept for the last line as it grows, so that it is not read again whole.
 std::vector<std::string> logical_lines(std::string_view text)
 {
     std::vector<std::string> lines;
     bool joinable = false;
+    // Of the last line: its parentheses, and its characters after the white space it starts
+    // with, up to its last joined part.
+    std::size_t opened = 0;
+    std::size_t closed = 0;
+    std::size_t joined_code_points = 0;
+    // Whether the long line that starts with "#" and is numbered here reads as text.
+    std::size_t long_heading_line = 0;
+    std::optional<bool> long_heading_text;
     for (auto line : text::split_lines(text)) {
         AdLine const current(line);
         auto const trimmed = current.trimmed();
@@ -253,19 +274,47 @@ std::vector<std::string> logical_lines(std::string_view text)
             char32_t const first = unicode::decode_next(trimmed, offset);
             starts_lower = unicode::is_alphabetic(first) && !unicode::is_uppercase(first);
         }
-        if (continues
-            && (starts_lower || lines.back().ends_with(',') || lines.back().ends_with('(')
-                || std::count(lines.back().begin(), lines.back().end(), '(')
-                    > std::count(lines.back().begin(), lines.back().end(), ')'))) {
+        bool const joins = continues
+            && (starts_lower || lines.back().ends_with(',') || lines.back().ends_with('(') || opened > closed);
+        std::size_t trimmed_code_points = 0;
+        if (joins) {
             lines.back() += ' ';
             lines.back() += trimmed;
+            joined_code_points += 1 + unicode::code_point_count(trimmed);
+            trimmed_code_points = joined_code_points;
         } else {
             lines.emplace_back(line);
+            opened = 0;
+            closed = 0;
+            joined_code_points = unicode::code_point_count(unicode::trim_start(line));
+            trimmed_code_points = unicode::code_point_count(trimmed);
         }
-        auto const& last = lines.back();
-        auto const last_trimmed = unicode::trim(last);
-        char const end = last_trimmed.empty() ? '.' : last_trimmed.back();
-        joinable = end != '.' && end != '!' && end != '?' && end != ':' && line_role(AdLine(last)) == LineRole::Text;
+        auto const added = joins ? trimmed : line;
+        opened += static_cast<std::size_t>(std::count(added.begin(), added.end(), '('));
+        closed += static_cast<std::size_t>(std::count(added.begin(), added.end(), ')'));
+        // A joined part is trimmed, so the joined line ends as that part does.
+        char const end = trimmed.empty() ? '.' : trimmed.back();
+        if (end == '.' || end == '!' || end == '?' || end == ':') {
+            joinable = false;
+            continue;
+        }
+        // A line of 46 characters or more that does not start with "#" is no heading.
+        std::string_view last = lines.back();
+        bool const short_line = trimmed_code_points < 46;
+        if (!short_line && !unicode::trim_start(last).starts_with('#')) {
+            joinable = true;
+            continue;
+        }
+        if (short_line || last.size() <= maximum_heading_reading) {
+            joinable = line_role(AdLine(last)) == LineRole::Text;
+            continue;
+        }
+        // The part read stays the same as the line grows: it is read once.
+        if (!long_heading_text || long_heading_line != lines.size()) {
+            long_heading_line = lines.size();
+            long_heading_text = line_role(AdLine(last.substr(0, maximum_heading_reading))) == LineRole::Text;
+        }
+        joinable = *long_heading_text;
     }
     return lines;
 }
@@ -342,14 +391,15 @@ std::vector<Mention> mentions_in(std::span<LineRun const> runs)
     }
     std::stable_sort(candidates.begin(), candidates.end(),
         [](Candidate const& a, Candidate const& b) { return a.end - a.begin > b.end - b.begin; });
-    std::vector<Candidate> taken;
+    // The names taken so far, by where they begin; they never overlap, so a candidate can
+    // only overlap the one that begins last before its end.
+    std::map<std::size_t, std::size_t> taken;
     std::vector<Mention> mentions;
     for (auto const& candidate : candidates) {
-        bool const overlaps = std::any_of(taken.begin(), taken.end(),
-            [&](Candidate const& other) { return candidate.begin < other.end && other.begin < candidate.end; });
-        if (overlaps)
+        auto const after = taken.lower_bound(candidate.end);
+        if (after != taken.begin() && std::prev(after)->second > candidate.begin)
             continue;
-        taken.push_back(candidate);
+        taken.emplace(candidate.begin, candidate.end);
         mentions.push_back({ candidate.document, run_at(candidate.begin), run_at(candidate.end - 1) });
     }
     std::sort(
@@ -357,18 +407,24 @@ std::vector<Mention> mentions_in(std::span<LineRun const> runs)
     return mentions;
 }
 
-std::size_t clause_of(std::string_view sentence, std::size_t offset)
+// The number of the clause in which each run stands: the clause marks before it.
+std::vector<std::size_t> clauses_of(std::string_view sentence, std::span<LineRun const> runs)
 {
+    std::vector<std::size_t> clauses;
+    clauses.reserve(runs.size());
     std::size_t clause = 0;
     std::size_t index = 0;
-    while (index < offset && index < sentence.size()) {
-        std::size_t next = index;
-        char32_t const code_point = unicode::decode_next(sentence, next);
-        if (std::u32string_view(U",;()[]:–—").find(code_point) != std::u32string_view::npos)
-            ++clause;
-        index = next;
+    for (auto const& run : runs) {
+        while (index < run.start && index < sentence.size()) {
+            std::size_t next = index;
+            char32_t const code_point = unicode::decode_next(sentence, next);
+            if (std::u32string_view(U",;()[]:–—").find(code_point) != std::u32string_view::npos)
+                ++clause;
+            index = next;
+        }
+        clauses.push_back(clause);
     }
-    return clause;
+    return clauses;
 }
 
 struct Scan {
@@ -383,9 +439,7 @@ void scan(std::string_view sentence, Scan& result)
     auto const mentions = mentions_in(runs);
     if (mentions.empty())
         return;
-    std::vector<std::size_t> clauses;
-    for (auto const& run : runs)
-        clauses.push_back(clause_of(sentence, run.start));
+    auto const clauses = clauses_of(sentence, runs);
     std::vector<bool> declined(mentions.size(), false);
     for (std::size_t index = 0; index < mentions.size(); ++index) {
         auto const& mention = mentions[index];
@@ -399,25 +453,33 @@ void scan(std::string_view sentence, Scan& result)
     }
     // A declining word in a clause declines the documents of that clause; an optional
     // word in a clause that names none ("Foto (optional)") the document just before it.
+    // The mentions stand in the order of the sentence, so those of one clause follow each
+    // other; each clause's are declined at most once.
+    std::map<std::size_t, std::pair<std::size_t, std::size_t>> mentions_of_clause;
+    for (std::size_t index = 0; index < mentions.size(); ++index) {
+        auto [entry, inserted] = mentions_of_clause.try_emplace(clauses[mentions[index].first_run], index, index + 1);
+        if (!inserted)
+            entry->second.second = index + 1;
+    }
     for (std::size_t run = 0; run < runs.size(); ++run) {
         bool const optional = in(optional_words, runs[run].key);
         if (!optional && !in(negations, runs[run].key))
             continue;
-        bool any_in_clause = false;
-        for (std::size_t index = 0; index < mentions.size(); ++index) {
-            if (clauses[mentions[index].first_run] == clauses[run]) {
-                declined[index] = true;
-                any_in_clause = true;
-            }
-        }
-        if (any_in_clause || !optional)
+        if (auto clause = mentions_of_clause.find(clauses[run]); clause != mentions_of_clause.end()) {
+            auto& [first, end] = clause->second;
+            std::fill(declined.begin() + static_cast<std::ptrdiff_t>(first),
+                declined.begin() + static_cast<std::ptrdiff_t>(end), true);
+            end = first;
             continue;
-        for (std::size_t index = mentions.size(); index > 0; --index) {
-            if (mentions[index - 1].last_run < run) {
-                if (clauses[run] - clauses[mentions[index - 1].last_run] <= 2)
-                    declined[index - 1] = true;
-                break;
-            }
+        }
+        if (!optional)
+            continue;
+        auto const before = std::partition_point(
+            mentions.begin(), mentions.end(), [run](Mention const& mention) { return mention.last_run < run; });
+        if (before != mentions.begin()) {
+            auto const index = static_cast<std::size_t>(before - mentions.begin()) - 1;
+            if (clauses[run] - clauses[mentions[index].last_run] <= 2)
+                declined[index] = true;
         }
     }
     // Within a sentence the documents are listed in the order of the table.
