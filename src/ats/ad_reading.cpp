@@ -231,6 +231,18 @@ bool PhraseSet::holds(std::span<LineRun const> runs) const
     return false;
 }
 
+bool PhraseSet::holds_spread(std::span<LineRun const> runs) const
+{
+    for (std::size_t first = 0; first < runs.size(); ++first) {
+        bool found = false;
+        for_each_at(runs[first].key,
+            [&](std::size_t id) { found = found || spread_match_at(runs, m_phrases[id], first, is_filler); });
+        if (found)
+            return true;
+    }
+    return false;
+}
+
 namespace {
 
 PhraseList joined(PhraseList first, PhraseList const& second)

@@ -72,6 +72,9 @@ public:
     [[nodiscard]] std::vector<std::vector<std::string_view>> const& phrases() const { return m_phrases; }
     // One of the phrases stands in the runs: `holds_phrase` for the whole list.
     [[nodiscard]] bool holds(std::span<LineRun const> runs) const;
+    // The same with up to two function words between the words of a phrase, as in a
+    // heading: "freuen wir uns auf" holds "freuen uns auf".
+    [[nodiscard]] bool holds_spread(std::span<LineRun const> runs) const;
 
     // Calls `visit` with the number of every phrase that may start at a run with this key.
     template<typename Visit> void for_each_at(std::string_view key, Visit const& visit) const;

@@ -268,12 +268,54 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Envoyez votre CV et vos certificats de travail à notre service RH.\n"
             "Inviaci il tuo curriculum vitae e una lettera di presentazione.\n"
             "Please submit your resume, two references and your salary expectations.\n",
-            "Koch", { "RH" }, { "Lebenslauf", "Arbeitszeugnisse", "Referenzen", "Lohnvorstellung" } },
+            "Koch", { "RH" },
+            { "Lebenslauf", "Arbeitszeugnisse", "Motivationsschreiben", "Referenzen", "Lohnvorstellung" } },
         { "documents declined or optional",
             "Koch\n"
             "Senden Sie uns Lebenslauf und Zeugnisse, auf ein Motivationsschreiben legen wir keinen Wert.\n"
             "Ihre Unterlagen: Diplome, Foto freiwillig, pas de lettre de motivation\n",
             "Koch", {}, { "Lebenslauf", "Arbeitszeugnisse", "Diplome / Ausbildungsnachweise" } },
+        { "a sentence after an address decides for itself",
+            "Koch\n"
+            "Schicken Sie Lebenslauf und Diplome an personal@linde.ch. Ein Begleitschreiben ist freiwillig.\n"
+            "Bewerbung mit Lebenslauf und Zeugnissen über www.linde.ch/jobs. Ein Foto ist optional.\n",
+            "Koch", {}, { "Lebenslauf", "Diplome / Ausbildungsnachweise", "Arbeitszeugnisse" } },
+        { "a French sentence after an address decides for itself",
+            "Cuisinier\n"
+            "Merci de nous faire parvenir votre CV et vos diplômes à emploi@auberge.ch. Une photo est facultative.\n",
+            "Cuisinier", {}, { "Lebenslauf", "Diplome / Ausbildungsnachweise" } },
+        { "an Italian sentence after a web address decides for itself",
+            "Cuoco\n"
+            "Inviaci il CV e le referenze via www.albergo-sole.ch/lavoro! Una lettera di motivazione è facoltativa.\n",
+            "Cuoco", {}, { "Lebenslauf", "Referenzen" } },
+        { "a request worded as a wish",
+            "Koch\n"
+            "Hast du Lust? Dann freuen wir uns sehr auf deinen Lebenslauf und ein Foto.\n",
+            "Koch", {}, { "Lebenslauf", "Foto" } },
+        { "an Italian request worded as a wish",
+            "Cuoco\n"
+            "Ti interessa? Saremo lieti di ricevere il tuo CV e le tue referenze.\n",
+            "Cuoco", {}, { "Lebenslauf", "Referenzen" } },
+        { "an English decline with without",
+            "Cook\n"
+            "Please send us your CV and two references, without a photo.\n",
+            "Cook", {}, { "Lebenslauf", "Referenzen" } },
+        { "an English decline with n't",
+            "Cook\n"
+            "Apply with your resume and cover letter. Please don't send a photo.\n",
+            "Cook", {}, { "Lebenslauf", "Motivationsschreiben" } },
+        { "a French decline with pas and a word of need",
+            "Cuisinier\n"
+            "Envoyez votre CV et vos certificats de travail; une photo n'est pas nécessaire.\n",
+            "Cuisinier", {}, { "Lebenslauf", "Arbeitszeugnisse" } },
+        { "an optional word takes out the document it names",
+            "Koch\n"
+            "Bitte senden Sie uns Lebenslauf und Arbeitszeugnisse sowie optional ein Motivationsschreiben.\n",
+            "Koch", {}, { "Lebenslauf", "Arbeitszeugnisse" } },
+        { "a French optional clause takes out the document it names",
+            "Cuisinier\n"
+            "Envoyez votre CV, vos certificats de travail et, de façon facultative, une lettre de motivation.\n",
+            "Cuisinier", {}, { "Lebenslauf", "Arbeitszeugnisse" } },
     };
     for (auto const& c : cases) {
         auto const report = analyze_cv_against_job("", c.ad, fixed_now);
