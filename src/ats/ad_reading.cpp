@@ -279,6 +279,11 @@ struct Vocabulary {
         }
         return set;
     }();
+    PhraseSet heading_topics { phrase_list({ word_lists::requirement_heading_topics() }) };
+    KeySet heading_leads = key_set({ word_lists::requirement_heading_leads() });
+    KeySet seeking_verbs = key_set({ word_lists::requirement_heading_seeking_verbs() });
+    KeySet bringing_verbs = key_set({ word_lists::requirement_heading_bringing_verbs() });
+    KeySet employer_subjects = key_set({ word_lists::employer_subjects() });
     KeySet negations = key_set({ word_lists::negation_words() });
     KeySet filler = key_set({ word_lists::stop_words(), word_lists::function_words(), word_lists::negation_words() });
     KeySet function_words = [] {
@@ -795,17 +800,79 @@ bool is_heading_word(AdLine const& line, PhraseSet const& headings)
     return found;
 }
 
-bool holds_requirement_heading(AdLine const& line)
+namespace {
+
+// "Fachkenntnisse", "Berufserfahrung": a German compound that ends with a topic of such a
+// heading.
+bool is_compound_topic(std::string_view key)
 {
-    auto const& words = vocabulary();
-    return holds_heading(line, words.requirement_headings) || is_heading_word(line, words.requirement_heading_words);
+    constexpr std::size_t shortest_head = 3;
+    auto const endings = word_lists::requirement_heading_compound_topics();
+    return std::any_of(endings.begin(), endings.end(),
+        [&](std::string_view ending) { return key.size() >= ending.size() + shortest_head && key.ends_with(ending); });
 }
 
-bool holds_other_heading(AdLine const& line)
+// A heading of the must-haves that no list holds, known by its shape: a line of its own, no
+// list item and no sentence, whose every word but its function words belongs to such a
+// heading; it names a topic or a verb, and a lead with it or both: "Ihr Know-how",
+// "Damit überzeugen Sie", "Il profilo che cerchiamo", "Cosa ti serve", "Votre expérience".
+bool has_requirement_heading_shape(AdLine const& line)
+{
+    auto const trimmed = line.trimmed();
+    if (line.is_list_item() || !line.is_heading_candidate() || trimmed.ends_with('.') || trimmed.ends_with('!'))
+        return false;
+    auto const& words = vocabulary();
+    auto const& runs = line.runs();
+    bool topic = false;
+    bool lead = false;
+    bool seeking = false;
+    bool bringing = false;
+    bool employer = false;
+    for (std::size_t index = 0; index < runs.size();) {
+        std::optional<RunSpan> span;
+        words.heading_topics.for_each_at(runs[index].key, [&](std::size_t id) {
+            if (!span)
+                span = match_at(runs, words.heading_topics.phrases()[id], index);
+        });
+        if (span) {
+            topic = true;
+            index = span->last + 1;
+            continue;
+        }
+        auto const& key = runs[index++].key;
+        if (words.heading_leads.contains(key))
+            lead = true;
+        else if (words.seeking_verbs.contains(key))
+            seeking = true;
+        else if (words.bringing_verbs.contains(key))
+            bringing = true;
+        else if (is_compound_topic(key))
+            topic = true;
+        else if (words.employer_subjects.contains(key))
+            employer = true;
+        else if (!is_function_word(key))
+            return false;
+    }
+    bool const verb = seeking || (bringing && !employer);
+    return (topic || verb) && (lead || (topic && verb));
+}
+
+bool holds_listed_other_heading(AdLine const& line)
 {
     auto const& words = vocabulary();
     return holds_heading(line, words.other_headings) || is_heading_word(line, words.other_heading_words);
 }
+
+}
+
+bool holds_requirement_heading(AdLine const& line)
+{
+    auto const& words = vocabulary();
+    return holds_heading(line, words.requirement_headings) || is_heading_word(line, words.requirement_heading_words)
+        || (has_requirement_heading_shape(line) && !holds_listed_other_heading(line));
+}
+
+bool holds_other_heading(AdLine const& line) { return holds_listed_other_heading(line); }
 
 LineRole line_role(AdLine const& line)
 {

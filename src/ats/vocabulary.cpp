@@ -1664,6 +1664,207 @@ constexpr std::string_view requirement_heading_words_table[] = {
     "requirements",
 };
 
+// What a heading of the must-haves names, when no list holds the heading as a whole:
+// "Ihr Know-how", "Votre expérience", "Il candidato ideale".
+constexpr std::string_view requirement_heading_topics_table[] = {
+    "profil",
+    "profile",
+    "profilo",
+    "know how",
+    "knowhow",
+    "savoir faire",
+    "erfahrung",
+    "experience",
+    "esperienza",
+    "esperienze",
+    "kompetenz",
+    "kompetenzen",
+    "faehigkeiten",
+    "skills",
+    "competence",
+    "competences",
+    "competenza",
+    "competenze",
+    "capacites",
+    "capacita",
+    "kenntnisse",
+    "connaissances",
+    "conoscenze",
+    "hintergrund",
+    "background",
+    "parcours",
+    "bagaglio",
+    "qualifikation",
+    "qualifikationen",
+    "qualification",
+    "qualifications",
+    "qualifiche",
+    "staerken",
+    "erwartungen",
+    "attentes",
+    "aspettative",
+    "expectations",
+    "kandidat",
+    "kandidatin",
+    "candidat",
+    "candidate",
+    "candidato",
+    "candidata",
+    "persoenlichkeit",
+    "personnalite",
+    "personalita",
+    "personality",
+    "voraussetzungen",
+    "anforderungen",
+    "exigences",
+    "requisiti",
+    "requirements",
+    "ausbildung",
+    "formation",
+    "formazione",
+    "expertise",
+};
+
+// The topics that end a German compound of such a heading: "Ihre Fachkenntnisse".
+constexpr std::string_view requirement_heading_compound_topics_table[] = {
+    "kenntnisse",
+    "erfahrung",
+    "erfahrungen",
+    "kompetenzen",
+    "faehigkeiten",
+    "qualifikationen",
+    "staerken",
+};
+
+// The words that lead such a heading: possessives, "was", "ce que", "cosa", "ideal" and the
+// auxiliaries between them ("What you'll bring").
+constexpr std::string_view requirement_heading_leads_table[] = {
+    "ihr",
+    "ihre",
+    "dein",
+    "deine",
+    "euer",
+    "eure",
+    "unser",
+    "unsere",
+    "votre",
+    "vos",
+    "ton",
+    "ta",
+    "tes",
+    "notre",
+    "nos",
+    "tuo",
+    "tua",
+    "tuoi",
+    "tue",
+    "suo",
+    "sua",
+    "suoi",
+    "sue",
+    "vostro",
+    "vostra",
+    "vostri",
+    "vostre",
+    "nostro",
+    "nostra",
+    "your",
+    "our",
+    "was",
+    "wen",
+    "wer",
+    "das",
+    "damit",
+    "what",
+    "who",
+    "ce",
+    "que",
+    "qui",
+    "dont",
+    "cosa",
+    "che",
+    "chi",
+    "ideal",
+    "ideale",
+    "idealen",
+    "idealer",
+    "ideales",
+    "ideali",
+    "re",
+    "ll",
+    "ve",
+    "will",
+    "should",
+    "solltest",
+    "sollten",
+};
+
+// The verbs with which such a heading says what the employer looks for or needs ("Le profil
+// que nous recherchons", "Cosa ti serve").
+constexpr std::string_view requirement_heading_seeking_verbs_table[] = {
+    "suchen",
+    "brauchen",
+    "brauchst",
+    "benoetigen",
+    "benoetigst",
+    "recherchons",
+    "cherchons",
+    "recherche",
+    "requis",
+    "requise",
+    "attendons",
+    "souhaitons",
+    "besoin",
+    "convaincre",
+    "cerchiamo",
+    "cerca",
+    "serve",
+    "servono",
+    "chiediamo",
+    "richiediamo",
+    "richiesto",
+    "richiesti",
+    "richiesta",
+    "richieste",
+    "ricercato",
+    "ricercata",
+    "aspettiamo",
+    "need",
+    "looking",
+    "seek",
+    "seeking",
+    "want",
+    "required",
+};
+
+// The verbs with which it says what the applicant brings or convinces with ("Damit
+// überzeugen Sie"); with the employer as their subject ("Damit überzeugen wir") they tell
+// what the employer offers.
+constexpr std::string_view requirement_heading_bringing_verbs_table[] = {
+    "mitbringen",
+    "mitbringst",
+    "mitbringt",
+    "bringen",
+    "bringst",
+    "bringt",
+    "ueberzeugen",
+    "ueberzeugst",
+    "punkten",
+    "punktest",
+    "bist",
+    "apportez",
+    "apportes",
+    "apporter",
+    "porti",
+    "bring",
+};
+
+// The employer speaking of itself as the subject of a heading.
+constexpr std::string_view employer_subjects_table[] = {
+    "wir",
+    "we",
+};
+
 // Headings of the other parts of an ad.
 constexpr std::string_view further_other_section_headings_table[] = {
     "bewerbung",
@@ -2156,6 +2357,21 @@ std::span<std::string_view const> work_arrangement_phrases() { return work_arran
 std::span<std::string_view const> abbreviations() { return abbreviations_table; }
 std::span<std::string_view const> further_requirement_headings() { return further_requirement_headings_table; }
 std::span<std::string_view const> requirement_heading_words() { return requirement_heading_words_table; }
+std::span<std::string_view const> requirement_heading_topics() { return requirement_heading_topics_table; }
+std::span<std::string_view const> requirement_heading_compound_topics()
+{
+    return requirement_heading_compound_topics_table;
+}
+std::span<std::string_view const> requirement_heading_leads() { return requirement_heading_leads_table; }
+std::span<std::string_view const> requirement_heading_seeking_verbs()
+{
+    return requirement_heading_seeking_verbs_table;
+}
+std::span<std::string_view const> requirement_heading_bringing_verbs()
+{
+    return requirement_heading_bringing_verbs_table;
+}
+std::span<std::string_view const> employer_subjects() { return employer_subjects_table; }
 std::span<std::string_view const> further_other_section_headings() { return further_other_section_headings_table; }
 std::span<std::string_view const> forward_optional_markers() { return forward_optional_markers_table; }
 std::span<std::string_view const> backward_optional_markers() { return backward_optional_markers_table; }

@@ -28,6 +28,14 @@ std::span<std::string_view const> swiss_places();
 // words that make a part optional or required.
 std::span<std::string_view const> further_requirement_headings();
 std::span<std::string_view const> requirement_heading_words();
+// A heading of the must-haves by its shape: its topics, the German compounds of them, the
+// words that lead it, its verbs, and the subjects that turn the verbs of bringing round.
+std::span<std::string_view const> requirement_heading_topics();
+std::span<std::string_view const> requirement_heading_compound_topics();
+std::span<std::string_view const> requirement_heading_leads();
+std::span<std::string_view const> requirement_heading_seeking_verbs();
+std::span<std::string_view const> requirement_heading_bringing_verbs();
+std::span<std::string_view const> employer_subjects();
 std::span<std::string_view const> further_other_section_headings();
 std::span<std::string_view const> forward_optional_markers();
 std::span<std::string_view const> backward_optional_markers();

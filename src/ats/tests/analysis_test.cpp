@@ -252,6 +252,30 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "- Patente B\n"
             "- Conoscenza di KNX gradita\n",
             "Elettricista AFC", { "*AFC", "*Patente", "*montaggio", "KNX" }, {} },
+        { "a heading by its shape: a verb of convincing",
+            "Lagerist\n"
+            "Damit punktest du\n"
+            "- Erfahrung in der Kommissionierung\n"
+            "- Staplerschein\n",
+            "Lagerist", { "*Staplerschein", "*Kommissionierung" }, {} },
+        { "an Italian heading by its shape: a topic and a verb of seeking",
+            "Magazziniere\n"
+            "Le competenze che cerchiamo\n"
+            "- Patente per carrelli elevatori\n"
+            "- Conoscenza di SAP\n",
+            "Magazziniere", { "*SAP", "*Patente", "*carrelli", "*elevatori" }, {} },
+        { "a French heading by its shape: a lead and a verb of needing",
+            "Serveur\n"
+            "Ce dont nous avons besoin\n"
+            "- Expérience en service de banquet\n"
+            "- Allemand parlé\n",
+            "Serveur", { "*Allemand", "*banquet", "*service" }, {} },
+        { "a heading by its shape: a possessive and a compound topic",
+            "Sachbearbeiterin\n"
+            "Ihre Fachkenntnisse\n"
+            "- Erfahrung in der Debitorenbuchhaltung\n"
+            "- Abacus\n",
+            "Sachbearbeiterin", { "*Abacus", "*Debitorenbuchhaltung" }, {} },
         { "documents asked for in a long sentence and by upload",
             "Koch\n"
             "Gerne erwarten wir Ihre Bewerbung samt Lebenslauf, Diplomkopien und Referenzliste per E-Mail.\n"
