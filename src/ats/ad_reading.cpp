@@ -513,13 +513,20 @@ std::vector<std::size_t> clause_ends(std::string_view text)
     return offsets;
 }
 
+// The byte offsets at which a line's sentences end. A parenthesis is an aside within its
+// sentence: "Patisseriekurs (z. B. bei der Hotelfachschule) ist ein Plus" rates the course.
 std::vector<std::size_t> sentence_ends(std::string_view text)
 {
     std::vector<std::size_t> offsets;
+    int depth = 0;
     for (std::size_t index = 0; index < text.size(); ++index) {
         char const c = text[index];
+        if (c == '(' || c == '[')
+            ++depth;
+        else if ((c == ')' || c == ']') && depth > 0)
+            --depth;
         bool const next_is_blank = index + 1 >= text.size() || text[index + 1] == ' ';
-        if (c == ';' || ((c == '.' || c == '!' || c == '?') && next_is_blank))
+        if (depth == 0 && (c == ';' || ((c == '.' || c == '!' || c == '?') && next_is_blank)))
             offsets.push_back(index);
     }
     offsets.push_back(text.size());

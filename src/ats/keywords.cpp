@@ -414,9 +414,49 @@ struct Grammar {
     KeySet english_pronouns = key_set({ word_lists::english_pronouns() });
     KeySet english_modals = key_set({ word_lists::english_modals() });
     KeySet infinitive_triggers = key_set({ word_lists::english_infinitive_triggers() });
+    KeySet adverbial_prepositions = key_set({ word_lists::adverbial_prepositions() });
     // Words written as nouns somewhere in the ad: capitalised where no sentence starts.
     KeySet nouns;
 };
+
+bool ends_with_one_of(std::string_view key, std::span<std::string_view const> endings)
+{
+    return std::any_of(endings.begin(), endings.end(),
+        [key](std::string_view ending) { return key.size() > ending.size() + 2 && key.ends_with(ending); });
+}
+
+// A German past participle: "gelernt", "ausgebildet", "geschlossen", "abgeschlossen"; "ge",
+// after a prefix that may stand before it, a stem and "t", or a stem with the ending of a
+// participle in "-en", which an infinitive such as "gestalten" does not share.
+bool is_german_participle(std::string_view key)
+{
+    auto const strong_endings = word_lists::german_strong_participle_endings();
+    auto participle = [&](std::string_view rest, bool prefixed) {
+        if (!rest.starts_with("ge"))
+            return false;
+        auto const stem = rest.substr(2);
+        constexpr std::size_t shortest_stem = 4;
+        if (stem.size() >= shortest_stem && stem.ends_with('t'))
+            return true;
+        if (prefixed && stem.size() >= shortest_stem + 2 && stem.ends_with("en"))
+            return true;
+        return std::any_of(strong_endings.begin(), strong_endings.end(),
+            [stem](std::string_view ending) { return stem.size() > ending.size() && stem.ends_with(ending); });
+    };
+    if (participle(key, false))
+        return true;
+    auto const prefixes = word_lists::german_separable_prefixes();
+    return std::any_of(prefixes.begin(), prefixes.end(), [&](std::string_view prefix) {
+        return key.size() > prefix.size() && key.starts_with(prefix) && participle(key.substr(prefix.size()), true);
+    });
+}
+
+// An English past participle: "completed", "certified"; not "speed".
+bool is_english_participle(std::string_view key)
+{
+    constexpr std::size_t shortest = 6;
+    return key.size() >= shortest && key.ends_with("ed") && !key.ends_with("eed");
+}
 
 // A German word in an adjective's form before a noun ("fundierte Kenntnisse", "Sicheres
 // Auftreten", "eine freundliche und kompetente Persönlichkeit").
@@ -425,8 +465,42 @@ bool is_attributive(LineWords const& line, std::size_t index)
     return has_adjective_ending(line.keys[index]) && line.leads_to_noun(index);
 }
 
+// A word written small right after a word of the line that says something, as an adjective
+// follows its noun: "formation hôtelière", "cucina alberghiera".
+bool follows_its_noun(LineWords const& line, std::size_t index)
+{
+    auto const before = line.key_before(index);
+    return line.is_lower(index) && !before.empty() && !is_filler(before);
+}
+
+// An adjective after its noun by its ending, or after "and" or "or" and such an adjective:
+// "formazione alberghiera o commerciale".
+bool is_adjective_after_noun(LineWords const& line, std::size_t index, std::span<std::string_view const> endings)
+{
+    constexpr std::array<std::string_view, 8> conjunctions { "e", "ed", "o", "od", "et", "ou", "and", "or" };
+    if (!line.is_lower(index) || !ends_with_one_of(line.keys[index], endings))
+        return false;
+    if (follows_its_noun(line, index))
+        return true;
+    auto const before = line.key_before(index);
+    return index >= 2 && std::find(conjunctions.begin(), conjunctions.end(), before) != conjunctions.end()
+        && !line.key_before(index - 1).empty() && follows_its_noun(line, index - 2)
+        && ends_with_one_of(line.keys[index - 2], endings);
+}
+
+// An adjective after a preposition, with no noun written small after it: "en particulier",
+// "in particolare", "in particular HACCP", but not "in general management".
+bool is_adverbial_adjective(LineWords const& line, std::size_t index, Grammar const& grammar)
+{
+    auto const after = line.key_after(index);
+    return line.is_lower(index) && in_set(grammar.adverbial_prepositions, line.key_before(index))
+        && ends_with_one_of(line.keys[index], word_lists::adverbial_adjective_endings())
+        && (after.empty() || is_filler(after) || !line.is_lower(index + 1));
+}
+
 // A verb or a word that only qualifies another: "du arbeitest", "Arbeiten Sie", "zu
-// erledigen", "fundierte", "you will explain", "vous maîtrisez", "capacità di lavorare".
+// erledigen", "fundierte", "you will explain", "vous maîtrisez", "capacità di lavorare",
+// "formazione commerciale", "Completed", "fluently", "en particulier".
 bool is_grammar_word(LineWords const& line, std::size_t index, Language language, Grammar const& grammar)
 {
     auto const key = std::string_view(line.keys[index]);
@@ -452,6 +526,10 @@ bool is_grammar_word(LineWords const& line, std::size_t index, Language language
         // The verb at the end of a subordinate clause: "wenn der Service losgeht".
         if (lower && line.ends_clause(index) && line.clause_starts_with_subordinator(index))
             return true;
+        // A participle or an adverb: "Lehre abgeschlossen", "teilweise".
+        if (lower && !grammar.nouns.contains(key)
+            && (is_german_participle(key) || ends_with_one_of(key, word_lists::german_adverb_endings())))
+            return true;
         if (lower)
             return is_attributive(line, index);
         return initial && !grammar.nouns.contains(key) && has_adjective_stem(key) && is_attributive(line, index);
@@ -460,6 +538,12 @@ bool is_grammar_word(LineWords const& line, std::size_t index, Language language
         if (lower && (in_set(grammar.english_modals, before) || in_set(grammar.english_pronouns, before)))
             return true;
         if (lower && before == "to" && index >= 2 && in_set(grammar.infinitive_triggers, line.key_before(index - 1)))
+            return true;
+        // "Completed apprenticeship", "fluently", "in particular".
+        if ((lower || initial)
+            && (is_english_participle(key) || ends_with_one_of(key, word_lists::english_adverb_endings())))
+            return true;
+        if (is_adverbial_adjective(line, index, grammar))
             return true;
         return lower && ends_with_any(key, { "ical", "able", "ible", "ous", "ful" }) && !after.empty()
             && !is_filler(after);
@@ -476,11 +560,27 @@ bool is_grammar_word(LineWords const& line, std::size_t index, Language language
         if (lower && ends_with_any(line.folded_surface(index), { "é", "ée", "és", "ées" })
             && !ends_with_any(line.folded_surface(index), { "ité", "ités" }))
             return true;
-        // An adjective after its noun: "thérapie manuelle", "capacités rédactionnelles".
-        return lower && ends_with_any(key, { "elle", "elles" });
+        // An adverb: "notamment", "particulièrement"; "en particulier".
+        if ((lower || initial) && ends_with_one_of(key, word_lists::french_adverb_endings()))
+            return true;
+        if (is_adverbial_adjective(line, index, grammar))
+            return true;
+        // An adjective after its noun: "thérapie manuelle", "capacités rédactionnelles",
+        // "formation hôtelière".
+        return lower
+            && (ends_with_any(key, { "elle", "elles" })
+                || is_adjective_after_noun(line, index, word_lists::french_adjective_endings()));
     case Language::Italian:
         if (lower && (before == "di" || before == "a" || before == "da" || before == "per")
             && ends_with_any(key, { "are", "ere", "ire", "urre", "orre" }))
+            return true;
+        // An adverb: "preferibilmente"; "in particolare"; an adjective or a participle after
+        // its noun: "cucina alberghiera", "esperienza maturata".
+        if ((lower || initial) && ends_with_one_of(key, word_lists::italian_adverb_endings()))
+            return true;
+        if (is_adverbial_adjective(line, index, grammar))
+            return true;
+        if (is_adjective_after_noun(line, index, word_lists::italian_adjective_endings()))
             return true;
         // "Possiedi un attestato", "Parli l'italiano": the tu-form before its object.
         return initial && key.ends_with('i')
@@ -541,6 +641,28 @@ private:
     std::unordered_map<std::string, std::size_t> m_index;
     std::vector<Entry> m_entries;
 };
+
+// Counts each diploma that the runs name in full as its abbreviation and answers where the
+// names stand.
+template<typename RequiredAt>
+std::vector<ByteRange> count_diploma_names(
+    std::span<LineRun const> runs, Counter& counter, RequiredAt const& required_at)
+{
+    std::vector<ByteRange> ranges;
+    for (auto const& diploma : word_lists::diploma_names()) {
+        auto const abbreviation = unicode::to_lower(diploma.abbreviation);
+        bool const written
+            = std::any_of(runs.begin(), runs.end(), [&](LineRun const& run) { return run.key == abbreviation; });
+        for (auto span = find_phrase(runs, diploma.name); span;
+             span = find_phrase(runs, diploma.name, span->last + 1)) {
+            auto const start = runs[span->first].start;
+            ranges.push_back({ start, runs[span->last].end });
+            if (!written)
+                counter.count(abbreviation, diploma.abbreviation, required_at(start));
+        }
+    }
+    return ranges;
+}
 
 struct RankedHit {
     KeywordHit hit;
@@ -699,6 +821,9 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
 
         // "Home-Office", "home office", "télétravail": where the work is done.
         ByteRanges const arrangements(phrase_ranges(line.runs(), word_lists::work_arrangement_phrases()));
+        // "Attestato federale di capacità": the name of a diploma counts as its abbreviation,
+        // once, unless the line writes that too ("… capacità (AFC)"); its words are none.
+        ByteRanges const diplomas(count_diploma_names(line.runs(), counter, required_at));
 
         auto const& words = line_words[line_index];
         LineWords view(line.text(), words);
@@ -747,7 +872,8 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
             // The employer, the places and the people the ad names; a web address; where the
             // work is done; a verb or a qualifier.
             bool const driving_category = canonical_driving_category(folded).has_value();
-            if (arrangements.contains(words[index].start) || ad_names.names_person_at(line_index, words[index].start))
+            if (arrangements.contains(words[index].start) || diplomas.contains(words[index].start)
+                || ad_names.names_person_at(line_index, words[index].start))
                 continue;
             // In the employer's name even a skill is a name ("Gerber & Söhne AG"); only an
             // abbreviation in capitals keeps its meaning ("SAP Schweiz AG").

@@ -46,6 +46,25 @@ std::span<std::string_view const> search_phrases();
 // Grammar that tells a verb.
 std::span<std::string_view const> english_modals();
 std::span<std::string_view const> english_infinitive_triggers();
+// Words that qualify or rate another and name no requirement: adjectives after their noun,
+// adverbs, the adverbial phrases of a preposition and an adjective, past participles.
+std::span<std::string_view const> french_adjective_endings();
+std::span<std::string_view const> italian_adjective_endings();
+std::span<std::string_view const> english_adverb_endings();
+std::span<std::string_view const> french_adverb_endings();
+std::span<std::string_view const> italian_adverb_endings();
+std::span<std::string_view const> german_adverb_endings();
+std::span<std::string_view const> adverbial_prepositions();
+std::span<std::string_view const> adverbial_adjective_endings();
+std::span<std::string_view const> german_separable_prefixes();
+std::span<std::string_view const> german_strong_participle_endings();
+
+// A Swiss diploma by its name ("attestato federale di capacita") and its abbreviation ("AFC").
+struct DiplomaName {
+    std::string_view name;
+    std::string_view abbreviation;
+};
+std::span<DiplomaName const> diploma_names();
 std::span<std::string_view const> german_pronouns();
 std::span<std::string_view const> french_pronouns();
 std::span<std::string_view const> italian_pronouns();

@@ -206,6 +206,63 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "- Strong Excel skills and a solid understanding of IFRS\n",
             "Buchhalter/in", { "*controlling", "*Excel", "*IFRS", "*Abacus", "*Kreditorenbuchhaltung", "*Leumund" },
             {} },
+        { "French adjectives after their noun",
+            "Cuisinier\n"
+            "Votre profil\n"
+            "- Formation hôtelière ou équivalente\n"
+            "- Connaissances techniques et sens culinaire\n",
+            "Cuisinier", { "*Formation" }, {} },
+        { "Italian adjectives after their noun, also after or",
+            "Cuoco\n"
+            "Il tuo profilo\n"
+            "- Formazione alberghiera o commerciale\n"
+            "- Esperienza lavorativa in cucina\n",
+            "Cuoco", { "*Formazione", "*cucina" }, {} },
+        { "English participles and adverbial phrases",
+            "Cook\n"
+            "Your profile\n"
+            "- Completed apprenticeship as a chef\n"
+            "- Certified in food safety, in particular HACCP\n",
+            "Cook", { "*HACCP", "*apprenticeship", "*chef", "*food", "*safety" }, {} },
+        { "French adverbs and adverbial phrases",
+            "Cuisinier\n"
+            "Votre profil\n"
+            "- Connaissances en pâtisserie, en particulier des entremets\n"
+            "- Maîtrise parfaitement le français\n",
+            "Cuisinier", { "*entremets", "*français", "*pâtisserie" }, {} },
+        { "German participles and adverbs written small",
+            "Koch\n"
+            "Ihr Profil\n"
+            "- Ausbildung in der Gastronomie, teilweise im Ausland gemacht\n"
+            "- Kochlehre geschlossen\n",
+            "Koch", { "*Ausbildung", "*Ausland", "*Gastronomie", "*Kochlehre" }, {} },
+        { "an Italian diploma by its name",
+            "Cuoco\n"
+            "Il tuo profilo\n"
+            "- Attestato federale di capacità di cuoco\n",
+            "Cuoco", { "*AFC" }, {} },
+        { "a German diploma by its name",
+            "Koch\n"
+            "Ihr Profil\n"
+            "- Lehre mit eidgenössischem Fähigkeitszeugnis als Koch\n",
+            "Koch", { "*EFZ", "*Lehre" }, {} },
+        { "a French diploma by its name and its abbreviation",
+            "Cuisinier\n"
+            "Votre profil\n"
+            "- Certificat fédéral de capacité (CFC) de cuisinier\n",
+            "Cuisinier", { "*CFC" }, {} },
+        { "an optional marker after a parenthesis with an abbreviation",
+            "Koch\n"
+            "Ihr Profil\n"
+            "- Staplerschein (z. B. bei der Suva) ist ein Plus\n"
+            "- Kochlehre\n",
+            "Koch", { "*Kochlehre", "Staplerschein" }, {} },
+        { "a French optional marker after a parenthesis with an abbreviation",
+            "Cuisinier\n"
+            "Votre profil\n"
+            "- Excel (p. ex. pour les tableaux croisés) un atout\n"
+            "- Sens de l'organisation\n",
+            "Cuisinier", { "*organisation", "Excel" }, {} },
         { "verbs of du-form and English lines",
             "Gärtner/in EFZ\n"
             "Dein Profil\n"
