@@ -1792,6 +1792,7 @@ constexpr std::string_view requirement_heading_leads_table[] = {
     "qui",
     "dont",
     "cosa",
+    "cio",
     "che",
     "chi",
     "ideal",
