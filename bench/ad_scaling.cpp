@@ -71,55 +71,38 @@ constexpr std::string_view short_cv = "Anna Muster, anna@example.ch, +41 79 123 
                                       "Ausbildung\n"
                                       "2015 - 2018 Logistikerin EFZ\n";
 
-void set_bytes(benchmark::State& state)
+// Runs one analysis on the text of the shape at the benchmark's size; the format warnings read
+// the same shapes pasted as the CV.
+void run(benchmark::State& state, Shape shape, void (*analyse)(std::string const& text))
 {
+    auto const text = text_of(shape, static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state)
+        analyse(text);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 
-void ad_analyze_text(benchmark::State& state, Shape shape)
+void analyze_text(std::string const& ad)
 {
-    auto const ad = text_of(shape, static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(merovant::ats::analyze_cv_against_job(short_cv, ad, 1'780'272'000));
-    set_bytes(state);
+    benchmark::DoNotOptimize(merovant::ats::analyze_cv_against_job(short_cv, ad, 1'780'272'000));
 }
-
-void ad_extract_keywords(benchmark::State& state, Shape shape)
+void extract_keywords(std::string const& ad) { benchmark::DoNotOptimize(merovant::ats::extract_keywords(ad)); }
+void requested_documents(std::string const& ad)
 {
-    auto const ad = text_of(shape, static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(merovant::ats::extract_keywords(ad));
-    set_bytes(state);
+    benchmark::DoNotOptimize(merovant::ats::extract_requested_documents(ad));
 }
-
-void ad_requested_documents(benchmark::State& state, Shape shape)
-{
-    auto const ad = text_of(shape, static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(merovant::ats::extract_requested_documents(ad));
-    set_bytes(state);
-}
-
-// The same shapes pasted as the CV.
-void cv_format_warnings(benchmark::State& state, Shape shape)
-{
-    auto const cv = text_of(shape, static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(merovant::ats::check_cv_format(cv));
-    set_bytes(state);
-}
+void format_warnings(std::string const& cv) { benchmark::DoNotOptimize(merovant::ats::check_cv_format(cv)); }
 
 // Every analysis on every shape at the three sizes: "ad_extract_keywords/markers/100000".
 int const registered = [] {
     struct Analysis {
         std::string_view name;
-        void (*run)(benchmark::State&, Shape);
+        void (*analyse)(std::string const&);
     };
     constexpr Analysis analyses[] = {
-        { "ad_analyze_text", ad_analyze_text },
-        { "ad_extract_keywords", ad_extract_keywords },
-        { "ad_requested_documents", ad_requested_documents },
-        { "cv_format_warnings", cv_format_warnings },
+        { "ad_analyze_text", analyze_text },
+        { "ad_extract_keywords", extract_keywords },
+        { "ad_requested_documents", requested_documents },
+        { "cv_format_warnings", format_warnings },
     };
     struct NamedShape {
         std::string_view name;
@@ -135,7 +118,7 @@ int const registered = [] {
     for (auto const& analysis : analyses) {
         for (auto const& shape : shapes) {
             auto const name = std::string(analysis.name) + "/" + std::string(shape.name);
-            benchmark::RegisterBenchmark(name.c_str(), analysis.run, shape.shape)
+            benchmark::RegisterBenchmark(name.c_str(), run, shape.shape, analysis.analyse)
                 ->Arg(10'000)
                 ->Arg(100'000)
                 ->Arg(1'000'000)
