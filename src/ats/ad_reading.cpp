@@ -672,6 +672,10 @@ std::string word_key(std::string_view word)
 std::vector<LineRun> runs_of(std::string_view text)
 {
     std::vector<LineRun> runs;
+    // A run and the character after it take two bytes at least; most words are longer.
+    constexpr std::size_t bytes_per_run = 6;
+    if (text.size() >= bytes_per_run)
+        runs.reserve(text.size() / bytes_per_run);
     std::size_t run_start = 0;
     std::size_t offset = 0;
     bool in_run = false;

@@ -648,7 +648,16 @@ template<typename RequiredAt>
 std::vector<ByteRange> count_diploma_names(
     std::span<LineRun const> runs, Counter& counter, RequiredAt const& required_at)
 {
+    // Most lines name none: one look-up of each run tells.
+    static PhraseSet const names = [] {
+        std::vector<std::string_view> entries;
+        for (auto const& diploma : word_lists::diploma_names())
+            entries.push_back(diploma.name);
+        return PhraseSet::of({ entries });
+    }();
     std::vector<ByteRange> ranges;
+    if (!names.holds(runs))
+        return ranges;
     for (auto const& diploma : word_lists::diploma_names()) {
         auto const abbreviation = unicode::to_lower(diploma.abbreviation);
         bool const written

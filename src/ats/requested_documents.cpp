@@ -481,9 +481,8 @@ bool is_negation(std::string_view sentence, std::span<LineRun const> runs, std::
 // Which documents a sentence names, and which of them it declines or calls optional. A
 // decline or an optional word takes out the documents it names, not the others of the
 // sentence: "Lebenslauf und Zeugnisse sowie optional ein Foto".
-void scan(std::string_view sentence, Scan& result)
+void scan(std::string_view sentence, std::span<LineRun const> runs, Scan& result)
 {
-    auto const runs = runs_of(sentence);
     auto const mentions = mentions_in(runs);
     if (mentions.empty())
         return;
@@ -595,8 +594,9 @@ bool is_request(std::string_view sentence, std::span<LineRun const> runs, bool i
 void scan_requests(std::string_view line, bool in_tasks, Scan& result)
 {
     for (auto sentence : sentences_of(line)) {
-        if (is_request(sentence, runs_of(sentence), in_tasks))
-            scan(sentence, result);
+        auto const runs = runs_of(sentence);
+        if (is_request(sentence, runs, in_tasks))
+            scan(sentence, runs, result);
     }
 }
 
@@ -613,7 +613,7 @@ bool heads_tasks(AdLine const& line)
 void scan_all(std::string_view line, Scan& result)
 {
     for (auto sentence : sentences_of(line))
-        scan(sentence, result);
+        scan(sentence, runs_of(sentence), result);
 }
 
 // Words inside addresses ("lebenslauf@firma.ch", "www.firma.ch/foto") are no requests. A web
