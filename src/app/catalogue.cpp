@@ -17,6 +17,7 @@ std::vector<Command> build_table()
     return {
         { "analyze_text", sync, { { "cv", Text }, { "job", Text } }, b::analyze_text },
         { "extract_keywords", sync, { { "job", Text } }, b::extract_keywords },
+        { "extract_employer", sync, { { "job", Text } }, b::extract_employer },
         { "analyze_letter", sync, { { "text", Text } }, b::analyze_letter },
         { "audit_cv", sync, { { "text", Text } }, b::audit_cv },
         { "export_pdf", sync, { { "path", Text }, { "title", Text }, { "text", Text } }, b::export_pdf },

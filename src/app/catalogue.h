@@ -25,7 +25,8 @@ struct Command {
     Body body;
 };
 
-// The 44 commands the page can call.
+// The commands the page can call: the 44 of the desktop program's contract, and the reading
+// of an ad's employer, which the page shows for every saved application.
 [[nodiscard]] std::span<Command const> command_table();
 
 // Exact, case-sensitive match of the whole name; nullptr when no command has it.

@@ -355,15 +355,38 @@ std::string_view without_additions(std::string_view title)
     return unicode::trim(title);
 }
 
+// The marks after the position ("Koch –", "Koch |") and a workload written without its
+// "%" ("Koch 80-100"). A figure that belongs to the name stays: one written onto a letter
+// ("Kat. C1") or one that is no share of a full-time post ("Microsoft 365").
+std::string_view without_trailing_marks(std::string_view title)
+{
+    auto const stripped = strip_end(title, U" %0123456789\u2013-|,:\u00B7");
+    auto const tail = title.substr(stripped.size());
+    auto const first_digit = std::find_if(tail.begin(), tail.end(), is_ascii_digit);
+    if (first_digit == tail.end())
+        return stripped;
+    bool const onto_letter = first_digit == tail.begin() && !stripped.empty();
+    bool share = true;
+    for (auto const& run : runs_of(tail))
+        share = share && run.key.size() <= 3 && std::stoi(run.key) <= 100;
+    if (share && !onto_letter)
+        return stripped;
+    return strip_end(title, U" %\u2013-|,:\u00B7");
+}
+
 std::string_view position_part(std::string_view title)
 {
     title = strip_start(without_additions(title), U" #*-\u2022");
-    title = strip_end(title, U" %0123456789\u2013-|,:\u00B7");
-    // A word that only led to the workload ("à 80 %", "al 100 %", "zu 100 %").
+    title = without_trailing_marks(title);
+    // A word that only led to the workload ("à 80 %", "al 100 %", "zu 100 %"): a function
+    // word written small. A capital is a part of the name ("Kat. C").
     while (true) {
         title = unicode::trim(title);
         auto const blank = title.find_last_of(' ');
-        if (blank == std::string_view::npos || !is_function_word(word_key(title.substr(blank + 1))))
+        if (blank == std::string_view::npos)
+            break;
+        auto const last = title.substr(blank + 1);
+        if (starts_upper_case(last) || !is_function_word(word_key(last)))
             break;
         title = title.substr(0, blank);
     }
@@ -394,11 +417,18 @@ std::optional<std::string_view> after_search_phrase(AdLine const& line)
     return std::string_view {};
 }
 
-// The heading of the must-haves ends the search for the title; "we are looking for a",
-// the heading that leads to the title, does not.
-bool opens_requirements(AdLine const& line)
+// The title stands in the head of the ad, which ends at the first heading of one of its
+// parts: the tasks, the profile, the offer, the contact. A heading that introduces the
+// employer or the job ("Über uns", "Die Stelle"), the line that leads to the title ("We
+// are looking for a") and a sentence ("Wir freuen uns auf Sie.") do not end it.
+bool ends_head(AdLine const& line)
 {
-    return line_role(line) == LineRole::RequirementsHeading && !after_search_phrase(line).has_value();
+    if (line.trimmed().empty() || line_role(line) == LineRole::Text || after_search_phrase(line).has_value())
+        return false;
+    char const last = line.trimmed().back();
+    if (last == '.' || last == '!' || last == '?')
+        return false;
+    return !holds_phrase(line.runs(), word_lists::introduction_headings());
 }
 
 bool says_something(std::string_view title)
@@ -534,27 +564,56 @@ bool names_position(std::string_view line)
 
 std::string detect_job_title(std::string_view job)
 {
-    auto const lines = text::split_lines(job);
-    // A line that names a position by its workload or gender form wins over a plain line
-    // above it (the employer's name, a place); the must-haves end the search for one.
-    for (auto line : lines) {
-        AdLine const ad_line(line);
-        if (opens_requirements(ad_line))
+    std::vector<AdLine> head;
+    for (auto line : text::split_lines(job)) {
+        head.emplace_back(line);
+        if (ends_head(head.back())) {
+            head.pop_back();
             break;
-        if (!names_position(ad_line.trimmed()))
+        }
+    }
+    // An item of a list says what the job asks or gives ("- 3 Jahre Erfahrung als Koch"); a
+    // single bulleted line may be the title ("• Koch EFZ – 100 %").
+    auto next_is_item = [&](std::size_t index, bool forward) {
+        while (forward ? index + 1 < head.size() : index > 0) {
+            index = forward ? index + 1 : index - 1;
+            if (!head[index].trimmed().empty())
+                return head[index].is_list_item();
+        }
+        return false;
+    };
+    auto previous_line_leads_to_title = [&](std::size_t index) {
+        while (index > 0) {
+            --index;
+            if (!head[index].trimmed().empty())
+                return after_search_phrase(head[index]).has_value();
+        }
+        return false;
+    };
+    // A list right after "Wir suchen:" names the positions sought; its first item is the title.
+    auto item_of_a_list = [&](std::size_t index) {
+        if (!head[index].is_list_item())
+            return false;
+        bool const item_before = next_is_item(index, false);
+        if (!item_before && previous_line_leads_to_title(index))
+            return false;
+        return item_before || next_is_item(index, true);
+    };
+    // A line that names a position by its workload or gender form wins over a plain line
+    // above it (the employer's name, a place).
+    for (std::size_t index = 0; index < head.size(); ++index) {
+        if (item_of_a_list(index) || !names_position(head[index].trimmed()))
             continue;
-        if (auto title = title_of(ad_line, true))
+        if (auto title = title_of(head[index], true))
             return *title;
     }
     // Among the plain lines, one that names a role ("Koch", "Rezeptionist", "Engineer") wins
     // over a name before it ("Café Frieden", "Weingut Schlossberg").
     std::optional<std::string> first;
-    for (auto line : lines) {
-        AdLine const ad_line(line);
-        // What follows the heading of the must-haves are requirements, never the title.
-        if (opens_requirements(ad_line))
-            break;
-        auto title = title_of(ad_line, false);
+    for (std::size_t index = 0; index < head.size(); ++index) {
+        if (item_of_a_list(index))
+            continue;
+        auto title = title_of(head[index], false);
         if (!title)
             continue;
         if (names_role_by_form(*title))
@@ -704,5 +763,15 @@ AdNames names_in_ad(std::string_view job)
     std::sort(names.persons.begin(), names.persons.end(), place_order);
     return names;
 }
+
+bool names_employer(AdLine const& line) { return is_employer_line(line); }
+
+bool is_company_form(std::string_view key) { return is_legal_form(key); }
+
+bool is_kind_of_employer(std::string_view key) { return names_organisation(key); }
+
+bool is_place_name(std::string_view key) { return is_place(key); }
+
+bool names_only_places(AdLine const& line) { return is_place_line(line); }
 
 }

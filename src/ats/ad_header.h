@@ -42,4 +42,12 @@ struct AdNames {
 // "Kauffrau / Kaufmann"): it names a position.
 [[nodiscard]] bool names_position(std::string_view line);
 
+// What the reading of the employer (ad_employer.h) shares with the title rule: the line
+// that names the employer and no position, and the words of employers and places.
+[[nodiscard]] bool names_employer(AdLine const& line);
+[[nodiscard]] bool is_company_form(std::string_view key);
+[[nodiscard]] bool is_kind_of_employer(std::string_view key);
+[[nodiscard]] bool is_place_name(std::string_view key);
+[[nodiscard]] bool names_only_places(AdLine const& line);
+
 }

@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -54,12 +55,28 @@ std::vector<std::string> title_words(std::string_view job_title)
     return words;
 }
 
-// "arbeit" and "arbeitest", "kenn" and "kennst": the ending of a verb makes another word
-// of a noun, not a form of it.
-bool is_verb_ending(std::string_view rest)
+// What a longer word may add to a shorter one and still be a form of it: an ending of
+// number, case or gender ("Logistiker", "Elektrikerin", "électricienne", "mediterranea",
+// "developers") or a figure ("Python3"). Anything else makes another word: a verb of a
+// noun ("arbeitest", "plant"), a person of a thing ("Mitarbeiterin" of "Mitarbeit",
+// "Lehrer" of "Lehre"), a compound ("Pflegeheim") or a noun of a verb ("Marketing" of
+// "Market").
+bool is_form_ending(std::string_view rest)
 {
-    constexpr std::array<std::string_view, 7> endings { "st", "est", "t", "et", "te", "tet", "test" };
-    return std::find(endings.begin(), endings.end(), rest) != endings.end();
+    constexpr std::array<std::string_view, 18> endings { "", "e", "n", "en", "s", "es", "er", "em", "ern", "nen", "in",
+        "innen", "ne", "nne", "a", "o", "i", "ed" };
+    return std::find(endings.begin(), endings.end(), rest) != endings.end()
+        || std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What the longer of two words adds to the shorter one when it begins with it.
+std::optional<std::string_view> added_part(std::string_view a, std::string_view b)
+{
+    std::string_view const shorter = a.size() < b.size() ? a : b;
+    std::string_view const longer = a.size() < b.size() ? b : a;
+    if (!longer.starts_with(shorter))
+        return std::nullopt;
+    return longer.substr(shorter.size());
 }
 
 std::uint32_t percent(float part, float whole)
@@ -125,6 +142,8 @@ AtsReport analyze(std::string_view cv, std::string_view job, plausibility::Plaus
 
     std::string const folded_cv = text::fold_umlauts(cv);
     std::unordered_set<std::string> cv_words;
+    // The CV's words written in capitals: "ES" is a diploma, "es" a pronoun.
+    std::unordered_set<std::string> cv_capitals;
     // "Home-Office" and "home office" say where someone worked; their "office" is no MS Office.
     auto const arrangements = key_set({ word_lists::work_arrangement_words() });
     auto const arrangement_phrases
@@ -141,26 +160,59 @@ AtsReport analyze(std::string_view cv, std::string_view job, plausibility::Plaus
                 start = index + 1;
             }
         }
+        for (auto const& run : runs_of(word.surface)) {
+            if (is_capitals(std::string_view(word.surface).substr(run.start, run.end - run.start)))
+                cv_capitals.insert(text::fold_umlauts(word.surface.substr(run.start, run.end - run.start)));
+        }
         cv_words.insert(std::move(word.folded));
     }
+    // A function word of the CV ("vor allem", "es") is no keyword, no form of one and no
+    // related term; written in capitals it is an abbreviation ("ES", "IT").
+    auto says_something
+        = [&](std::string const& word) { return !is_function_word(word_key(word)) || cv_capitals.contains(word); };
+    // A word that says nothing of a job by itself ("Mitarbeiterin", "Team") is no form of a
+    // longer keyword ("Mitarbeit", "Teams").
+    std::unordered_set<std::string_view> const generic_words(
+        word_lists::stop_words().begin(), word_lists::stop_words().end());
+    auto may_be_form = [&](std::string const& word) {
+        return says_something(word) && (!generic_words.contains(word) || skills.contains(word));
+    };
 
-    std::unordered_map<std::string_view, std::size_t> related_group;
+    // The related terms, and the same term in the four languages and English ("Deutsch",
+    // "allemand", "tedesco", "German"; "EFZ", "CFC", "AFC"), which joins the group of its
+    // words that one already has.
+    std::unordered_map<std::string, std::size_t> related_group;
     auto const groups = word_lists::related_term_groups();
     for (std::size_t group = 0; group < groups.size(); ++group) {
         for (auto word : groups[group])
-            related_group.emplace(word, group);
+            related_group.emplace(word_key(word), group);
+    }
+    std::size_t next_group = groups.size();
+    for (auto row : word_lists::same_term_groups()) {
+        std::size_t group = next_group;
+        for (auto word : row) {
+            if (auto known = related_group.find(word_key(word)); known != related_group.end())
+                group = std::min(group, known->second);
+        }
+        if (group == next_group)
+            ++next_group;
+        for (auto word : row)
+            related_group.emplace(word_key(word), group);
     }
 
     // Every keyword scans the CV words once; their stems, categories and groups are
     // taken once here so the scan is a set look-up where the result is the same.
-    std::unordered_set<std::string_view> cv_stems;
+    std::unordered_map<std::string_view, std::vector<std::string_view>> cv_stems;
     std::unordered_set<std::string_view> cv_driving_categories;
     std::unordered_set<std::size_t> cv_groups;
     for (auto const& word : cv_words) {
-        cv_stems.insert(text::stem_word(word));
+        if (!says_something(word))
+            continue;
+        if (may_be_form(word))
+            cv_stems[text::stem_word(word)].push_back(word);
         if (auto category = canonical_driving_category(word))
             cv_driving_categories.insert(*category);
-        if (auto group = related_group.find(word); group != related_group.end())
+        if (auto group = related_group.find(word_key(word)); group != related_group.end())
             cv_groups.insert(group->second);
     }
 
@@ -169,23 +221,31 @@ AtsReport analyze(std::string_view cv, std::string_view job, plausibility::Plaus
             return folded_cv.contains(norm) ? Coverage::Present : Coverage::Missing;
         if (auto category = canonical_driving_category(norm))
             return cv_driving_categories.contains(*category) ? Coverage::Present : Coverage::Missing;
-        if (cv_words.contains(std::string(norm)))
+        if (auto exact = cv_words.find(std::string(norm)); exact != cv_words.end() && says_something(*exact))
             return Coverage::Present;
         if (norm.size() >= 4) {
             for (auto const& word : cv_words) {
-                if (word.size() < 4)
+                if (word.size() < 4 || !may_be_form(word))
                     continue;
-                std::string_view const shorter = word.size() < norm.size() ? std::string_view(word) : norm;
-                std::string_view const longer = word.size() < norm.size() ? norm : std::string_view(word);
-                if (longer.starts_with(shorter) && shorter.size() * 100 / longer.size() >= 60
-                    && !is_verb_ending(longer.substr(shorter.size())))
+                auto const added = added_part(norm, word);
+                if (added && std::min(word.size(), norm.size()) * 100 / std::max(word.size(), norm.size()) >= 60
+                    && is_form_ending(*added))
                     return Coverage::Present;
             }
         }
+        // The same stem ("Buchhaltung", "Buchhalter"), unless one word is the other and more
+        // ("Lehre", "Lehrer").
         auto const stem = text::stem_word(norm);
-        if (stem.size() >= 4 && cv_stems.contains(stem))
-            return Coverage::Present;
-        if (auto group = related_group.find(norm); group != related_group.end() && cv_groups.contains(group->second))
+        if (auto same = cv_stems.find(stem); stem.size() >= 4 && same != cv_stems.end()) {
+            bool const form = std::any_of(same->second.begin(), same->second.end(), [norm](std::string_view word) {
+                auto const added = added_part(norm, word);
+                return !added || is_form_ending(*added);
+            });
+            if (form)
+                return Coverage::Present;
+        }
+        if (auto group = related_group.find(word_key(norm));
+            group != related_group.end() && cv_groups.contains(group->second))
             return Coverage::Implicit;
         return Coverage::Missing;
     };

@@ -137,6 +137,54 @@ bool is_partial_piece(std::vector<Piece> const& pieces, std::size_t index)
         && is_gender_ending(word_key(pieces[index].text));
 }
 
+// A piece of a phrase written as one word ("À-la-carte-Service", "Mise-en-place",
+// "Hand-in-Hand"): a function word is joined to it by a dash. A skill stays a skill.
+bool is_phrase_piece(std::vector<Piece> const& pieces, std::size_t index, SkillKeywordSet const& skills)
+{
+    auto is_function_piece = [&](std::size_t other) { return is_function_word(word_key(pieces[other].text)); };
+    bool const after_function_word = index > 0 && pieces[index].separator == '-' && is_function_piece(index - 1);
+    bool const before_function_word
+        = index + 1 < pieces.size() && pieces[index + 1].separator == '-' && is_function_piece(index + 1);
+    return (after_function_word || before_function_word) && !skills.contains(pieces[index].text);
+}
+
+// The words of each contact phrase.
+std::vector<std::vector<std::string>> contact_phrase_words()
+{
+    std::vector<std::vector<std::string>> phrases;
+    for (auto phrase : word_lists::contact_phrases()) {
+        auto& words = phrases.emplace_back();
+        for (auto& run : runs_of(phrase))
+            words.push_back(std::move(run.key));
+    }
+    return phrases;
+}
+
+// The line offers the reader someone's help: the words of a contact phrase stand in their
+// order, at most a few other words between two of them.
+bool offers_help(std::span<LineRun const> runs, std::vector<std::vector<std::string>> const& phrases)
+{
+    constexpr std::size_t maximum_gap = 4;
+    auto holds = [&](std::vector<std::string> const& words) {
+        for (std::size_t first = 0; first < runs.size(); ++first) {
+            std::size_t at = first;
+            std::size_t matched = 0;
+            for (std::size_t index = first; index < runs.size() && matched < words.size(); ++index) {
+                if (runs[index].key == words[matched]) {
+                    ++matched;
+                    at = index;
+                } else if (matched == 0 || index - at > maximum_gap) {
+                    break;
+                }
+            }
+            if (matched == words.size())
+                return true;
+        }
+        return false;
+    };
+    return std::any_of(phrases.begin(), phrases.end(), holds);
+}
+
 // "1st", "2nd", "1er", "2e", "3ème", "1°": a figure with the ending of an ordinal.
 bool is_ordinal(std::string_view key)
 {
@@ -754,15 +802,28 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
     auto const function_words = key_set({ word_lists::function_words() });
     auto const date_and_amount_words = key_set({ word_lists::date_and_amount_words() });
     auto const more_names = key_set({ word_lists::swiss_places(), word_lists::more_first_names() });
+    // A language is written small in French ("italien"); with a capital the same word is
+    // the German name of the country ("Italien").
+    KeySet languages;
+    for (auto row : word_lists::same_term_groups())
+        languages.merge(key_set({ row }));
+    auto names_place = [&](std::string_view key, std::string_view surface) {
+        return more_names.contains(key) && (starts_upper_case(surface) || !languages.contains(key));
+    };
     // Words that never say what a job needs: numbers, qualifiers ("fundierte", "fluent"),
-    // legal forms, document names, abbreviations ("dipl") and where the work is done.
+    // legal forms, document names, abbreviations ("dipl"), where the work is done and what
+    // it pays ("GAV", "13e salaire").
     auto const no_skills = key_set({ word_lists::number_words(), word_lists::qualifier_words(),
         word_lists::company_forms(), word_lists::legal_forms(), word_lists::document_words(),
-        word_lists::abbreviations(), word_lists::work_arrangement_words() });
+        word_lists::abbreviations(), word_lists::work_arrangement_words(), word_lists::pay_and_benefit_words() });
     auto const qualifier_suffixes = word_lists::qualifier_suffixes();
     auto const markers = marker_words();
     auto const salutations = key_set({ word_lists::salutations() });
     auto const ad_names = names_in_ad(prepared);
+    auto const pay_words = key_set({ word_lists::pay_and_benefit_words() });
+    auto const workplaces = key_set({ word_lists::workplace_skill_words() });
+    auto const software_words = key_set({ word_lists::software_words() });
+    auto const contact_phrases = contact_phrase_words();
 
     auto const line_texts = split_lines(prepared);
     std::vector<AdLine> lines;
@@ -807,13 +868,16 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
         // The request for the documents closes the must-haves that stand before it.
         if (asks_for_documents(line.text()))
             in_requirements_section = false;
+        // A line that names a person ("Auskunft erteilt Frau Lea Keller") or offers the
+        // reader help ("Notre équipe RH se tient à votre disposition") is the contact: none
+        // of its words is a keyword.
+        if (ad_names.names_person_in(line_index) || offers_help(line.runs(), contact_phrases))
+            continue;
 
         // An optional marker wins over the section and the must-have markers, for the part
         // of the line that it governs.
-        // A line that names a person ("Auskunft erteilt Frau Lea Keller") is the contact,
-        // not a requirement.
-        bool const required_line = !ad_names.names_person_in(line_index) && ad_names.title_line != line_index
-            && (in_requirements_section || holds_requirement_marker(line));
+        bool const required_line
+            = ad_names.title_line != line_index && (in_requirements_section || holds_requirement_marker(line));
         auto optional_parts = optional_ranges(line);
         // The second line of an item that the line before left open to an optional marker.
         if (open_before && continues_item(line))
@@ -828,8 +892,12 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
                 counter.count(phrase.folded, phrase.display, required_at(std::min(offset, line.text().size())));
         }
 
-        // "Home-Office", "home office", "télétravail": where the work is done.
-        ByteRanges const arrangements(phrase_ranges(line.runs(), word_lists::work_arrangement_phrases()));
+        // "Home-Office", "home office", "télétravail": where the work is done; "Hand in Hand",
+        // "à votre disposition": idioms.
+        auto set_phrases = phrase_ranges(line.runs(), word_lists::work_arrangement_phrases());
+        auto const idioms = phrase_ranges(line.runs(), word_lists::idiom_phrases());
+        set_phrases.insert(set_phrases.end(), idioms.begin(), idioms.end());
+        ByteRanges const arrangements(std::move(set_phrases));
         // "Attestato federale di capacità": the name of a diploma counts as its abbreviation,
         // once, unless the line writes that too ("… capacità (AFC)"); its words are none.
         ByteRanges const diplomas(count_diploma_names(line.runs(), counter, required_at));
@@ -840,15 +908,19 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
         for (auto const& word : words)
             view.keys.push_back(word_key(word.folded));
         Language const language = language_of(line.runs(), ad_language);
+        bool const names_software = std::any_of(line.runs().begin(), line.runs().end(),
+            [&](LineRun const& run) { return software_words.contains(run.key); });
 
         for (std::size_t index = 0; index < words.size(); ++index) {
             auto const& surface = words[index].surface;
             auto const& folded = words[index].folded;
             auto const& key = view.keys[index];
             // A skill that is also an everyday word ("office", "rest", "spring", "excel")
-            // written small in a line of another language than German is that word.
-            bool const everyday_word
-                = language != Language::German && !has_upper_case(surface) && in_list(everyday_skill_words, folded);
+            // written small in a line of another language than German is that word; one that
+            // also names a workplace ("Office with a view of the lake", "our offices") is the
+            // software only beside a word of software ("MS", "suite", "Excel", "skills").
+            bool const everyday_word = language != Language::German && in_list(everyday_skill_words, folded)
+                && (!has_upper_case(surface) || (workplaces.contains(key) && !names_software));
             bool const is_skill = skills.contains(folded) && !everyday_word;
             bool const required = required_at(words[index].start);
             if (everyday_word)
@@ -870,7 +942,7 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
             // A capitalised word before a place name is most likely part of a name ("Spital Baden").
             auto is_place_at = [&](std::size_t position) {
                 return position < words.size()
-                    && (place_names.contains(words[position].folded) || more_names.contains(view.keys[position])
+                    && (place_names.contains(words[position].folded) || names_place(view.keys[position], words[position].surface)
                         || ad_names.places.contains(view.keys[position]));
             };
             bool const place_context = !folded.contains('-') && !folded.contains('/') && is_place_at(index + 1)
@@ -902,8 +974,13 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
             } else if (folded.contains('-') || folded.contains('/')) {
                 auto const folded_pieces = split_at_dash_and_slash(folded);
                 auto const surface_pieces = split_at_dash_and_slash(surface);
+                // "CCT-Santé", "GAV-Lohn", "Reka-Checks": the name of what the employer pays.
+                bool const names_pay = std::any_of(folded_pieces.begin(), folded_pieces.end(),
+                    [&](Piece const& piece) { return pay_words.contains(word_key(piece.text)); });
                 for (std::size_t piece = 0; piece < folded_pieces.size(); ++piece) {
-                    if (folded_pieces[piece].text.size() < 2 || is_partial_piece(folded_pieces, piece))
+                    if (folded_pieces[piece].text.size() < 2 || is_partial_piece(folded_pieces, piece)
+                        || is_phrase_piece(folded_pieces, piece, skills)
+                        || (names_pay && !skills.contains(folded_pieces[piece].text)))
                         continue;
                     auto const shown
                         = piece < surface_pieces.size() ? surface_pieces[piece].text : folded_pieces[piece].text;
@@ -934,7 +1011,7 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
                     || is_time(candidate_key))
                     continue;
                 if (place_names.contains(candidate) || first_names.contains(candidate)
-                    || more_names.contains(candidate_key) || ad_names.names.contains(candidate_key))
+                    || names_place(candidate_key, shown) || ad_names.names.contains(candidate_key))
                     continue;
                 if (no_skills.contains(candidate_key) || markers.contains(candidate_key)
                     || ends_with_qualifier(candidate_key, qualifier_suffixes))

@@ -18,6 +18,17 @@ std::span<std::string_view const> more_first_names();
 std::span<std::string_view const> document_words();
 std::span<std::string_view const> work_arrangement_words();
 std::span<std::string_view const> work_arrangement_phrases();
+std::span<std::string_view const> workplace_skill_words();
+std::span<std::string_view const> software_words();
+// What the employer pays and gives, idioms and the offers of help of a contact line: no skills.
+std::span<std::string_view const> pay_and_benefit_words();
+std::span<std::string_view const> idiom_phrases();
+std::span<std::string_view const> contact_phrases();
+// The same language or diploma named in each of the four languages and English, one row each.
+std::span<std::span<std::string_view const> const> same_term_groups();
+
+// Headings that introduce the employer or the job, above the title or around it.
+std::span<std::string_view const> introduction_headings();
 std::span<std::string_view const> abbreviations();
 
 // Names of employers and places.

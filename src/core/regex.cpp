@@ -5,6 +5,10 @@
 
 #include "core/unicode.h"
 
+#include <algorithm>
+#include <cstring>
+#include <span>
+
 namespace merovant::regex {
 
 namespace {
@@ -122,7 +126,10 @@ struct Regex::Code {
 std::expected<Regex, std::string> Regex::compile(std::string_view pattern, Options options)
 {
     std::string translated = translate(pattern);
-    uint32_t flags = PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF;
+    // Subjects are checked for well-formed UTF-8 once each (see `Subject`), not by PCRE2 on
+    // every search: its own handling of ill-formed text checks from the start of each search
+    // to the text's end, so a loop of searches would cost matches times length.
+    uint32_t flags = PCRE2_UTF | PCRE2_UCP;
     if (has(options, Options::CaseInsensitive))
         flags |= PCRE2_CASELESS;
     if (has(options, Options::Multiline))
@@ -144,6 +151,84 @@ std::expected<Regex, std::string> Regex::compile(std::string_view pattern, Optio
     auto owned = std::make_shared<Code>();
     owned->code = code;
     return Regex(std::move(owned), std::string(pattern));
+}
+
+namespace {
+
+bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The length of the well-formed UTF-8 character at `offset`, or 0 where the bytes there are
+// no such character: a stray continuation byte, an overlong form, a surrogate, a code point
+// beyond U+10FFFF or a sequence cut short.
+std::size_t character_length(std::string_view text, std::size_t offset)
+{
+    auto const byte
+        = [&](std::size_t index) { return index < text.size() ? static_cast<unsigned char>(text[index]) : 0u; };
+    unsigned const lead = byte(offset);
+    if (lead < 0x80)
+        return 1;
+    auto const in = [](unsigned value, unsigned low, unsigned high) { return value >= low && value <= high; };
+    unsigned const second = byte(offset + 1);
+    if (in(lead, 0xC2, 0xDF))
+        return is_continuation(second) ? 2 : 0;
+    bool second_fits = false;
+    std::size_t length = 0;
+    if (in(lead, 0xE0, 0xEF)) {
+        length = 3;
+        second_fits = lead == 0xE0 ? in(second, 0xA0, 0xBF)
+            : lead == 0xED         ? in(second, 0x80, 0x9F)
+                                   : is_continuation(second);
+    } else if (in(lead, 0xF0, 0xF4)) {
+        length = 4;
+        second_fits = lead == 0xF0 ? in(second, 0x90, 0xBF)
+            : lead == 0xF4         ? in(second, 0x80, 0x8F)
+                                   : is_continuation(second);
+    }
+    if (!second_fits)
+        return 0;
+    for (std::size_t index = 2; index < length; ++index) {
+        if (!is_continuation(byte(offset + index)))
+            return 0;
+    }
+    return length;
+}
+
+// Where the next search stretch begins after the ill-formed sequence at `offset`: past its
+// first byte and the continuation bytes after it, as PCRE2 resumes.
+std::size_t after_ill_formed(std::string_view text, std::size_t offset)
+{
+    ++offset;
+    while (offset < text.size() && is_continuation(static_cast<unsigned char>(text[offset])))
+        ++offset;
+    return offset;
+}
+
+}
+
+Subject::Subject(std::string_view text)
+    : m_text(text)
+{
+    std::size_t start = 0;
+    std::size_t offset = 0;
+    while (offset < text.size()) {
+        // Most text is ASCII: eight bytes at a time.
+        while (offset + 8 <= text.size()) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + offset, sizeof word);
+            if ((word & 0x8080808080808080ull) != 0)
+                break;
+            offset += 8;
+        }
+        if (offset >= text.size())
+            break;
+        if (auto const length = character_length(text, offset)) {
+            offset += length;
+            continue;
+        }
+        m_valid.push_back(Span { start, offset });
+        start = offset = after_ill_formed(text, offset);
+    }
+    m_valid.push_back(Span { start, text.size() });
 }
 
 std::string_view Match::group(std::size_t index) const
@@ -171,11 +256,19 @@ private:
     pcre2_match_data* m_data;
 };
 
-std::optional<Match> match_at(pcre2_code const* code, MatchData const& data, std::string_view subject, std::size_t from)
+// One search inside a stretch of well-formed text, which PCRE2 then need not check. The
+// stretch is the subject PCRE2 sees: a lookbehind stops at its start, and where ill-formed
+// bytes stand beside it, neither "^" nor "$" matches there.
+std::optional<Match> match_in(
+    pcre2_code const* code, MatchData const& data, std::string_view text, Span stretch, std::size_t from)
 {
-    if (from > subject.size())
-        return std::nullopt;
-    int result = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), from, 0, data.get(), nullptr);
+    uint32_t options = PCRE2_NO_UTF_CHECK;
+    if (stretch.start > 0)
+        options |= PCRE2_NOTBOL;
+    if (stretch.end < text.size())
+        options |= PCRE2_NOTEOL;
+    int result = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text.data() + stretch.start),
+        stretch.end - stretch.start, from - stretch.start, options, data.get(), nullptr);
     if (result < 0)
         return std::nullopt;
     uint32_t count = pcre2_get_ovector_count(data.get());
@@ -183,12 +276,42 @@ std::optional<Match> match_at(pcre2_code const* code, MatchData const& data, std
     std::vector<std::optional<Span>> groups(count);
     for (uint32_t index = 0; index < count; ++index) {
         if (ovector[2 * index] != PCRE2_UNSET)
-            groups[index] = Span { ovector[2 * index], ovector[2 * index + 1] };
+            groups[index] = Span { stretch.start + ovector[2 * index], stretch.start + ovector[2 * index + 1] };
     }
     // A match that \K or a lookbehind moved backwards is still reported where it ended.
     if (groups[0]->end < groups[0]->start)
         groups[0]->end = groups[0]->start;
-    return Match(subject, std::move(groups));
+    return Match(text, std::move(groups));
+}
+
+std::optional<Match> match_at(pcre2_code const* code, MatchData const& data, Subject const& subject,
+    std::span<Span const> valid, std::size_t from)
+{
+    auto const text = subject.text();
+    if (from > text.size())
+        return std::nullopt;
+    // The stretch that holds `from` (it may stand at the stretch's end, before ill-formed
+    // bytes or at the text's end), then the stretches after it; a search that starts inside
+    // an ill-formed sequence begins after it, as PCRE2 does.
+    auto next = std::upper_bound(
+        valid.begin(), valid.end(), from, [](std::size_t offset, Span const& span) { return offset < span.start; });
+    Span first;
+    if (next != valid.begin() && from <= std::prev(next)->end) {
+        first = *std::prev(next);
+        // A search never starts inside a character.
+        while (from < first.end && is_continuation(static_cast<unsigned char>(text[from])))
+            ++from;
+    } else {
+        // The last stretch ends at the text's end, so one follows every ill-formed sequence.
+        first = *next++;
+        from = first.start;
+    }
+    auto match = match_in(code, data, text, first, from);
+    for (; !match && next != valid.end(); ++next) {
+        if (next->end > next->start)
+            match = match_in(code, data, text, *next, next->start);
+    }
+    return match;
 }
 
 std::size_t next_character(std::string_view subject, std::size_t offset)
@@ -204,29 +327,37 @@ std::size_t next_character(std::string_view subject, std::size_t offset)
 
 bool Regex::is_match(std::string_view subject) const { return find(subject).has_value(); }
 
-std::optional<Match> Regex::find(std::string_view subject, std::size_t from) const
+std::optional<Match> Regex::find(Subject const& subject, std::size_t from) const
 {
     MatchData data(m_code->code);
-    return match_at(m_code->code, data, subject, from);
+    return match_at(m_code->code, data, subject, subject.m_valid, from);
 }
 
-std::vector<Match> Regex::find_all(std::string_view subject) const
+std::optional<Match> Regex::find(std::string_view subject, std::size_t from) const
+{
+    return find(Subject(subject), from);
+}
+
+std::vector<Match> Regex::find_all(std::string_view subject) const { return find_all(Subject(subject)); }
+
+std::vector<Match> Regex::find_all(Subject const& subject) const
 {
     MatchData data(m_code->code);
+    auto const text = subject.text();
     std::vector<Match> matches;
     std::size_t from = 0;
     std::optional<std::size_t> last_end;
-    while (from <= subject.size()) {
-        auto match = match_at(m_code->code, data, subject, from);
+    while (from <= text.size()) {
+        auto match = match_at(m_code->code, data, subject, subject.m_valid, from);
         if (!match)
             break;
         if (match->start() == match->end()) {
             // An empty match right where the previous match ended is skipped.
             if (last_end && *last_end == match->start()) {
-                from = next_character(subject, match->start());
+                from = next_character(text, match->start());
                 continue;
             }
-            from = next_character(subject, match->end());
+            from = next_character(text, match->end());
         } else {
             from = match->end();
         }
@@ -272,7 +403,8 @@ std::string Regex::replace_all(std::string_view subject, std::string_view replac
             std::size_t digits_end = digits_start;
             while (digits_end < replacement.size() && replacement[digits_end] >= '0' && replacement[digits_end] <= '9')
                 ++digits_end;
-            if (digits_end == digits_start || (braced && (digits_end >= replacement.size() || replacement[digits_end] != '}'))) {
+            if (digits_end == digits_start
+                || (braced && (digits_end >= replacement.size() || replacement[digits_end] != '}'))) {
                 out += c;
                 continue;
             }

@@ -14,7 +14,8 @@
 // (Alphabetic), a mark, a decimal digit, a connector punctuation or a joiner; `\s` is
 // White_Space; `\b` is the boundary between those word characters and the rest; `\d` is
 // any decimal digit; `\u{2013}` names a code point. Offsets are byte offsets into the
-// subject.
+// subject. A subject may hold ill-formed UTF-8: no match covers or crosses an ill-formed
+// sequence, and a lookbehind or `\b` sees one as the start or the end of the text.
 namespace merovant::regex {
 
 enum class Options : unsigned {
@@ -33,6 +34,23 @@ constexpr bool has(Options set, Options option) { return (unsigned(set) & unsign
 struct Span {
     std::size_t start = 0;
     std::size_t end = 0;
+};
+
+// A text ready to be searched: checked for well-formed UTF-8 once, so that every search of it
+// skips that check. A loop of searches over one text builds one Subject; the text must
+// outlive it and every match found in it.
+class Subject {
+public:
+    explicit Subject(std::string_view text);
+
+    std::string_view text() const { return m_text; }
+
+private:
+    friend class Regex;
+    std::string_view m_text;
+    // The stretches of well-formed UTF-8 between the ill-formed sequences, in text order,
+    // empty ones included; one stretch for a well-formed text.
+    std::vector<Span> m_valid;
 };
 
 class Match {
@@ -65,9 +83,11 @@ public:
     // Whether the pattern matches anywhere in the subject.
     bool is_match(std::string_view subject) const;
     // The leftmost match that starts at or after `from`.
+    std::optional<Match> find(Subject const& subject, std::size_t from = 0) const;
     std::optional<Match> find(std::string_view subject, std::size_t from = 0) const;
     // All non-overlapping matches from left to right; after an empty match the search
     // moves on by one character.
+    std::vector<Match> find_all(Subject const& subject) const;
     std::vector<Match> find_all(std::string_view subject) const;
     // Replaces every match. In `replacement`, $1 or ${1} stands for a group and $$ for "$".
     std::string replace_all(std::string_view subject, std::string_view replacement) const;

@@ -4,11 +4,13 @@
 #include "core/unicode.h"
 #include "docs/store.h"
 
+#include <algorithm>
+
 namespace merovant::docs {
 
 std::expected<std::filesystem::path, std::string> app_data_path(AppHandle const& app, std::string_view name)
 {
-    if (name != "Bewerbungen" && name != "Profil" && name != "Stellenanzeige")
+    if (std::find(app_data_names.begin(), app_data_names.end(), name) == app_data_names.end())
         return std::unexpected(std::string(unknown_data_kind));
     auto folder = active_user_dir(app);
     if (!folder)

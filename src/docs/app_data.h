@@ -2,15 +2,22 @@
 
 #include "platform/app_handle.h"
 
+#include <array>
 #include <expected>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-// The records the page keeps on disk by name: "Bewerbungen", "Profil" and "Stellenanzeige"
-// (the pasted job ad), each one file "<name>.json" in the active account's folder holding
-// the page's text exactly as sent.
+// The records the page keeps on disk by name, each one file "<name>.json" in the active
+// account's folder holding the page's text exactly as sent (the CV text is sent as it is,
+// not as JSON).
 namespace merovant::docs {
+
+// The applications list, the profile, the pasted job ad, the CV text and the CV maker's
+// record. Names are compared byte for byte.
+inline constexpr std::array<std::string_view, 5> app_data_names {
+    "Bewerbungen", "Profil", "Stellenanzeige", "Lebenslauf", "CvMaker",
+};
 
 inline constexpr char unknown_data_kind[] = "Unbekannte Datenart";
 inline constexpr char saving_failed[] = "Speichern fehlgeschlagen: ";

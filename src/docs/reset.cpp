@@ -18,6 +18,11 @@ namespace {
 
 constexpr std::array<std::string_view, 2> saved_data_files { "Bewerbungen.json", "Profil.json" };
 
+// The page's working copies in the store: the CV text, the CV maker's record and the pasted
+// ad. Every reset empties them from the page, so a backup the user asked for takes them
+// along; without one the page's emptying is all that happens to them.
+constexpr std::array<std::string_view, 3> working_copy_files { "Lebenslauf.json", "CvMaker.json", "Stellenanzeige.json" };
+
 // The single-user layout's map files, left behind when its migration could not move them.
 constexpr std::array<std::string_view, 2> single_user_map_files { "merovant_doc_kinds.json", "merovant_doc_text.json" };
 
@@ -107,6 +112,11 @@ std::expected<ResetSummary, std::string> reset_all_data(
                     if (fs::remove(file, error))
                         ++summary.files_removed;
                 }
+            }
+            for (auto name : working_copy_files) {
+                auto file = *user / name;
+                if (backup && is_regular_file_entry(file) && move_into(file, *backup))
+                    ++summary.files_moved;
             }
         }
     }

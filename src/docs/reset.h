@@ -32,7 +32,8 @@ struct ResetSummary {
 // With SavedData::Clear, "Bewerbungen.json" and "Profil.json" of the active account are
 // moved into "<move_to>/Meine Bewerbungsunterlagen" when move_to is not blank (copied and
 // then deleted when they cannot be renamed there, for example onto another file system;
-// a file that could not be copied stays where it is), and deleted otherwise. Then the
+// a file that could not be copied stays where it is), and deleted otherwise. A backup
+// takes the CV text, the CV maker's record and the pasted ad along as well. Then the
 // account's kind map and text cache and the two single-user map files are deleted.
 // Failure: "Zielordner nicht erstellbar: …", and then nothing is changed.
 [[nodiscard]] std::expected<ResetSummary, std::string> reset_all_data(

@@ -29,7 +29,8 @@ namespace merovant::docs {
 // Removes what killed writes left in the store's folders: the documents root, every account
 // folder with its "Originale", "Bewerbungen-PDF" and "Modellvergleich", and the application
 // data folder that holds the maps. Only regular files of the temporary names above go, and
-// only those whose process has ended; links are not followed and no folder is made. Returns
+// only those whose process has ended; no link is followed, so a folder that is a link (to a
+// folder outside the store) is not entered, and no folder is made. Returns
 // how many files were removed.
 std::size_t remove_leftover_temporaries(AppHandle const&);
 

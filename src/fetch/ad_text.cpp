@@ -5,6 +5,7 @@
 
 #include <array>
 #include <charconv>
+#include <string>
 #include <vector>
 
 namespace merovant::fetch {
@@ -17,6 +18,8 @@ enum PatternIndex : std::size_t {
     LineBreak,
     ListItem,
     ClosingBlock,
+    OpeningBlock,
+    ClosingCell,
     AnyTag,
     NumericReference,
     ThreeOrMoreLineFeeds,
@@ -28,7 +31,11 @@ enum PatternIndex : std::size_t {
 constexpr std::array<PatternSource, PatternCount> pattern_sources { {
     { R"(<\s*br\s*/?>)", Options::CaseInsensitive },
     { R"(<\s*li[^>]*>)", Options::CaseInsensitive },
-    { R"(</\s*(p|div|li|ul|ol|tr|h[1-6])\s*>)", Options::CaseInsensitive },
+    { R"(</\s*(p|div|li|ul|ol|tr|h[1-6]|title|header|footer|section|article|main|aside|nav|table|thead|tbody|tfoot|dl|dt|dd|blockquote|pre|figure|figcaption|form|fieldset|address|caption|legend|details|summary|hgroup)\s*>)",
+        Options::CaseInsensitive },
+    { R"(<\s*(p|div|ul|ol|tr|h[1-6]|title|header|footer|section|article|main|aside|nav|table|dl|dt|dd|blockquote|pre|figure|figcaption|form|fieldset|address|caption|legend|details|summary|hgroup|hr|body)\b[^>]*>)",
+        Options::CaseInsensitive },
+    { R"(</\s*(td|th)\s*>)", Options::CaseInsensitive },
     { R"(<[^>]+>)", Options::None },
     { R"(&#(\d+);)", Options::None },
     { R"(\n{3,})", Options::None },
@@ -99,6 +106,33 @@ std::string decode_numeric_references(std::string text)
         unicode::append_utf8(out, char32_t(value));
         return out;
     }));
+}
+
+// Where a block element opens, its text starts a line of its own, unless a line starts
+// there anyway: "<title>Koch</title><h1>Koch</h1>" reads as two lines, "<p>a</p><p>b</p>"
+// as two lines without an empty one between them. The mark stands in for such a break until
+// the tags are gone; a mark of the page's own is dropped first.
+constexpr char block_start = '\x1E';
+
+std::string resolve_block_starts(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    bool line_empty = true;
+    for (char c : text) {
+        if (c == block_start) {
+            if (!line_empty)
+                out += '\n';
+            line_empty = true;
+            continue;
+        }
+        out += c;
+        if (c == '\n')
+            line_empty = true;
+        else if (c != ' ' && c != '\t' && c != '\r')
+            line_empty = false;
+    }
+    return out;
 }
 
 std::string normalise_lines(std::string_view text)
@@ -191,9 +225,13 @@ std::span<PatternSource const> ad_text_patterns() { return pattern_sources; }
 std::string html_to_text(std::string_view html)
 {
     std::string text(html);
+    std::erase(text, block_start);
     text = replace_all(std::move(text), LineBreak, "\n");
     text = replace_all(std::move(text), ListItem, "\n- ");
     text = replace_all(std::move(text), ClosingBlock, "\n");
+    text = replace_all(std::move(text), OpeningBlock, std::string_view(&block_start, 1));
+    // The cells of a row stay on its line, a blank apart.
+    text = replace_all(std::move(text), ClosingCell, " ");
     text = replace_all(std::move(text), AnyTag, "");
 
     // The ampersand comes last, so an escaped reference stays a visible reference.
@@ -214,7 +252,7 @@ std::string html_to_text(std::string_view html)
     if (text.find("&#") != std::string::npos)
         text = decode_numeric_references(std::move(text));
 
-    text = normalise_lines(text);
+    text = normalise_lines(resolve_block_starts(text));
     text = replace_all(std::move(text), ThreeOrMoreLineFeeds, "\n\n");
     return std::string(unicode::trim(text));
 }

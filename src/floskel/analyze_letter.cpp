@@ -201,8 +201,9 @@ HitCounts find_hits(std::string_view text, Language language, std::vector<Floske
     HitCounts counts;
     auto const rules = floskel_rules(language);
     LetterWords const words(text);
+    regex::Subject const subject(text);
     for (auto const& rule : rules) {
-        for (auto place : find_rule_matches(rule, text, words, maximum_hits_per_rule)) {
+        for (auto place : find_rule_matches(rule, subject, words, maximum_hits_per_rule)) {
             hits.push_back(FloskelHit { rule.category, rule.severity,
                 std::string(text.substr(place.start, place.end - place.start)), place.start, place.end, rule.reason,
                 rule.fix, rule.auto_text });
@@ -315,9 +316,10 @@ std::string_view trim_non_alphanumeric(std::string_view word)
     }
     std::size_t end = word.size();
     while (end > start) {
-        // Step back to the first byte of the last code point.
+        // Step back to the first byte of the last code point, which lies at most three
+        // continuation bytes back: a longer run holds a stray byte at its end either way.
         std::size_t last = end - 1;
-        while (last > start && (static_cast<unsigned char>(word[last]) & 0xC0) == 0x80)
+        while (last > start && end - last < 4 && (static_cast<unsigned char>(word[last]) & 0xC0) == 0x80)
             --last;
         std::size_t next = last;
         char32_t code_point = unicode::decode_next(word, next);

@@ -4,6 +4,9 @@ namespace merovant::floskel {
 
 namespace {
 
+// Sending the application "hiermit" is the same opener as applying with it: "Hiermit sende
+// ich Ihnen meine Bewerbungsunterlagen", "Gerne reiche ich hiermit meine Unterlagen ein",
+// "Hiermit möchte ich Ihnen meine Bewerbung zukommen lassen".
 constexpr PhraseForm hiermit_bewerbe[] = {
     { .kind = FormKind::Clause,
         .parts = { "hiermit" },
@@ -11,10 +14,21 @@ constexpr PhraseForm hiermit_bewerbe[] = {
         .infinitive = "bewerben",
         .subject = "ich",
         .pronoun = "mich" },
+    { .kind = FormKind::Clause,
+        .parts = { "hiermit", "D bewerbung*|*unterlagen^|*dossier^" },
+        .optional_part = "zukommen|ein|zu|bei",
+        .verb = "sende|schicke|uebersende|zusende|zuschicke|uebermittle|uebermittele|reiche|lasse|unterbreite|"
+                "ueberreiche|lege|stelle|richte",
+        .infinitive = "senden|schicken|uebersenden|zusenden|zuschicken|uebermitteln|einreichen|lassen|unterbreiten|"
+                      "ueberreichen|beilegen|zustellen|richten",
+        .subject = "ich" },
 };
 
+// The perfect of finding takes the other auxiliary: "Mit grossem Interesse bin ich auf Ihr
+// Inserat gestossen".
 constexpr PhraseForm mit_interesse[] = {
     { .kind = FormKind::Clause, .parts = { "mit D interesse" }, .verb = "habe", .subject = "ich" },
+    { .kind = FormKind::Clause, .parts = { "mit D interesse", "gestossen|begegnet" }, .verb = "bin", .subject = "ich" },
 };
 
 constexpr PhraseForm aufmerksam_geworden[] = {

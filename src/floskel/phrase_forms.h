@@ -38,7 +38,8 @@ struct PhraseForm {
     // Clause only: a part that is marked with the rest when it stands in the clause.
     std::string_view optional_part {};
     // Clause only: the finite verb as it goes with the subject, and the infinitive that
-    // stands at the end after a modal verb ("möchte … bewerben"), if the verb has one.
+    // stands at the end after a modal verb ("möchte … bewerben"), if the verb has one; each
+    // may be a list of "|" alternatives.
     std::string_view verb {};
     std::string_view infinitive {};
     std::string_view subject {};

@@ -17,6 +17,10 @@ using Kind = LetterWords::Kind;
 // Words between two pieces of a phrase: a clause holds them, a list of them does not.
 constexpr std::size_t maximum_gap_words = 12;
 
+// How far from its verb, in words, the pieces of a clause are looked for. A sentence holds far
+// fewer; a text without full stops would otherwise have every verb weigh every place of it.
+constexpr std::size_t clause_reach = 256;
+
 constexpr auto intensifiers = std::to_array<std::string_view>(
     { "sehr", "ganz", "aeusserst", "ausserst", "besonders", "ausgesprochen", "ueberaus", "wirklich", "ausserordentlich",
         "ungemein", "hoechst", "absolut", "extrem", "enorm", "hoch", "so" });
@@ -462,8 +466,7 @@ private:
             after.push_back(start);
         }
         for (int adjective = 0; adjective < 2; ++adjective) {
-            while (start < limit && is_intensifier(m_tokens[start]))
-                ++start;
+            start = std::min(m_words.after_intensifiers(start), limit);
             if (start >= limit || !is_adjective(m_tokens[start]))
                 return;
             ++start;
@@ -552,18 +555,12 @@ public:
     }
 
 private:
-    // Whether the tokens between two pieces of a phrase keep them in one clause.
+    // Whether the tokens between two pieces of a phrase keep them in one clause: only words,
+    // and not too many.
     bool joins(Range before, Range after) const
     {
-        if (after.start < before.end)
-            return false;
-        std::size_t words = 0;
-        for (std::size_t index = before.end; index < after.start; ++index) {
-            if (m_tokens[index].kind != Kind::Word)
-                return false;
-            ++words;
-        }
-        return words <= maximum_gap_words;
+        return after.start >= before.end && after.start - before.end <= maximum_gap_words
+            && m_words.end_of_words(before.end) >= after.start;
     }
 
     bool joins_all(std::vector<Range> elements) const
@@ -600,9 +597,15 @@ private:
             Range reached = first;
             bool complete = true;
             for (std::size_t index = 1; index < places.size() && complete; ++index) {
-                auto const next = std::find_if(places[index].begin(), places[index].end(),
-                    [&](Range candidate) { return joins(reached, candidate); });
-                complete = next != places[index].end();
+                // The places are in text order, one for each start: only those that begin
+                // within a gap's reach after the piece before can join it.
+                auto const& candidates = places[index];
+                auto next = std::lower_bound(candidates.begin(), candidates.end(), reached.end,
+                    [](Range candidate, std::size_t end) { return candidate.start < end; });
+                while (next != candidates.end() && next->start <= reached.end + maximum_gap_words
+                    && !joins(reached, *next))
+                    ++next;
+                complete = next != candidates.end() && next->start <= reached.end + maximum_gap_words;
                 if (complete)
                     reached = Range { first.start, next->end };
             }
@@ -619,12 +622,21 @@ private:
         return before.kind == Kind::Comma || (before.kind == Kind::Word && listed(clause_openers, before.folded));
     }
 
-    // The place of a part nearest to the verb that overlaps none of the pieces taken.
-    static std::optional<Range> nearest(std::vector<Range> const& places, Range verb, std::vector<Range> const& taken)
+    // The place of a part nearest to the verb that overlaps none of the pieces taken, among
+    // the places that begin within `clause_reach` words of the verb (in a sentence of fewer
+    // words than that, every place of the sentence). A verb that opens its clause without its
+    // subject ("… und sende Ihnen …") has only the places after it: those before it belong to
+    // the clause before.
+    static std::optional<Range> nearest(
+        std::vector<Range> const& places, Range verb, std::vector<Range> const& taken, bool only_after)
     {
+        auto const by_start = [](Range place, std::size_t at) { return place.start < at; };
+        auto const first = std::lower_bound(places.begin(), places.end(),
+            only_after ? verb.start : verb.start - std::min(verb.start, clause_reach), by_start);
+        auto const last = std::lower_bound(first, places.end(), verb.end + clause_reach + 1, by_start);
         std::optional<Range> best;
         std::size_t best_distance = 0;
-        for (auto place : places) {
+        for (auto const place : std::span(first, last)) {
             if (std::any_of(taken.begin(), taken.end(), [&](Range other) { return other.overlaps(place); }))
                 continue;
             std::size_t const distance = place.end <= verb.start ? verb.start - place.end : place.start - verb.end;
@@ -636,14 +648,18 @@ private:
         return best;
     }
 
-    // The first place of the folded word in [from, until), before any comma.
-    std::optional<std::size_t> next_word(std::string_view word, std::size_t from, std::size_t until) const
+    // The first place of one of the folded words ("|" alternatives) in [from, until), before
+    // any comma.
+    std::optional<std::size_t> next_word(std::string_view words, std::size_t from, std::size_t until) const
     {
-        for (std::size_t index = from; index < until && m_tokens[index].kind == Kind::Word; ++index) {
-            if (m_tokens[index].folded == word)
-                return index;
+        std::optional<std::size_t> first;
+        for (auto word : split_alternatives(words)) {
+            auto const places = m_words.places_of(word);
+            auto const place = std::lower_bound(places.begin(), places.end(), from);
+            if (place != places.end() && *place < std::min(until, m_words.end_of_words(from)))
+                first = std::min(first.value_or(*place), *place);
         }
-        return std::nullopt;
+        return first;
     }
 
     // The words of the sentence that are the form's verb or, where it has an infinitive, a
@@ -698,12 +714,15 @@ private:
             if (!finite && !modal)
                 continue;
             Range verb { at, at + 1 };
+            bool opens_clause = false;
             if (!form.subject.empty()) {
                 if (at > m_start && is_word(m_tokens[at - 1], form.subject))
                     verb.start = at - 1;
                 else if (at + 1 < m_limit && is_word(m_tokens[at + 1], form.subject))
                     verb.end = at + 2;
-                else if (!form.subject_optional && !starts_clause(at))
+                else if (starts_clause(at))
+                    opens_clause = true;
+                else if (!form.subject_optional)
                     continue;
             }
             std::vector<Range> taken { verb };
@@ -722,7 +741,7 @@ private:
             }
             bool complete = true;
             for (auto const& part_places : places) {
-                auto const place = nearest(part_places, verb, taken);
+                auto const place = nearest(part_places, verb, taken, opens_clause);
                 complete = complete && place.has_value();
                 if (!complete)
                     break;
@@ -730,7 +749,7 @@ private:
             }
             if (!complete || !joins_all(taken))
                 continue;
-            if (auto const extra = nearest(optional_places, verb, taken)) {
+            if (auto const extra = nearest(optional_places, verb, taken, opens_clause)) {
                 taken.push_back(*extra);
                 if (!joins_all(taken))
                     taken.pop_back();
@@ -801,6 +820,25 @@ LetterWords::LetterWords(std::string_view text)
             push(Kind::End, start, offset);
         }
     }
+    m_after_intensifiers.resize(m_tokens.size() + 1, m_tokens.size());
+    m_end_of_words.resize(m_tokens.size() + 1, m_tokens.size());
+    for (std::size_t index = m_tokens.size(); index-- > 0;) {
+        auto const& token = m_tokens[index];
+        m_after_intensifiers[index] = is_intensifier(token) ? m_after_intensifiers[index + 1] : index;
+        m_end_of_words[index] = token.kind == Kind::Word ? m_end_of_words[index + 1] : index;
+        if (token.kind == Kind::Word)
+            m_by_folded[token.folded].push_back(index);
+    }
+    for (auto& [folded, places] : m_by_folded)
+        std::reverse(places.begin(), places.end());
+}
+
+std::span<std::size_t const> LetterWords::places_of(std::string_view folded) const
+{
+    auto const found = m_by_folded.find(std::string(folded));
+    if (found == m_by_folded.end())
+        return {};
+    return found->second;
 }
 
 std::vector<TextSpan> find_form_matches(std::span<PhraseForm const> forms, LetterWords const& words)

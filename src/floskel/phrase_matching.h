@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Finding the phrase forms of the German rules in a letter, word by word.
@@ -56,10 +57,20 @@ public:
     {
         return m_by_first_byte[static_cast<unsigned char>(first)];
     }
+    // The indices of the words of this folded form, in text order.
+    std::span<std::size_t const> places_of(std::string_view folded) const;
+    // The first token at or after `index` that is no intensifier.
+    std::size_t after_intensifiers(std::size_t index) const { return m_after_intensifiers[index]; }
+    // The first token at or after `index` that is no word: a comma or a sentence end.
+    std::size_t end_of_words(std::size_t index) const { return m_end_of_words[index]; }
 
 private:
     std::vector<Token> m_tokens;
     std::array<std::vector<std::size_t>, 256> m_by_first_byte;
+    std::unordered_map<std::string, std::vector<std::size_t>> m_by_folded;
+    // One more entry than tokens, for the end of the letter.
+    std::vector<std::size_t> m_after_intensifiers;
+    std::vector<std::size_t> m_end_of_words;
 };
 
 // Every place where one of the forms stands, in no particular order; places may overlap.

@@ -85,10 +85,17 @@ std::vector<FloskelRule> floskel_rules(Language language)
 std::vector<TextSpan> find_rule_matches(
     FloskelRule const& rule, std::string_view text, LetterWords const& words, std::size_t limit)
 {
+    return find_rule_matches(rule, regex::Subject(text), words, limit);
+}
+
+std::vector<TextSpan> find_rule_matches(
+    FloskelRule const& rule, regex::Subject const& subject, LetterWords const& words, std::size_t limit)
+{
+    auto const text = subject.text();
     std::vector<TextSpan> places;
     std::size_t from = 0;
     while (from <= text.size()) {
-        auto match = rule.pattern.find(text, from);
+        auto match = rule.pattern.find(subject, from);
         if (!match)
             break;
         places.push_back(TextSpan { match->start(), match->end() });

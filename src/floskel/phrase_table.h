@@ -45,6 +45,8 @@ void push_rule(std::vector<FloskelRule>& rules, std::string_view pattern, std::s
 // without overlaps (of two places the one that begins first, or the longer), left to
 // right, at most `limit`.
 [[nodiscard]] std::vector<TextSpan> find_rule_matches(
+    FloskelRule const&, regex::Subject const& text, LetterWords const& words, std::size_t limit);
+[[nodiscard]] std::vector<TextSpan> find_rule_matches(
     FloskelRule const&, std::string_view text, LetterWords const& words, std::size_t limit);
 
 // The rules of one language in table order, compiled anew on every call.

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace merovant::plausibility {
 
@@ -20,12 +21,15 @@ namespace {
 constexpr std::string_view period_pattern = "\\b((?:19|20)\\d{2})\\s*[-\\u{2013}\\u{2014}/]\\s*((?:19|20)\\d{2})\\b";
 constexpr std::string_view year_pattern = "\\b(?:19|20)\\d{2}\\b";
 // The age is a whole number: "Buchhalter 2015" holds "alter 20" only as the start of a year.
+// The white space before and after a separator is taken whole ("*+"): it finds the same
+// matches as "\\s*[:=\\-]?\\s*", without trying every way of sharing a long run of blanks
+// between the two.
 constexpr std::string_view age_patterns[] = {
-    "alter\\s*[:=\\-]?\\s*(\\d{1,2})(?!\\d)",
+    "alter\\s*+(?:[:=\\-]\\s*+)?(\\d{1,2})(?!\\d)",
     "(?<!\\d)(\\d{1,2})\\s*jahre?\\s*alt",
 };
 constexpr std::string_view experience_patterns[] = {
-    "(?:berufserfahrung|erfahrung)\\s*[:=\\-]?\\s*(\\d{1,3})\\s*jahr",
+    "(?:berufserfahrung|erfahrung)\\s*+(?:[:=\\-]\\s*+)?(\\d{1,3})\\s*jahr",
     "(\\d{1,3})\\s*jahre?\\s*(?:berufserfahrung|erfahrung)",
 };
 
@@ -68,11 +72,31 @@ std::string_view trim_horizontal_end(std::string_view text)
     return text;
 }
 
+// Where the lines of a text begin, found in one pass, so that the line of each of many
+// matches on one long line is not searched for anew.
+class LineStarts {
+public:
+    explicit LineStarts(std::string_view text)
+    {
+        m_starts.push_back(0);
+        for (auto at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
+            m_starts.push_back(at + 1);
+    }
+
+    // The start of the line that holds `offset`.
+    std::size_t of(std::size_t offset) const
+    {
+        return *std::prev(std::upper_bound(m_starts.begin(), m_starts.end(), offset));
+    }
+
+private:
+    std::vector<std::size_t> m_starts;
+};
+
 // The text of the current line before `offset`, without the blanks just before it.
-std::string_view line_before(std::string_view text, std::size_t offset)
+std::string_view line_before(std::string_view text, LineStarts const& lines, std::size_t offset)
 {
-    auto const line_start = text.rfind('\n', offset == 0 ? 0 : offset - 1);
-    auto const start = (line_start == std::string_view::npos || offset == 0) ? 0 : line_start + 1;
+    auto const start = lines.of(offset);
     return trim_horizontal_end(text.substr(start, offset - start));
 }
 
@@ -114,9 +138,9 @@ bool ends_with_street_and_house_number(std::string_view before)
 // with the place name after it, as in "2074 Marin" or "Seeweg 3, 2502 Biel/Bienne"; an
 // amount follows "CHF" or "Fr.". A year in a period ("2015 - 2027 Leiter") or a date
 // ("05/2027 Leiter", "seit 2027 Leiter") is none of these.
-bool is_postcode_or_amount(std::string_view text, regex::Match const& match)
+bool is_postcode_or_amount(std::string_view text, LineStarts const& lines, regex::Match const& match)
 {
-    auto const before = line_before(text, match.start());
+    auto const before = line_before(text, lines, match.start());
     if (before.ends_with("CHF") || before.ends_with("Fr."))
         return true;
     if (before.ends_with("CH-"))
@@ -272,9 +296,10 @@ void check_future_years(std::string_view cv, std::int64_t limit, std::vector<Pla
     auto pattern = regex::Regex::compile(year_pattern);
     if (!pattern)
         return;
+    LineStarts const lines(cv);
     for (auto const& match : pattern->find_all(cv)) {
         auto const year = read_number(match.text());
-        if (!year || *year <= limit || is_postcode_or_amount(cv, match))
+        if (!year || *year <= limit || is_postcode_or_amount(cv, lines, match))
             continue;
         issues.push_back({ "high",
             "Ein Datum liegt in der Zukunft (nach " + std::to_string(limit)

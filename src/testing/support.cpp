@@ -75,6 +75,15 @@ void write_file(std::filesystem::path const& path, std::string const& content)
         throw std::runtime_error("cannot write " + path.string());
 }
 
+std::string repeated(std::string_view unit, std::size_t times)
+{
+    std::string text;
+    text.reserve(unit.size() * times);
+    for (std::size_t count = 0; count < times; ++count)
+        text += unit;
+    return text;
+}
+
 std::string read_file(std::filesystem::path const& path)
 {
     std::ifstream in(path, std::ios::binary);

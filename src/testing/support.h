@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace merovant::testing {
@@ -29,6 +30,9 @@ void set_test_home(std::filesystem::path const&);
 // The source and build folders, from MEROVANT_SOURCE_DIR and MEROVANT_BINARY_DIR.
 std::filesystem::path source_dir();
 std::filesystem::path binary_dir();
+
+// The unit written `times` times over, as a long text made of one part.
+std::string repeated(std::string_view unit, std::size_t times);
 
 void write_file(std::filesystem::path const&, std::string const& content);
 std::string read_file(std::filesystem::path const&);

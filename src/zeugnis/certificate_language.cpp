@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <set>
+#include <tuple>
+#include <unordered_map>
 
 namespace merovant::zeugnis {
 
@@ -37,6 +41,8 @@ constexpr std::array<Formula, 14> formulas = { {
 } };
 
 constexpr std::size_t work_formulas = 9;
+// The row of the limited formula, which a work formula after a word that limits it reads as.
+constexpr std::size_t limited_row = 7;
 constexpr std::string_view conduct_opening = "verhalten war ";
 // The grade of the table's lowest row, which a work statement in "bemüht" language gets.
 constexpr std::uint8_t lowest_grade = 2;
@@ -79,6 +85,8 @@ constexpr std::array<CodedPhrase, 20> coded_phrases = { {
 
 // The row whose flag the perfect tense ("hat sich bemüht") raises.
 constexpr std::size_t reflexive_bemueht_row = 2;
+// The row of the weakening that a limited formula holds, whose flag it raises in any wording.
+constexpr std::size_t limiting_row = 15;
 
 constexpr std::array<std::string_view, 2> thanks = { "danken", "bedanken" };
 constexpr std::array<std::string_view, 5> regret_or_wishes
@@ -94,6 +102,23 @@ constexpr std::array<std::string_view, 7> negations
 constexpr std::array<std::string_view, 16> degree_words
     = { "immer", "stets", "jederzeit", "ganz", "voll", "vollstaendig", "vollumfaenglich", "voellig", "gaenzlich",
           "durchwegs", "durchweg", "ausnahmslos", "uneingeschraenkt", "restlos", "so", "unbedingt" };
+
+// Words that limit the formula after them to part of the work or of the time, as "im Grossen
+// und Ganzen" does: "weitgehend zu unserer vollen Zufriedenheit" is the limited formula.
+constexpr auto limiters = std::to_array<std::string_view>({ "im grossen und ganzen", "im grossen ganzen", "weitgehend",
+    "weitestgehend", "groesstenteils", "grossenteils", "grossteils", "zum grossteil", "zum groessten teil",
+    "zum grossen teil", "ueberwiegend", "vorwiegend", "mehrheitlich", "hauptsaechlich", "meist", "meistens", "zumeist",
+    "meistenteils", "im allgemeinen", "im wesentlichen", "in der regel", "in aller regel", "teilweise", "teils",
+    "zum teil", "stellenweise", "fast", "beinahe", "nahezu", "annaehernd", "oft", "oftmals", "haeufig", "vielfach",
+    "mitunter", "gelegentlich", "manchmal", "bisweilen", "bedingt", "eingeschraenkt", "mit abstrichen" });
+
+// The words that stand as the subject right after the verb of a clause that a limiting word
+// opens ("Meist erledigte sie …", "Im Allgemeinen wurden die Aufgaben …"); where another word
+// stands there, the limiting word belongs to that word ("Zum Teil komplexe Aufgaben …").
+constexpr auto subjects = std::to_array<std::string_view>(
+    { "er", "sie", "es", "man", "wir", "herr", "frau", "der", "die", "das", "den", "dem", "des", "ein", "eine", "einen",
+        "einem", "einer", "sein", "seine", "seinen", "seinem", "seiner", "ihr", "ihre", "ihren", "ihrem", "ihrer",
+        "alle", "saemtliche", "diese", "dieser", "diesen", "jede", "jeden", "jeder" });
 
 // Abbreviations whose full stop ends no sentence.
 constexpr std::array<std::string_view, 10> abbreviations
@@ -199,11 +224,164 @@ std::string join_broken_words(std::string_view text)
     return joined;
 }
 
-// Folded, with words broken at a line end joined and every run of white space made one
-// blank, so line breaks and double blanks inside a formula do not hide it.
+// A line that numbers its page: alone ("– 2 –", "Seite 2 von 3", "2/3") or at the end or the
+// start of a footer or header ("Arbeitszeugnis Beat Muster – Seite 1 von 2"). Written for a
+// folded line with single blanks.
+std::string page_number_pattern()
+{
+    // A dash, a bar or a dot between a page number and the rest of its line, and the
+    // brackets and blanks around a number.
+    std::string const dash = "[-\\u{2012}\\u{2013}\\u{2014}|\\u{00B7}\\u{2022}]";
+    std::string const marks = "(?:" + dash + "|[()\\[\\]* ])*";
+    std::string const page = "(?:seite|page|pagina)";
+    std::string const number = " ?\\d{1,3}";
+    std::string const of_count = " ?(?:von|/|of|de|di|sur|su|aus)" + number;
+    std::string const alone
+        = "^" + marks + "(?:(?:" + page + "|pag\\.|s\\.|p\\.) ?)?\\d{1,3}(?:" + of_count + ")?" + marks + "$";
+    std::string const at_end_with_count = "(?:^|[ ,(\\[]|" + dash + ")" + page + number + of_count + marks + "$";
+    std::string const at_end_after_dash = dash + " ?" + page + number + marks + "$";
+    std::string const at_start = "^" + marks + page + number + of_count + "(?:[ ,)\\]]|" + dash + "|$)";
+    return alone + "|" + at_end_with_count + "|" + at_end_after_dash + "|" + at_start;
+}
+
+// A footer or header is a short line; a longer one is text.
+constexpr std::size_t longest_furniture_line = 120;
+// How many lines at the start and the end of a page a header or a footer takes.
+constexpr std::size_t furniture_lines = 3;
+// A header or a footer names: a firm, an address, a person, a title. A line that begins in
+// lower case goes on with the text before it; one with more words of running text than this,
+// such as a formula's words, is text too: words in lower case, and the words that join a
+// sentence in any case ("NICHT IMMER ZU UNSERER …").
+constexpr std::size_t furniture_running_words = 1;
+constexpr auto joining_words = std::to_array<std::string_view>({ "zu", "zur", "zum", "unserer", "der", "die", "das",
+    "den", "dem", "des", "er", "sie", "es", "war", "ist", "hat", "nicht", "immer", "stets", "und", "mit", "von", "fuer",
+    "bei", "in", "im", "auf", "an", "am", "als", "sein", "seine", "ihr", "ihre", "wir", "uns" });
+
+// A page's footer and header sit between the words of the text read from a PDF of several
+// pages, inside a formula as anywhere: "… stets zu unserer⏎Muster AG – Seite 1 von 2⏎vollsten
+// Zufriedenheit". They are left out: a line that numbers its page, and a line that stands at
+// the start or the end of a page (of the text, next to a form feed or to a page number) and
+// again elsewhere, such as a letterhead at the top of every page. A line that ends a
+// sentence, or that runs on in words of lower case, is text, however often it stands.
+std::string leave_out_page_furniture(std::string_view text)
+{
+    struct Line {
+        std::size_t start = 0;
+        std::size_t end = 0;
+        // Folded, with single blanks and every digit as "#", so that "Seite 1" and "Seite 2"
+        // are the same line; empty for a line too long to be a footer or a header.
+        std::string key;
+        bool page_number = false;
+        bool page_edge = false;
+    };
+    static auto const page_number = regex::Regex::compile(page_number_pattern());
+    std::vector<Line> lines;
+    // For each form feed, the number of lines before it.
+    std::vector<std::size_t> page_breaks;
+    auto const add_line = [&](std::size_t start, std::size_t end) {
+        auto const raw = text.substr(start, end - start);
+        if (std::all_of(raw.begin(), raw.end(), [](char c) { return c == ' ' || c == '\t'; }))
+            return;
+        Line line { start, end, {}, false, false };
+        if (raw.size() <= 2 * longest_furniture_line) {
+            auto const folded = text::fold_umlauts(raw);
+            std::string collapsed;
+            for (auto piece : text::split_at_white_space(folded))
+                collapsed += (collapsed.empty() ? "" : " ") + std::string(piece);
+            if (collapsed.empty())
+                return;
+            line.page_number
+                = page_number && collapsed.size() <= longest_furniture_line && page_number->find(collapsed).has_value();
+            bool has_letter = false;
+            for (std::size_t offset = 0; offset < collapsed.size() && !has_letter;)
+                has_letter = unicode::is_alphabetic(unicode::decode_next(collapsed, offset));
+            bool const ends_sentence = std::string_view(".!?").find(collapsed.back()) != std::string_view::npos;
+            auto const words = text::split_at_white_space(raw);
+            auto const lower_case = [](std::string_view word) {
+                std::size_t offset = 0;
+                char32_t const first = unicode::decode_next(word, offset);
+                return unicode::is_alphabetic(first) && !unicode::is_uppercase(first);
+            };
+            auto const running = std::count_if(words.begin(), words.end(), [&](std::string_view word) {
+                return lower_case(word) || listed(joining_words, text::fold_umlauts(word));
+            });
+            if (has_letter && !ends_sentence && !lower_case(words.front())
+                && static_cast<std::size_t>(running) <= furniture_running_words && collapsed.size() >= 4
+                && collapsed.size() <= longest_furniture_line) {
+                for (auto& c : collapsed) {
+                    if (c >= '0' && c <= '9')
+                        c = '#';
+                }
+                line.key = std::move(collapsed);
+            }
+        }
+        lines.push_back(std::move(line));
+    };
+    std::size_t line_start = 0;
+    for (std::size_t offset = 0; offset < text.size();) {
+        std::size_t const start = offset;
+        char32_t const c = unicode::decode_next(text, offset);
+        if (!is_line_break(c))
+            continue;
+        add_line(line_start, start);
+        if (c == 0x0C)
+            page_breaks.push_back(lines.size());
+        line_start = offset;
+    }
+    add_line(line_start, text.size());
+
+    auto const mark_edge = [&](std::size_t from, std::size_t to) {
+        for (std::size_t index = from; index < std::min(to, lines.size()); ++index)
+            lines[index].page_edge = true;
+    };
+    mark_edge(0, furniture_lines);
+    mark_edge(lines.size() - std::min(lines.size(), furniture_lines), lines.size());
+    for (auto at : page_breaks)
+        mark_edge(at - std::min(at, furniture_lines), at + furniture_lines);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        if (lines[index].page_number)
+            mark_edge(index - std::min(index, furniture_lines), index + furniture_lines + 1);
+    }
+
+    struct Seen {
+        std::size_t count = 0;
+        bool at_page_edge = false;
+    };
+    std::unordered_map<std::string_view, Seen> seen;
+    for (auto const& line : lines) {
+        if (line.key.empty())
+            continue;
+        auto& entry = seen[line.key];
+        ++entry.count;
+        entry.at_page_edge = entry.at_page_edge || line.page_edge;
+    }
+    auto const furniture = [&](Line const& line) {
+        if (line.page_number)
+            return true;
+        if (line.key.empty())
+            return false;
+        auto const& entry = seen.at(line.key);
+        return entry.count >= 2 && entry.at_page_edge;
+    };
+    std::string kept;
+    kept.reserve(text.size());
+    std::size_t copied = 0;
+    for (auto const& line : lines) {
+        if (!furniture(line))
+            continue;
+        kept.append(text.substr(copied, line.start - copied));
+        copied = line.end;
+    }
+    kept.append(text.substr(copied));
+    return kept;
+}
+
+// Folded, without the pages' footers and headers, with words broken at a line end joined and
+// every run of white space made one blank, so line breaks, page breaks and double blanks
+// inside a formula do not hide it.
 std::string normalise(std::string_view text)
 {
-    auto const folded = text::fold_umlauts(join_broken_words(text));
+    auto const folded = text::fold_umlauts(join_broken_words(leave_out_page_furniture(text)));
     std::string normalised;
     normalised.reserve(folded.size());
     for (auto piece : text::split_at_white_space(folded)) {
@@ -256,10 +434,66 @@ private:
     std::vector<std::size_t> m_starts;
 };
 
+// Words that join two clauses, so that a clause begins after them.
+constexpr std::array<std::string_view, 5> clause_joints = { "und", "sowie", "aber", "sondern", "oder" };
+
+// Where the clauses of a normalised text begin: at its start and after every word that ends
+// in a punctuation mark or joins two clauses. Found once, so that the clause of each of many
+// formulas in one long clause is not walked back to anew.
+class Clauses {
+public:
+    explicit Clauses(std::string_view text)
+    {
+        m_starts.push_back(0);
+        for (std::size_t begin = 0; begin < text.size();) {
+            auto const end = std::min(text.find(' ', begin), text.size());
+            auto const word = text.substr(begin, end - begin);
+            m_words.push_back(begin);
+            bool const ends_clause = word.empty()
+                || std::string_view(",;:.!?").find(word.back()) != std::string_view::npos
+                || listed(clause_joints, word);
+            if (ends_clause && end < text.size())
+                m_starts.push_back(end + 1);
+            begin = end + 1;
+        }
+    }
+
+    // The start of the clause of the word that begins at `offset`; `offset` itself where
+    // no blank stands before it.
+    std::size_t of(std::string_view text, std::size_t offset) const
+    {
+        if (offset == 0 || text[offset - 1] != ' ')
+            return offset;
+        return *std::prev(std::upper_bound(m_starts.begin(), m_starts.end(), offset));
+    }
+
+    // The number of words that begin in [from, to).
+    std::size_t words_between(std::size_t from, std::size_t to) const
+    {
+        return static_cast<std::size_t>(std::lower_bound(m_words.begin(), m_words.end(), to)
+            - std::lower_bound(m_words.begin(), m_words.end(), from));
+    }
+
+private:
+    std::vector<std::size_t> m_starts;
+    // Where each word begins.
+    std::vector<std::size_t> m_words;
+};
+
+// How many words of its clause a fronted negation reaches: more than any clause of a
+// certificate holds before its formula. A text without punctuation is one clause, and a
+// negation at its start would otherwise negate every formula after it, each flag quoting
+// the text up to its formula.
+constexpr std::size_t fronted_negation_reach = 100;
+
 // "stets", "immer" and "jederzeit" say the same; the adverb of a formula stands for the
-// others where the table has no row of its own for them.
+// others where the table has no row of its own for them. "In every respect", alone or joined
+// to one of them by "und" ("jederzeit und in jeder Hinsicht"), says "stets".
 std::string adverb_pattern(std::string_view formel, std::string_view adverb)
 {
+    constexpr std::string_view respects
+        = "in jeder hinsicht|in jeder beziehung|in jeglicher hinsicht|in jeglicher beziehung|in allen belangen";
+    constexpr std::string_view times = "stets|immer|jederzeit";
     auto const at = formel.find(adverb);
     std::string pattern = "(?:" + regex::escape(adverb);
     for (std::string_view other : { "stets", "immer", "jederzeit" }) {
@@ -269,6 +503,11 @@ std::string adverb_pattern(std::string_view formel, std::string_view adverb)
             formulas.begin(), formulas.end(), [&](Formula const& formula) { return formula.formel == sibling; });
         if (other != adverb && !own_row)
             pattern += "|" + std::string(other);
+    }
+    if (adverb == "stets") {
+        auto const group = [](std::string_view alternatives) { return "(?:" + std::string(alternatives) + ")"; };
+        pattern += "|" + group(times) + " und " + group(respects) + "|" + group(respects) + " und " + group(times) + "|"
+            + std::string(respects);
     }
     return pattern + ")";
 }
@@ -305,7 +544,11 @@ std::string work_pattern(std::string_view formel)
 // A conduct formula names the persons between "Verhalten" and "war" or after "war"
 // ("Sein Verhalten gegenüber Vorgesetzten und Kunden war stets vorbildlich"), may speak of
 // "Sozialverhalten", stands in the present of an interim certificate ("ist") and as
-// "verhielt sich …". The graded words are group 1.
+// "verhielt sich …", and in every German word order within its sentence: after a fronted part
+// ("Gegenüber Kunden war ihr Verhalten stets vorbildlich"), with the verb at the end of a
+// subordinate clause ("…, dass sein Verhalten stets einwandfrei war", "… sich stets korrekt
+// verhalten hat") and with the graded words fronted ("Stets vorbildlich war ihr Verhalten").
+// The graded words are group 1.
 std::string conduct_pattern(std::string_view formel)
 {
     std::string_view tail = formel.substr(conduct_opening.size());
@@ -314,10 +557,32 @@ std::string conduct_pattern(std::string_view formel)
         tail.remove_prefix(6);
         graded = adverb_pattern(formel, "stets") + " ";
     }
-    graded += regex::escape(tail);
+    graded = "(" + graded + regex::escape(tail) + ")";
     std::string const gap = "(?: " + std::string(sentence_word) + "){0,15}?";
-    return std::string(word_start) + "(?:\\w*verhalten" + gap + " (?:war|ist)|(?:verhielt|verhaelt)(?: er| sie)? sich)"
-        + gap + " (" + graded + ")" + std::string(word_end);
+    // The words between the pieces of the other orders, which hold no verb or noun of
+    // another conduct statement: a text without full stops runs one statement into the next.
+    std::string const own_gap
+        = "(?: (?!(?:war|ist|verhielt|verhaelt|sich|\\w*verhalten)(?![\\w]))" + std::string(sentence_word) + ")";
+    // What stands between a verb before "Verhalten" and the noun: an article or a possessive
+    // and adjectives ("war das persönliche Verhalten"), within the clause.
+    std::string const before_noun = "(?: (?!(?:und|oder|sowie|aber|sondern)(?![\\w]))[^ .!?;,]+){0,3}?";
+    std::string const noun = "\\w*verhalten";
+    std::string const be = "(?:war|ist)";
+    std::string const behaved = "(?:verhielt|verhaelt)";
+    // The orders that begin with the same word share it, so that the search tries each
+    // word of a long text against fewer beginnings. No two of these begin at one word.
+    std::string const alternatives[] = {
+        noun + "(?|" + gap + " " + be + gap + " " + graded + "|" + own_gap + "{0,15}? " + graded
+            + " (?:war|ist|sei|gewesen))",
+        behaved + "(?: er| sie)? sich" + gap + " " + graded,
+        be + before_noun + " " + noun + own_gap + "{0,15}? " + graded,
+        "sich" + own_gap + "{0,8}? " + graded + " (?:" + behaved + "|verhalten)",
+        graded + " (?:" + be + before_noun + " " + noun + "|" + behaved + ")",
+    };
+    std::string pattern = std::string(word_start) + "(?|";
+    for (auto const& alternative : alternatives)
+        pattern += (pattern.ends_with("(?|") ? "" : "|") + alternative;
+    return pattern + ")" + std::string(word_end);
 }
 
 // The words of a "bemüht" code in order, with up to two other words between them (not
@@ -433,6 +698,38 @@ struct Span {
     bool overlaps(Span other) const { return start < other.end && other.start < end; }
 };
 
+// The places of a text that formulas took, kept as the stretches they cover together, so
+// that asking whether a new place overlaps one costs no more than a search.
+class TakenPlaces {
+public:
+    bool overlap(Span span) const
+    {
+        // The stretches are apart and in order, so only the last one that begins before the
+        // span ends can reach into it.
+        auto const after = m_stretches.lower_bound(span.end);
+        return after != m_stretches.begin()
+            && Span { std::prev(after)->first, std::prev(after)->second }.overlaps(span);
+    }
+
+    void add(Span span)
+    {
+        auto at = m_stretches.lower_bound(span.end);
+        while (at != m_stretches.begin()) {
+            auto const before = std::prev(at);
+            if (!Span { before->first, before->second }.overlaps(span))
+                break;
+            span.start = std::min(span.start, before->first);
+            span.end = std::max(span.end, before->second);
+            m_stretches.erase(before);
+        }
+        m_stretches.emplace(span.start, span.end);
+    }
+
+private:
+    // Start to end.
+    std::map<std::size_t, std::size_t> m_stretches;
+};
+
 // Where a "bemüht" code stands, with the row of the first code found in table order.
 struct BemuehtCodes {
     std::vector<Span> spans;
@@ -440,8 +737,11 @@ struct BemuehtCodes {
 };
 
 // The table's flags of a normalised text, in table order, and where its "bemüht" codes stand.
-std::vector<ZeugnisFlag> coded_flags(std::string_view text, BemuehtCodes* codes = nullptr)
+// A text with a limited formula raises the flag of the limiting row whatever words limit it.
+std::vector<ZeugnisFlag> coded_flags(
+    regex::Subject const& subject, BemuehtCodes* codes = nullptr, bool limited_formula = false)
 {
+    auto const text = subject.text();
     std::vector<ZeugnisFlag> flags;
     for (std::size_t row = 0; row < coded_phrases.size(); ++row) {
         auto const& phrase = coded_phrases[row];
@@ -451,7 +751,7 @@ std::vector<ZeugnisFlag> coded_flags(std::string_view text, BemuehtCodes* codes 
             if (row == reflexive_bemueht_row)
                 patterns.emplace_back(perfect_bemueht_pattern);
             for (auto const& pattern : compile_all(patterns)) {
-                for (auto const& match : pattern.find_all(text)) {
+                for (auto const& match : pattern.find_all(subject)) {
                     found = true;
                     if (codes) {
                         codes->spans.push_back(Span { match.start(), match.end() });
@@ -464,7 +764,7 @@ std::vector<ZeugnisFlag> coded_flags(std::string_view text, BemuehtCodes* codes 
             auto const forms = phrase_forms(phrase.phrase);
             found = std::any_of(forms.begin(), forms.end(), [&](auto const& form) { return has(text, form); });
         }
-        if (found)
+        if (found || (limited_formula && row == limiting_row))
             flags.push_back(ZeugnisFlag { std::string(phrase.phrase), std::string(phrase.bedeutung) });
     }
     return flags;
@@ -492,19 +792,11 @@ std::optional<std::size_t> negation_before(std::string_view text, std::size_t of
 // `offset` ("Nicht immer erledigte er die Aufgaben zu unserer Zufriedenheit"), if there is
 // one. A bare "nie" earlier in the clause ("liess sich nie aus der Ruhe bringen und …")
 // negates something else.
-std::optional<std::size_t> fronted_negation(std::string_view text, std::size_t offset)
+std::optional<std::size_t> fronted_negation(std::string_view text, Clauses const& clauses, std::size_t offset)
 {
-    constexpr std::array<std::string_view, 5> clause_joints = { "und", "sowie", "aber", "sondern", "oder" };
-    std::size_t clause = offset;
-    while (clause >= 2 && text[clause - 1] == ' ') {
-        auto const blank = text.rfind(' ', clause - 2);
-        std::size_t const begin = blank == std::string_view::npos ? 0 : blank + 1;
-        auto const word = text.substr(begin, clause - 1 - begin);
-        if (word.empty() || std::string_view(",;:.!?").find(word.back()) != std::string_view::npos
-            || listed(clause_joints, word))
-            break;
-        clause = begin;
-    }
+    std::size_t const clause = clauses.of(text, offset);
+    if (clauses.words_between(clause, offset) > fronted_negation_reach)
+        return std::nullopt;
     auto const first_end = text.find(' ', clause);
     if (first_end == std::string_view::npos || first_end >= offset)
         return std::nullopt;
@@ -513,6 +805,61 @@ std::optional<std::size_t> fronted_negation(std::string_view text, std::size_t o
     auto const second = text.substr(first_end + 1, second_end - first_end - 1);
     if (second_end < offset && listed(negations, first) && listed(degree_words, second))
         return clause;
+    return std::nullopt;
+}
+
+// Whether the normalised text has the phrase of folded words ending right before `end`.
+bool phrase_ends_at(std::string_view text, std::string_view phrase, std::size_t end)
+{
+    return end >= phrase.size() && text.substr(end - phrase.size(), phrase.size()) == phrase
+        && (end == phrase.size() || text[end - phrase.size() - 1] == ' ');
+}
+
+// The start of a limiting word right before the formula at `offset`, perhaps with words of
+// degree between ("grösstenteils stets zu unserer …", "fast immer zur …"), if there is one.
+std::optional<std::size_t> limiter_before(std::string_view text, std::size_t offset)
+{
+    std::size_t end = offset;
+    while (end >= 2 && text[end - 1] == ' ') {
+        for (auto limiter : limiters) {
+            if (phrase_ends_at(text, limiter, end - 1))
+                return end - 1 - limiter.size();
+        }
+        auto const blank = text.rfind(' ', end - 2);
+        std::size_t const begin = blank == std::string_view::npos ? 0 : blank + 1;
+        if (!listed(degree_words, text.substr(begin, end - 1 - begin)))
+            return std::nullopt;
+        end = begin;
+    }
+    return std::nullopt;
+}
+
+// The start of a limiting word that opens the clause of the formula at `offset` and is
+// followed by the clause's verb and its subject ("Im Wesentlichen erledigte er die Aufgaben
+// zu unserer Zufriedenheit"), if there is one.
+std::optional<std::size_t> fronted_limiter(std::string_view text, Clauses const& clauses, std::size_t offset)
+{
+    std::size_t const clause = clauses.of(text, offset);
+    if (clause >= offset || clauses.words_between(clause, offset) > fronted_negation_reach)
+        return std::nullopt;
+    auto const next_word = [&](std::size_t at) {
+        auto const end = std::min(text.find(' ', at), text.size());
+        return std::pair { text.substr(at, end - at), end + 1 };
+    };
+    for (auto limiter : limiters) {
+        std::size_t const end = clause + limiter.size();
+        if (end >= offset || text.compare(clause, limiter.size(), limiter) != 0 || text[end] != ' ')
+            continue;
+        auto [verb, after_verb] = next_word(end + 1);
+        while (listed(degree_words, verb) && after_verb < offset)
+            std::tie(verb, after_verb) = next_word(after_verb);
+        if (after_verb >= offset)
+            return std::nullopt;
+        auto const [subject, after_subject] = next_word(after_verb);
+        if (after_subject <= offset && listed(subjects, subject))
+            return clause;
+        return std::nullopt;
+    }
     return std::nullopt;
 }
 
@@ -536,21 +883,44 @@ struct Grading {
     std::vector<TakenNote> notes;
     std::vector<ZeugnisFlag> negated;
     std::optional<std::uint8_t> grade;
+    // A work formula stands after a word that limits it, so the text holds the limited
+    // formula's weakening in other words.
+    bool limited = false;
 };
 
 Grading grade_certificate(std::string_view text)
 {
     Grading grading;
     BemuehtCodes codes;
-    (void)coded_flags(text, &codes);
+    regex::Subject const subject(text);
+    (void)coded_flags(subject, &codes);
     Sentences const sentences(text);
+    Clauses const clauses(text);
+    std::vector<std::size_t> sentences_with_a_code;
+    for (auto code : codes.spans)
+        sentences_with_a_code.push_back(sentences.of(code.start));
+    std::sort(sentences_with_a_code.begin(), sentences_with_a_code.end());
     auto const beside_a_code = [&](Span span) {
-        return std::any_of(codes.spans.begin(), codes.spans.end(),
-            [&](Span code) { return sentences.of(code.start) == sentences.of(span.start); });
+        return std::binary_search(sentences_with_a_code.begin(), sentences_with_a_code.end(), sentences.of(span.start));
     };
 
-    std::vector<Span> taken;
+    TakenPlaces taken;
+    std::set<std::string> negated_phrases;
     bool negated_work = false;
+    // Whether a limited formula stood in a sentence with a "bemüht" code, and whether its
+    // row's note is taken.
+    bool limited_in_bemueht_sentence = false;
+    bool limited_noted = false;
+    auto const take_note = [&](std::size_t row, bool in_bemueht_sentence) {
+        auto const& formula = formulas[row];
+        bool const overlaps_a_note = std::any_of(grading.notes.begin(), grading.notes.end(), [&](TakenNote const& n) {
+            return has(formula.formel, n.note.formel) || has(n.note.formel, formula.formel);
+        });
+        if (overlaps_a_note)
+            return;
+        std::uint8_t const note = in_bemueht_sentence && row < work_formulas ? lowest_grade : formula.note;
+        grading.notes.push_back(TakenNote { ZeugnisNote { formula.formel, note, label(note) }, row });
+    };
     for (std::size_t row = 0; row < formulas.size(); ++row) {
         auto const& formula = formulas[row];
         bool const conduct = row >= work_formulas;
@@ -560,38 +930,57 @@ Grading grade_certificate(std::string_view text)
             continue;
         bool valid = false;
         bool in_bemueht_sentence = false;
-        for (auto const& match : compiled->find_all(text)) {
+        for (auto const& match : compiled->find_all(subject)) {
             Span span { match.start(), match.end() };
-            if (std::any_of(taken.begin(), taken.end(), [&](Span other) { return other.overlaps(span); }))
+            if (taken.overlap(span))
                 continue;
             std::size_t const graded_start = conduct ? match.span(1)->start : span.start;
             auto negation = negation_before(text, graded_start);
+            // A conduct formula that begins with its verb is negated before the verb too
+            // ("nicht immer war sein Verhalten korrekt").
+            if (!negation && conduct)
+                negation = negation_before(text, span.start);
             if (!negation)
-                negation = fronted_negation(text, graded_start);
+                negation = fronted_negation(text, clauses, graded_start);
             if (negation) {
                 span.start = std::min(span.start, *negation);
-                taken.push_back(span);
+                taken.add(span);
                 negated_work = negated_work || !conduct;
                 std::string phrase(text.substr(span.start, span.end - span.start));
-                bool const known = std::any_of(grading.negated.begin(), grading.negated.end(),
-                    [&](ZeugnisFlag const& flag) { return flag.phrase == phrase; });
-                if (!known)
+                if (negated_phrases.insert(phrase).second)
                     grading.negated.push_back(ZeugnisFlag { std::move(phrase), negated_meaning(row) });
                 continue;
             }
-            taken.push_back(span);
+            std::optional<std::size_t> limiter;
+            if (!conduct && row != limited_row) {
+                limiter = limiter_before(text, span.start);
+                if (!limiter)
+                    limiter = fronted_limiter(text, clauses, span.start);
+            }
+            if (limiter) {
+                span.start = std::min(span.start, *limiter);
+                taken.add(span);
+                grading.limited = true;
+                limited_in_bemueht_sentence = limited_in_bemueht_sentence || beside_a_code(span);
+                continue;
+            }
+            taken.add(span);
             valid = true;
             in_bemueht_sentence = in_bemueht_sentence || beside_a_code(span);
         }
-        if (!valid)
-            continue;
-        bool const overlaps_a_note = std::any_of(grading.notes.begin(), grading.notes.end(), [&](TakenNote const& n) {
-            return has(formula.formel, n.note.formel) || has(n.note.formel, formula.formel);
-        });
-        if (overlaps_a_note)
-            continue;
-        std::uint8_t const note = in_bemueht_sentence && !conduct ? lowest_grade : formula.note;
-        grading.notes.push_back(TakenNote { ZeugnisNote { formula.formel, note, label(note) }, row });
+        // A limited formula reads as the limited row, in that row's place among the notes:
+        // before the shorter formula it holds.
+        if (grading.limited && !limited_noted && row >= limited_row) {
+            limited_noted = true;
+            if (row == limited_row) {
+                valid = true;
+                in_bemueht_sentence = in_bemueht_sentence || limited_in_bemueht_sentence;
+            } else {
+                take_note(limited_row, limited_in_bemueht_sentence);
+            }
+        }
+        if (valid)
+            take_note(row, in_bemueht_sentence);
     }
 
     // The work decides: its formula's grade (the lowest, where there are several); a
@@ -642,8 +1031,11 @@ ZeugnisReport decode_certificate_set(std::string_view joined, std::span<std::str
 
     std::vector<TakenNote> notes;
     std::vector<ZeugnisFlag> negated;
+    std::set<std::string> negated_phrases;
+    bool limited = false;
     for (auto certificate : certificates) {
         auto grading = grade_certificate(normalise(certificate));
+        limited = limited || grading.limited;
         for (auto& taken : grading.notes) {
             bool const known = std::any_of(notes.begin(), notes.end(), [&](TakenNote const& other) {
                 return other.note.formel == taken.note.formel && other.note.note == taken.note.note;
@@ -652,9 +1044,7 @@ ZeugnisReport decode_certificate_set(std::string_view joined, std::span<std::str
                 notes.push_back(taken);
         }
         for (auto& flag : grading.negated) {
-            bool const known = std::any_of(
-                negated.begin(), negated.end(), [&](ZeugnisFlag const& other) { return other.phrase == flag.phrase; });
-            if (!known)
+            if (negated_phrases.insert(flag.phrase).second)
                 negated.push_back(std::move(flag));
         }
         if (grading.grade && (!report.best_note || *grading.grade > *report.best_note))
@@ -665,10 +1055,12 @@ ZeugnisReport decode_certificate_set(std::string_view joined, std::span<std::str
     for (auto const& taken : notes)
         report.notes.push_back(taken.note);
 
-    report.beschreibend
-        = overall_label(count_present(normalised, positive_terms), count_present(normalised, weakening_terms));
+    // A limited formula is the limited row's weakening, in whatever words it is limited.
+    auto const& limiting = coded_phrases[limiting_row].phrase;
+    int const weakening = count_present(normalised, weakening_terms) + (limited && !has(normalised, limiting) ? 1 : 0);
+    report.beschreibend = overall_label(count_present(normalised, positive_terms), weakening);
 
-    report.flags = coded_flags(normalised);
+    report.flags = coded_flags(regex::Subject(normalised), nullptr, limited);
     for (auto& flag : negated)
         report.flags.push_back(std::move(flag));
     report.schluss_warm = has_any(normalised, thanks) && has_any(normalised, regret_or_wishes);

@@ -8,8 +8,8 @@ import json
 import subprocess
 
 from harness import Desktop, check, run, wait_for
-from page_support import (as_returning_user, button, click, main_text, painted, reload, resize, screenshots, type_into,
-                          wait_for_text)
+from page_support import (as_returning_user, button, click, main_text, observed_label, painted, reload, resize, screenshots,
+                          type_into, wait_for_text, watch_labels)
 
 CELEBRATION_TEXTS = [
     "Du hast den Job! Kestrune ist überglücklich für dich! 🥳",
@@ -151,8 +151,9 @@ def test(desktop: Desktop):
 
     # A job-room copy button confirms with "✓ ".
     click(page, "//summary[contains(., 'job-room-Felder kopieren')]")
+    watch_labels(page, "main button")
     click(page, button("Wann"))
-    check(bool(wait_for(lambda: "✓ Wann" in main_text(page), 30)), "the copy button shows ✓ Wann")
+    check(observed_label(page, "main button", "✓ Wann"), "the copy button shows ✓ Wann")
     shot(page, "applications-log-1280")
     resize(page, 800, 600)
     shot(page, "applications-log-800")

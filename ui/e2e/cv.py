@@ -20,8 +20,8 @@ import subprocess
 import zlib
 
 from harness import Desktop, check, run, wait_for
-from page_support import (AiStandIn, as_returning_user, attempt, fill, open_view, painted, press, reload, resize, screenshots,
-                          shown, text, tool_answer)
+from page_support import (AiStandIn, as_returning_user, attempt, fill, observed_label, open_view, painted, press, reload,
+                          resize, screenshots, shown, text, tool_answer, watch_labels)
 
 # What every answer of the AI stand-in costs.
 USAGE = {"input_tokens": 1200, "output_tokens": 800}
@@ -166,12 +166,13 @@ def studio(desktop, page, ai):
 
     docx = desktop.work / "Lebenslauf.docx"
     desktop.dialogs.answer(str(docx))
+    watch_labels(page, "main button")
     press(page, "button", "als Word")
     confirm_export(page)
     check(wait_for(lambda: docx.exists() and docx.stat().st_size > 0, 30), "the Word file is written")
     document = subprocess.run(["unzip", "-p", str(docx), "word/document.xml"], capture_output=True, text=True).stdout
     check("Anna Muster" in document and "Sachbearbeiterin Administration" in document, "the Word file holds the CV")
-    check(wait_for(lambda: "✓ gespeichert" in (text(page, "main") or ""), 30), "the button confirms the save")
+    check(observed_label(page, "main button", "✓ gespeichert"), "the button confirms the save")
     log = desktop.dialogs.log()
     check(log and log[-1].get("dialog") == "save", "the file went through the save dialog")
 

@@ -12,7 +12,8 @@ import time
 import pathlib
 
 from harness import IDENTIFIER, Desktop, check, run, wait_for
-from page_support import attempt, fill, press, reload, resize, screenshots, storage, text, wait_for_text_under
+from page_support import (attempt, fill, observed_label, press, reload, resize, screenshots, storage, text, watch_labels,
+                          wait_for_text_under)
 
 CV_TEXT = "Anna Beispiel\nKöchin EFZ\n\nBERUFSERFAHRUNG\n2015–2019 Köchin, Muster AG, Zürich"
 CERTIFICATE = (
@@ -180,8 +181,9 @@ def settings(desktop, page):
         fill(page, css, f"  {value} ")
     page.run("const model = document.querySelector('#setting-model'); model.value = 'claude-haiku-4-5';"
              "model.dispatchEvent(new Event('change', { bubbles: true }));")
+    watch_labels(page, "button[data-feedback]")
     press(page, "button[data-feedback]", "Einstellungen speichern")
-    check(wait_for_text_under(page, "button[data-feedback]", "✓ gespeichert"), "saving confirms with „✓ gespeichert“")
+    check(observed_label(page, "button[data-feedback]", "✓ gespeichert"), "saving confirms with „✓ gespeichert“")
     stored = storage(page)
     check(not (SECRET_KEYS & stored.keys()), f"no secret is in local storage ({sorted(SECRET_KEYS & stored.keys())})")
     plain = {key: value for key, value in SETTINGS.values() if key not in SECRET_KEYS}
@@ -193,6 +195,9 @@ def settings(desktop, page):
     store = desktop.home.home / ".local/share" / IDENTIFIER / "merovant_secrets.json"
     check(store.exists() and stat.S_IMODE(store.stat().st_mode) == 0o600, "the secrets file has mode 0600")
     screenshots(page, "settings")
+
+
+SAVED_IN_THE_STORE = {"Bewerbungen.json", "Profil.json", "Lebenslauf.json", "CvMaker.json", "Stellenanzeige.json"}
 
 
 def user_folder(desktop, slug):
@@ -221,14 +226,17 @@ def reset(desktop, page, anna):
 
     backup = desktop.work / "Sicherung"
     backup.mkdir()
+    # The backup takes the page's working copies in the store (the CV text, the CV maker, the ad) along.
+    saved = sorted(path.name for path in folder.iterdir() if path.name in SAVED_IN_THE_STORE)
+    check({"Bewerbungen.json", "Profil.json"} <= set(saved), f"the store holds the saved data before the reset ({saved})")
     logged = len(desktop.dialogs.log())
     desktop.dialogs.answer("Weiter", "Ja, löschen", "Sichern (Ordner wählen)", str(backup), "Ok")
     check(bool(reload(page, lambda: press(page, ".danger-zone button", "Zurücksetzen"))), "the reset reloads the page")
     log = desktop.dialogs.log()[logged:]
     moved = backup / "Meine Bewerbungsunterlagen"
-    check(sorted(path.name for path in moved.iterdir()) == ["Bewerbungen.json", "Profil.json"] if moved.exists() else False,
-          "the two saved-data files are in „Meine Bewerbungsunterlagen“")
-    check(len(log) == 5 and log[4].get("message") == f"2 Datei(en) gesichert nach:\n{moved}",
+    check(sorted(path.name for path in moved.iterdir()) == saved if moved.exists() else False,
+          f"the saved data and the working copies are in „Meine Bewerbungsunterlagen“ ({saved})")
+    check(len(log) == 5 and log[4].get("message") == f"{len(saved)} Datei(en) gesichert nach:\n{moved}",
           f"the page says where they went ({log[4].get('message') if len(log) == 5 else log})")
     stored = storage(page)
     secrets = page.invoke("plugin:secrets|load").get("ok") or {}

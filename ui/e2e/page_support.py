@@ -1,5 +1,6 @@
 """What the page's end-to-end scripts share beside the harness: reading the page and working
-its controls as a user does, waiting for a reload or a paint, screenshots at the two window
+its controls as a user does, recording labels that go away by themselves, waiting for a
+reload or a paint, screenshots at the two window
 sizes every screen must fit, a returning user's settings, and loopback stand-ins for the
 AI relay and other JSON services.
 
@@ -65,6 +66,17 @@ def blank_pdf():
     return bytes(out)
 
 
+# The colour of a success line (--ok-text), as the page computes it.
+OK_COLOUR = "rgb(134, 239, 172)"
+
+
+def status_lines(page, css):
+    """(classes without the style scope's, computed colour) of each status line under `css`."""
+    return [tuple(line) for line in page.run(
+        "return [...document.querySelectorAll(arguments[0] + ' .status')].map((line) => [[...line.classList]"
+        ".filter((name) => !name.startsWith('svelte-')).join(' '), getComputedStyle(line).color])", css)]
+
+
 def text(page, css):
     """The text of the first element under `css`, or None when there is none."""
     return attempt(lambda: page.run("const e = document.querySelector(arguments[0]); return e ? e.textContent : null", css))
@@ -82,6 +94,33 @@ def wait_for_text(page, wanted, timeout=30, where=body_text):
 def wait_for_text_under(page, css, wanted, timeout=30):
     """Waits until the first element under `css` holds `wanted`; returns its text."""
     return wait_for(lambda: (lambda found: found if found and wanted in found else None)(text(page, css)), timeout)
+
+
+def watch_labels(page, css):
+    """Starts recording, from now on, every text that an element under `css` shows, also one
+    that goes away by itself (a button's "✓ gespeichert" shows for 1.8 s): a mutation observer
+    notes each text the moment the page puts it in. Call it before the click that brings the
+    label; observed_label() then answers for the label whatever the machine's speed."""
+    page.run(
+        "const [css] = arguments; const seen = [];"
+        "(window.__e2eLabels = window.__e2eLabels || {})[css] = seen;"
+        "const note = () => { for (const element of document.querySelectorAll(css)) {"
+        "  const shown = element.textContent.trim(); if (!seen.includes(shown)) seen.push(shown); } };"
+        "note();"
+        "(window.__e2eLabelObservers = window.__e2eLabelObservers || []).push(new MutationObserver(note));"
+        "window.__e2eLabelObservers.at(-1).observe(document.body, {subtree: true, childList: true, characterData: true});",
+        css)
+
+
+def observed_labels(page, css):
+    """The texts that elements under `css` showed since watch_labels(page, css)."""
+    return attempt(lambda: page.run("return (window.__e2eLabels || {})[arguments[0]] || []", css), [])
+
+
+def observed_label(page, css, label, timeout=30):
+    """Waits until the record of watch_labels(page, css) holds a text containing `label`, which
+    may have gone from the page again by then; true when it does."""
+    return bool(wait_for(lambda: any(label in shown for shown in observed_labels(page, css)), timeout))
 
 
 def fill(page, css, value):

@@ -19,9 +19,9 @@ import datetime
 import json
 
 from harness import Desktop, check, run, wait_for
-from page_support import (SIZES, AiStandIn, as_returning_user, attempt, blank_pdf, button, click, click_at_bottom_edge, fill,
-                          main_text, open_view, press, reload, resize, screenshots, shown, text, tool_answer, wait_for_text,
-                          wait_for_text_under)
+from page_support import (OK_COLOUR, SIZES, AiStandIn, as_returning_user, attempt, blank_pdf, button, click, click_at_bottom_edge,
+                          fill, main_text, open_view, press, reload, resize, screenshots, shown, status_lines, text, tool_answer,
+                          wait_for_text, wait_for_text_under)
 
 MONTHS = ["Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober",
           "November", "Dezember"]
@@ -77,7 +77,9 @@ def onboarding_with_cv_pdf(desktop, page):
     press(page, ".onboarding button", "📄 Lebenslauf-PDF wählen (Text + Foto)")
     check(wait_for_text_under(page, ".onboarding", "für die restlichen Angaben fehlt der KI-Zugang"),
           "without AI access the onboarding says what is missing")
-    press(page, ".onboarding button", "ohne Lebenslauf weiter")
+    check(status_lines(page, ".onboarding") == [("status ok", OK_COLOUR)],
+          "the photo and CV taken are shown as a success")
+    press(page, ".onboarding button", "weiter →")
     press(page, ".onboarding button", "Weiter →")
     press(page, ".onboarding button", "Fertig — los geht's →")
     check(wait_for(lambda: not shown(page, ".onboarding"), 30), "the onboarding finishes")

@@ -6,7 +6,8 @@ which the block shows what the store holds."""
 import json
 
 from harness import IDENTIFIER, Desktop, check, run, wait_for
-from page_support import as_returning_user, fill, open_view, press, reload, screenshots, text, wait_for_text_under
+from page_support import (as_returning_user, fill, observed_label, open_view, press, reload, screenshots, text, watch_labels,
+                          wait_for_text_under)
 
 STATUS = "#ai-settings-status"
 SAVE = "button[data-feedback]"
@@ -39,8 +40,9 @@ def test(desktop: Desktop):
     screenshots(page, "settings-too-long", SHOW_STATUS)
 
     fill(page, "#setting-api-key", "sk-ant-e2e-1")
+    watch_labels(page, SAVE)
     press(page, SAVE, "Einstellungen speichern")
-    check(wait_for_text_under(page, SAVE, "✓ gespeichert"), "saving a key confirms")
+    check(observed_label(page, SAVE, "✓ gespeichert"), "saving a key confirms")
     check(wait_for(lambda: text(page, STATUS) is None, 10), f"and the failure line goes ({text(page, STATUS)})")
     loaded = page.invoke("plugin:secrets|load")
     check(loaded == {"ok": {"merovant_anthropic_key": "sk-ant-e2e-1"}}, f"the store holds the new key ({loaded})")

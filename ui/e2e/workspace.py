@@ -24,8 +24,8 @@ import subprocess
 import time
 
 from harness import Desktop, check, run, wait_for
-from page_support import (AiStandIn, PostStandIn, as_returning_user, body_text, button, click, fill, find, reload,
-                          resize, screenshots, tool_answer, type_into, value_of, wait_for_text)
+from page_support import (AiStandIn, PostStandIn, as_returning_user, body_text, button, click, fill, find, observed_label,
+                          reload, resize, screenshots, tool_answer, type_into, value_of, wait_for_text, watch_labels)
 
 TOKEN = "tok-workspace-e2e"
 ZEFIX_USER = "zefix-demo"
@@ -248,6 +248,7 @@ def letter_check(page):
 
 
 def save_application(desktop, page):
+    watch_labels(page, ".result-block button")
     click(page, button("💾 Bewerbung speichern"))
     check(wait_for_text(page, '✓ Gespeichert — 2 PDF(s) im Ordner „Bewerbungen-PDF" abgelegt.'), "the saving note counts two PDFs")
     # The popup writes its title in capitals through its style; the text stays as it is.
@@ -265,7 +266,8 @@ def save_application(desktop, page):
     check("Staplerfahren" in cv_pdf, "the CV PDF holds the optimised CV")
     check("Teamplayer" in letter_pdf and "Grüssen" in letter_pdf, "the letter PDF holds the edited letter")
 
-    # The button shows "✓ in Meine Bewerbungen gespeichert" for a moment after the save.
+    check(observed_label(page, ".result-block button", "✓ in Meine Bewerbungen gespeichert"), "the button confirms the save")
+    # Its own label comes back after a moment.
     wait_for(lambda: page.run("return [...document.querySelectorAll('button')].some((b) => b.textContent.trim() === "
                               "'💾 Bewerbung speichern')"), 30)
     # Saved again unchanged, the application is in the log already: nothing is asked or filed.

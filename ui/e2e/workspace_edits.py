@@ -23,8 +23,9 @@ Screenshots at 800 × 600 and 1280 × 900 land in the artefacts."""
 import json
 
 from harness import Desktop, check, run, wait_for
-from page_support import (AiStandIn, as_returning_user, blank_pdf, body_text, button, click, fill, main_text, open_view, press,
-                          reload, resize, screenshots, shown, text, tool_answer, value_of, wait_for_text, wait_for_text_under)
+from page_support import (OK_COLOUR, AiStandIn, as_returning_user, blank_pdf, body_text, button, click, fill, main_text, open_view,
+                          press, reload, resize, screenshots, shown, status_lines, text, tool_answer, value_of, wait_for_text,
+                          wait_for_text_under)
 
 TOKEN = "tok-workspace-edits-e2e"
 CV_TEXT = ("Anna Muster\nBahnhofstrasse 1, 8000 Zürich\n\nBERUFSERFAHRUNG\n01/2018 – heute  Logistikerin EFZ, Transporte AG\n"
@@ -40,8 +41,8 @@ SAVED = {"id": "1767225600001", "titel": "Köchin EFZ 100%", "datum": "5.1.2026"
          "job": "Köchin EFZ 100%\nHotel Adler, Zürich\n\nWir suchen eine Köchin mit Erfahrung.", "url": SAVED_URL,
          "status": "beworben", "art": "Elektronisch (Online/E-Mail)", "anschreiben": "Gespeicherter Brief an das Hotel Adler",
          "cv_optimiert": "Gespeicherter CV für das Hotel Adler"}
-NO_AI_CV_TAKEN = ("Kein KI-Zugang hinterlegt — dein Lebenslauf ist übernommen und steht unter 🎯 Bewerbung bereit. Klick „ohne "
-                  "Lebenslauf weiter“ und trag die übrigen Angaben im Profil ein.")
+NO_AI_CV_TAKEN = ("Kein KI-Zugang hinterlegt — dein Lebenslauf ist übernommen und steht unter 🎯 Bewerbung bereit. Klick „weiter "
+                  "→“ und trag die übrigen Angaben im Profil ein.")
 SCAN_WITHOUT_TEXT = ("⚠️ Bild-/Scan-PDF erkannt — kein Text lesbar, das Feld bleibt, wie es war. Solche PDFs scheitern auch an "
                      "ATS-Bots. Bitte Text-PDF oder Text einfügen.")
 
@@ -128,10 +129,14 @@ def onboarding_without_ai(page):
     fill(page, "#onboarding-cv", CV_TEXT)
     press(page, ".onboarding button", "✨ Angaben automatisch übernehmen →")
     check(wait_for_text_under(page, ".onboarding", NO_AI_CV_TAKEN), "without AI access the hint says the CV is taken over")
+    check(status_lines(page, ".onboarding") == [("status ok", OK_COLOUR)],
+          "shown as a success, in no error's colour")
+    check(page.run("return [...document.querySelectorAll('.onboarding button')].some((b) => b.textContent.trim() === 'weiter →')"),
+          "the way on reads „weiter →“")
     check(page.run("return localStorage.getItem('merovant_cv')") == CV_TEXT.strip(), "the pasted CV is the workspace's CV")
     screenshots(page, "onboarding-cv-without-ai")
     resize(page, 1280, 900)
-    press(page, ".onboarding button", "ohne Lebenslauf weiter")
+    press(page, ".onboarding button", "weiter →")
     press(page, ".onboarding button", "Weiter →")
     press(page, ".onboarding button", "Fertig — los geht's →")
     check(wait_for(lambda: not shown(page, ".onboarding"), 30), "the onboarding finishes")

@@ -1,5 +1,6 @@
 #include "app/bindings/bodies.h"
 
+#include "ats/ad_employer.h"
 #include "ats/analysis.h"
 #include "ats/keywords.h"
 
@@ -11,5 +12,8 @@ Answer analyze_text(Arguments const& args)
 }
 
 Answer extract_keywords(Arguments const& args) { return ats::to_json(ats::extract_keywords(args.text("job"))); }
+
+// The employer the ad names, "" when it names none.
+Answer extract_employer(Arguments const& args) { return Json(ats::employer_of_ad(args.text("job"))); }
 
 }

@@ -11,6 +11,7 @@ namespace merovant::app::bodies {
 // analysis.cpp
 Answer analyze_text(Arguments const&);
 Answer extract_keywords(Arguments const&);
+Answer extract_employer(Arguments const&);
 
 // letters.cpp
 Answer analyze_letter(Arguments const&);

@@ -51,10 +51,11 @@ std::string error_of(Outcome const& outcome)
 
 }
 
-TEST(CommandTable, HoldsTheFortyFourCommands)
+// The 44 commands of the contract and the reading of an ad's employer.
+TEST(CommandTable, HoldsTheFortyFourCommandsAndTheEmployerReading)
 {
     auto table = app::command_table();
-    EXPECT_EQ(table.size(), 44u);
+    EXPECT_EQ(table.size(), 45u);
     std::set<std::string_view> names;
     std::size_t synchronous = 0;
     for (auto const& command : table) {
@@ -64,8 +65,23 @@ TEST(CommandTable, HoldsTheFortyFourCommands)
         if (command.mode == app::Mode::Synchronous)
             ++synchronous;
     }
-    EXPECT_EQ(names.size(), 44u);
-    EXPECT_EQ(synchronous, 31u);
+    EXPECT_EQ(names.size(), 45u);
+    EXPECT_EQ(synchronous, 32u);
+    EXPECT_TRUE(names.contains("extract_employer"));
+}
+
+TEST(CommandTable, ExtractEmployerAnswersTheNameOrAnEmptyText)
+{
+    app::Runtime runtime(2);
+    auto named
+        = call(runtime, "extract_employer", R"({"job":"Koch 100%\nHotel Adler, Grindelwald\n\nWir suchen dich."})");
+    ASSERT_TRUE(named.answer.has_value());
+    EXPECT_EQ(*named.answer, Json("Hotel Adler, Grindelwald"));
+    auto none = call(runtime, "extract_employer", R"({"job":"Koch 100%\nWir suchen dich."})");
+    ASSERT_TRUE(none.answer.has_value());
+    EXPECT_EQ(*none.answer, Json(""));
+    EXPECT_EQ(error_of(call(runtime, "extract_employer", "{}")),
+        "invalid args `job` for command `extract_employer`: command extract_employer missing required key job");
 }
 
 TEST(CommandTable, NamesMatchExactly)
@@ -123,7 +139,8 @@ TEST(CommandTable, ArgumentFailuresNameTheFirstFailingKey)
             "array" },
         { "save_compare", R"({"items":[{"model":"m"}]})",
             "invalid args `items` for command `save_compare`: missing field `cv`" },
-        { "save_compare", R"({"items":[{}]})", "invalid args `items` for command `save_compare`: missing field `model`" },
+        { "save_compare", R"({"items":[{}]})",
+            "invalid args `items` for command `save_compare`: missing field `model`" },
         { "save_compare", R"({"items":[["m"]]})",
             "invalid args `items` for command `save_compare`: invalid length 1, expected struct CompareItem with 2 "
             "elements" },

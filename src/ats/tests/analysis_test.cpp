@@ -42,7 +42,9 @@ TEST(DetectJobTitle, SkipsHeadingsCompaniesAndSentences)
         { "Wir freuen uns auf Sie.\n100%\nKoch", "Koch" },
         { "Dies ist eine sehr lange Zeile mit sechsundfünfzig Zeichen!\nAb", "" },
         { "Eine Zeile, die genau sechsundfünfzig Zeichen lang ist, o\nMaler", "Maler" },
-        { "Sind Sie bereit?\nIhre Aufgaben\nSachbearbeiter*in (w/m/d)", "Sachbearbeiter*in" },
+        { "Sind Sie bereit?\nStellenbeschreibung\nSachbearbeiter*in (w/m/d)", "Sachbearbeiter*in" },
+        // What stands under the tasks is a task, whatever its form.
+        { "Sind Sie bereit?\nIhre Aufgaben\nSachbearbeiter*in (w/m/d)", "" },
         { "", "" },
         { "Über den Job: Schreiner", "" },
         { "Transporte Wälti AG · Galmiz FR\nChauffeur Kat. C/CE mit Staplererfahrung (m/w/d) – 100 %\n",
@@ -85,7 +87,7 @@ TEST(AnalyzeCvAgainstJob, ReadsSwissAds)
         { "label lines are no title and the parenthesis is cut before the length test",
             "Wälti Transport AG · Bern\nArbeitsort: Bern\nVertragsart: Festanstellung\nLohn: nach GAV\n"
             "Chauffeur Kat. C/CE mit Staplererfahrung (m/w/d) – 100 %\n",
-            { "C/CE", "Chauffeur", "GAV" }, "Chauffeur Kat. C/CE mit Staplererfahrung", {} },
+            { "C/CE", "Chauffeur" }, "Chauffeur Kat. C/CE mit Staplererfahrung", {} },
         { "the application dossier names the requested documents",
             "Koch\nInteressiert?\nDann freuen wir uns auf Ihr vollständiges Bewerbungsdossier (Lebenslauf, "
             "Arbeitszeugnisse, Diplome, Foto).\n",
@@ -142,6 +144,123 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Requirements\n"
             "- Apprenticeship as a cook\n",
             "Sous-Chef", { "*Apprenticeship", "*cook" }, {} },
+        { "title: a plain first line wins over the items under the tasks",
+            "Hilfskoch\n"
+            "\n"
+            "Deine Aufgaben\n"
+            "- Unterstützung des Küchenchefs am Grill\n"
+            "- Drei Jahre Erfahrung als Koch\n",
+            "Hilfskoch", {}, {} },
+        { "title: a plain first line wins over the items under the tasks, in French",
+            "Chef de rang\n"
+            "Vos tâches\n"
+            "- Accueil et service en tant que serveur\n"
+            "- Mise en place de la salle\n"
+            "Votre profil\n"
+            "- CFC de spécialiste en restauration\n",
+            "Chef de rang", { "*CFC", "*restauration", "*spécialiste" }, {} },
+        { "title: the first of the positions listed after the line that leads to them",
+            "Restaurant Sonne AG\n"
+            "Wir suchen:\n"
+            "- Koch (m/w/d)\n"
+            "- Servicemitarbeiter (m/w/d)\n",
+            "Koch", {}, {} },
+        { "title: the first of the positions listed after the line that leads to them, in Italian",
+            "Albergo Bellavista SA\n"
+            "Per la stagione estiva cerchiamo\n"
+            "• Cameriere/a 100 %\n"
+            "• Aiuto cuoco/a\n",
+            "Cameriere/a", {}, {} },
+        { "title: a one-letter part of the position stays",
+            "Chauffeur-livreur permis C à 80 %\n"
+            "Votre profil\n"
+            "- Permis C\n",
+            "Chauffeur-livreur permis C", { "Chauffeur" }, {} },
+        { "title: a figure of the position's name stays",
+            "Gemeinde Riehen\n"
+            "Applikationsentwickler/in Microsoft 365 – befristet auf 2 Jahre\n"
+            "Ihr Profil\n"
+            "- Erfahrung mit SharePoint\n",
+            "Applikationsentwickler/in Microsoft 365", { "*SharePoint", "Microsoft 365" }, {} },
+        { "collective agreements, pay and benefits are no keywords",
+            "Koch\n"
+            "Ihr Profil\n"
+            "- Lehre als Koch EFZ\n"
+            "- Lohn nach L-GAV, 13. Monatslohn\n"
+            "- Zwei Wochen Ferien am Stück\n"
+            "Wir bieten\n"
+            "- Lohn nach L-GAV, Trinkgeld, Reka-Checks und Personalrabatt\n",
+            "Koch", { "*EFZ", "*Lehre" }, {} },
+        { "collective agreements, pay and benefits are no keywords, in French and Italian",
+            "Cuisinier\n"
+            "Votre profil\n"
+            "- CFC de cuisinier\n"
+            "- Salaire selon CCNT, 13e salaire\n"
+            "- Salaire mensuel selon la CCT-Santé\n"
+            "- Conditions de travail selon la CCT, lieu de travail à Sion\n"
+            "Offriamo\n"
+            "- Stipendio secondo il CCL, 13a mensilità\n"
+            "- Vitto e alloggio, tredicesima\n",
+            "Cuisinier", { "*CFC" }, {} },
+        { "the pieces of a phrase written as one word are no keywords",
+            "Servicefachfrau\n"
+            "Ihr Profil\n"
+            "- Erfahrung im À-la-carte-Restaurant und mit Mise-en-place\n"
+            "- Up-to-date-Kenntnisse in Kassensystemen\n",
+            "Servicefachfrau", { "*Kassensystemen", "*Restaurant" }, {} },
+        { "the pieces of a phrase written as one word are no keywords, in French",
+            "Serveur\n"
+            "Votre profil\n"
+            "- Expérience en restauration à-la-carte et en banquets\n"
+            "- Service tête-à-tête et mise-en-place\n",
+            "Serveur", { "*Service", "*banquets", "*restauration" }, {} },
+        { "idioms and contact lines give no keywords",
+            "Pflegefachfrau\n"
+            "Ihr Profil\n"
+            "- Sie arbeiten Hand in Hand mit Ärzten und Therapeuten\n"
+            "- Erfahrung in der Onkologie\n"
+            "Für Fragen steht Ihnen unser HR-Team gerne zur Verfügung.\n"
+            "Auskunft erteilt Frau Nadja Huber, HR.\n",
+            "Pflegefachfrau", { "*Onkologie", "*Therapeuten", "*Ärzten" }, {} },
+        { "idioms and contact lines give no keywords, in French and Italian",
+            "Infirmier\n"
+            "Votre profil\n"
+            "- Expérience en soins aigus, main dans la main avec les médecins\n"
+            "Notre équipe RH se tient à votre entière disposition.\n"
+            "Il servizio HR resta a tua completa disposizione.\n",
+            "Infirmier", { "*aigus", "*médecins", "*soins" }, {} },
+        { "filler nouns are no keywords",
+            "Data Analyst\n"
+            "Your profile\n"
+            "- A structured way of working and a lot of curiosity\n"
+            "- SQL and Python in a hands-on manner\n"
+            "- Modo di lavorare preciso, conoscenza di Excel\n",
+            "Data Analyst", { "*Excel", "*Python", "*SQL", "*curiosity", "*preciso" }, {} },
+        { "towns in another language and the points of the compass are places",
+            "Gärtner\n"
+            "Ihr Profil\n"
+            "- Wohnort in Zürich Nord oder Winterthur Ost\n"
+            "- Führerausweis B\n"
+            "Votre profil\n"
+            "- Disponible à Zurigo, Ginevra ou Bâle, permis B\n"
+            "- Domicile à Berne Ouest\n",
+            "Gärtner", { "*Führerausweis", "*Disponible", "*Domicile", "*Wohnort", "*permis" }, {} },
+        { "an English office that is a place is no skill",
+            "Executive Assistant\n"
+            "Your profile\n"
+            "- Office with a view of the lake\n"
+            "- Good knowledge of Office and Excel\n"
+            "What we offer\n"
+            "- Offices in Basel and our office in Zug\n",
+            "Executive Assistant", { "*Excel", "*Office", "*lake", "*view" }, {} },
+        { "a French office that is a place is no skill",
+            "Assistante de direction\n"
+            "Votre profil\n"
+            "- Maîtrise de Word et Excel\n"
+            "Nous offrons\n"
+            "- Un Office lumineux au centre-ville\n"
+            "- Poste au Front Office de l'hôtel\n",
+            "Assistante de direction", { "*Excel", "*Word" }, {} },
         { "numbers and ordinals",
             "Lagerist\n"
             "Ihr Profil\n"
@@ -416,8 +535,36 @@ TEST(SwissAds, MatchingFollowsTheWordItself)
         std::string_view ad;
         std::vector<std::string> present;
         std::vector<std::string> missing;
+        std::vector<std::string> implicit = {};
     };
     Case const cases[] = {
+        { "the same language and diploma in French cover the German ones",
+            "Kauffrau EFZ\neidg. Fachausweis Finanz- und Rechnungswesen\nSprachen: Deutsch, Englisch (C1)",
+            "Employée de commerce\nVotre profil\n- CFC d'employée de commerce\n- Brevet fédéral en finance\n"
+            "- Allemand et anglais\n",
+            {}, { "finance" }, { "cfc", "allemand", "brevet", "anglais" } },
+        { "the same language and diploma in Italian and English cover the German ones",
+            "Techniker HF Maschinenbau\nBerufsattest EBA als Logistiker\nSprachen: Deutsch, Französisch, Italienisch",
+            "Tecnico\nRequisiti\n- Diploma SSS in meccanica\n- AFP di logistica\n- Tedesco e francese\n"
+            "- Fluent German and Italian\n",
+            {}, { "diploma", "logistica", "meccanica" }, { "afp", "sss", "german", "italian", "tedesco", "francese" } },
+        { "a language written small is no country", "Sprachen: Deutsch, Italienisch",
+            "Agent d'exploitation\nVotre profil\n- Allemand, italien\n", {}, {},
+            { "allemand", "italien" } },
+        { "an abbreviation is no pronoun", "Sprachen: Deutsch; es gibt viel zu tun",
+            "Informaticien\nVotre profil\n- Diplôme ES en informatique\n", {}, { "es", "diplôme", "informatique" } },
+        { "a function word is no form of a longer word", "Betreuung von Kindern, vor allem am Nachmittag",
+            "Éducatrice\nVotre profil\n- Allemand parlé\n- Animation d'ateliers\n", {},
+            { "allemand", "animation", "ateliers" } },
+        { "nor is an adverb", "Meist auf Baustellen tätig", "Maler\nIhr Profil\n- Meisterprüfung oder Meister\n", {},
+            { "meister", "meisterpruefung" } },
+        { "a word is no form of a longer one that is another word",
+            "Mitarbeiterin im Verkauf; Lehrer an der Gewerbeschule; Market Research",
+            "Projektleiter\nIhr Profil\n- Mitarbeit in Gremien\n- Lehre als Zeichner\n- Online Marketing\n", {},
+            { "marketing", "gremien", "lehre", "mitarbeit", "online", "zeichner" } },
+        { "while its forms cover it", "Mitarbeit im Verein; Lehre als Zeichnerin; Marketings",
+            "Projektleiter\nIhr Profil\n- Mitarbeit in Gremien\n- Lehre als Zeichner\n- Online Marketing\n",
+            { "marketing", "lehre", "mitarbeit", "zeichner" }, { "gremien", "online" } },
         { "the office of a home office is no MS Office", "Seit 2020 im Home-Office tätig",
             "Sachbearbeiter\nIhr Profil\n- MS Office und Office 365\n", {},
             { "office", "ms office", "office 365", "ms" } },
@@ -434,6 +581,7 @@ TEST(SwissAds, MatchingFollowsTheWordItself)
         auto const report = analyze_cv_against_job(c.cv, c.ad, fixed_now);
         EXPECT_EQ(norms(report.present), c.present) << c.label;
         EXPECT_EQ(norms(report.missing), c.missing) << c.label;
+        EXPECT_EQ(norms(report.implicit), c.implicit) << c.label;
     }
 }
 

@@ -1,11 +1,14 @@
 #include "ats/keywords.h"
 
+#include "ats/ad_reading.h"
 #include "ats/function_words.h"
 #include "ats/skill_keywords.h"
+#include "ats/vocabulary.h"
 #include "ats/word_lists.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace merovant::ats {
@@ -196,7 +199,7 @@ TEST(WordLists, HoldTheirEntries)
         { "optional markers", word_lists::optional_markers(), 9 },
         { "requirement markers", word_lists::requirement_markers(), 11 },
         { "job-title skip prefixes", word_lists::job_title_skip_prefixes(), 22 },
-        { "function words", word_lists::function_words(), 684 },
+        { "function words", word_lists::function_words(), 687 },
         { "date and amount words", word_lists::date_and_amount_words(), 117 },
     };
     for (auto const& c : cases) {
@@ -216,6 +219,29 @@ TEST(WordLists, HoldTheirEntries)
     EXPECT_EQ(total, 471u);
     EXPECT_EQ(related.size(), 471u) << "no word stands in two groups";
     EXPECT_EQ(groups[119][2], "verpackungstechnologe");
+}
+
+// A row of the same term in several languages joins the related-term group of at most one
+// of its words, so that no word comes to stand in two groups.
+TEST(WordLists, SameTermRowsJoinOneGroupEach)
+{
+    std::map<std::string, std::size_t> group_of;
+    auto const groups = word_lists::related_term_groups();
+    for (std::size_t group = 0; group < groups.size(); ++group) {
+        for (auto word : groups[group])
+            group_of.emplace(word_key(word), group);
+    }
+    std::set<std::string> seen;
+    for (auto row : word_lists::same_term_groups()) {
+        std::set<std::size_t> joined;
+        for (auto word : row) {
+            EXPECT_EQ(word, word_key(word)) << "written as a key";
+            EXPECT_TRUE(seen.insert(std::string(word)).second) << word << " stands in two rows";
+            if (auto known = group_of.find(std::string(word)); known != group_of.end())
+                joined.insert(known->second);
+        }
+        EXPECT_LE(joined.size(), 1u) << row.front();
+    }
 }
 
 TEST(SkillKeywords, MembershipAndDrivingCategories)

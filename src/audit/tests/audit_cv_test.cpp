@@ -232,3 +232,35 @@ TEST(AuditCv, NegativeSumGivesZero)
     EXPECT_EQ(report.score, 0);
     EXPECT_EQ(report.grade, "ausbaufähig");
 }
+
+// A long CV is audited as its parts: its sections far apart, or the CV many times over, give
+// the findings of the CV itself but for the length, and the placeholders, which count each
+// one.
+TEST(AuditCv, LongCvsReadAsTheirParts)
+{
+    auto const findings_but_length = [](CvAuditReport const& report) {
+        std::vector<std::string> texts;
+        for (auto const& finding : report.findings)
+            texts.push_back(std::string(finding.level) + " " + finding.text);
+        if (!texts.empty())
+            texts.pop_back();
+        return texts;
+    };
+    auto const single = audit_cv(complete_cv);
+    std::string filler;
+    for (int line = 0; line < 20'000; ++line)
+        filler += "Lager und Verteilung in der Region\n";
+    auto const cut = complete_cv.find("Berufserfahrung");
+    auto const far_apart = audit_cv(complete_cv.substr(0, cut) + filler + complete_cv.substr(cut));
+    EXPECT_EQ(findings_but_length(far_apart), findings_but_length(single));
+    EXPECT_EQ(far_apart.score, single.score);
+    std::string many;
+    for (int copy = 0; copy < 2'000; ++copy)
+        many += complete_cv + "\n";
+    auto const repeated = audit_cv(many);
+    EXPECT_EQ(findings_but_length(repeated), findings_but_length(single));
+    EXPECT_EQ(repeated.words, 2'000 * single.words);
+    EXPECT_EQ(repeated.findings.back().text,
+        "⚠️ Recht lang (" + std::to_string(repeated.words)
+            + " Wörter, ~3+ Seiten) — in der CH sind 1–2 (max 3) Seiten üblich.");
+}

@@ -216,21 +216,52 @@ TEST_F(AppDataTest, StoresTheTextByteForByte)
     EXPECT_EQ(load_app_data(app(), "Bewerbungen").value(), "");
 }
 
-TEST_F(AppDataTest, OnlyTwoNamesAreKnownAndUnknownOnesTouchNothing)
+TEST_F(AppDataTest, UnknownNamesAreRefusedAndTouchNothing)
 {
-    for (auto name : { "profil", "Lebenslauf", "CvMaker", "../Profil", "" }) {
+    for (auto name : { "profil", "lebenslauf", "cvmaker", "CvMaker.json", "Lebenslauf ", "../Profil", "" }) {
         EXPECT_EQ(save_app_data(app(), name, "x").error(), "Unbekannte Datenart") << name;
         EXPECT_EQ(load_app_data(app(), name).error(), "Unbekannte Datenart") << name;
     }
     EXPECT_FALSE(fs::exists(root()));
 }
 
-TEST_F(AppDataTest, KeepsThePastedJobAdAsSent)
+// The job ad and the CV come as the text itself, the CV maker's record as JSON; each is
+// kept as sent, in a file of the user's alone.
+TEST_F(AppDataTest, KeepsTheAdTheCvAndTheCvMakerAsSent)
 {
-    std::string const ad = "Logistiker/in EFZ 100%\nBeispiel AG, Bern\n\n«Ihre Aufgaben» — kein JSON {";
-    ASSERT_TRUE(save_app_data(app(), "Stellenanzeige", ad));
-    EXPECT_EQ(read_file(root() / "Benutzer" / "mein-profil" / "Stellenanzeige.json"), ad);
-    EXPECT_EQ(load_app_data(app(), "Stellenanzeige").value(), ad);
+    struct Case {
+        char const* name;
+        std::string text;
+    };
+    for (auto const& [name, text] : {
+             Case { "Stellenanzeige", "Logistiker/in EFZ 100%\nBeispiel AG, Bern\n\n«Ihre Aufgaben» — kein JSON {" },
+             Case { "Lebenslauf", "Anna Muster\r\nKöchin EFZ\n\n  BERUFSERFAHRUNG\t2018 – heute \"Hotel Sonne\"\n" },
+             Case { "CvMaker", R"({"name":"Anna Muster","erfahrung":[{"titel":"Köchin","firma":"Hotel Sonne"}]})" },
+         }) {
+        ASSERT_TRUE(save_app_data(app(), name, text)) << name;
+        auto path = root() / "Benutzer" / "mein-profil" / (std::string(name) + ".json");
+        EXPECT_EQ(read_file(path), text) << name;
+        EXPECT_EQ(mode_of(path), 0600u) << name;
+        EXPECT_EQ(load_app_data(app(), name).value(), text) << name;
+    }
+}
+
+// A save over an existing copy replaces it whole; one that cannot be written (here the
+// file's place is taken by a folder, which no one can write over) says why.
+TEST_F(AppDataTest, TheCvAndTheCvMakerAreReplacedWholeOrTheFailureIsNamed)
+{
+    for (auto name : { "Lebenslauf", "CvMaker" }) {
+        ASSERT_TRUE(save_app_data(app(), name, "alt, und länger als das Neue")) << name;
+        ASSERT_TRUE(save_app_data(app(), name, "neu")) << name;
+        EXPECT_EQ(load_app_data(app(), name).value(), "neu") << name;
+        auto path = root() / "Benutzer" / "mein-profil" / (std::string(name) + ".json");
+        fs::remove(path);
+        fs::create_directory(path);
+        auto saved = save_app_data(app(), name, "verloren");
+        ASSERT_FALSE(saved) << name;
+        EXPECT_TRUE(saved.error().starts_with("Speichern fehlgeschlagen: ")) << saved.error();
+        EXPECT_EQ(load_app_data(app(), name).value(), "") << name;
+    }
 }
 
 TEST_F(AppDataTest, FollowsTheActiveAccount)

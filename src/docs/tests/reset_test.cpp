@@ -106,6 +106,30 @@ TEST_F(ResetTest, MovesTheSavedDataIntoTheBackupFolder)
     EXPECT_EQ(dump(*nothing), R"({"files_removed":0,"files_moved":0,"moved_to":")" + backup.native() + R"("})");
 }
 
+TEST_F(ResetTest, ABackupTakesTheCvTheCvMakerAndTheAdAlong)
+{
+    write_file(account() / "Lebenslauf.json", "Peter Muster\nKoch EFZ");
+    write_file(account() / "CvMaker.json", R"({"name":"Peter"})");
+    write_file(account() / "Stellenanzeige.json", R"({"text":"Koch"})");
+    auto chosen = scratch() / "Sicherung";
+    auto backup = chosen / "Meine Bewerbungsunterlagen";
+    auto summary = reset_all_data(app(), chosen.native(), SavedData::Clear);
+    ASSERT_TRUE(summary.has_value()) << summary.error();
+    EXPECT_EQ(summary->files_moved, 5u);
+    EXPECT_EQ(read_file(backup / "Lebenslauf.json"), "Peter Muster\nKoch EFZ");
+    EXPECT_EQ(read_file(backup / "CvMaker.json"), R"({"name":"Peter"})");
+    EXPECT_EQ(read_file(backup / "Stellenanzeige.json"), R"({"text":"Koch"})");
+    EXPECT_FALSE(fs::exists(account() / "Lebenslauf.json"));
+
+    // Without a backup the page empties them itself; the store's reset counts only what it deletes.
+    write_file(account() / "Lebenslauf.json", "Peter Muster");
+    write_file(account() / "Profil.json", "{}");
+    auto deleted = reset_all_data(app(), std::nullopt, SavedData::Clear);
+    ASSERT_TRUE(deleted.has_value());
+    EXPECT_EQ(deleted->files_removed, 1u);
+    EXPECT_EQ(read_file(account() / "Lebenslauf.json"), "Peter Muster");
+}
+
 TEST_F(ResetTest, MovesOntoAnotherFileSystemByCopying)
 {
     struct stat here {

@@ -119,6 +119,55 @@ TEST_F(TemporaryFilesTest, LeftoversOfEndedWritersAreRemoved)
     EXPECT_FALSE(fs::exists(empty / "AppData"));
 }
 
+// A folder of the store that is a link leads out of the store: the sweep does not enter it,
+// so the temporary-named files of ended processes in the folder it points to stay, while
+// the sweep goes on with the store's own folders.
+TEST_F(TemporaryFilesTest, LinkedFoldersAreNotEntered)
+{
+    auto const gone = std::to_string(merovant::testing::ended_process_id());
+    auto const root = account().parent_path().parent_path();
+    auto const slug = account().filename();
+    struct Case {
+        fs::path link;
+        // Relative to the folder outside the store that the link points to.
+        std::vector<fs::path> outside;
+        // A leftover in the store that the sweep still removes.
+        fs::path inside;
+    };
+    std::vector<Case> const cases {
+        { root / "Benutzer",
+            { "_copy-" + gone + "-0.tmp", slug / ("._export-" + gone + "-1.pdf.Ab12Cd"),
+                slug / "Originale" / ("_copy-" + gone + "-2.tmp"),
+                slug / "Bewerbungen-PDF" / ("_export-" + gone + "-3.pdf") },
+            root / ("._users.json." + gone + ".9.tmp") },
+        { account() / "Originale", { "_copy-" + gone + "-0.tmp", ".Brief.pdf." + gone + ".4.tmp" },
+            account() / "Bewerbungen-PDF" / ("_export-" + gone + "-5.pdf") },
+        { account() / "Bewerbungen-PDF", { "_export-" + gone + "-0.pdf", "._export-" + gone + "-0.pdf.x9Y8z7" },
+            account() / "Originale" / ("_copy-" + gone + "-6.tmp") },
+        { account() / "Modellvergleich", { ".Lebenslauf A.txt." + gone + ".8.tmp", "_copy-" + gone + "-1.tmp" },
+            account() / (".Bewerbungen.json." + gone + ".123.tmp") },
+    };
+    for (auto const& [link, outside, inside] : cases) {
+        auto const target = scratch() / ("ausserhalb " + link.filename().string());
+        for (auto const& file : outside)
+            write_file(target / file, "bleibt");
+        auto const moved = scratch() / "beiseite";
+        if (fs::exists(link))
+            fs::rename(link, moved);
+        fs::create_directory_symlink(target, link);
+        write_file(inside, "x");
+
+        EXPECT_EQ(remove_leftover_temporaries(app()), 1u) << link;
+        for (auto const& file : outside)
+            EXPECT_EQ(merovant::testing::read_file(target / file), "bleibt") << link << ": " << file;
+        EXPECT_FALSE(fs::exists(inside)) << link;
+
+        fs::remove(link);
+        if (fs::exists(moved))
+            fs::rename(moved, link);
+    }
+}
+
 // A file that is still being written under a temporary name is no document: no listing
 // shows it, and it gets no kind.
 TEST_F(TemporaryFilesTest, FilesUnderWayAreNotDocuments)

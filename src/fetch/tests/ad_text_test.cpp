@@ -22,7 +22,14 @@ TEST(AdText, HtmlToText)
              { "eins<br/>zwei<li class=\"x\">Punkt</p>", "eins\nzwei\n- Punkt" },
              { "<ul><li>a</li><li>b</li></ul>", "- a\n\n- b" },
              { "<link rel=\"stylesheet\">\n<title>Titel</title>", "-\nTitel" },
-             { "<td>a</td><td>b</td></tr><span>c</span>", "ab\nc" },
+             { "<td>a</td><td>b</td></tr><span>c</span>", "a b\nc" },
+             { "<th>Ort:</th><td>Lugano</td>", "Ort: Lugano" },
+             { "<span>Lagerist</span><div>Zürich</div>", "Lagerist\nZürich" },
+             { "<header>Muster AG</header><section><h2>Aufgaben</h2><p>Planen</p><p>Liefern</p></section>",
+                 "Muster AG\nAufgaben\nPlanen\nLiefern" },
+             { "Intro<hr>Ende<HR/>", "Intro\nEnde" },
+             { "Mag<b>azz</b>iniere <span>im</span><a href=\"x\">Lager</a>", "Magazziniere imLager" },
+             { "a\x1E<p>b</p>", "a\nb" },
              { "<h3>Titel</h3  >Text</div>", "Titel\nText" },
              { "a\n\n\n\n\n\nb", "a\n\nb" },
              { "a\n \t \nb", "a\n\nb" },
@@ -44,6 +51,19 @@ TEST(AdText, PageTextDropsInvisibleBlocks)
     EXPECT_EQ(page_text_from_html("x<SCRIPT type=\"a\">var a = '<p>';\n</style>y"), "x y");
     EXPECT_EQ(page_text_from_html("<svg><text>Logo</text></svg>Inhalt"), "Inhalt");
     EXPECT_EQ(page_text_from_html("<script>offen ohne Ende"), "offen ohne Ende");
+}
+
+// The page's title and its first heading name the same job; they are two lines, not one word.
+TEST(AdText, PageTitleAndHeadingStayApart)
+{
+    auto const page = std::string("<!doctype html><html><head><meta charset=\"utf-8\"><title>Magazziniere</title>")
+        + "<link rel=\"icon\" href=\"/i.png\"></head><body><nav><a href=\"/\">Home</a><a href=\"/jobs\">Jobs</a></nav>"
+        + "<main><article><h1>Magazziniere</h1><div class=\"company\">Rossi Logistica SA</div>"
+        + "<p>Cerchiamo un magazziniere.</p></article></main></body></html>";
+    auto const text = page_text_from_html(page);
+    EXPECT_EQ(text.substr(0, text.find('\n')), "Magazziniere") << text;
+    EXPECT_EQ(text.find("MagazziniereMagazziniere"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nMagazziniere\nRossi Logistica SA\nCerchiamo un magazziniere."), std::string::npos) << text;
 }
 
 TEST(AdText, JobPostingLayout)

@@ -1,6 +1,7 @@
 #include "floskel/analyze_letter.h"
 
 #include "core/unicode.h"
+#include "testing/support.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@ using merovant::Json;
 using merovant::floskel::analyze_letter;
 using merovant::floskel::FloskelReport;
 using merovant::floskel::Language;
+using merovant::testing::repeated;
 
 namespace {
 
@@ -317,8 +319,24 @@ TEST(AnalyzeLetter, PhrasesAsTheyAreWritten)
         { "other order", "Deshalb erlaube ich mir, Ihnen zu schreiben.", { { "A", "erlaube ich mir" } } },
         { "other order", "Deshalb bin ich überzeugt, dass meine Erfahrung passt.",
             { { "C", "bin ich überzeugt, dass meine" } } },
+        { "sending the application", "Hiermit schicke ich Ihnen meine Bewerbung als Elektroinstallateur.",
+            { { "A", "Hiermit schicke ich Ihnen meine Bewerbung" } } },
+        { "sending the application", "Gerne reiche ich Ihnen hiermit meine vollständigen\nUnterlagen ein.",
+            { { "A", "reiche ich Ihnen hiermit meine vollständigen\nUnterlagen ein" } } },
+        { "sending the application",
+            "Hiermit möchte ich Ihnen mein Bewerbungsdossier als Pflegefachfrau zukommen lassen.",
+            { { "A", "Hiermit möchte ich Ihnen mein Bewerbungsdossier als Pflegefachfrau zukommen lassen" } } },
+        { "the other auxiliary", "Mit grossem Interesse bin ich auf die Stelle als Gärtner gestossen.",
+            { { "A", "Mit grossem Interesse bin ich auf die Stelle als Gärtner gestossen" } } },
+        { "the other auxiliary", "Ich bin mit großem\nInteresse auf Ihre Ausschreibung gestoßen.",
+            { { "A", "Ich bin mit großem\nInteresse auf Ihre Ausschreibung gestoßen" }, { "E", "ß" }, { "E", "ß" } } },
         // Neighbours of the phrases stay unmarked.
         { "not the phrase", "Mit grossem Interesse lese ich Ihre Berichte.", {} },
+        { "not the phrase", "Hiermit bestätige ich, dass meine Unterlagen vollständig sind.", {} },
+        { "not the phrase", "Mit grossem Interesse bin ich Mitglied im Turnverein.", {} },
+        { "not the phrase", "Die Unterlagen sende ich Ihnen gerne nach.", {} },
+        { "not the phrase", "Ich habe nicht nur Lernende betreut, sondern auch Touren geplant.",
+            { { "C", "nicht nur Lernende betreut, sondern auch" } } },
         { "not the phrase", "Ich freue mich auf die Zusammenarbeit mit dem Team.", {} },
         { "not the phrase", "Ich stehe Ihnen zur Verfügung. Gerne erzähle ich mehr.", {} },
     };
@@ -363,4 +381,52 @@ TEST(AnalyzeLetter, HollowWordsInflected)
         = analyze_letter("Mit mir gewinnen Sie einen zuverlässigen, belastbaren und teamfähigen Mitarbeiter");
     EXPECT_EQ(hollow.substanz, 2u);
     EXPECT_EQ(hollow.menschlichkeit, 79u);
+}
+
+// A long letter is checked as the parts it is made of: each rule marks its first six places,
+// which the first copies of a repeated part hold, at the place of each copy; the words count
+// copy by copy. This holds for sentences, for one sentence without a full stop, and for a
+// run of intensifiers however long.
+TEST(AnalyzeLetter, LongLettersReadAsTheirParts)
+{
+    std::string const letter
+        = "Sehr geehrte Frau Keller\n\nHiermit bewerbe ich mich um die Stelle als Logistikerin in Zürich. Mit "
+          "grossem Interesse habe ich Ihre Ausschreibung gelesen.\n\nSeit 2019 führe ich ein Team von 12 Personen. "
+          "Ich bin belastbar, flexibel und motiviert — auch unter Zeitdruck. Darüber hinaus habe ich nicht nur "
+          "Lernende geschult, sondern auch Schichten geplant.\n\nFür Rückfragen stehe ich Ihnen gerne zur "
+          "Verfügung. Über eine Einladung zu einem persönlichen Gespräch freue ich mich.\n\nMit freundlichen "
+          "Grüßen\nAnna Muster\n\n";
+    std::string const one_sentence = "ich habe mit grossem Interesse Ihr Inserat gelesen und möchte mich hiermit "
+                                     "bewerben und stehe Ihnen gerne zur Verfügung und ";
+    for (auto const& unit : { letter, one_sentence }) {
+        auto const single = analyze_letter(unit);
+        auto const twice = analyze_letter(unit + unit);
+        std::size_t const copies = 100'000 / unit.size() + 7;
+        auto const report = analyze_letter(repeated(unit, copies));
+        std::uint64_t const length = merovant::unicode::code_point_count(unit);
+        std::vector<std::string> expected;
+        for (std::uint64_t copy = 0; copy < 6; ++copy) {
+            for (auto hit : single.hits) {
+                hit.start += copy * length;
+                hit.end += copy * length;
+                expected.push_back(merovant::json::dump_compact(merovant::floskel::to_json(hit)));
+            }
+        }
+        std::vector<std::string> hits;
+        for (auto const& hit : report.hits)
+            hits.push_back(merovant::json::dump_compact(merovant::floskel::to_json(hit)));
+        EXPECT_FALSE(single.hits.empty()) << unit;
+        EXPECT_EQ(hits, expected) << unit;
+        EXPECT_EQ(report.words, copies * single.words) << unit;
+        EXPECT_EQ(report.substanz, single.substanz + (copies - 1) * (twice.substanz - single.substanz)) << unit;
+        EXPECT_EQ(report.language, single.language) << unit;
+    }
+    // However many intensifiers stand before a phrase, it is marked with the two next to it.
+    auto const phrase = "Kommunikationsfähigkeit ist ausgeprägt.";
+    auto const run = analyze_letter(repeated("sehr ", 50'000) + phrase);
+    auto const short_run = analyze_letter(std::string("sehr sehr ") + phrase);
+    ASSERT_EQ(run.hits.size(), 1u);
+    ASSERT_EQ(short_run.hits.size(), 1u);
+    EXPECT_EQ(run.hits[0].snippet, short_run.hits[0].snippet);
+    EXPECT_EQ(run.hits[0].start, short_run.hits[0].start + 5 * 49'998);
 }

@@ -77,3 +77,14 @@ TEST(OddInput, RandomTexts)
         check_all(input);
     }
 }
+
+// Ill-formed bytes count as they do in a short text however many of them follow a word:
+// the word stays one word, trimmed of them.
+TEST(OddInput, LongRunsOfIllFormedBytes)
+{
+    for (std::size_t length : { 3, 200'000 }) {
+        auto const letter = merovant::floskel::analyze_letter("Zürich 2024 Lager" + std::string(length, '\x80'));
+        EXPECT_EQ(letter.words, 3u) << length;
+        EXPECT_EQ(letter.substanz, 2u) << length;
+    }
+}

@@ -30,7 +30,7 @@ TEST(PhraseTable, EachRuleFindsItsPhraseAndNotItsNeighbour)
     };
     using enum Language;
     Case const cases[] = {
-        { German, 1, "Hiermit\n  bewerbe ich MICH", "Hiermit sende ich Ihnen meine Unterlagen" },
+        { German, 1, "Hiermit\n  bewerbe ich MICH", "Hiermit bestätige ich den Empfang Ihrer Unterlagen" },
         { German, 2, "Mit großem Interesse habe ich", "Mit grossem Interesse lese ich" },
         { German, 3, "auf Ihre Stellenanzeige aufmerksam geworden", "aufmerksam gemacht" },
         { German, 4, "Mit Freude habe ich gelesen", "Mit Freude habe ich gehört" },

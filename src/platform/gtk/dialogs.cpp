@@ -1,5 +1,6 @@
 #include "platform/gtk/dialogs.h"
 
+#include "platform/gtk/idle.h"
 #include "platform/gtk/shell_arguments.h"
 
 #include <utility>
@@ -28,18 +29,6 @@ std::vector<FileFilter> filters_of(Json const& args)
     return filters;
 }
 
-// Runs `work` from the event loop, so a stand-in dialog answers as late as a real one.
-void later(std::function<void()> work)
-{
-    g_idle_add_full(
-        G_PRIORITY_DEFAULT,
-        [](gpointer data) -> gboolean {
-            (*static_cast<std::function<void()>*>(data))();
-            return G_SOURCE_REMOVE;
-        },
-        new std::function<void()>(std::move(work)),
-        [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-}
 
 bool ends_with_pdf(std::string_view name)
 {
@@ -210,7 +199,8 @@ void Dialogs::file_dialog(FileDialogOptions const& options, char const* dialog_n
         DialogRecord record { dialog_name, options.title, Json(), Json(), Json(),
             options.default_path.empty() ? Json() : Json(options.default_path), options.filters_json() };
         answers->log(record, given);
-        later([answer = std::move(answer), given] { answer(given); });
+        // A stand-in dialog answers from the event loop, as late as a real one.
+        run_from_event_loop([answer = std::move(answer), given] { answer(given); });
         return;
     }
 
@@ -281,7 +271,7 @@ void Dialogs::message(Json const& args, Answer answer)
         DialogRecord record { "message", options.title, options.message, options.kind, options.labels_json(), Json(),
             Json() };
         answers->log(record, pressed);
-        later([answer = std::move(answer), pressed] { answer(Json(pressed)); });
+        run_from_event_loop([answer = std::move(answer), pressed] { answer(Json(pressed)); });
         return;
     }
 

@@ -8,13 +8,16 @@
 #include "platform/gtk/downloads.h"
 #include "platform/gtk/drag_drop.h"
 #include "platform/gtk/glib_errors.h"
+#include "platform/gtk/idle.h"
 #include "platform/gtk/page_scripts.h"
 #include "platform/gtk/printing.h"
 #include "platform/gtk/private_folder.h"
 #include "platform/gtk/secrets.h"
 #include "platform/gtk/shell_arguments.h"
 #include "platform/gtk/shell_functions.h"
+#include "platform/gtk/storage_reserve.h"
 #include "platform/gtk/updater.h"
+#include "platform/gtk/view_recovery.h"
 
 #include <gtk/gtk.h>
 #include <jsc/jsc.h>
@@ -34,6 +37,23 @@ namespace merovant::platform::gtk {
 namespace {
 
 constexpr char message_handler_name[] = "merovant";
+// Where the message after a repeated end of the view's process stands; no file of the page
+// has this name.
+constexpr char view_ended_page[] = "ansicht-beendet.html";
+
+ViewEnd view_end_of(WebKitWebProcessTerminationReason reason)
+{
+    switch (reason) {
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+        return ViewEnd::ExceededMemory;
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
+        return ViewEnd::EndedByProgram;
+    case WEBKIT_WEB_PROCESS_CRASHED:
+        break;
+    }
+    return ViewEnd::Crashed;
+}
+
 
 }
 
@@ -66,6 +86,9 @@ struct Shell::State {
     SecretStore secrets;
 
     GtkWidget* window = nullptr;
+    // The window's content: the web view, or the notice that takes its place when the
+    // view's process keeps ending.
+    GtkWidget* content = nullptr;
     WebKitWebView* view = nullptr;
     WebKitWebContext* web_context = nullptr;
     WebKitUserContentManager* content_manager = nullptr;
@@ -73,6 +96,8 @@ struct Shell::State {
     std::string policy;
     ShellExit exit;
     bool ended = false;
+
+    ViewRecovery recovery;
 
     std::mutex offer_mutex;
     std::optional<UpdateOffer> last_offer;
@@ -148,6 +173,11 @@ struct Shell::State {
             g_main_loop_quit(loop);
     }
 
+    std::string page_address() const { return app_url(context.window.content); }
+    std::string message_address() const { return app_url(view_ended_page); }
+
+    void web_process_ended(WebKitWebProcessTerminationReason);
+    void show_native_notice(ViewEnd);
     void handle_message(JSCValue* message, WebKitScriptMessageReply* reply);
     void call_shell_function(std::string const& call_id, std::string const& name, Json const& args);
     app::Answer open_url(std::string const& url);
@@ -207,6 +237,8 @@ gboolean Shell::State::decide_policy(WebKitPolicyDecision* decision, WebKitPolic
     std::string uri = webkit_uri_request_get_uri(request);
     std::string own = std::string(app_scheme) + "://localhost/";
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && uri.starts_with(own)) {
+        if (uri != message_address())
+            recovery.page_requested();
         webkit_policy_decision_use(decision);
         return TRUE;
     }
@@ -225,6 +257,47 @@ gboolean Shell::State::decide_policy(WebKitPolicyDecision* decision, WebKitPolic
         (void)open_url(uri);
     webkit_policy_decision_ignore(decision);
     return TRUE;
+}
+
+void Shell::State::web_process_ended(WebKitWebProcessTerminationReason reason)
+{
+    auto end = view_end_of(reason);
+    if (ended || !view)
+        return;
+    auto recovery_step = recovery.ended(end, ViewRecovery::Clock::now());
+    std::cerr << "merovant: the page's web process " << log_text(end) << "; "
+              << (recovery_step == Recovery::Reload            ? "the page is reloaded in a new process"
+                         : recovery_step == Recovery::ShowMessage ? "it ended again soon after the reload, so the window shows a message instead"
+                                                                  : "even the message's process ended, so the window shows a notice in place of the view")
+              << "\n";
+    // WebKit makes the new process once the view loads again; that waits until the signal
+    // has been handled.
+    run_from_event_loop([this, end, recovery_step] {
+        if (ended || !view)
+            return;
+        if (recovery_step == Recovery::Reload)
+            webkit_web_view_load_uri(view, page_address().c_str());
+        else if (recovery_step == Recovery::ShowMessage)
+            webkit_web_view_load_alternate_html(
+                view, repeated_end_page(end, page_address()).c_str(), message_address().c_str(), nullptr);
+        else
+            show_native_notice(end);
+    });
+}
+
+void Shell::State::show_native_notice(ViewEnd end)
+{
+    if (!content)
+        return;
+    auto* notice = gtk_label_new(repeated_end_text(end).c_str());
+    gtk_label_set_line_wrap(GTK_LABEL(notice), TRUE);
+    gtk_label_set_max_width_chars(GTK_LABEL(notice), 60);
+    gtk_label_set_justify(GTK_LABEL(notice), GTK_JUSTIFY_CENTER);
+    gtk_widget_set_margin_start(notice, 24);
+    gtk_widget_set_margin_end(notice, 24);
+    gtk_widget_show(notice);
+    gtk_stack_add_named(GTK_STACK(content), notice, "notice");
+    gtk_stack_set_visible_child(GTK_STACK(content), notice);
 }
 
 app::Answer Shell::State::open_url(std::string const& url)
@@ -292,6 +365,9 @@ void Shell::State::call_shell_function(std::string const& call_id, std::string c
     };
     if (name == f::app_version) {
         answer_now(Json(context.version));
+    } else if (name == f::app_reload_reason) {
+        auto reason = recovery.take_reload_reason();
+        answer_now(reason ? Json(std::string(page_name(*reason))) : Json());
     } else if (name == f::opener_open_url) {
         answer_now(open_url(text_of(args, "url")));
     } else if (name == f::dialog_open) {
@@ -400,6 +476,8 @@ std::expected<void, std::string> Shell::State::build()
             if (auto failure = make_private_folder(own); !failure.empty())
                 std::cerr << "merovant: the page's data folder cannot be kept private: " << failure << "\n";
         }
+        if (keep_storage_reserve(*folder / "webview-reserve") != StorageReserve::Kept)
+            std::cerr << "merovant: the disk is nearly full; the page's storage opens on what room is left\n";
         cache /= "webview";
         data_manager = webkit_website_data_manager_new(
             "base-data-directory", base.c_str(), "base-cache-directory", cache.c_str(), nullptr);
@@ -485,6 +563,19 @@ std::expected<void, std::string> Shell::State::build()
     }),
         this);
 
+    g_signal_connect(view, "web-process-terminated",
+        G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+            static_cast<State*>(self)->web_process_ended(reason);
+        }),
+        this);
+    g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+        auto* state = static_cast<State*>(self);
+        char const* uri = webkit_web_view_get_uri(view);
+        if (event == WEBKIT_LOAD_FINISHED && uri && uri != state->message_address())
+            state->recovery.page_loaded(ViewRecovery::Clock::now());
+    }),
+        this);
+
     drag_drop.attach(GTK_WIDGET(view));
     downloads.attach(web_context, view);
 
@@ -512,14 +603,17 @@ std::expected<void, std::string> Shell::State::build()
     g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
         auto* state = static_cast<State*>(self);
         state->window = nullptr;
+        state->content = nullptr;
         state->view = nullptr;
         state->end({ 0, false });
     }),
         this);
-    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+    content = gtk_stack_new();
+    gtk_stack_add_named(GTK_STACK(content), GTK_WIDGET(view), "page");
+    gtk_container_add(GTK_CONTAINER(window), content);
     dialogs.set_parent(GTK_WINDOW(window));
     printer.set_view(view, GTK_WINDOW(window));
-    webkit_web_view_load_uri(view, app_url(context.window.content).c_str());
+    webkit_web_view_load_uri(view, page_address().c_str());
     gtk_widget_show_all(window);
     return {};
 }

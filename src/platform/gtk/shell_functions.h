@@ -15,6 +15,9 @@
 //                             → the label of the pressed button ("Ok", "Cancel", "Yes", "No" or a custom label)
 //   "plugin:opener|open_url"  {url} → null; only http:, https:, mailto: and tel: addresses
 //   "plugin:app|version"      → "0.0.9"
+//   "plugin:app|reload_reason" → why the shell reloaded the page after the view's process
+//                             ended: "crashed" (also killed), "memory" or "ended" (by the
+//                             program); null when it did not. Answered once per reload.
 //   "plugin:updater|check"    → {version, currentVersion, body?, date?} or null
 //   "plugin:updater|download_and_install"  {channel} → null once installed; the channel gets
 //                             {event: "Started", data: {contentLength?}}, {event: "Progress",
@@ -49,6 +52,7 @@ inline constexpr std::string_view dialog_save = "plugin:dialog|save";
 inline constexpr std::string_view dialog_message = "plugin:dialog|message";
 inline constexpr std::string_view opener_open_url = "plugin:opener|open_url";
 inline constexpr std::string_view app_version = "plugin:app|version";
+inline constexpr std::string_view app_reload_reason = "plugin:app|reload_reason";
 inline constexpr std::string_view updater_check = "plugin:updater|check";
 inline constexpr std::string_view updater_download_and_install = "plugin:updater|download_and_install";
 inline constexpr std::string_view process_restart = "plugin:process|restart";
@@ -58,12 +62,13 @@ inline constexpr std::string_view secrets_load = "plugin:secrets|load";
 inline constexpr std::string_view secrets_store = "plugin:secrets|store";
 
 // What the page is permitted to call of the shell; any other "plugin:" name is unknown.
-inline constexpr std::array<std::string_view, 12> permitted {
+inline constexpr std::array<std::string_view, 13> permitted {
     dialog_open,
     dialog_save,
     dialog_message,
     opener_open_url,
     app_version,
+    app_reload_reason,
     updater_check,
     updater_download_and_install,
     process_restart,

@@ -8,6 +8,7 @@
 #include "platform/gtk/app_context.h"
 #include "platform/gtk/dialogs.h"
 #include "platform/gtk/plugins.h"
+#include "platform/gtk/shader_cache.h"
 #include "platform/gtk/shell.h"
 #include "platform/gtk/single_instance.h"
 #include "platform/gtk/test_hooks.h"
@@ -127,6 +128,12 @@ int run(int argc, char** argv, EmbeddedFiles const& page)
     // A copy, an export or a save that a kill cut off left its file under a temporary name;
     // nothing of this program is under way yet, so what such names hold is left over.
     (void)docs::remove_leftover_temporaries(AppHandle::from_platform());
+
+    // Before anything draws: the page's processes take the shader cache's place from the
+    // environment.
+    auto shader_cache = prepare_shader_cache(std::filesystem::path(g_get_user_cache_dir()) / job.context->identifier / "mesa");
+    if (shader_cache.cache == ShaderCache::Off)
+        std::cerr << "merovant: the shader cache is off for this run: " << shader_cache.failure << "\n";
 
     // GTK takes its own options out of the argument list; the restart needs the original.
     std::vector<char*> original(argv, argv + argc);

@@ -1,6 +1,7 @@
 #include "plausibility/plausibility.h"
 
 #include "core/regex.h"
+#include "testing/support.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 using namespace merovant;
+using merovant::testing::repeated;
 
 namespace {
 
@@ -201,5 +203,32 @@ TEST(Plausibility, EveryPatternCompiles)
     for (auto pattern : plausibility::plausibility_pattern_sources()) {
         auto compiled = regex::Regex::compile(pattern);
         EXPECT_TRUE(compiled) << pattern << ": " << (compiled ? "" : compiled.error());
+    }
+}
+
+// A long text says what its parts say: a line of thousands of amounts is as plausible as
+// one amount, a statement repeated on thousands of lines contradicts as once, and a long run
+// of blanks after "Erfahrung" hides no later figure.
+TEST(Plausibility, LongTextsReadAsTheirParts)
+{
+    struct Case {
+        std::string long_text;
+        std::string short_text;
+    };
+    Case const cases[] = {
+        { repeated("Budget CHF 2099 und Fr. 2088, ", 20'000) + "seit 2031 Leiter",
+            "Budget CHF 2099 und Fr. 2088, seit 2031 Leiter" },
+        { repeated("Seeweg 3, 2502 Biel ", 20'000) + "\n2019 - 2015", "Seeweg 3, 2502 Biel \n2019 - 2015" },
+        { repeated("Deutsch: Muttersprache\nFührerschein: B\n", 10'000)
+                + repeated("Deutsch: keine Kenntnisse\n", 10'000),
+            "Deutsch: Muttersprache\nFührerschein: B\nDeutsch: keine Kenntnisse\n" },
+        { "Erfahrung" + std::string(20'000, ' ') + "in Teams\nAlter: 30\nBerufserfahrung: 20 Jahre",
+            "Erfahrung in Teams\nAlter: 30\nBerufserfahrung: 20 Jahre" },
+        { "Alter" + std::string(20'000, ' ') + "-" + std::string(20'000, ' ') + "30\n20 Jahre Erfahrung",
+            "Alter - 30\n20 Jahre Erfahrung" },
+    };
+    for (auto const& [long_text, short_text] : cases) {
+        EXPECT_FALSE(messages_of(short_text).empty()) << short_text;
+        EXPECT_EQ(messages_of(long_text), messages_of(short_text)) << short_text;
     }
 }

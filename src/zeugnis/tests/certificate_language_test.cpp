@@ -1,5 +1,8 @@
 #include "zeugnis/certificate_language.h"
 
+#include "core/unicode.h"
+#include "testing/support.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+using merovant::testing::repeated;
 using merovant::zeugnis::decode_certificate_language;
 using merovant::zeugnis::decode_certificate_set;
 using merovant::zeugnis::ZeugnisReport;
@@ -270,6 +274,57 @@ TEST(CertificateLanguage, FormulasAsTheyAreWritten)
             { "Sie erfüllte ihre Aufgaben stets zur vollen Zufriedenheit.",
                 "Sie erfüllte ihre Aufgaben zur vollen Zufriedenheit." },
             { { "stets zu unserer vollen zufriedenheit", 5 }, { "zu unserer vollen zufriedenheit", 4 } }, 5, {} },
+        // A word that limits the formula after it, or opens its clause before the verb and the
+        // subject, makes it the limited formula; one that limits another word limits nothing.
+        { 9, { "Herr Vogt bearbeitete die Bestellungen größtenteils stets zur vollen Zufriedenheit." },
+            { { "im grossen und ganzen zu unserer zufriedenheit", 2 } }, 2, { "im grossen und ganzen" } },
+        { 9, { "Überwiegend erledigte sie die ihr übertragenen\nArbeiten zu unserer vollsten Zufriedenheit." },
+            { { "im grossen und ganzen zu unserer zufriedenheit", 2 } }, 2, { "im grossen und ganzen" } },
+        { 9, { "Die teilweise sehr anspruchsvollen Projekte leitete sie stets zu unserer vollsten Zufriedenheit." },
+            { { "stets zu unserer vollsten zufriedenheit", 6 } }, 6, {} },
+        { 9,
+            { "Im Allgemeinen betreute er die Grosskunden der Region. Er arbeitete stets zu unserer vollen "
+              "Zufriedenheit." },
+            { { "stets zu unserer vollen zufriedenheit", 5 } }, 5, {} },
+        { 9,
+            { "Sie arbeitete nicht nur weitgehend selbstständig, sondern auch stets zu unserer vollsten "
+              "Zufriedenheit." },
+            { { "stets zu unserer vollsten zufriedenheit", 6 } }, 6, {} },
+        // "In every respect" says "stets", alone or with "stets", "immer" or "jederzeit".
+        { 10, { "Frau Roth erledigte alle Aufträge in jeder Beziehung zur vollsten Zufriedenheit." },
+            { { "stets zu unserer vollsten zufriedenheit", 6 } }, 6, {} },
+        { 10,
+            { "Seine Aufgaben erfüllte er immer und in jeder Hinsicht zu unserer vollen\nZufriedenheit. Sein "
+              "Verhalten war in jeder Hinsicht einwandfrei." },
+            { { "stets zu unserer vollen zufriedenheit", 5 }, { "verhalten war stets einwandfrei", 6 } }, 5, {} },
+        { 10, { "In jeder Hinsicht zuverlässig, erledigte er die Arbeiten zu unserer Zufriedenheit." },
+            { { "zu unserer zufriedenheit", 3 } }, 3, {} },
+        // The conduct in every word order of its sentence.
+        { 11, { "Gegenüber Kundinnen und Kunden war sein Verhalten jederzeit einwandfrei." },
+            { { "verhalten war stets einwandfrei", 6 } }, 6, {} },
+        { 11, { "Wir halten fest, dass ihr Verhalten gegenüber Vorgesetzten stets vorbildlich war." },
+            { { "verhalten war stets vorbildlich", 6 } }, 6, {} },
+        { 11, { "Sie hat sich gegenüber allen Mitarbeitenden stets\nkorrekt verhalten." },
+            { { "verhalten war korrekt", 3 } }, 3, {} },
+        { 11, { "Vorbildlich war sein Verhalten gegenüber Gästen." }, { { "verhalten war vorbildlich", 5 } }, 5, {} },
+        { 11, { "Gegenüber Vorgesetzten war sein Verhalten nicht immer einwandfrei." }, {}, std::nullopt,
+            { "war sein verhalten nicht immer einwandfrei" } },
+        { 11, { "Er war gegenüber Gästen stets freundlich und hilfsbereit." }, {}, std::nullopt, {} },
+        // A page's footer or header between the words of a formula is left out.
+        { 12,
+            { "Herr Schmid erledigte seine Aufgaben stets zu unserer\nZeugnis Herr Peter Schmid, Seite 1/2\nvollsten "
+              "Zufriedenheit." },
+            { { "stets zu unserer vollsten zufriedenheit", 6 } }, 6, {} },
+        { 12,
+            { "Gärtnerei Blum · Seestraße 3 · 6300 Zug\n\nFrau Kunz pflegte die Anlagen stets zur vollen\n\f"
+              "Gärtnerei Blum · Seestraße 3 · 6300 Zug\nZufriedenheit. Ihr Verhalten war stets einwandfrei." },
+            { { "stets zu unserer vollen zufriedenheit", 5 }, { "verhalten war stets einwandfrei", 6 } }, 5, {} },
+        { 12, { "Sie arbeitete jederzeit zu unserer\n– 3 –\nZufriedenheit." },
+            { { "stets zu unserer zufriedenheit", 4 } }, 4, {} },
+        { 12, { "Er arbeitete stets zu unserer vollen Zufriedenheit.\nSeite 1 von 2\nSein Verhalten war korrekt." },
+            { { "stets zu unserer vollen zufriedenheit", 5 }, { "verhalten war korrekt", 3 } }, 5, {} },
+        { 12, { "Sie gestaltete die Seite 2 von 3 unserer Broschüre zu unserer Zufriedenheit." },
+            { { "zu unserer zufriedenheit", 3 } }, 3, {} },
     };
     for (auto const& test : cases) {
         std::string joined;
@@ -345,4 +400,52 @@ TEST(CertificateLanguage, AdverbsThatSayTheSame)
     };
     for (auto const& test : cases)
         EXPECT_EQ(notes_of(decode_certificate_language(test.text)), test.notes) << test.text;
+}
+
+namespace {
+
+std::string report_without_length(ZeugnisReport report)
+{
+    report.chars = 0;
+    return merovant::json::dump_compact(merovant::zeugnis::to_json(report));
+}
+
+}
+
+// A long text reads as the parts it is made of: the same sentence, the same clause without
+// a full stop or the same certificate thousands of times over give the report of one (the
+// table's notes and flags stand once each); a negation that opens a clause reaches the
+// formulas of its first hundred words, however long the clause goes on.
+TEST(CertificateLanguage, LongTextsReadAsTheirParts)
+{
+    struct Case {
+        std::string unit;
+        // What one unit reads as, where it is not the unit itself.
+        std::string reads_as;
+    };
+    std::string const certificate
+        = "Herr Beat Muster war vom 1. April 2016 bis zum 30. Juni 2023 als Sachbearbeiter Logistik tätig. Er "
+          "arbeitete zuverlässig, selbstständig und mit grosser Sorgfalt. Die ihm übertragenen Arbeiten erledigte "
+          "er stets zu unserer vollsten Zufriedenheit.\n\nSein Verhalten gegenüber Vorgesetzten und Kunden war "
+          "stets vorbildlich. Wir danken ihm und wünschen ihm alles Gute.\n\n";
+    Case const cases[] = {
+        { "Er war bemüht zu unserer Zufriedenheit. ", "" },
+        { "er arbeitete zu unserer Zufriedenheit ", "" },
+        { "Nicht immer erledigte sie die Arbeiten zur vollen Zufriedenheit. ", "" },
+        { "sein Verhalten gegenüber Vorgesetzten war stets vorbildlich und ", "" },
+        { "Sie bemühte sich stets, im Rahmen ihrer Fähigkeiten zu arbeiten; ", "" },
+        { "Meist erledigte sie die Aufgaben zu unserer vollen Zufriedenheit. ", "" },
+        { "gegenüber Kunden war ihr Verhalten in jeder Hinsicht vorbildlich und ", "" },
+        { "Er arbeitete stets zu unserer\nMuster AG – Seite 1 von 2\nvollsten Zufriedenheit.\n", "" },
+        { certificate, "" },
+        { "nicht immer arbeitete er zu unserer Zufriedenheit ",
+            repeated("nicht immer arbeitete er zu unserer Zufriedenheit ", 20) },
+    };
+    for (auto const& [unit, reads_as] : cases) {
+        auto const expected = decode_certificate_language(reads_as.empty() ? unit : reads_as);
+        auto const long_text = repeated(unit, 100'000 / unit.size() + 2);
+        auto const report = decode_certificate_language(long_text);
+        EXPECT_EQ(report_without_length(report), report_without_length(expected)) << unit;
+        EXPECT_EQ(report.chars, merovant::unicode::code_point_count(long_text)) << unit;
+    }
 }

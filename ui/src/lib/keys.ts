@@ -17,6 +17,7 @@ export const keys = {
   jobFavourites: "merovant_job_favs",
   cvMaker: "merovant_cvmaker",
   unsaved: "merovant_unsaved",
+  savesInDoubt: "merovant_saves_in_doubt",
 
   apiKey: "merovant_anthropic_key",
   model: "merovant_model",

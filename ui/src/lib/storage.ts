@@ -1,5 +1,13 @@
 // Local storage as every screen uses it: a missing key or any storage error gives the
-// default, and a failed write is dropped, so a full or blocked storage never stops the page.
+// default, and a failed write never stops the page: it is kept here and tried again by
+// retryFailedWrites() until it goes in (the frame's saves do that, and show it meanwhile).
+//
+// A full disk does not make the web view's local storage refuse a write: it takes it, gives
+// it back on every read (also after a reload of the page) and silently keeps it off the disk,
+// so it is gone after a restart; and writing the same value again later does not write it
+// either. What was written while the disk may have been full is therefore written once more
+// with rewriteStoredKeys(), which takes each key out and puts it in again, so that the web
+// view writes it for sure.
 //
 // Inside the desktop program the secret settings are held in memory and written through
 // to the shell's secret store; reads stay synchronous because loadSecrets() fills the
@@ -108,6 +116,67 @@ function persistSecret(key: string, value: string): void {
   void stored.finally(() => pendingStores.delete(stored));
 }
 
+// The writes that the storage refused (a removal as null), newest value per key.
+const failedWrites = new Map<string, string | null>();
+const changeListeners = new Set<() => void>();
+
+// Called after every write or removal of the page, whether it went in or not.
+export function onStorageChange(listener: () => void): () => void {
+  changeListeners.add(listener);
+  return () => changeListeners.delete(listener);
+}
+
+function changed(): void {
+  for (const listener of changeListeners) listener();
+}
+
+function put(key: string, text: string | null): boolean {
+  try {
+    if (text === null) window.localStorage.removeItem(key);
+    else window.localStorage.setItem(key, text);
+    failedWrites.delete(key);
+    return true;
+  } catch {
+    failedWrites.set(key, text);
+    return false;
+  }
+}
+
+// The keys whose last write the storage refused.
+export function failedStorageKeys(): string[] {
+  return [...failedWrites.keys()];
+}
+
+// Tries every refused write again with its newest value; true when all went in.
+export function retryFailedWrites(): boolean {
+  for (const [key, text] of [...failedWrites]) put(key, text);
+  return failedWrites.size === 0;
+}
+
+// Writes every stored key with the prefix anew (the secrets kept in the shell's store have
+// nothing here to write); true when all went in.
+export function rewriteStoredKeys(prefix: string): boolean {
+  let all = true;
+  for (const key of localKeys(prefix)) {
+    if (failedWrites.has(key)) continue;
+    let text: string | null = null;
+    try {
+      text = window.localStorage.getItem(key);
+      if (text === null) continue;
+      window.localStorage.removeItem(key);
+    } catch {
+      continue;
+    }
+    if (!put(key, text)) all = false;
+  }
+  return all;
+}
+
+// Tests: a storage that has refused nothing yet.
+export function resetFailedWritesForTests(): void {
+  failedWrites.clear();
+}
+
 export function storageRead(key: string, fallback: string): string {
   if (isSecret(key)) return secrets!.get(key) ?? fallback;
   try {
@@ -127,13 +196,9 @@ export function storageWrite(key: string, text: string): boolean {
     persistSecret(key, text);
     return true;
   }
-  try {
-    window.localStorage.setItem(key, text);
-    return true;
-  } catch {
-    // The in-memory value stays; the next write tries again.
-    return false;
-  }
+  const stored = put(key, text);
+  changed();
+  return stored;
 }
 
 export function storageRemove(key: string): void {
@@ -142,24 +207,26 @@ export function storageRemove(key: string): void {
     persistSecret(key, "");
     return;
   }
-  try {
-    window.localStorage.removeItem(key);
-  } catch {
-    // A key that cannot be removed is read again on the next start.
-  }
+  put(key, null);
+  changed();
 }
 
-// Every stored key with the prefix, the secrets held in the shell's store among them.
-export function storageKeys(prefix: string): string[] {
-  const found = new Set<string>();
+function localKeys(prefix: string): string[] {
+  const found: string[] = [];
   try {
     for (let index = 0; index < window.localStorage.length; index++) {
       const key = window.localStorage.key(index);
-      if (key !== null && key.startsWith(prefix)) found.add(key);
+      if (key !== null && key.startsWith(prefix)) found.push(key);
     }
   } catch {
     // An unreadable storage has no keys to list.
   }
+  return found;
+}
+
+// Every stored key with the prefix, the secrets held in the shell's store among them.
+export function storageKeys(prefix: string): string[] {
+  const found = new Set(localKeys(prefix));
   if (secrets !== null) for (const key of secrets.keys()) if (key.startsWith(prefix)) found.add(key);
   return [...found];
 }

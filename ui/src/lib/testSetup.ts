@@ -4,3 +4,11 @@ import { configure } from "@testing-library/svelte";
 // take seconds to render a screen in the emulated document; the finders wait for what a
 // test expects instead of failing at the library's one-second default.
 configure({ asyncUtilTimeout: 15_000 });
+
+// jsdom measures nothing and has no ResizeObserver; a component's size binding
+// (bind:offsetHeight) only needs one to exist.
+globalThis.ResizeObserver ??= class {
+  observe(): void {}
+  unobserve(): void {}
+  disconnect(): void {}
+};

@@ -36,23 +36,36 @@ describe("applications screen", () => {
     expect(screen.getByRole("button", { name: "📋 Export (PDF)" })).toHaveProperty("disabled", true);
   });
 
-  it("shows the cards with counts, titles and company lines", () => {
-    applications.save([
-      record("2", { titel: "Mitarbeiter Im Verkauf Und Service", job: "Mitarbeiter im Verkauf und Service\nMuster AG — Bern", status: "Zusage", url: "muster.ch" }),
-      record("1", { status: undefined as unknown as string }),
-    ]);
-    const { container } = render(ApplicationsScreen);
-    expect(container.querySelector(".counts")?.textContent?.replace(/\s+/g, " ").trim()).toBe("beworben: 1 · Zusage: 1");
-    const [first, second] = container.querySelectorAll("article");
-    expect(within(first as HTMLElement).getByRole("heading").textContent).toBe("Mitarbeiter im Verkauf und Service");
-    expect(within(first as HTMLElement).getByText("🏢 Muster AG — Bern")).toBeTruthy();
-    expect(first.querySelector(".meta")?.textContent).toBe("📅 4.1.2026 · 🔗 Link");
-    expect(within(first as HTMLElement).getByRole("button", { name: "↗ Inserat" })).toBeTruthy();
-    expect(within(second as HTMLElement).getByRole("button", { name: "🏢 Firma erfassen" })).toBeTruthy();
-    expect(first.querySelector(".choose")?.textContent?.replace(/\s+/g, " ").trim()).toBe(
-      "Auswählen → Wie: Elektronisch · RAV-Zuweisung: Nein · Ergebnis: Anstellung",
-    );
-    expect(second.querySelector(".badge")?.textContent).toBe("beworben");
+  it("shows the cards with counts, titles and company lines", async () => {
+    const ad = "Mitarbeiter im Verkauf und Service\nMuster AG — Bern\n\nWir suchen dich.";
+    const noEmployer = "Koch\nWir suchen einen Koch für unser Team in Bern.";
+    const shell = installFakeShell({ extract_employer: (args) => (args.job === ad ? "Muster AG — Bern" : "") });
+    try {
+      applications.save([
+        record("2", { titel: "Mitarbeiter Im Verkauf Und Service", job: ad, status: "Zusage", url: "muster.ch" }),
+        record("1", { status: undefined as unknown as string }),
+        record("0", { titel: "Koch", job: noEmployer }),
+      ]);
+      const { container } = render(ApplicationsScreen);
+      expect(container.querySelector(".counts")?.textContent?.replace(/\s+/g, " ").trim()).toBe("beworben: 2 · Zusage: 1");
+      const [first, second, third] = [...container.querySelectorAll("article")] as HTMLElement[];
+      expect(within(first).getByRole("heading").textContent).toBe("Mitarbeiter im Verkauf und Service");
+      // The line waits for the program's reading of the ad, then names the employer.
+      expect(first.querySelector(".company")?.textContent).toBe("🏢 …");
+      expect(await within(first).findByText("🏢 Muster AG — Bern")).toBeTruthy();
+      // An ad that names no employer offers the button, never a sentence of the ad.
+      expect(await within(third).findByRole("button", { name: "🏢 Firma erfassen" })).toBeTruthy();
+      expect(shell.calls.filter(([name]) => name === "extract_employer").map(([, args]) => args.job)).toEqual([ad, noEmployer]);
+      expect(first.querySelector(".meta")?.textContent).toBe("📅 4.1.2026 · 🔗 Link");
+      expect(within(first).getByRole("button", { name: "↗ Inserat" })).toBeTruthy();
+      expect(within(second).getByRole("button", { name: "🏢 Firma erfassen" })).toBeTruthy();
+      expect(first.querySelector(".choose")?.textContent?.replace(/\s+/g, " ").trim()).toBe(
+        "Auswählen → Wie: Elektronisch · RAV-Zuweisung: Nein · Ergebnis: Anstellung",
+      );
+      expect(second.querySelector(".badge")?.textContent).toBe("beworben");
+    } finally {
+      shell.uninstall();
+    }
   });
 
   it("opens the consolation on Absage and saves the status", async () => {
@@ -82,7 +95,7 @@ describe("applications screen", () => {
     render(ApplicationsScreen);
     await fireEvent.click(screen.getByRole("button", { name: "🏢 Firma/Kontakt" }));
     expect(screen.getByRole("button", { name: "▲ Firma/Kontakt" })).toBeTruthy();
-    expect(screen.getByLabelText("Firma").getAttribute("placeholder")).toBe("Firma (Inserat: Koch)");
+    expect(screen.getByLabelText("Firma").getAttribute("placeholder")).toBe("Firma (Inserat: [Firma ergänzen])");
     await fireEvent.input(screen.getByLabelText("Telefon"), { target: { value: "031 " } });
     expect(JSON.parse(window.localStorage.getItem("merovant_bewerbungen")!)[0].telefon).toBe("031 ");
   });

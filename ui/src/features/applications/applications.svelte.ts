@@ -39,7 +39,7 @@ class ApplicationsState {
 
   save(list: Application[]): void {
     this.list = list;
-    saves.saveAppData("Bewerbungen", keys.applications, JSON.stringify(list));
+    saves.changed("Bewerbungen", JSON.stringify(list));
   }
 
   // A new record goes to the front: the list is newest first.

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Application } from "./applications.svelte";
-import { cardKeys, companyGuess, companyLine, displayTitle, recordCompany, shortenCompany, statusCounts } from "./display";
+import { cardKeys, companyGuess, companyLine, companyPlaceholder, displayTitle, recordCompany, shortenCompany, statusCounts } from "./display";
 
 function record(fields: Partial<Application>): Application {
   return { id: "1", titel: "", datum: "", job: "", status: "beworben", art: "", anschreiben: "", cv_optimiert: "", ...fields };
@@ -20,29 +20,29 @@ describe("displayTitle", () => {
   });
 });
 
-const hit = "Kaufmann EFZ\nMuster Handels AG — Zürich\n\nWir suchen per sofort eine motivierte Person für unser Team in der Administration.";
+// The employer the program reads from each ad, as the bridge would answer it; an ad not in
+// the table is still being read.
+const readings: Record<string, string> = {
+  "Kaufmann EFZ\nMuster Handels AG — Zürich\n\nWir suchen per sofort eine motivierte Person.": "Muster Handels AG — Zürich",
+  "Lagerist/in 100%\nBrunnmatt Logistik AG, Lyss BE\nFür unser Verteilzentrum in Lyss suchen wir per 1. März …": "Brunnmatt Logistik AG, Lyss BE",
+  "Koch\nHotel Adler (Bern)": "Hotel Adler (Bern)",
+  "Koch\nWir suchen einen Koch für unser Team.": "",
+  KOCH: "Koch",
+  ["Firma ".repeat(20)]: "Firma ".repeat(20),
+};
+const employerOf = (job: string) => (job === "" ? "" : readings[job]);
 
 describe("companyGuess", () => {
   it.each([
-    [hit, "Kaufmann EFZ", "Muster Handels AG — Zürich Wir suchen per sofort eine motivierte Person für unse"],
-    ["Logistiker\nBeispiel AG\nDer Logistiker (m/w) betreut", "Logistiker", "Beispiel AG Der"],
-    ["Firma X sucht: Logistiker", "Logistiker", "Firma X sucht:"],
-    ["ab Logistiker", "Logistiker", "ab"],
-    ["a Logistiker", "Logistiker", "a Logistiker"],
-    ["Koch \uFFFD Gasthof Sonne", "Koch", "Gasthof Sonne"],
-    ["Koch", "Koch", "Koch"],
-    ["", "Bewerbung", "Bewerbung"],
-    ["", "", "[Firma ergänzen]"],
-    ["koch – Hotel Adler", "Koch", "Hotel Adler"],
-  ])("%j with title %j → %j", (job, title, guess) => {
-    expect(companyGuess(job, title)).toBe(guess);
-  });
-
-  it("keeps 80 characters, counted in code points", () => {
-    expect(companyGuess("😀".repeat(90), "")).toBe("😀".repeat(80));
+    ["Muster Handels AG — Zürich", "Muster Handels AG — Zürich"],
+    ["  Brunnmatt   Logistik AG,\tLyss BE ", "Brunnmatt Logistik AG, Lyss BE"],
+    ["", "[Firma ergänzen]"],
+    ["   ", "[Firma ergänzen]"],
+    [undefined, "[Firma ergänzen]"],
+  ])("the reading %j → %j", (employer, guess) => {
+    expect(companyGuess(employer)).toBe(guess);
   });
 });
-
 describe("shortenCompany", () => {
   it.each([
     ["Muster AG (Zürich)", "Muster AG"],
@@ -57,17 +57,36 @@ describe("shortenCompany", () => {
   });
 });
 
-describe("companyLine and recordCompany", () => {
+describe("companyLine, recordCompany and companyPlaceholder", () => {
   it.each([
-    [record({ firma: "  Beispiel AG ", titel: "Koch" }), "Beispiel AG", "Beispiel AG"],
-    [record({ titel: "Kaufmann EFZ", job: hit }), "Muster Handels AG — Zürich Wir suchen per sofort eine motivi…", companyGuess(hit, "Kaufmann EFZ")],
-    [record({ titel: "Koch", job: "" }), "", ""],
-    [record({ titel: "Koch", job: "KOCH" }), "", ""],
-    [record({ titel: "", job: "" }), "", ""],
-    [record({ titel: "Koch", job: "Koch\nHotel Adler (Bern)", firma: "  " }), "Hotel Adler", "Hotel Adler (Bern)"],
-  ])("%#", (entry, line, company) => {
-    expect(companyLine(entry)).toBe(line);
-    expect(recordCompany(entry)).toBe(company);
+    // An entered company wins over the ad.
+    [record({ firma: "  Beispiel AG ", titel: "Koch", job: "KOCH" }), "Beispiel AG", "Beispiel AG", "Koch"],
+    [
+      record({ titel: "Kaufmann EFZ", job: "Kaufmann EFZ\nMuster Handels AG — Zürich\n\nWir suchen per sofort eine motivierte Person." }),
+      "Muster Handels AG — Zürich",
+      "Muster Handels AG — Zürich",
+      "Muster Handels AG — Zürich",
+    ],
+    [
+      record({ titel: "Lagerist/in 100%", job: "Lagerist/in 100%\nBrunnmatt Logistik AG, Lyss BE\nFür unser Verteilzentrum in Lyss suchen wir per 1. März …" }),
+      "Brunnmatt Logistik AG, Lyss BE",
+      "Brunnmatt Logistik AG, Lyss BE",
+      "Brunnmatt Logistik AG, Lyss BE",
+    ],
+    // An ad that names no employer: the button, an empty form field, the placeholder asks.
+    [record({ titel: "Koch", job: "Koch\nWir suchen einen Koch für unser Team." }), "", "", "[Firma ergänzen]"],
+    [record({ titel: "Koch", job: "" }), "", "", "[Firma ergänzen]"],
+    [record({ titel: "", job: "" }), "", "", "[Firma ergänzen]"],
+    // A reading that only repeats the title is no company.
+    [record({ titel: "Koch", job: "KOCH" }), "", "", "Koch"],
+    [record({ titel: "Koch", job: "Koch\nHotel Adler (Bern)", firma: "  " }), "Hotel Adler", "Hotel Adler (Bern)", "Hotel Adler (Bern)"],
+    [record({ titel: "X", job: "Firma ".repeat(20) }), "Firma ".repeat(10).trim() + "…", "Firma ".repeat(20).trim(), "Firma ".repeat(20).trim()],
+    // Still being read: no line yet, nothing for the form, the placeholder waits.
+    [record({ titel: "Koch", job: "Koch\nnoch nicht gelesen" }), undefined, "", "[Firma ergänzen]"],
+  ])("%#", (entry, line, company, placeholder) => {
+    expect(companyLine(entry, employerOf)).toBe(line);
+    expect(recordCompany(entry, employerOf)).toBe(company);
+    expect(companyPlaceholder(entry, employerOf)).toBe(`Firma (Inserat: ${placeholder})`);
   });
 });
 

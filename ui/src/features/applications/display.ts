@@ -1,8 +1,9 @@
 // How the log shows a record's title and company. The company of a record saved from a job
-// ad is guessed from the ad's text when the user has not entered one.
+// ad is the employer the ad names (employers.svelte.ts) when the user has not entered one.
 
 import { STATUSES, statusOf } from "../../lib/statusColors";
 import type { Application } from "./applications.svelte";
+import { readEmployer, type EmployerOf, type EmployerReading } from "./employers.svelte";
 
 export const NO_COMPANY = "[Firma ergänzen]";
 
@@ -32,22 +33,11 @@ export function displayTitle(title: string): string {
   return words.map((word, index) => (index > 0 && lowerCaseWords.has(word.toLowerCase()) ? word.toLowerCase() : word)).join(" ");
 }
 
-// The company from the job text: what follows the title line, up to the title's next mention.
-// A job-search hit ("title", "company — place", blank, description) gives company and place.
-export function companyGuess(job: string, title: string): string {
-  const trimmedTitle = title.trim();
-  const lowerTitle = trimmedTitle.toLowerCase();
-  let text = collapse(job.replace(/\uFFFD/g, "·"));
-  if (trimmedTitle !== "" && text.toLowerCase().startsWith(lowerTitle)) text = text.slice(trimmedTitle.length).trim();
-  if (trimmedTitle !== "") {
-    const at = text.toLowerCase().indexOf(lowerTitle);
-    if (at > 2) text = text.slice(0, at).trim();
-  }
-  text = text.replace(/^[\s·\-–—:]+/, "").trim();
-  const guess = cutCodePoints(text, 80);
-  if (guess !== "") return guess;
-  if (trimmedTitle !== "") return trimmedTitle;
-  return NO_COMPANY;
+// The company the ad names: its employer as the program reads it, "[Firma ergänzen]" when
+// it names none (or has not been read yet). A sentence of the ad is never a company.
+export function companyGuess(employer: EmployerReading): string {
+  const name = collapse(employer ?? "");
+  return name !== "" ? name : NO_COMPANY;
 }
 
 // Drops a final bracketed part and keeps at most 60 characters.
@@ -57,41 +47,40 @@ export function shortenCompany(text: string): string {
   return cutCodePoints(shortened, 60).trim() + "…";
 }
 
-function guessOf(record: Application): string {
-  return companyGuess(record.job ?? "", record.titel ?? "");
-}
-
 // A guess that only repeats the title (or found nothing) is no company.
 function isRealGuess(guess: string, title: string): boolean {
   return guess !== NO_COMPANY && guess.toLowerCase() !== title.trim().toLowerCase();
 }
 
-// The company line of a card, or "" when the card offers "🏢 Firma erfassen" instead.
-export function companyLine(record: Application): string {
+// The company line of a card; "" when the card offers "🏢 Firma erfassen" instead, and
+// undefined while the ad's employer is still being read.
+export function companyLine(record: Application, employerOf: EmployerOf = readEmployer): string | undefined {
   const firma = (record.firma ?? "").trim();
   if (firma !== "") return firma;
-  const guess = guessOf(record);
+  const employer = employerOf(record.job ?? "");
+  if (employer === undefined) return undefined;
+  const guess = companyGuess(employer);
   return isRealGuess(guess, record.titel ?? "") ? shortenCompany(guess) : "";
 }
 
 // The company for the official form, the print view and job-room: the entered company,
-// else the guess; "" when there is none.
-export function recordCompany(record: Application): string {
+// else the ad's employer; "" when there is none.
+export function recordCompany(record: Application, employerOf: EmployerOf = readEmployer): string {
   const firma = (record.firma ?? "").trim();
   if (firma !== "") return firma;
-  const guess = guessOf(record);
+  const guess = companyGuess(employerOf(record.job ?? ""));
   return isRealGuess(guess, record.titel ?? "") ? guess : "";
 }
 
 // The guess shown as the placeholder of the details form's company field.
-export function companyPlaceholder(record: Application): string {
-  return "Firma (Inserat: " + guessOf(record) + ")";
+export function companyPlaceholder(record: Application, employerOf: EmployerOf = readEmployer): string {
+  return "Firma (Inserat: " + companyGuess(employerOf(record.job ?? "")) + ")";
 }
 
 // The question before "Löschen" removes a card's record.
-export function deleteQuestion(record: Application): string {
+export function deleteQuestion(record: Application, employerOf: EmployerOf = readEmployer): string {
   const title = displayTitle(record.titel ?? "") || "Bewerbung";
-  const company = companyLine(record);
+  const company = companyLine(record, employerOf);
   return `Bewerbung „${title}“${company ? ` (${company})` : ""} aus deiner Liste löschen? Sie fehlt danach auch im RAV-Nachweis.`;
 }
 

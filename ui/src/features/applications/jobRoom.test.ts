@@ -10,13 +10,14 @@ describe("jobRoomFields", () => {
   it.each([
     [record({}), "Wann=4.1.2026 | Stelle=Koch"],
     [record({ job: "Koch\nHotel Adler — Bern" }), "Wann=4.1.2026 | Wo (Firma)=Hotel Adler — Bern | Stelle=Koch"],
+    [record({ job: "Koch\nWir suchen einen Koch." }), "Wann=4.1.2026 | Stelle=Koch"],
     [
       record({ firma: "Hotel Adler", url: "https://adler.ch/job", plzort: "3000 Bern", kontakt: " ", email: "a@b.ch", telefon: "031 000 00 00" }),
       "Wann=4.1.2026 | Wo (Firma)=Hotel Adler | Stelle=Koch | Link=https://adler.ch/job | PLZ/Ort=3000 Bern | E-Mail=a@b.ch | Tel.=031 000 00 00",
     ],
   ])("%#", (entry, shown) => {
     expect(
-      jobRoomFields(entry)
+      jobRoomFields(entry, (job) => (job.includes("Hotel Adler") ? "Hotel Adler — Bern" : ""))
         .map((field) => `${field.label}=${field.value}`)
         .join(" | "),
     ).toBe(shown);

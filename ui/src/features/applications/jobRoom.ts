@@ -4,6 +4,7 @@
 import { resultOf, wayOf, workloadLabel, workloadOf } from "../ravform/mappings";
 import type { Application } from "./applications.svelte";
 import { recordCompany } from "./display";
+import { readEmployer, type EmployerOf } from "./employers.svelte";
 
 export interface CopyField {
   label: string;
@@ -11,7 +12,7 @@ export interface CopyField {
 }
 
 // "Wann" and "Stelle" always; every other field only when the record has it.
-export function jobRoomFields(record: Application): CopyField[] {
+export function jobRoomFields(record: Application, employerOf: EmployerOf = readEmployer): CopyField[] {
   const optional: [string, string | undefined][] = [
     ["Link", record.url],
     ["PLZ/Ort", record.plzort],
@@ -20,7 +21,7 @@ export function jobRoomFields(record: Application): CopyField[] {
     ["Tel.", record.telefon],
   ];
   const fields: CopyField[] = [{ label: "Wann", value: record.datum ?? "" }];
-  const company = recordCompany(record);
+  const company = recordCompany(record, employerOf);
   if (company !== "") fields.push({ label: "Wo (Firma)", value: company });
   fields.push({ label: "Stelle", value: record.titel ?? "" });
   for (const [label, value] of optional) if (value && value.trim() !== "") fields.push({ label, value: value.trim() });

@@ -9,6 +9,7 @@ import { exportApplications, type ExportDeps } from "../ravform/exportFlow";
 import { applications, type Application, type DetailField } from "./applications.svelte";
 import { celebration } from "./celebration";
 import { deleteQuestion } from "./display";
+import { employers } from "./employers.svelte";
 import { manualRecord, newManualEntry, type ManualEntry } from "./manualEntry";
 import { CELEBRATION_TITLE, CONSOLATION_TITLE, celebrationTexts, consolationTexts, pickRandom } from "./texts";
 
@@ -64,7 +65,9 @@ class LogView {
 
   // Asks first; "Abbrechen" (or a dialog that cannot be shown) keeps the record.
   async remove(record: Application): Promise<void> {
-    const sure = await confirm(deleteQuestion(record), {
+    // The question names the card's company, so it waits for the ad's employer.
+    const employer = await employers.read(record.job ?? "");
+    const sure = await confirm(deleteQuestion(record, () => employer), {
       title: "Bewerbung löschen?",
       kind: "warning",
       okLabel: "Ja, löschen",

@@ -1,11 +1,9 @@
 // The CV maker's record: written to local storage on every change and, once the start-up
-// load has finished, offered to the store as "CvMaker" 1200 ms after the last change (the
-// store refuses the name; the record lives in local storage).
+// load has finished, to the store as "CvMaker" 1200 ms after the last change (see the
+// frame's saves).
 
-import { call } from "../../lib/bridge";
 import { keys } from "../../lib/keys";
-import { storageReadJson, storageWrite } from "../../lib/storage";
-import { app } from "../frame/app.svelte";
+import { storageReadJson } from "../../lib/storage";
 import { saves } from "../frame/saves.svelte";
 import {
   cvTextOfRecord,
@@ -18,8 +16,6 @@ import {
   type LanguageRow,
   type SchoolRow,
 } from "./record";
-
-const DELAYED_SAVE_MS = 1200;
 
 interface Rows {
   erfahrung: JobRow;
@@ -38,7 +34,6 @@ const emptyRows: { [list in RowList]: () => Rows[list] } = {
 class CvMakerState {
   record = $state<CvMakerRecord>(mergeRecord(storageReadJson<unknown>(keys.cvMaker, null)));
   text = $derived(cvTextOfRecord(this.record));
-  #timer: ReturnType<typeof setTimeout> | undefined;
 
   patch(fields: Partial<CvMakerRecord>): void {
     this.record = { ...this.record, ...fields };
@@ -63,13 +58,20 @@ class CvMakerState {
   }
 
   #store(): void {
-    const json = JSON.stringify(this.record);
-    saves.storedLocally("CvMaker", storageWrite(keys.cvMaker, json));
-    if (!app.startupFinished) return;
-    clearTimeout(this.#timer);
-    this.#timer = setTimeout(() => {
-      call("save_app_data", { name: "CvMaker", json }).catch(() => {});
-    }, DELAYED_SAVE_MS);
+    saves.changed("CvMaker", JSON.stringify(this.record));
+  }
+
+  // The record from the store, at start, when local storage had none.
+  restore(json: string): void {
+    let stored: unknown = null;
+    try {
+      stored = JSON.parse(json);
+    } catch {
+      return;
+    }
+    if (typeof stored !== "object" || stored === null || Array.isArray(stored)) return;
+    this.record = mergeRecord(stored);
+    saves.keepLocally("CvMaker", JSON.stringify(this.record));
   }
 }
 

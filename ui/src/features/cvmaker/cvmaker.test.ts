@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 const invoke = vi.fn(async () => Promise.reject("Unbekannter Name"));
-vi.mock("../../lib/bridge", () => ({ call: (...args: unknown[]) => invoke(...(args as [])) }));
+vi.mock("../../lib/bridge", () => ({ call: (...args: unknown[]) => invoke(...(args as [])), inShell: () => true }));
 
 const { app } = await import("../frame/app.svelte");
 const { cvMaker } = await import("./cvmaker.svelte");

@@ -1,22 +1,50 @@
-// The automatic saves that must never fail without a word: the applications list and the
-// profile (local storage, then the store's app data), the CV text, the job ad and the CV
-// maker's record (their store copies are offered without a word on failure). A failed save shows one line until a save of the same record succeeds; a
-// failure repeated at every keystroke leaves that line as it is.
+// The automatic saves of the user's records: the applications list, the profile, the CV
+// text, the job ad and the CV maker's record. Each change is written to local storage at
+// once and to the store under the record's name: the applications and the profile at once,
+// the others 1200 ms after the last change once the start-up load has finished.
 //
-// The app-data names whose store copy may be older than the local one are noted under
-// "merovant_unsaved" from the moment a save goes out until the store takes it, so a start
-// after a failed (or unanswered) save gives the store the local copy instead of taking the
-// store's older answer.
+// Nothing typed may be lost while a save fails (a full disk, a store that cannot write):
+// the page keeps the newest text of each record, and every save that failed is tried again
+// at the next change of any kind and every few seconds while the frame's band shows the
+// failures. The band goes only when all of them went through.
+//
+// A full disk fails the store's saves, but local storage takes its writes without a word
+// and keeps them off the disk (see lib/storage.ts). So from the first failed save of the
+// store until the store takes a save again, every local key is in doubt: once the store
+// takes one, local storage is written anew. The mark of that doubt is itself a local key, so
+// a reload of the page in between (after the view's process ended) keeps it.
+//
+// The applications list and the profile are noted under "merovant_unsaved" from the moment
+// a save goes out until the store takes it, so a start after a failed (or unanswered) save
+// gives the store the local copy instead of taking the store's older answer.
 
-import { call } from "../../lib/bridge";
+import { call, inShell } from "../../lib/bridge";
 import { errorText } from "../../lib/errors";
-import { keys } from "../../lib/keys";
-import { storageReadJson, storageRemove, storageWrite } from "../../lib/storage";
+import { KEY_PREFIX, keys } from "../../lib/keys";
+import {
+  failedStorageKeys,
+  onStorageChange,
+  retryFailedWrites,
+  rewriteStoredKeys,
+  storageRead,
+  storageReadJson,
+  storageRemove,
+  storageWrite,
+} from "../../lib/storage";
+import { app } from "./app.svelte";
 
 export type AppDataName = "Bewerbungen" | "Profil";
 export type SavedRecord = AppDataName | "Lebenslauf" | "Stellenanzeige" | "CvMaker";
 
 const RECORDS: readonly SavedRecord[] = ["Bewerbungen", "Profil", "Lebenslauf", "Stellenanzeige", "CvMaker"];
+
+export const recordKeys: Readonly<Record<SavedRecord, string>> = {
+  Bewerbungen: keys.applications,
+  Profil: keys.profile,
+  Lebenslauf: keys.cv,
+  Stellenanzeige: keys.jobText,
+  CvMaker: keys.cvMaker,
+};
 
 export const saveFailedPrefixes: Readonly<Record<SavedRecord, string>> = {
   Bewerbungen: "Speichern der Bewerbungen fehlgeschlagen: ",
@@ -25,12 +53,35 @@ export const saveFailedPrefixes: Readonly<Record<SavedRecord, string>> = {
   Stellenanzeige: "Speichern der Stellenanzeige fehlgeschlagen: ",
   CvMaker: "Speichern des CV-Formulars fehlgeschlagen: ",
 };
+// Any other key of the page that local storage refused (the letter, the templates, …).
+export const OTHER_INPUTS_PREFIX = "Speichern weiterer Eingaben fehlgeschlagen: ";
 
 export const STORAGE_FULL = "Der lokale Speicher ist voll.";
 const STORE_SAVE_FAILED = "Speichern fehlgeschlagen: ";
 
+export const DELAYED_SAVE_MS = 1200;
+export const RETRY_MS = 5000;
+
+// The records whose store copy follows 1200 ms after the last change.
+const DELAYED: ReadonlySet<SavedRecord> = new Set(["Lebenslauf", "Stellenanzeige", "CvMaker"]);
+
+export interface SaveClock {
+  setTimeout(run: () => void, milliseconds: number): unknown;
+  clearTimeout(handle: unknown): void;
+}
+
+// The window's own timers, looked up at each call (so a test's fake timers apply).
+const windowClock: SaveClock = {
+  setTimeout: (run, milliseconds) => setTimeout(run, milliseconds),
+  clearTimeout: (handle) => clearTimeout(handle as ReturnType<typeof setTimeout>),
+};
+
 function isNameList(value: unknown): value is string[] {
   return Array.isArray(value) && value.every((entry) => typeof entry === "string");
+}
+
+function isAppDataName(record: SavedRecord): record is AppDataName {
+  return record === "Bewerbungen" || record === "Profil";
 }
 
 // The app-data names whose local copy is newer than the store's.
@@ -47,14 +98,38 @@ function noteUnsaved(name: AppDataName, unsaved: boolean): void {
 }
 
 class Saves {
-  // The line of each record whose last save failed.
+  // The store's failure of each record whose latest save failed.
   failures = $state<Partial<Record<SavedRecord, string>>>({});
-  // Counts the saves sent per name: only the answer to the latest one tells whether the
-  // store holds what the page holds now.
-  #sent: Record<AppDataName, number> = { Bewerbungen: 0, Profil: 0 };
+  // The keys whose last write local storage refused.
+  refusedKeys = $state<string[]>([]);
+  #clock: SaveClock = windowClock;
+  // The newest text of each record, which every retry sends.
+  #texts: Partial<Record<SavedRecord, string>> = {};
+  // Saves sent and answered per record: only the answer to the latest one tells whether the
+  // store holds what the page holds now, and a record with a save under way is not sent again.
+  #sent: Record<SavedRecord, number> = { Bewerbungen: 0, Profil: 0, Lebenslauf: 0, Stellenanzeige: 0, CvMaker: 0 };
+  #answered: Record<SavedRecord, number> = { Bewerbungen: 0, Profil: 0, Lebenslauf: 0, Stellenanzeige: 0, CvMaker: 0 };
+  #delayed: Partial<Record<SavedRecord, unknown>> = {};
+  #retryTimer: unknown = null;
+  #retryQueued = false;
+  #inDoubt = storageRead(keys.savesInDoubt, "") === "1";
+
+  constructor() {
+    onStorageChange(() => {
+      this.#noteRefused();
+      if (!this.allSaved) this.#queueRetry();
+    });
+  }
 
   get lines(): string[] {
-    return RECORDS.flatMap((record) => this.failures[record] ?? []);
+    const lines = RECORDS.flatMap((record) => {
+      const failure = this.failures[record];
+      if (failure !== undefined) return [failure];
+      return this.refusedKeys.includes(recordKeys[record]) ? [saveFailedPrefixes[record] + STORAGE_FULL] : [];
+    });
+    const own = Object.values(recordKeys);
+    if (this.refusedKeys.some((key) => !own.includes(key))) lines.push(OTHER_INPUTS_PREFIX + STORAGE_FULL);
+    return lines;
   }
 
   // No save failed: only then may a screen say that its data is saved.
@@ -62,32 +137,109 @@ class Saves {
     return this.lines.length === 0;
   }
 
-  // The local copy first, then the store, without waiting for it.
-  saveAppData(name: AppDataName, key: string, json: string): void {
-    storageWrite(key, json);
-    void this.sendAppData(name, json);
+  // A record changed: local storage at once, the store at once or after the delay.
+  changed(record: SavedRecord, text: string): void {
+    this.#texts[record] = text;
+    storageWrite(recordKeys[record], text);
+    if (!DELAYED.has(record)) {
+      void this.send(record, text);
+      return;
+    }
+    if (!app.startupFinished) return;
+    this.#clock.clearTimeout(this.#delayed[record]);
+    this.#delayed[record] = this.#clock.setTimeout(() => {
+      delete this.#delayed[record];
+      void this.send(record, this.#texts[record] ?? text);
+    }, DELAYED_SAVE_MS);
   }
 
-  // Resolves with true once the store took the text; never rejects.
-  async sendAppData(name: AppDataName, json: string): Promise<boolean> {
-    const sent = ++this.#sent[name];
-    noteUnsaved(name, true);
+  // A record that came from the store: kept in local storage, not sent back.
+  keepLocally(record: SavedRecord, text: string): void {
+    this.#texts[record] = text;
+    storageWrite(recordKeys[record], text);
+  }
+
+  // Resolves with true once the store took the text; never rejects. Outside the desktop
+  // program there is no store: local storage is the only copy.
+  async send(record: SavedRecord, text: string): Promise<boolean> {
+    if (!inShell()) return true;
+    this.#texts[record] = text;
+    const sent = ++this.#sent[record];
+    if (isAppDataName(record)) noteUnsaved(record, true);
+    let failure: string | null = null;
     try {
-      await call("save_app_data", { name, json });
+      await call("save_app_data", { name: record, json: text });
     } catch (error) {
-      if (sent === this.#sent[name]) this.#settle(name, errorText(error));
-      return false;
+      failure = errorText(error);
     }
-    if (sent === this.#sent[name]) {
-      noteUnsaved(name, false);
-      this.#settle(name, null);
-    }
-    return true;
+    this.#answered[record] = Math.max(this.#answered[record], sent);
+    if (failure === null) this.#storeTookASave();
+    if (sent !== this.#sent[record]) return failure === null;
+    if (failure === null && isAppDataName(record)) noteUnsaved(record, false);
+    this.#settle(record, failure);
+    if (failure !== null) this.#doubtLocalStorage();
+    else this.#leaveDoubtWhenAllSaved();
+    this.#armRetry();
+    return failure === null;
   }
 
-  // A record that lives in local storage only: whether its write went in.
-  storedLocally(record: "Lebenslauf" | "Stellenanzeige" | "CvMaker", stored: boolean): void {
-    this.#settle(record, stored ? null : STORAGE_FULL);
+  // Every save that failed, once more: the refused local writes and the store's saves.
+  retry(): void {
+    retryFailedWrites();
+    this.#noteRefused();
+    for (const record of RECORDS) {
+      if (this.failures[record] === undefined || this.#answered[record] < this.#sent[record]) continue;
+      void this.send(record, this.#texts[record] ?? storageRead(recordKeys[record], ""));
+    }
+    this.#armRetry();
+  }
+
+  #queueRetry(): void {
+    if (this.#retryQueued) return;
+    this.#retryQueued = true;
+    queueMicrotask(() => {
+      this.#retryQueued = false;
+      this.retry();
+    });
+  }
+
+  // While the band shows, a retry follows every few seconds.
+  #armRetry(): void {
+    if (this.allSaved) {
+      if (this.#retryTimer !== null) this.#clock.clearTimeout(this.#retryTimer);
+      this.#retryTimer = null;
+      return;
+    }
+    if (this.#retryTimer !== null) return;
+    this.#retryTimer = this.#clock.setTimeout(() => {
+      this.#retryTimer = null;
+      this.retry();
+    }, RETRY_MS);
+  }
+
+  #doubtLocalStorage(): void {
+    if (this.#inDoubt) return;
+    this.#inDoubt = true;
+    storageWrite(keys.savesInDoubt, "1");
+  }
+
+  // The disk takes writes again: what local storage kept off it goes onto it now.
+  #storeTookASave(): void {
+    if (!this.#inDoubt) return;
+    rewriteStoredKeys(KEY_PREFIX);
+    this.#noteRefused();
+  }
+
+  #leaveDoubtWhenAllSaved(): void {
+    if (!this.#inDoubt || RECORDS.some((record) => this.failures[record] !== undefined)) return;
+    this.#inDoubt = false;
+    storageRemove(keys.savesInDoubt);
+  }
+
+  #noteRefused(): void {
+    const refused = failedStorageKeys();
+    if (refused.length === this.refusedKeys.length && refused.every((key) => this.refusedKeys.includes(key))) return;
+    this.refusedKeys = refused;
   }
 
   #settle(record: SavedRecord, cause: string | null): void {
@@ -101,10 +253,22 @@ class Saves {
     this.failures = next;
   }
 
-  // Tests: a page that has not saved anything yet.
-  reset(): void {
+  // Tests: a page that has not saved anything yet, on the given clock.
+  reset(clock: SaveClock = windowClock): void {
+    for (const handle of Object.values(this.#delayed)) this.#clock.clearTimeout(handle);
+    if (this.#retryTimer !== null) this.#clock.clearTimeout(this.#retryTimer);
+    this.#clock = clock;
     this.failures = {};
-    this.#sent = { Bewerbungen: 0, Profil: 0 };
+    this.refusedKeys = [];
+    this.#texts = {};
+    this.#delayed = {};
+    this.#retryTimer = null;
+    this.#retryQueued = false;
+    this.#inDoubt = storageRead(keys.savesInDoubt, "") === "1";
+    for (const record of RECORDS) {
+      this.#sent[record] = 0;
+      this.#answered[record] = 0;
+    }
   }
 }
 

@@ -2,6 +2,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { fails, installFakeShell, type Answer, type FakeShell } from "../../lib/fakeShell";
 
 let shell: FakeShell;
+// The saves of the modules loaded last: their retries must not reach the next case's shell.
+let loadedSaves: { reset(): void } | undefined;
 
 // The state modules read local storage when they load, so every case loads them anew.
 async function start(stored: Record<string, string>, answers: Record<string, Answer>) {
@@ -9,7 +11,7 @@ async function start(stored: Record<string, string>, answers: Record<string, Ans
   for (const [key, value] of Object.entries(stored)) localStorage.setItem(key, value);
   vi.resetModules();
   shell = installFakeShell({
-    load_app_data: (args) => (args.name === "Lebenslauf" ? Promise.reject("Unbekannte Datenart") : ""),
+    load_app_data: () => "",
     list_documents: () => [],
     list_users: () => [{ slug: "anna", name: "Anna", has_password: false, active: true }],
     documents_text: () => "",
@@ -21,11 +23,16 @@ async function start(stored: Record<string, string>, answers: Record<string, Ans
   const { profile } = await import("../profile/profile.svelte");
   const { workspace } = await import("../workspace/workspace.svelte");
   const { users } = await import("../users/users.svelte");
+  const { cvMaker } = await import("../cvmaker/cvmaker.svelte");
+  loadedSaves = (await import("./saves.svelte")).saves;
   await startUp();
-  return { app, applications, profile, workspace, users };
+  return { app, applications, profile, workspace, users, cvMaker };
 }
 
-afterEach(() => shell.uninstall());
+afterEach(() => {
+  loadedSaves?.reset();
+  shell.uninstall();
+});
 beforeEach(() => vi.useRealTimers());
 
 describe("start-up", () => {
@@ -36,9 +43,11 @@ describe("start-up", () => {
       ["list_documents", {}],
       ["load_app_data", { name: "Bewerbungen" }],
       ["load_app_data", { name: "Profil" }],
-      ["documents_text", { kinds: ["lebenslauf"] }],
       ["load_app_data", { name: "Stellenanzeige" }],
       ["load_app_data", { name: "Lebenslauf" }],
+      // The CV from the documents only once the store has no CV text either.
+      ["load_app_data", { name: "CvMaker" }],
+      ["documents_text", { kinds: ["lebenslauf"] }],
     ]);
     expect(app.startupFinished).toBe(true);
   });
@@ -53,6 +62,7 @@ describe("start-up", () => {
       ["save_app_data", { name: "Profil", json: '{"vorname":"Anna"}' }],
       ["load_app_data", { name: "Stellenanzeige" }],
       ["load_app_data", { name: "Lebenslauf" }],
+      ["load_app_data", { name: "CvMaker" }],
     ]);
   });
 
@@ -66,7 +76,7 @@ describe("start-up", () => {
   });
 
   it("takes the store's records and keeps the local ones when the store's are unreadable", async () => {
-    const fromStore = { load_app_data: (args: Record<string, unknown>) => (args.name === "Bewerbungen" ? '[{"id":"s"}]' : args.name === "Profil" ? '{"vorname":7}' : Promise.reject("Unbekannte Datenart")) };
+    const fromStore = { load_app_data: (args: Record<string, unknown>) => (args.name === "Bewerbungen" ? '[{"id":"s"}]' : args.name === "Profil" ? '{"vorname":7}' : "") };
     const { applications, profile } = await start({ merovant_profil: '{"vorname":"Lokal"}' }, fromStore);
     expect(applications.list).toEqual([{ id: "s" }]);
     expect(profile.record).toEqual({ vorname: "Lokal" });
@@ -78,7 +88,7 @@ describe("start-up", () => {
     ["applications, even when all were removed", "Bewerbungen", { merovant_bewerbungen: "[]" }, "[]"],
     ["profile", "Profil", { merovant_profil: '{"vorname":"Anna","ort":"Bern"}' }, '{"vorname":"Anna","ort":"Bern"}'],
   ])("gives the store the newer local %s after a failed save instead of taking its older copy", async (_, name, stored, json) => {
-    const older = { load_app_data: (args: Record<string, unknown>) => (args.name === "Bewerbungen" ? '[{"id":"alt"}]' : args.name === "Profil" ? '{"vorname":"Alt"}' : Promise.reject("Unbekannte Datenart")) };
+    const older = { load_app_data: (args: Record<string, unknown>) => (args.name === "Bewerbungen" ? '[{"id":"alt"}]' : args.name === "Profil" ? '{"vorname":"Alt"}' : "") };
     const { applications, profile } = await start({ ...stored, merovant_unsaved: JSON.stringify([name]) }, older);
     const appData = shell.calls.filter(([call]) => call.endsWith("app_data")).map(([call, args]) => [call, args.name]);
     expect(shell.calls).toContainEqual(["save_app_data", { name, json }]);
@@ -132,21 +142,45 @@ describe("start-up", () => {
     expect(workspace.cvNote).toBe("");
   });
 
-  // The ad is kept like the CV text: local storage first, the store's copy for a lost one.
-  it.each<[string, Record<string, string>, string | { fail: string }, string, [string, Record<string, unknown>][]]>([
-    ["takes the store's ad when local storage has none", {}, "Koch EFZ\nHotel Adler", "Koch EFZ\nHotel Adler", []],
-    ["keeps an ad the user emptied", { merovant_jobtext: "" }, "Koch EFZ\nHotel Adler", "", [["save_app_data", { name: "Stellenanzeige", json: "" }]]],
-    ["gives the store a newer local ad", { merovant_jobtext: "Neu" }, "Alt", "Neu", [["save_app_data", { name: "Stellenanzeige", json: "Neu" }]]],
-    ["sends nothing when both agree", { merovant_jobtext: "Gleich" }, "Gleich", "Gleich", []],
-    ["goes on when the store refuses the name", {}, { fail: "Unbekannte Datenart" }, "", []],
-  ])("%s", async (_name, stored, answer, ad, sent) => {
-    const { workspace, app } = await start(stored, {
-      load_app_data: (args) => (args.name !== "Stellenanzeige" ? "" : typeof answer === "string" ? answer : Promise.reject(answer.fail)),
+  // The ad, the CV text and the CV maker's record: local storage first, the store's copy for a lost one.
+  const cvMakerJson = '{"vorname":"Anna","nachname":"Muster"}';
+  it.each<[string, string, string, Record<string, string>, string | { fail: string }, string, [string, Record<string, unknown>][]]>([
+    ["takes the store's ad when local storage has none", "Stellenanzeige", "merovant_jobtext", {}, "Koch EFZ\nHotel Adler", "Koch EFZ\nHotel Adler", []],
+    ["keeps an ad the user emptied", "Stellenanzeige", "merovant_jobtext", { merovant_jobtext: "" }, "Koch EFZ\nHotel Adler", "", [["save_app_data", { name: "Stellenanzeige", json: "" }]]],
+    ["gives the store a newer local ad", "Stellenanzeige", "merovant_jobtext", { merovant_jobtext: "Neu" }, "Alt", "Neu", [["save_app_data", { name: "Stellenanzeige", json: "Neu" }]]],
+    ["sends nothing when both agree", "Stellenanzeige", "merovant_jobtext", { merovant_jobtext: "Gleich" }, "Gleich", "Gleich", []],
+    ["goes on when the store fails", "Stellenanzeige", "merovant_jobtext", {}, { fail: "Dokumente-Ordner nicht gefunden" }, "", []],
+    ["takes the store's CV text when local storage has none", "Lebenslauf", "merovant_cv", {}, "Anna Muster\nKöchin EFZ", "Anna Muster\nKöchin EFZ", []],
+    ["gives the store a newer local CV text", "Lebenslauf", "merovant_cv", { merovant_cv: "Neu" }, "Alt", "Neu", [["save_app_data", { name: "Lebenslauf", json: "Neu" }]]],
+    ["keeps a CV text the user emptied", "Lebenslauf", "merovant_cv", { merovant_cv: "" }, "Alt", "", [["save_app_data", { name: "Lebenslauf", json: "" }]]],
+    ["takes the store's CV maker record when local storage has none", "CvMaker", "merovant_cvmaker", {}, cvMakerJson, "Anna", []],
+    ["gives the store a newer local CV maker record", "CvMaker", "merovant_cvmaker", { merovant_cvmaker: cvMakerJson }, "{}", "Anna", [["save_app_data", { name: "CvMaker", json: cvMakerJson }]]],
+    ["keeps the empty form for an unreadable store copy", "CvMaker", "merovant_cvmaker", {}, "[{", "", []],
+  ])("%s", async (_name, record, key, stored, answer, shown, sent) => {
+    const { workspace, cvMaker, app } = await start(stored, {
+      load_app_data: (args) => (args.name !== record ? "" : typeof answer === "string" ? answer : Promise.reject(answer.fail)),
     });
-    expect(workspace.jobText).toBe(ad);
+    const now = record === "Stellenanzeige" ? workspace.jobText : record === "Lebenslauf" ? workspace.cvText : cvMaker.record.vorname;
+    expect(now).toBe(shown);
     expect(shell.calls.filter(([name]) => name === "save_app_data")).toEqual(sent);
-    expect(shell.calls).toContainEqual(["load_app_data", { name: "Lebenslauf" }]);
+    expect(shell.calls).toContainEqual(["load_app_data", { name: "CvMaker" }]);
+    if (shown !== "" && sent.length === 0) expect(localStorage.getItem(key)).not.toBeNull();
     expect(app.startupFinished).toBe(true);
+  });
+
+  it("loads no CV from the documents when the store had the CV text", async () => {
+    const { workspace } = await start({}, {
+      load_app_data: (args) => (args.name === "Lebenslauf" ? "Aus dem Speicher" : ""),
+      documents_text: () => "=== CV.pdf ===\nAus den Dokumenten",
+    });
+    expect(workspace.cvText).toBe("Aus dem Speicher");
+    expect(shell.names()).not.toContain("documents_text");
+  });
+
+  it("shows a failed save of a newer local CV text in the band", async () => {
+    await start({ merovant_cv: "Neu" }, { load_app_data: () => "Alt", save_app_data: fails("Speichern fehlgeschlagen: Kein Speicherplatz mehr frei (os error 28)") });
+    const { saves } = await import("./saves.svelte");
+    expect(saves.lines).toEqual(["Speichern des Lebenslaufs fehlgeschlagen: Kein Speicherplatz mehr frei (os error 28)"]);
   });
 
   it("sends the CV text to the store 1200 ms after the last change, only once the load finished", async () => {

@@ -2,20 +2,24 @@
 // background, the documents and, when the CV text is empty, the CV from the documents;
 // beside it the app data, which brings the applications list and the profile from the
 // store, or offers the local copy to a store that has none. A local copy that a failed
-// save left newer than the store's goes to the store instead of being replaced by it. Once
-// the app data is through, the delayed saves of the CV text and the CV maker are enabled.
+// save left newer than the store's goes to the store instead of being replaced by it. The
+// job ad, the CV text and the CV maker's record come from the store only where local
+// storage has lost them; the CV from the documents is looked for only after that. Once the
+// app data is through, the delayed saves of the CV text, the ad and the CV maker are
+// enabled.
 
 import { call } from "../../lib/bridge";
 import { keys } from "../../lib/keys";
 import { storageRead } from "../../lib/storage";
 import { applications, isApplicationList } from "../applications/applications.svelte";
+import { cvMaker } from "../cvmaker/cvmaker.svelte";
 import { documents } from "../documents/documents.svelte";
 import { isProfile, profile } from "../profile/profile.svelte";
 import { users } from "../users/users.svelte";
 import { workspace } from "../workspace/workspace.svelte";
 import { app } from "./app.svelte";
 import { loadCvFromDocuments } from "./cvFromDocuments";
-import { saves, unsavedAppData, type AppDataName } from "./saves.svelte";
+import { recordKeys, saves, unsavedAppData, type AppDataName, type SavedRecord } from "./saves.svelte";
 
 function parsed(text: string): unknown {
   try {
@@ -34,7 +38,7 @@ function localCopy(key: string, empty: string, isShape: (value: unknown) => bool
 
 // A failure shows in the frame's save line and, like any failure here, ends the load.
 async function give(name: AppDataName, json: string): Promise<void> {
-  if (!(await saves.sendAppData(name, json))) throw new Error(`${name} nicht gespeichert`);
+  if (!(await saves.send(name, json))) throw new Error(`${name} nicht gespeichert`);
 }
 
 async function loadRecord(
@@ -66,23 +70,26 @@ async function loadRecord(
 
 const MISSING = "\u0000";
 
-// The job ad lives in local storage and, as "Stellenanzeige", in the store. Local storage is
-// written first, so its copy is the newer one: the store gets it when it holds another. Only
-// a local copy that is missing altogether (a lost storage, another account's first start)
-// is taken from the store; an ad the user emptied stays empty. A failure changes nothing.
-async function loadJobAd(): Promise<void> {
-  try {
-    const local = storageRead(keys.jobText, MISSING);
-    const answer = await call<unknown>("load_app_data", { name: "Stellenanzeige" });
-    const stored = typeof answer === "string" ? answer : "";
-    if (local === MISSING) workspace.restoreJobText(stored);
-    else if (local !== stored) await call("save_app_data", { name: "Stellenanzeige", json: local });
-  } catch {
-    // The next change of the ad offers it again.
-  }
+// The job ad, the CV text and the CV maker's record live in local storage and in the store.
+// Local storage is written first, so its copy is the newer one: the store gets it when it
+// holds another. Only a local copy that is missing altogether (a lost storage, another
+// account's first start) is taken from the store; a text the user emptied stays empty. A
+// failed save shows in the frame's band and is tried again.
+async function loadLocalFirst(record: SavedRecord, restore: (stored: string) => void): Promise<void> {
+  const local = storageRead(recordKeys[record], MISSING);
+  const answer = await call<unknown>("load_app_data", { name: record });
+  const stored = typeof answer === "string" ? answer : "";
+  if (local === MISSING) restore(stored);
+  else if (local !== stored) await saves.send(record, local);
 }
 
+// Settles once the CV text is as the store leaves it, so that the CV from the documents
+// fills only a CV that is empty after all.
+let cvFromStore: Promise<void> = Promise.resolve();
+
 export async function loadAppData(): Promise<void> {
+  let cvLoaded = () => {};
+  cvFromStore = new Promise((resolve) => (cvLoaded = resolve));
   try {
     await loadRecord("Bewerbungen", keys.applications, "[]", isApplicationList, (value) => {
       applications.list = value as typeof applications.list;
@@ -90,12 +97,23 @@ export async function loadAppData(): Promise<void> {
     await loadRecord("Profil", keys.profile, "{}", isProfile, (value) => {
       profile.record = value as typeof profile.record;
     });
-    await loadJobAd();
-    // The store keeps no CV text; its refusal ends the load.
-    await call("load_app_data", { name: "Lebenslauf" });
+    for (const [record, restore] of [
+      ["Stellenanzeige", (text: string) => workspace.restoreJobText(text)],
+      ["Lebenslauf", (text: string) => workspace.restoreCvText(text)],
+      ["CvMaker", (text: string) => cvMaker.restore(text)],
+    ] as const) {
+      try {
+        await loadLocalFirst(record, restore);
+      } catch {
+        // The next change of the record offers it again.
+      } finally {
+        if (record === "Lebenslauf") cvLoaded();
+      }
+    }
   } catch {
-    // Any failure ends the load silently.
+    // Any failure of the applications or the profile ends the load silently.
   } finally {
+    cvLoaded();
     app.startupFinished = true;
   }
 }
@@ -103,6 +121,7 @@ export async function loadAppData(): Promise<void> {
 async function loadUsersAndDocuments(): Promise<void> {
   void users.refresh();
   await documents.refresh();
+  await cvFromStore;
   if (workspace.cvText === "") await loadCvFromDocuments(true);
 }
 

@@ -29,7 +29,7 @@ class ProfileState {
 
   save(record: Profile): void {
     this.record = record;
-    saves.saveAppData("Profil", keys.profile, JSON.stringify(record));
+    saves.changed("Profil", JSON.stringify(record));
   }
 
   setField(name: string, value: string): void {

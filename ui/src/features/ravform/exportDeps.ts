@@ -3,6 +3,7 @@
 
 import { tick } from "svelte";
 import { ask, confirm, message } from "../../lib/bridge";
+import { employers } from "../applications/employers.svelte";
 import { exportPdf } from "../studio/exports";
 import { print } from "../templates/print";
 import { offerDownload } from "./download";
@@ -13,6 +14,7 @@ export const pageExportDeps: ExportDeps = {
   confirm,
   ask,
   message,
+  readEmployers: (jobs) => employers.readAll(jobs),
   loadForm: () => loadFormFromPage(),
   download: offerDownload,
   printRav: async (month) => {

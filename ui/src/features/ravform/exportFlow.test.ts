@@ -42,6 +42,7 @@ function fakes(answer: boolean | Error, overrides: Partial<ExportDeps> = {}, mon
     message: async (text, options) => {
       events.push(`message ${options.kind} ${options.title}: ${text}`);
     },
+    readEmployers: async () => (job) => (job.includes("Brunnmatt") ? "Brunnmatt Logistik AG, Lyss BE" : ""),
     loadForm: async () => standIn,
     download: (bytes, fileName) => {
       downloads.push({ bytes, fileName });
@@ -64,6 +65,17 @@ function fakes(answer: boolean | Error, overrides: Partial<ExportDeps> = {}, mon
 }
 
 describe("exportApplications", () => {
+  it("writes the employer each ad names as the company of a row without one", async () => {
+    const { deps, downloads, say } = fakes(true);
+    const [withAd, entered] = list(2);
+    withAd.job = "Lagerist/in 100%\nBrunnmatt Logistik AG, Lyss BE\nFür unser Verteilzentrum suchen wir …";
+    entered.firma = "Hotel Adler";
+    await exportApplications([withAd, entered], {}, deps, say);
+    const form = (await PDFDocument.load(downloads[0].bytes)).getForm();
+    expect(form.getTextField("Firma Adresse_1").getText()).toBe("Hotel Adler");
+    expect(form.getTextField("Firma Adresse_2").getText()).toBe("Brunnmatt Logistik AG, Lyss BE");
+  });
+
   it("fills the form for a registered user and warns about the applications beyond 14", async () => {
     const { deps, events, downloads, lines, say } = fakes(true);
     await exportApplications(list(15), {}, deps, say);

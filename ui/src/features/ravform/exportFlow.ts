@@ -4,7 +4,7 @@
 
 import type { DownloadEvent } from "../../lib/bridge";
 import type { Application } from "../applications/applications.svelte";
-import { fillPlan, formMonthChoice, monthLabel, monthName, type Month, type ProfileRecord } from "./fillPlan";
+import { fillPlan, formMonthChoice, monthLabel, monthName, type FillPlan, type Month, type ProfileRecord } from "./fillPlan";
 import { fillForm } from "./fillForm";
 import { FORM_FIELDS, FORM_ROWS, rowField } from "./formFields";
 import { OVERVIEW_FILE_NAME, OVERVIEW_TITLE, overviewText } from "./overview";
@@ -26,6 +26,8 @@ export interface ExportDeps {
     options: { title: string; kind: MessageKind; okLabel: string; noLabel: string; cancelLabel: string },
   ): Promise<"ok" | "no" | "cancel">;
   message(text: string, options: { title: string; kind: MessageKind }): Promise<void>;
+  // The employer each ad names, read before the form is filled.
+  readEmployers(jobs: readonly string[]): Promise<(job: string) => string>;
   // The form's bytes; rejects when the answer is not a success.
   loadForm(): Promise<Uint8Array>;
   // Resolves once the download has ended, with the shell's word on it when there is one.
@@ -113,9 +115,11 @@ export async function fillOfficialForm(
   deps: ExportDeps,
   month: Month | null = null,
 ): Promise<boolean> {
-  const plan = fillPlan(apps, profile, deps.now(), month);
   let leftEmpty: string[];
+  let plan: FillPlan;
   try {
+    const employerOf = await deps.readEmployers(apps.map((record) => record.job ?? ""));
+    plan = fillPlan(apps, profile, deps.now(), month, employerOf);
     const source = await deps.loadForm();
     const { bytes, missing, refused } = await fillForm(source, plan);
     leftEmpty = [...plan.tooLong, ...refused];

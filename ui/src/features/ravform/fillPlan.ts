@@ -3,6 +3,7 @@
 
 import type { Application } from "../applications/applications.svelte";
 import { codePointLength, recordCompany } from "../applications/display";
+import { readEmployer, type EmployerOf } from "../applications/employers.svelte";
 import { FORM_ROWS, LIMITS, rowField } from "./formFields";
 import { resultOf, wayOf, workloadOf } from "./mappings";
 
@@ -119,8 +120,8 @@ export function profileName(profile: ProfileRecord, order: "last-first" | "first
 }
 
 // Company, then street, postcode and town, contact and telephone; the e-mail stays off the form.
-export function companyAddress(record: Application): string {
-  return present([recordCompany(record), record.adresse, record.plzort, record.kontakt, record.telefon]).join(", ");
+export function companyAddress(record: Application, employerOf: EmployerOf = readEmployer): string {
+  return present([recordCompany(record, employerOf), record.adresse, record.plzort, record.kontakt, record.telefon]).join(", ");
 }
 
 export function downloadName(label: string): string {
@@ -144,7 +145,13 @@ export interface FillPlan {
   overflow: number;
 }
 
-export function fillPlan(apps: readonly Application[], profile: ProfileRecord, now: Date, chosen: Month | null = null): FillPlan {
+export function fillPlan(
+  apps: readonly Application[],
+  profile: ProfileRecord,
+  now: Date,
+  chosen: Month | null = null,
+  employerOf: EmployerOf = readEmployer,
+): FillPlan {
   const { month, selection } = formSelection(apps, now, chosen);
   const label = monthLabel(month);
   const texts: [string, string][] = [];
@@ -165,7 +172,7 @@ export function fillPlan(apps: readonly Application[], profile: ProfileRecord, n
   rows.forEach((record, index) => {
     const row = index + 1;
     setText(rowField.dayMonth(row), dayMonthText(record.datum), LIMITS.dayMonth);
-    setText(rowField.companyAddress(row), companyAddress(record), LIMITS.companyAddress);
+    setText(rowField.companyAddress(row), companyAddress(record, employerOf), LIMITS.companyAddress);
     setText(rowField.position(row), text(record.titel), LIMITS.position);
     if (record.zuweisung === true) checks.push(rowField.assigned(row));
     const workload = workloadOf(record.job);

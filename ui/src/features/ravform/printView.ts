@@ -3,6 +3,7 @@
 
 import type { Application } from "../applications/applications.svelte";
 import { NO_COMPANY, recordCompany } from "../applications/display";
+import { readEmployer, type EmployerOf } from "../applications/employers.svelte";
 import { formSelection, monthLabel, profileName, type Month, type ProfileRecord } from "./fillPlan";
 import { resultOf, wayOf, workloadOf, type Result } from "./mappings";
 
@@ -33,14 +34,14 @@ function text(value: unknown): string {
   return typeof value === "string" ? value.trim() : "";
 }
 
-export function printRow(record: Application): PrintRow {
+export function printRow(record: Application, employerOf: EmployerOf = readEmployer): PrintRow {
   const details = [record.adresse, record.plzort, record.kontakt, record.telefon].map(text).filter((part) => part !== "");
   const workload = workloadOf(record.job);
   const way = wayOf(record.art);
   return {
     id: record.id,
     datum: record.datum ?? "",
-    company: recordCompany(record) || NO_COMPANY,
+    company: recordCompany(record, employerOf) || NO_COMPANY,
     details: details.length > 0 ? details.join(" · ") : "Kontaktperson / Tel.: [ergänzen]",
     titel: record.titel ?? "",
     assigned: record.zuweisung === true,
@@ -52,12 +53,18 @@ export function printRow(record: Application): PrintRow {
   };
 }
 
-export function printSheet(apps: readonly Application[], profile: ProfileRecord, now: Date, chosen: Month | null = null): PrintSheet {
+export function printSheet(
+  apps: readonly Application[],
+  profile: ProfileRecord,
+  now: Date,
+  chosen: Month | null = null,
+  employerOf: EmployerOf = readEmployer,
+): PrintSheet {
   const { month, selection } = formSelection(apps, now, chosen);
   return {
     name: profileName(profile, "last-first"),
     ahv: text(profile.ahv),
     month: monthLabel(month),
-    rows: [...selection].reverse().map(printRow),
+    rows: [...selection].reverse().map((record) => printRow(record, employerOf)),
   };
 }

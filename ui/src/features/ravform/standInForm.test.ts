@@ -1,8 +1,9 @@
 // @vitest-environment node
-import { PDFCheckBox, PDFDocument, PDFName, PDFTextField } from "pdf-lib";
+import { PDFCheckBox, PDFDocument, PDFName, PDFTextField, StandardFonts } from "pdf-lib";
 import { beforeAll, describe, expect, it } from "vitest";
 import { fillPlan } from "./fillPlan";
-import { FormFillError, fillForm } from "./fillForm";
+import { FONT_FLOOR, SMALLEST_FONT_SIZE, wrapText } from "./fieldFit";
+import { FormFillError, fillForm, measuresOf, textBox } from "./fillForm";
 import { FORM_FIELDS } from "./formFields";
 import { numberedApplication as record } from "./testApplications";
 import { STAND_IN_TITLE, makeStandInForm } from "./standInForm";
@@ -70,6 +71,55 @@ describe("fillForm on the stand-in", () => {
     expect(ticked.sort()).toEqual([...plan.checks].sort());
     expect(ticked).toContain("Zuweisung RAV_3");
     expect(form.acroForm.dict.get(PDFName.of("NeedAppearances"))?.toString()).toBe("true");
+  });
+
+  it("shows every text whole: a smaller size, then more lines, written into the fields' own settings", async () => {
+    const list = [
+      record(3, { titel: "Magazziniere con patente per carrelli elevatori e muletto (m/f) 100%" }),
+      record(2, { titel: "Lagermitarbeiter/in mit Staplerausweis 100%", firma: "Brunnmatt Logistik AG, Lyss BE" }),
+      record(1, {
+        titel: "Koch",
+        firma: "Transports Régionaux Neuchâtelois SA, Neuchâtel",
+        adresse: "Avenue de la Gare 12",
+        plzort: "2000 Neuchâtel",
+        kontakt: "Madame Claire Dubois, Ressources humaines",
+        telefon: "032 000 00 00",
+      }),
+    ];
+    const plan = fillPlan(list, { vorname: "Anna-Lena Maria", nachname: "Muster-Beispiel von Gunten" }, now);
+    const document = await PDFDocument.load((await fillForm(standIn, plan)).bytes);
+    const font = await document.embedFont(StandardFonts.Helvetica);
+    const measures = measuresOf(font);
+    const form = document.getForm();
+    const fits: string[] = [];
+    for (const [name] of plan.texts) {
+      const field = form.getTextField(name);
+      const text = field.getText() ?? "";
+      const widget = field.acroField.getWidgets()[0];
+      const size = Number(/([\d.]+) Tf/.exec(widget.getDefaultAppearance() ?? field.acroField.getDefaultAppearance() ?? "")?.[1]);
+      const box = textBox(widget);
+      const lines = field.isMultiline() ? wrapText(text, box.width, measures, size) : [text];
+      const height = field.isMultiline() ? lines.length * measures.lineAdvance(size) : measures.singleLineHeight(size);
+      expect(lines.every((line) => measures.width(line, size) < box.width) && height <= box.height, `${name} at ${size} pt`).toBe(true);
+      expect(size, name).toBeGreaterThanOrEqual(FONT_FLOOR);
+      fits.push(`${name}: ${size}${field.isMultiline() ? " multiline" : ""}`);
+    }
+    expect(fits).toContain("Stellenbezeichnung_1: 8");
+    expect(fits.find((fit) => fit.startsWith("Stellenbezeichnung_3:"))).toMatch(/multiline$/);
+  });
+
+  it("writes the size and the line mode into a field that keeps its font size on the widget", async () => {
+    const official = await PDFDocument.create();
+    const field = official.getForm().createTextField("Stellenbezeichnung_1");
+    field.addToPage(official.addPage(), { x: 40, y: 40, width: 120, height: 26 });
+    field.acroField.getWidgets()[0].setDefaultAppearance("/Helv 10 Tf 0 g");
+    const plan = fillPlan([record(1, { titel: "Lagermitarbeiter/in mit Staplerausweis 100%" })], {}, now);
+    const filled = (await PDFDocument.load((await fillForm(await official.save(), plan)).bytes)).getForm().getTextField("Stellenbezeichnung_1");
+    const widgetSize = Number(/([\d.]+) Tf/.exec(filled.acroField.getWidgets()[0].getDefaultAppearance() ?? "")?.[1]);
+    expect(widgetSize).toBeLessThan(10);
+    expect(widgetSize).toBeGreaterThanOrEqual(SMALLEST_FONT_SIZE);
+    expect(filled.isMultiline() || widgetSize >= FONT_FLOOR).toBe(true);
+    expect(filled.acroField.getDefaultAppearance()).toContain(`${widgetSize} Tf`);
   });
 
   it("reports a text that the form's own field refuses as too long", async () => {

@@ -40,6 +40,8 @@ export const resetFates: Readonly<Record<string, ResetFate>> = {
   [keys.profile]: WITH_SAVED_DATA,
   // Which of the two the store holds only in an older version; it goes with them.
   [keys.unsaved]: WITH_SAVED_DATA,
+  // Whether local storage may hold writes that a full disk kept off it; the saves clear it.
+  [keys.savesInDoubt]: KEPT,
   // A new customer is greeted again; a user who keeps the profile is not asked for a name.
   [keys.onboarded]: WITH_SAVED_DATA,
 

@@ -51,7 +51,8 @@ export function mergedProfile(record: Profile, extracted: Partial<Profile>, phot
 const PDF_FILTER = [{ name: "PDF", extensions: ["pdf"] }];
 
 export const NO_AI_CV_TAKEN =
-  "Kein KI-Zugang hinterlegt — dein Lebenslauf ist übernommen und steht unter 🎯 Bewerbung bereit. Klick „ohne Lebenslauf weiter“ und trag die übrigen Angaben im Profil ein.";
+  "Kein KI-Zugang hinterlegt — dein Lebenslauf ist übernommen und steht unter 🎯 Bewerbung bereit. Klick „weiter →“ und trag die übrigen Angaben im Profil ein.";
+export const NO_AI_PDF_TAKEN = "Foto übernommen — für die restlichen Angaben fehlt der KI-Zugang. Ergänze sie im Profil.";
 
 function codePoints(text: string): number {
   return Array.from(text).length;
@@ -64,6 +65,10 @@ class Onboarding {
   cvText = $state("");
   busy = $state(false);
   error = $state("");
+  // What was done without the AI (the CV taken, the photo taken): a success, not an error.
+  notice = $state("");
+  // The CV of this step is the workspace's now: the way on is no longer "without a CV".
+  cvTaken = $state(false);
   missing = $state<{ key: string; label: string }[]>([]);
   // The nationality was foreign when the last step was entered.
   foreign = $state(false);
@@ -91,6 +96,7 @@ class Onboarding {
 
   async fromText(extract: ProfileExtraction | null): Promise<void> {
     this.error = "";
+    this.notice = "";
     const text = this.cvText.trim();
     if (codePoints(text) < 30) {
       this.error = "Bitte füg deinen Lebenslauf ein — oder wähle ein CV-PDF.";
@@ -99,7 +105,8 @@ class Onboarding {
     if (extract === null || !hasAiAccess(readAiSettings())) {
       // Without the AI the profile stays to be filled by hand, but the CV is the user's own.
       workspace.cvText = text;
-      this.error = NO_AI_CV_TAKEN;
+      this.cvTaken = true;
+      this.notice = NO_AI_CV_TAKEN;
       return;
     }
     this.busy = true;
@@ -139,6 +146,7 @@ class Onboarding {
 
   async fromPdf(extract: ProfileExtraction | null): Promise<void> {
     this.error = "";
+    this.notice = "";
     let path: string | null;
     try {
       path = await this.#choosePdf();
@@ -169,7 +177,8 @@ class Onboarding {
         return;
       }
       if (extract === null || !hasAiAccess(readAiSettings())) {
-        this.error = "Foto übernommen — für die restlichen Angaben fehlt der KI-Zugang. Ergänze sie im Profil.";
+        this.cvTaken = true;
+        this.notice = NO_AI_PDF_TAKEN;
         return;
       }
       await this.profileFromCv(text, photo, extract);
@@ -186,6 +195,7 @@ class Onboarding {
     if (pasted !== "") workspace.cvText = pasted;
     profile.filledFromCv = false;
     this.error = "";
+    this.notice = "";
     this.step = "foto";
   }
 

@@ -16,6 +16,8 @@ beforeEach(() => {
   profile.filledFromCv = false;
   onboarding.step = "cv";
   onboarding.error = "";
+  onboarding.notice = "";
+  onboarding.cvTaken = false;
   onboarding.cvText = "";
   workspace.cvText = "";
 });
@@ -56,16 +58,17 @@ describe("missingBasicFields", () => {
 
 describe("from pasted text", () => {
   // Without the AI the profile is not filled, but the pasted CV becomes the workspace's CV.
+  // A CV taken without the AI is a success; the way on then says „weiter →“.
   it.each([
-    ["kurz", "sk", "Bitte füg deinen Lebenslauf ein — oder wähle ein CV-PDF.", ""],
-    [cv, "", NO_AI_CV_TAKEN, cv],
-    [`\n  ${cv}  \n`, "", NO_AI_CV_TAKEN, cv],
-  ])("refuses %j with key %j", async (text, key, error, workspaceCv) => {
+    ["kurz", "sk", "Bitte füg deinen Lebenslauf ein — oder wähle ein CV-PDF.", "", ""],
+    [cv, "", "", NO_AI_CV_TAKEN, cv],
+    [`\n  ${cv}  \n`, "", "", NO_AI_CV_TAKEN, cv],
+  ])("refuses %j with key %j", async (text, key, error, notice, workspaceCv) => {
     shell = installFakeShell();
     if (key) localStorage.setItem("merovant_anthropic_key", key);
     onboarding.cvText = text;
     await onboarding.fromText(async () => ({}));
-    expect(onboarding.error).toBe(error);
+    expect([onboarding.error, onboarding.notice, onboarding.cvTaken]).toEqual([error, notice, notice !== ""]);
     expect([workspace.cvText, localStorage.getItem("merovant_cv") ?? ""]).toEqual([workspaceCv, workspaceCv]);
     expect([profile.filledFromCv, onboarding.step]).toEqual([false, "cv"]);
   });
@@ -75,7 +78,7 @@ describe("from pasted text", () => {
     localStorage.setItem("merovant_anthropic_key", "sk");
     onboarding.cvText = cv;
     await onboarding.fromText(null);
-    expect(onboarding.error).toBe(NO_AI_CV_TAKEN);
+    expect(onboarding.notice).toBe(NO_AI_CV_TAKEN);
     expect(workspace.cvText).toBe(cv);
   });
 
@@ -159,7 +162,11 @@ describe("from a CV PDF", () => {
     expect(onboarding.cvText).toBe(cv);
     // Without AI access the profile stays unfilled, but the workspace has the CV at once.
     expect([workspace.cvText, workspace.cvNote]).toEqual([cv, "✓ Lebenslauf automatisch aus deinen Dokumenten geladen."]);
-    expect(onboarding.error).toBe("Foto übernommen — für die restlichen Angaben fehlt der KI-Zugang. Ergänze sie im Profil.");
+    expect([onboarding.error, onboarding.notice, onboarding.cvTaken]).toEqual([
+      "",
+      "Foto übernommen — für die restlichen Angaben fehlt der KI-Zugang. Ergänze sie im Profil.",
+      true,
+    ]);
   });
 
   it("keeps a CV text that the workspace already holds", async () => {

@@ -3,16 +3,6 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { keys } from "../../lib/keys";
 import UpdateBanner from "./UpdateBanner.svelte";
 
-// jsdom measures nothing; the banner's height binding only needs the observer to exist.
-vi.stubGlobal(
-  "ResizeObserver",
-  class {
-    observe() {}
-    unobserve() {}
-    disconnect() {}
-  },
-);
-
 afterEach(() => {
   delete window.__merovant;
   window.localStorage.clear();

@@ -189,6 +189,10 @@ describe("application record", () => {
     // A title-first ad keeps its first line as written.
     ["  Koch (m/w) 100%\nBeschreibung", "Koch", "  Koch (m/w) 100%"],
     ["# • Koch EFZ – 100 %", "Koch EFZ", "# • Koch EFZ – 100 %"],
+    ["Lastwagenchauffeur/in Kat. C (m/w/d) 100 %\nText", "Lastwagenchauffeur/in Kat. C", "Lastwagenchauffeur/in Kat. C (m/w/d) 100 %"],
+    // A first line that only begins with the title's letters is another line.
+    ["Kochschule Muster AG\nKoch (m/w/d) 100 %", "Koch", "Koch"],
+    ["Hotel Seeblick, Weggis\nSous-Chef\nIhr Profil\n- Erfahrung als Koch", "Sous-Chef", "Sous-Chef"],
     // No analysis, or a title of another ad analysed before.
     ["Muster AG\nKoch", "", "Muster AG"],
     ["Muster AG\nKoch", "Maurer", "Muster AG"],

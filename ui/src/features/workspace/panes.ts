@@ -105,8 +105,11 @@ function firstNonBlankLine(text: string): string | null {
 // Bullets and blanks that the job-title detection strips from the start of a title line.
 const TITLE_LINE_START = /^[\s#*\-•]+/;
 
+// The title ends where a word of the line ends: "Kochschule Muster AG" does not begin with
+// the title "Koch".
 function beginsWithTitle(line: string, title: string): boolean {
-  return line.trim().replace(TITLE_LINE_START, "").startsWith(title);
+  const start = line.trim().replace(TITLE_LINE_START, "");
+  return start.startsWith(title) && !/^[\p{L}\p{N}]/u.test(start.slice(title.length));
 }
 
 // The line that names the position: the first non-blank line of the ad, unless the

@@ -3,10 +3,10 @@
 // and CV. It lives here rather than in a component so it survives a screen switch.
 //
 // What others may rely on:
-//   cvText    stored at once (a storage that refuses it shows the frame's save line), and
-//             offered to the store 1200 ms after the last change once the start-up load
-//             has finished.
-//   jobText   stored at once and offered to the store as "Stellenanzeige" like the CV
+//   cvText    stored at once and sent to the store as "Lebenslauf" 1200 ms after the last
+//             change once the start-up load has finished (the frame's saves show and
+//             retry what fails); restoreCvText(text) takes the store's copy at start.
+//   jobText   stored at once and sent to the store as "Stellenanzeige" like the CV
 //             text; jobUrl stored at once. The link and the saved application the ad was
 //             loaded from (loadedApplication) belong to the ad they came with: a change that
 //             puts another ad in place of it (isNewAd) drops both, and loadJob(text, url)
@@ -41,14 +41,12 @@ import { keys } from "../../lib/keys";
 import { storageRead, storageRemove, storageWrite } from "../../lib/storage";
 import { CERTIFICATE_KINDS, type EditedText } from "../ai/flows";
 import { applications, type Application } from "../applications/applications.svelte";
-import { app } from "../frame/app.svelte";
 import { saves } from "../frame/saves.svelte";
 import { normaliseGeneration, pairOf, parseStoredGeneration, refillsEditors, type GenerationResult, type TextPair } from "./generation";
 import { letterCheck } from "./letterCheck.svelte";
 import { isNewAd } from "./newAd";
 import { readReport, type AtsReport } from "./report";
 
-const DELAYED_SAVE_MS = 1200;
 const TITLE_LOOKUP_MS = 400;
 
 class WorkspaceState {
@@ -81,8 +79,6 @@ class WorkspaceState {
   // The manual take-over panel (letter and CV entered without AI); the AI entry points of
   // the workspace and the CV studio switch it on when no AI access is set up.
   manualTakeOver = $state(false);
-  #cvSaveTimer: ReturnType<typeof setTimeout> | undefined;
-  #adSaveTimer: ReturnType<typeof setTimeout> | undefined;
 
   constructor() {
     if (this.#jobText.trim() !== "") this.#lastAd = this.#jobText;
@@ -109,12 +105,14 @@ class WorkspaceState {
   }
   set cvText(text: string) {
     this.#cvText = text;
-    saves.storedLocally("Lebenslauf", storageWrite(keys.cv, text));
-    if (!app.startupFinished) return;
-    clearTimeout(this.#cvSaveTimer);
-    this.#cvSaveTimer = setTimeout(() => {
-      call("save_app_data", { name: "Lebenslauf", json: text }).catch(() => {});
-    }, DELAYED_SAVE_MS);
+    saves.changed("Lebenslauf", text);
+  }
+
+  // The CV text from the store, at start, when local storage had none: a restart keeps it.
+  restoreCvText(text: string): void {
+    if (this.#cvText !== "" || text.trim() === "") return;
+    this.#cvText = text;
+    saves.keepLocally("Lebenslauf", text);
   }
 
   get jobText(): string {
@@ -142,7 +140,7 @@ class WorkspaceState {
     if (this.#jobText !== "" || text.trim() === "") return;
     this.#jobText = text;
     this.#lastAd = text;
-    saves.storedLocally("Stellenanzeige", storageWrite(keys.jobText, text));
+    saves.keepLocally("Stellenanzeige", text);
   }
 
   #putJobText(text: string): void {
@@ -151,12 +149,7 @@ class WorkspaceState {
       this.#lastAd = text;
       this.#linkForNextAd = false;
     }
-    saves.storedLocally("Stellenanzeige", storageWrite(keys.jobText, text));
-    if (!app.startupFinished) return;
-    clearTimeout(this.#adSaveTimer);
-    this.#adSaveTimer = setTimeout(() => {
-      call("save_app_data", { name: "Stellenanzeige", json: text }).catch(() => {});
-    }, DELAYED_SAVE_MS);
+    saves.changed("Stellenanzeige", text);
   }
 
   // The saved application the workspace holds, while the list still has it.

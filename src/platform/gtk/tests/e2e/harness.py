@@ -35,13 +35,21 @@ What a Desktop gives a script:
   (MEROVANT_TEST_PRINT_DIR: the printed PDFs, wait_for(n) until one is whole, their text and
   page sizes).
 - `desktop.start()` launches the program with --automation through the driver and waits for
-  the page and its bridge; `desktop.exit_code()` waits for the program's exit code;
+  the page and its bridge. The driver ends its session when the page's web process ends, and
+  with it a program it started; `desktop.launch()` starts the program itself with its remote
+  inspector on a loopback port instead, and `desktop.attach()` (again after such an end)
+  gives a session through the driver's `targetAddress`; the program's standard error is in
+  `desktop.program_log()`. `desktop.web_processes()` lists the pids of the web view's
+  processes. `desktop.exit_code()` waits for the program's exit code;
   `desktop.run_program(args)` runs it without the driver (for start-up failures). One program
   runs per HOME: a start while another runs brings that window to the front and ends, so
   close the window and wait for exit_code() before starting again.
 - `desktop.serve(routes)`: a tiny HTTP server on 127.0.0.1 that records its requests.
 - `desktop.files_under(folder)` lists the files under a folder (default: the HOME);
   `desktop.file_contents(folder)` gives them with their bytes, for scans of what lies on disk.
+- `desktop.small_home(megabytes)` puts the temporary HOME on a file system of its own of that
+  size (a tmpfs), which a script can fill to the last byte; it raises Skip where the machine
+  does not let the script mount one. `skip(reason)` ends a script as skipped (exit code 77).
 - `check(condition, what)` records a check; `wait_for(predicate, timeout)` polls a condition
   until a deadline, never shorter than LEAST_WAIT, which a busy machine needs (never sleep for
   another process: wait for what it does).
@@ -81,6 +89,17 @@ REQUEST_TIMEOUT = LEAST_WAIT
 IDENTIFIER = "com.stellwynworks.merovant-beta"
 
 failures = []
+
+# The exit code of a script that cannot run here; ctest counts it as skipped.
+SKIPPED = 77
+
+
+class Skip(Exception):
+    """Ends a script that the machine cannot run, with the reason."""
+
+
+def skip(reason):
+    raise Skip(reason)
 
 
 def check(condition, what):
@@ -202,12 +221,13 @@ class Driver:
 class Session:
     """One run of the program under the driver."""
 
-    def __init__(self, driver, binary, artifacts, arguments=("--automation",)):
+    def __init__(self, driver, binary, artifacts, arguments=("--automation",), target=None):
         self.driver = driver
         self.artifacts = artifacts
-        capabilities = {"capabilities": {"alwaysMatch": {
-            "webkitgtk:browserOptions": {"binary": str(binary), "args": list(arguments)},
-        }}}
+        # With a target the driver attaches to a program that runs already, which outlives
+        # the session; otherwise it starts `binary` and ends it with the session.
+        options = {"targetAddress": target} if target else {"binary": str(binary), "args": list(arguments)}
+        capabilities = {"capabilities": {"alwaysMatch": {"webkitgtk:browserOptions": options}}}
         value = driver.request("POST", "/session", capabilities, timeout=2 * LEAST_WAIT)
         self.id = value["sessionId"]
         self.ended = False
@@ -484,6 +504,9 @@ class Desktop:
         self.start_environment = self.work / "start-environment.sh"
         self.sessions = []
         self.servers = []
+        self.mounted = None
+        self.inspector = None
+        self.launches = 0
         self._driver = None
         self._driver_log = None
         # The driver starts this in place of the program: it takes the variables of the next
@@ -526,6 +549,69 @@ class Desktop:
         if wait:
             check(bool(session.wait_for_page()), "the page loads with the bridge")
         return session
+
+    def launch(self, hooks=True, extra_environment=None):
+        """Starts the program with --automation and its remote inspector on a free loopback port,
+        without a session; attach() gives one."""
+        variables = dict(self.hook_environment() if hooks else {})
+        variables.update(extra_environment or {})
+        self.inspector = f"127.0.0.1:{free_port()}"
+        variables["WEBKIT_INSPECTOR_SERVER"] = self.inspector
+        self.start_environment.write_text("".join(
+            f"export {name}={shell_quote(value)}\n" for name, value in variables.items()))
+        self.exit_file.unlink(missing_ok=True)
+        self.launches += 1
+        self._program_log = self.artifacts / f"program-{self.launches}.log"
+        with open(self._program_log, "w") as log:
+            subprocess.Popen([str(self.wrapper), "--automation"], env=self.environment(), stdout=log,
+                             stderr=subprocess.STDOUT, start_new_session=True)
+        port = int(self.inspector.rsplit(":", 1)[1])
+        check(bool(wait_for(lambda: any(listens_on(pid, port) for pid in self.processes()), LEAST_WAIT)),
+              "the program's remote inspector listens")
+
+    def attach(self, wait=True):
+        """A session on the program that launch() started, through the driver's targetAddress."""
+        session = Session(self.driver, None, self.artifacts, target=self.inspector)
+        self.sessions.append(session)
+        if wait:
+            check(bool(session.wait_for_page()), "the page loads with the bridge")
+        return session
+
+    def program_log(self):
+        """What the program that launch() started wrote to standard error and output so far."""
+        try:
+            return self._program_log.read_text(errors="replace")
+        except (AttributeError, FileNotFoundError):
+            return ""
+
+    def web_processes(self):
+        """The pids of the web view's page processes of this script's runs."""
+        found = []
+        for pid in self.processes():
+            try:
+                if os.path.basename(os.readlink(f"/proc/{pid}/exe")) == "WebKitWebProcess":
+                    found.append(pid)
+            except OSError:
+                pass
+        return found
+
+    def small_home(self, megabytes):
+        """Puts the temporary HOME on a tmpfs of `megabytes` of its own; raises Skip where no
+        file system can be mounted here (no privilege, no mount program)."""
+        home = self.home.home
+        kept = self.work / "home-before-mount"
+        shutil.copytree(home, kept, symlinks=True)
+        try:
+            mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={megabytes}m,mode=0700", "tmpfs", str(home)],
+                                     capture_output=True, text=True, timeout=LEAST_WAIT)
+        except (FileNotFoundError, PermissionError) as error:
+            skip(f"no file system can be mounted for a small home here ({error})")
+        if mounted.returncode != 0:
+            skip("no file system can be mounted for a small home here (mount: "
+                 f"{(mounted.stderr or mounted.stdout).strip() or mounted.returncode})")
+        self.mounted = home
+        shutil.copytree(kept, home, symlinks=True, dirs_exist_ok=True)
+        shutil.rmtree(kept, ignore_errors=True)
 
     def exit_code(self, timeout=LEAST_WAIT):
         """The exit code of the program that ran last, once it and the web view's helpers have
@@ -606,6 +692,8 @@ class Desktop:
             except ProcessLookupError:
                 pass
         wait_for(lambda: not any(process_running(pid) for pid in pids), 10)
+        if self.mounted:
+            subprocess.run(["umount", "--lazy", str(self.mounted)], capture_output=True, timeout=LEAST_WAIT)
         shutil.rmtree(self.work, ignore_errors=True)
 
 
@@ -632,6 +720,10 @@ def run(test):
     crashed = False
     try:
         test(desktop)
+    except Skip as reason:
+        print(f"skipped: {reason}", flush=True)
+        desktop.close(False)
+        sys.exit(SKIPPED)
     except Exception:
         traceback.print_exc()
         crashed = True

@@ -1,0 +1,492 @@
+#include "ats/ad_employer.h"
+
+#include "ats/ad_header.h"
+#include "ats/ad_reading.h"
+#include "core/unicode.h"
+#include "text/fold.h"
+#include "text/lines.h"
+
+#include <algorithm>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace merovant::ats {
+
+namespace {
+
+// Small words inside a name, between its capitalised words: "Banque Cantonale de Genève",
+// "Gasthof zum Löwen", "Müller und Partner", "Ospedale Regionale di Lugano".
+constexpr std::string_view name_joints[]
+    = { "de", "di", "du", "des", "del", "della", "delle", "dei", "degli", "d", "la", "le", "les", "l", "zum", "zur",
+          "am", "an", "und", "et", "e", "ed", "and", "of", "the", "von", "vom", "sur", "sous", "en", "y" };
+
+// The joints that tie a kind of employer written in lower case to its name: "la commune de
+// Bulle", "il comune di Lugano".
+constexpr std::string_view place_joints[] = { "de", "di", "du", "des", "del", "della", "d" };
+
+// Abbreviations inside a name, before their point: "St. Gallen", "Müller & Co. KG", "Gebr. Meier".
+constexpr std::string_view name_abbreviations[] = { "st", "ste", "sta", "co", "cie", "gebr", "dr" };
+
+// Labels whose value is the employer: "Arbeitgeber: Muster AG", "Employeur : Commune de Bulle".
+constexpr std::string_view employer_labels[] = { "arbeitgeber", "arbeitgeberin", "firma", "unternehmen", "betrieb",
+    "employeur", "entreprise", "societe", "datore di lavoro", "azienda", "ditta", "societa", "employer", "company" };
+
+// The cantons' letters after a town: "Lyss BE", "Galmiz FR".
+constexpr std::string_view canton_codes[] = { "ag", "ai", "ar", "be", "bl", "bs", "fr", "ge", "gl", "gr", "ju", "lu",
+    "ne", "nw", "ow", "sg", "sh", "so", "sz", "tg", "ti", "ur", "vd", "vs", "zg", "zh" };
+
+// The marks that part a name from its place or from what else its line says.
+constexpr std::string_view separators[]
+    = { ",", ";", "\xC2\xB7", "|", "\xE2\x80\x94", "\xE2\x80\x93", "-", "/", "\xE2\x80\xA2" };
+
+// How a job search writes a hit's second line: the company, " — " and the place.
+constexpr std::string_view hit_separator = " \xE2\x80\x94 ";
+
+// A name line is short: a line of more runs is a sentence, whatever it lacks.
+constexpr std::size_t maximum_name_line_runs = 10;
+constexpr std::size_t maximum_function_words = 3;
+// The head of an ad: its first lines, up to its first heading.
+constexpr std::size_t maximum_head_lines = 8;
+constexpr std::size_t maximum_place_runs = 5;
+
+bool in_table(std::span<std::string_view const> table, std::string_view key)
+{
+    return std::find(table.begin(), table.end(), key) != table.end();
+}
+
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool is_joint(std::string_view key) { return in_table(name_joints, key); }
+
+bool starts_with_digit(std::string_view key) { return !key.empty() && is_ascii_digit(key.front()); }
+
+bool is_postal_code(std::string_view key)
+{
+    return key.size() == 4 && key.front() != '0' && std::all_of(key.begin(), key.end(), is_ascii_digit);
+}
+
+// Holds the lines of an ad and reads their runs.
+class Line {
+public:
+    explicit Line(std::string_view text)
+        : m_line(text)
+    {
+    }
+
+    AdLine const& ad() const { return m_line; }
+    std::vector<LineRun> const& runs() const { return m_line.runs(); }
+    std::string_view key(std::size_t index) const { return runs()[index].key; }
+
+    std::string_view word(std::size_t index) const
+    {
+        auto const& run = runs()[index];
+        return m_line.text().substr(run.start, run.end - run.start);
+    }
+
+    bool capitalised(std::size_t index) const { return starts_upper_case(word(index)); }
+
+    // The text between the run before `index` and the run at `index`.
+    std::string_view gap_before(std::size_t index) const
+    {
+        auto const& all = runs();
+        return m_line.text().substr(all[index - 1].end, all[index].start - all[index - 1].end);
+    }
+
+    // The runs at `index` - 1 and `index` belong to one name: blanks between them, a hyphen
+    // or an apostrophe without blanks ("Müller-Bau", "L'Atelier"), an ampersand ("Müller &
+    // Söhne") or the point of an abbreviation ("St. Gallen").
+    bool joined(std::size_t index) const
+    {
+        auto const gap = gap_before(index);
+        auto const inner = unicode::trim(gap);
+        if (inner.empty())
+            return true;
+        // "Swisscom (Schweiz) AG", "Randstad (Schweiz) AG".
+        if (inner == "&" || inner == "+" || inner == "(" || inner == ")")
+            return true;
+        if (inner.size() == gap.size() && (gap == "-" || gap == "'" || gap == "\xE2\x80\x99"))
+            return true;
+        return inner == "." && in_table(name_abbreviations, key(index - 1));
+    }
+
+    // A legal form as companies write it: "AG", "SA", "GmbH", "Sàrl", "Ltd". The "sa" of "sa
+    // carrière" or a "Se" that starts an Italian sentence is none.
+    bool is_form(std::size_t index) const
+    {
+        if (!is_company_form(key(index)) || !capitalised(index))
+            return false;
+        return unicode::code_point_count(word(index)) > 2 || is_capitals(word(index));
+    }
+
+    bool is_canton(std::size_t index) const { return in_table(canton_codes, key(index)) && is_capitals(word(index)); }
+
+    // A word of a name, not of the sentence around it.
+    bool names(std::size_t index) const { return capitalised(index) || starts_with_digit(key(index)); }
+
+    bool is_small_word(std::size_t index) const { return is_filler(key(index)) || is_joint(key(index)); }
+
+    std::string text_of(std::size_t first_run, std::size_t end_byte) const
+    {
+        auto const begin = runs()[first_run].start;
+        return tidy(m_line.text().substr(begin, end_byte - begin));
+    }
+
+    static std::string tidy(std::string_view text)
+    {
+        std::string out;
+        for (auto word : text::split_at_white_space(text)) {
+            if (!out.empty())
+                out += ' ';
+            out += word;
+        }
+        return unicode::repair_utf8(out);
+    }
+
+private:
+    AdLine m_line;
+};
+
+struct NameSpan {
+    std::size_t first;
+    // Inclusive.
+    std::size_t last;
+};
+
+// Skips an article or a preposition before a name ("Die Muster AG", "bei der Muster AG");
+// a name that is all small words keeps its last one ("Die Post AG").
+std::size_t without_small_words(Line const& line, std::size_t first, std::size_t end)
+{
+    std::size_t start = first;
+    while (start < end && line.is_small_word(start))
+        ++start;
+    if (start < end || end == first)
+        return start;
+    std::size_t const last = end - 1;
+    if (is_function_word(line.key(last)) || is_joint(line.key(last)) || !line.capitalised(last))
+        return end;
+    return last;
+}
+
+// "Baden AG", "Wohlen AG": a town and its canton, not a company.
+bool only_places(Line const& line, std::size_t first, std::size_t end)
+{
+    bool any = false;
+    for (std::size_t index = first; index < end; ++index) {
+        if (is_joint(line.key(index)))
+            continue;
+        if (!is_place_name(line.key(index)))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+// "& Co. KG" after the legal form.
+std::size_t form_end(Line const& line, std::size_t form)
+{
+    std::size_t last = form;
+    while (last + 1 < line.runs().size() && line.joined(last + 1)
+        && (line.is_form(last + 1) || line.key(last + 1) == "co" || line.key(last + 1) == "cie"))
+        ++last;
+    return last;
+}
+
+// The name before the legal form at `form` within a sentence: the capitalised words
+// joined to it, with the small words between them ("Banque Cantonale de Genève SA").
+std::optional<NameSpan> name_before_form(Line const& line, std::size_t form)
+{
+    std::size_t start = form;
+    for (std::size_t index = form; index > 0 && line.joined(index); --index) {
+        std::size_t const before = index - 1;
+        if (line.names(before))
+            start = before;
+        else if (!is_joint(line.key(before)))
+            break;
+    }
+    start = without_small_words(line, start, form);
+    if (start >= form || only_places(line, start, form))
+        return std::nullopt;
+    return NameSpan { start, form_end(line, form) };
+}
+
+// On a line of its own the name may start with words in lower case ("Transports publics
+// fribourgeois SA"); a small word that is no joint ("Willkommen bei der Muster AG") shows
+// that the line says more than the name, whose start is then read as in a sentence.
+std::optional<NameSpan> line_name_before_form(Line const& line, std::size_t form)
+{
+    std::size_t const start = without_small_words(line, 0, form);
+    bool whole = start < form && line.capitalised(start) && !only_places(line, start, form);
+    for (std::size_t index = start; whole && index < form; ++index) {
+        if (index > start && !line.joined(index))
+            whole = false;
+        else if (!line.names(index) && is_filler(line.key(index)) && !is_joint(line.key(index)))
+            whole = false;
+    }
+    if (whole && line.joined(form))
+        return NameSpan { start, form_end(line, form) };
+    return name_before_form(line, form);
+}
+
+std::optional<std::size_t> first_form(Line const& line)
+{
+    for (std::size_t index = 0; index < line.runs().size(); ++index) {
+        if (line.is_form(index))
+            return index;
+    }
+    return std::nullopt;
+}
+
+// A kind of employer with its name: "Spital Thun", "Hotel Adler", "Muster Treuhand",
+// "Commune de Bulle", "Ospedale Regionale di Lugano". The kind alone ("im Spital") is no
+// name.
+std::optional<NameSpan> organisation_name(Line const& line)
+{
+    auto const& runs = line.runs();
+    for (std::size_t kind = 0; kind < runs.size(); ++kind) {
+        if (!is_kind_of_employer(line.key(kind)))
+            continue;
+        bool const capitalised = line.capitalised(kind);
+        if (!capitalised
+            && !(kind + 2 < runs.size() && in_table(place_joints, line.key(kind + 1)) && line.capitalised(kind + 2)))
+            continue;
+        std::size_t first = kind;
+        while (capitalised && first > 0 && line.joined(first) && line.capitalised(first - 1)
+            && !line.is_small_word(first - 1))
+            --first;
+        std::size_t last = kind;
+        for (std::size_t index = kind + 1; index < runs.size() && line.joined(index); ++index) {
+            if (line.names(index) && !is_function_word(line.key(index)))
+                last = index;
+            else if (!is_joint(line.key(index)))
+                break;
+        }
+        std::size_t words = 0;
+        for (std::size_t index = first; index <= last; ++index)
+            words += is_joint(line.key(index)) ? 0 : 1;
+        if (words >= 2)
+            return NameSpan { first, last };
+    }
+    return std::nullopt;
+}
+
+bool is_separator(std::string_view gap)
+{
+    auto const inner = unicode::trim(gap);
+    // A hyphen between two words joins them ("Müller-Bau"); with blanks it parts them.
+    if (inner == "-" && inner.size() == gap.size())
+        return false;
+    return in_table(separators, inner);
+}
+
+// "Lyss BE", "3250 Lyss", "CH-6900 Lugano", "Zürich", "Affoltern am Albis": places only.
+bool is_place_segment(Line const& line, std::size_t first, std::size_t last)
+{
+    if (last - first + 1 > maximum_place_runs)
+        return false;
+    bool place = false;
+    for (std::size_t index = first; index <= last; ++index) {
+        auto const key = line.key(index);
+        if (is_postal_code(key) || (key == "ch" && is_capitals(line.word(index))) || line.is_canton(index)) {
+            place = true;
+            continue;
+        }
+        if (index > first && is_joint(key))
+            continue;
+        bool const named_place = is_place_name(key);
+        // "Ihr Partner", not a town; "Zug" is both a word and a town.
+        if (!line.capitalised(index) || (is_function_word(key) && !named_place))
+            return false;
+        place = place || named_place;
+    }
+    return place;
+}
+
+// A town the vocabulary does not know, at the end of the line: "Hotel Adler, Gruyères".
+bool is_last_word_of_line(Line const& line, std::size_t first, std::size_t last)
+{
+    constexpr std::size_t maximum_town_runs = 2;
+    if (last + 1 != line.runs().size() || last - first + 1 > maximum_town_runs)
+        return false;
+    for (std::size_t index = first; index <= last; ++index) {
+        if (!line.capitalised(index) || is_filler(line.key(index)))
+            return false;
+    }
+    return true;
+}
+
+// The byte where the places beside a name end: ", Lyss BE", " · 3250 Lyss"; what follows
+// them (a street, a department, a tagline) is no part of the employer.
+std::size_t end_of_places(Line const& line, std::size_t last)
+{
+    auto const& runs = line.runs();
+    std::size_t end = runs[last].end;
+    for (std::size_t index = last + 1; index < runs.size();) {
+        if (!is_separator(line.gap_before(index)))
+            break;
+        std::size_t segment_last = index;
+        while (segment_last + 1 < runs.size() && line.joined(segment_last + 1))
+            ++segment_last;
+        if (!is_place_segment(line, index, segment_last) && !is_last_word_of_line(line, index, segment_last))
+            break;
+        end = runs[segment_last].end;
+        index = segment_last + 1;
+    }
+    return end;
+}
+
+// The employer on a line of its own, with the places beside it.
+std::optional<std::string> employer_in_name_line(Line const& line)
+{
+    std::optional<NameSpan> name;
+    if (auto form = first_form(line))
+        name = line_name_before_form(line, *form);
+    if (!name)
+        name = organisation_name(line);
+    if (!name)
+        return std::nullopt;
+    return line.text_of(name->first, end_of_places(line, name->last));
+}
+
+// A name standing by itself: from its first word up to the first mark that parts it from
+// something else, with the places after that mark.
+std::optional<std::string> plain_name(Line const& line)
+{
+    auto const& runs = line.runs();
+    if (runs.empty())
+        return std::nullopt;
+    std::size_t last = 0;
+    while (last + 1 < runs.size() && line.joined(last + 1))
+        ++last;
+    return line.text_of(0, end_of_places(line, last));
+}
+
+bool ends_as_sentence(std::string_view trimmed)
+{
+    return trimmed.ends_with('.') || trimmed.ends_with('!') || trimmed.ends_with('?') || trimmed.ends_with(':');
+}
+
+// A line that can hold nothing but a name and its place: short, no sentence, no label, no
+// list item, no heading.
+bool is_name_line(Line const& line)
+{
+    auto const& ad = line.ad();
+    auto const& runs = line.runs();
+    if (runs.empty() || runs.size() > maximum_name_line_runs || ad.is_list_item() || ends_as_sentence(ad.trimmed())
+        || !label_of(ad.trimmed()).empty() || line_role(ad) != LineRole::Text)
+        return false;
+    auto const small
+        = std::count_if(runs.begin(), runs.end(), [](LineRun const& run) { return is_function_word(run.key); });
+    return static_cast<std::size_t>(small) <= maximum_function_words;
+}
+
+// "Arbeitgeber: Muster AG": the value of a label that names the employer.
+std::optional<std::string> labelled_employer(Line const& line)
+{
+    auto const trimmed = line.ad().trimmed();
+    auto const label = label_of(trimmed);
+    if (label.empty() || !in_table(employer_labels, word_key(label)))
+        return std::nullopt;
+    Line const value(trimmed.substr(trimmed.find(':') + 1));
+    if (auto name = employer_in_name_line(value))
+        return name;
+    return plain_name(value);
+}
+
+// The second line of a hit as the job search writes it ("Muster Handels — Zürich"): a
+// name in capitals and its place, between the title and a blank line (or the place line of
+// a posting: title, employer, place, blank).
+bool is_hit_line(std::vector<Line> const& lines, std::size_t index)
+{
+    auto blank = [&](std::size_t at) { return at >= lines.size() || lines[at].ad().trimmed().empty(); };
+    if (blank(index) || !is_name_line(lines[index]) || names_position(lines[index].ad().trimmed())
+        || names_only_places(lines[index].ad()))
+        return false;
+    bool const ends_head = blank(index + 1) || (names_only_places(lines[index + 1].ad()) && blank(index + 2));
+    if (!ends_head)
+        return false;
+    auto const trimmed = lines[index].ad().trimmed();
+    Line const company(trimmed.substr(0, trimmed.find(hit_separator)));
+    auto const& runs = company.runs();
+    if (runs.empty() || !company.capitalised(0))
+        return false;
+    bool says_a_name = false;
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+        if (!company.names(run) && !is_joint(company.key(run)))
+            return false;
+        says_a_name = says_a_name || !is_filler(company.key(run));
+    }
+    return says_a_name;
+}
+
+}
+
+std::string employer_of_ad(std::string_view job)
+{
+    auto const prepared = text::contact_patterns(job);
+    std::vector<Line> lines;
+    for (auto line : text::split_lines(prepared))
+        lines.emplace_back(line);
+    auto is_blank = [&](std::size_t index) { return lines[index].ad().trimmed().empty(); };
+
+    std::size_t first = 0;
+    while (first < lines.size() && is_blank(first))
+        ++first;
+    if (first == lines.size())
+        return {};
+    std::size_t const second = first + 1;
+    bool const hit = is_hit_line(lines, second);
+    if (hit && lines[second].ad().trimmed().find(hit_separator) != std::string_view::npos)
+        return Line::tidy(lines[second].ad().trimmed());
+
+    // The head: the lines before the first heading.
+    std::size_t head_end = first;
+    for (std::size_t non_blank = 0; head_end < lines.size(); ++head_end) {
+        if (is_blank(head_end))
+            continue;
+        if (++non_blank > maximum_head_lines || line_role(lines[head_end].ad()) != LineRole::Text)
+            break;
+        if (auto name = labelled_employer(lines[head_end]))
+            return *name;
+        if (is_name_line(lines[head_end]) && names_employer(lines[head_end].ad())) {
+            if (auto name = employer_in_name_line(lines[head_end]))
+                return *name;
+        }
+    }
+    if (hit) {
+        if (auto name = plain_name(lines[second]))
+            return *name;
+    }
+
+    // A line of its own further down: the contact paragraph, the last line.
+    for (std::size_t index = head_end; index < lines.size(); ++index) {
+        if (auto name = labelled_employer(lines[index]))
+            return *name;
+        if (is_name_line(lines[index]) && names_employer(lines[index].ad())) {
+            if (auto name = employer_in_name_line(lines[index]))
+                return *name;
+        }
+    }
+
+    // Within a sentence: "Die Brunnmatt Logistik AG freut sich auf …", "Das Spital Thun
+    // sucht …". A list item names what the job needs, not who offers it.
+    for (auto const& line : lines) {
+        if (line.ad().is_list_item())
+            continue;
+        for (std::size_t index = 0; index < line.runs().size(); ++index) {
+            if (!line.is_form(index))
+                continue;
+            if (auto name = name_before_form(line, index))
+                return line.text_of(name->first, line.runs()[name->last].end);
+        }
+    }
+    for (auto const& line : lines) {
+        if (line.ad().is_list_item())
+            continue;
+        if (auto name = organisation_name(line))
+            return line.text_of(name->first, line.runs()[name->last].end);
+    }
+    return {};
+}
+
+}

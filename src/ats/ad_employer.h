@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Which employer a job ad names. The page shows it as the company of a saved application
+// (its card, the details form, the copy for job-room and the RAV form), so the native
+// analysis and the page read the ad the same way, with one vocabulary.
+namespace merovant::ats {
+
+// The phrase that names the employer by a legal form or a kind of employer, wherever it
+// stands (the ad's first lines, a line of its own further down, the contact paragraph),
+// as the ad writes it: "Brunnmatt Logistik AG", "Gemeinde Muri", "Commune de Bulle". The
+// place is kept where it stands beside the name on a line of its own, before any sentence
+// ("Brunnmatt Logistik AG, Lyss BE"). The second line of an ad written as a job search's
+// hit writes it ("Kaufmann EFZ", "Muster Handels — Zürich", blank, description) is the
+// employer and its place, with or without a legal form. Empty when the ad names none: a
+// sentence of the ad is never an employer.
+//
+// Example: employer_of_ad("Koch (m/w) 100%\nHotel Adler, Grindelwald\n\nWir suchen …")
+// gives "Hotel Adler, Grindelwald".
+[[nodiscard]] std::string employer_of_ad(std::string_view job);
+
+}
