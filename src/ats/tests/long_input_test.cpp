@@ -8,6 +8,7 @@
 #include "ats/format_warnings.h"
 #include "ats/keywords.h"
 #include "ats/requested_documents.h"
+#include "testing/support.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,7 @@ namespace {
 
 constexpr std::int64_t fixed_now = 1780272000;
 
-std::string repeated(std::string_view unit, std::size_t count)
-{
-    std::string text;
-    text.reserve(unit.size() * count);
-    for (std::size_t index = 0; index < count; ++index)
-        text += unit;
-    return text;
-}
+using testing::repeated;
 
 // Lines of about 10 KB, each a shape of its own; the last is a block of short lines.
 struct LongLine {
