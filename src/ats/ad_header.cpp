@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace merovant::ats {
 
@@ -59,6 +61,10 @@ std::string plain_letters(std::string_view text)
     while (offset < lower.size()) {
         std::size_t const here = offset;
         char32_t const code_point = unicode::decode_next(lower, offset);
+        if (code_point < 0x80) {
+            plain += static_cast<char>(code_point);
+            continue;
+        }
         switch (code_point) {
         case U'ä':
             plain += 'a';
@@ -79,9 +85,14 @@ std::string plain_letters(std::string_view text)
 // "(m/w/d)", "(w/m/d)", "(H/F)", "(m/f)", "(e)".
 bool holds_gender_group(std::string_view text)
 {
+    std::size_t close = 0;
     for (std::size_t open = text.find('('); open != std::string_view::npos; open = text.find('(', open + 1)) {
-        auto const close = text.find(')', open);
-        if (close == std::string_view::npos || close - open > 12)
+        // The closing parenthesis after this one, looked for once for all the openings before it.
+        if (close <= open)
+            close = text.find(')', open);
+        if (close == std::string_view::npos)
+            break;
+        if (close - open > 12)
             continue;
         auto const inside = plain_letters(text.substr(open + 1, close - open - 1));
         std::string letters;
@@ -189,19 +200,46 @@ bool in_list(std::span<std::string_view const> list, std::string_view key)
     return std::find(list.begin(), list.end(), key) != list.end();
 }
 
+using EntrySet = std::unordered_set<std::string_view>;
+
+// The entries of the lists as they are written, for the questions every word of an ad asks.
+EntrySet entry_set(std::initializer_list<std::span<std::string_view const>> lists)
+{
+    EntrySet set;
+    for (auto list : lists)
+        set.insert(list.begin(), list.end());
+    return set;
+}
+
 bool is_legal_form(std::string_view key)
 {
-    return in_list(word_lists::company_forms(), key) || in_list(word_lists::legal_forms(), key);
+    static EntrySet const forms = entry_set({ word_lists::company_forms(), word_lists::legal_forms() });
+    return forms.contains(key);
 }
 
 // "Gemeinde", "Alterszentrum", "Primarschule", "Finanzdepartement": a kind of employer,
 // alone or as the end of a word.
 bool names_organisation(std::string_view key)
 {
-    auto const words = word_lists::organisation_words();
-    return std::any_of(words.begin(), words.end(), [key](std::string_view word) {
-        return key == word || (word.size() >= 4 && key.size() > word.size() + 2 && key.ends_with(word));
-    });
+    // The words of four letters or more filed under their last four, the ends they can be.
+    constexpr std::size_t filed_end = 4;
+    static EntrySet const words = entry_set({ word_lists::organisation_words() });
+    static auto const by_end = [] {
+        std::unordered_map<std::string_view, std::vector<std::string_view>> map;
+        for (auto word : word_lists::organisation_words()) {
+            if (word.size() >= filed_end)
+                map[word.substr(word.size() - filed_end)].push_back(word);
+        }
+        return map;
+    }();
+    if (words.contains(key))
+        return true;
+    if (key.size() < filed_end)
+        return false;
+    auto const filed = by_end.find(key.substr(key.size() - filed_end));
+    return filed != by_end.end()
+        && std::any_of(filed->second.begin(), filed->second.end(),
+            [key](std::string_view word) { return key.size() > word.size() + 2 && key.ends_with(word); });
 }
 
 // "Lehrperson", "Pflegefachfrau", "Gruppenleitung": a word that names a position.
@@ -239,7 +277,8 @@ bool names_role_by_form(std::string_view title)
 
 bool is_place(std::string_view key)
 {
-    return in_list(word_lists::place_names(), key) || in_list(word_lists::swiss_places(), key);
+    static EntrySet const places = entry_set({ word_lists::place_names(), word_lists::swiss_places() });
+    return places.contains(key);
 }
 
 // The employer's name: a legal form, or a kind of employer and no position.
@@ -449,8 +488,9 @@ bool names_street(std::string_view key)
 }
 
 // "8050 Zürich", "CH-6900 Lugano", "Schaffhauserstrasse 310, 8050 Zürich": four figures
-// before a place; a year before a capitalised word ("2026 Führung …") is none.
-bool is_postal_code(AdLine const& line, std::size_t index)
+// before a place; a year before a capitalised word ("2026 Führung …") is none. `street`
+// tells whether the line names a street.
+bool is_postal_code(AdLine const& line, std::size_t index, bool street)
 {
     auto const& runs = line.runs();
     auto const& key = runs[index].key;
@@ -459,7 +499,6 @@ bool is_postal_code(AdLine const& line, std::size_t index)
         return false;
     if (!starts_upper_case(line.text().substr(runs[index + 1].start)))
         return false;
-    bool const street = std::any_of(runs.begin(), runs.end(), [](LineRun const& run) { return names_street(run.key); });
     bool const swiss_prefix = index > 0 && runs[index - 1].key == "ch";
     return street || swiss_prefix || runs.size() <= 6 || is_place(runs[index + 1].key);
 }
@@ -492,14 +531,24 @@ bool label_names_place(std::string_view label)
 
 }
 
+namespace {
+
+bool place_order(AdNames::Place const& a, AdNames::Place const& b)
+{
+    return a.line < b.line || (a.line == b.line && a.start < b.start);
+}
+
+}
+
 bool AdNames::names_person_at(std::size_t line, std::size_t start) const
 {
-    return std::find(persons.begin(), persons.end(), Place { line, start }) != persons.end();
+    return std::binary_search(persons.begin(), persons.end(), Place { line, start }, place_order);
 }
 
 bool AdNames::names_person_in(std::size_t line) const
 {
-    return std::any_of(persons.begin(), persons.end(), [line](Place const& place) { return place.line == line; });
+    auto const first = std::lower_bound(persons.begin(), persons.end(), Place { line, 0 }, place_order);
+    return first != persons.end() && first->line == line;
 }
 
 bool AdNames::is_name_line(std::size_t line) const
@@ -693,9 +742,11 @@ AdNames names_in_ad(std::string_view job)
                     add_place(run.key);
             }
         }
+        bool const street
+            = std::any_of(runs.begin(), runs.end(), [](LineRun const& run) { return names_street(run.key); });
         for (std::size_t index = 0; index < runs.size(); ++index) {
             auto const& key = runs[index].key;
-            if ((is_postal_code(ad_line, index)) || region_words.contains(key)) {
+            if ((is_postal_code(ad_line, index, street)) || region_words.contains(key)) {
                 for (auto const& place : capitalised_from(ad_line, index + 1, 2))
                     add_place(place);
             } else if (is_street(ad_line, index)) {
@@ -708,6 +759,8 @@ AdNames names_in_ad(std::string_view job)
             }
         }
     }
+    // In the order of the text, for the look-ups by place.
+    std::sort(names.persons.begin(), names.persons.end(), place_order);
     return names;
 }
 

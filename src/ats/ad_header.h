@@ -18,7 +18,7 @@ struct AdNames {
     KeySet places;
     // Where the ad names a person ("Frau Lea Hunziker"): the line and the byte offset of
     // the name in it. A surname may be a trade ("Koch", "Schreiner") elsewhere in the ad,
-    // so a person's name is passed over only where it stands.
+    // so a person's name is passed over only where it stands. In the order of the text.
     struct Place {
         std::size_t line;
         std::size_t start;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace merovant::ats {
@@ -72,17 +73,19 @@ std::string_view base_letter(char32_t code_point)
     }
 }
 
+bool is_entry_word_byte(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || static_cast<unsigned char>(c) >= 0x80;
+}
+
 // The words of a vocabulary entry, which is written in keys: "von vorteil:" gives "von"
 // and "vorteil", "nice-to-have" gives "nice", "to" and "have".
 std::vector<std::string_view> entry_words(std::string_view entry)
 {
     std::vector<std::string_view> words;
     std::size_t start = 0;
-    auto is_word_byte = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || static_cast<unsigned char>(c) >= 0x80;
-    };
     for (std::size_t index = 0; index <= entry.size(); ++index) {
-        if (index == entry.size() || !is_word_byte(entry[index])) {
+        if (index == entry.size() || !is_entry_word_byte(entry[index])) {
             if (index > start)
                 words.push_back(entry.substr(start, index - start));
             start = index + 1;
@@ -128,50 +131,119 @@ bool word_matches(std::string_view run, std::string_view word, bool last)
     return word.size() >= 6 && std::find(german_endings.begin(), german_endings.end(), ending) != german_endings.end();
 }
 
-std::optional<RunSpan> find_words(std::span<LineRun const> runs, Phrase const& words, std::size_t from)
+// The words of `words` stand one after the other from run `first` on.
+std::optional<RunSpan> match_at(
+    std::span<LineRun const> runs, std::span<std::string_view const> words, std::size_t first)
 {
-    if (words.empty() || runs.size() < words.size())
+    if (words.empty() || first + words.size() > runs.size())
         return std::nullopt;
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        if (!word_matches(runs[first + index].key, words[index], index + 1 == words.size()))
+            return std::nullopt;
+    }
+    return RunSpan { first, first + words.size() - 1 };
+}
+
+std::optional<RunSpan> find_words(
+    std::span<LineRun const> runs, std::span<std::string_view const> words, std::size_t from)
+{
     for (std::size_t first = from; first + words.size() <= runs.size(); ++first) {
-        bool matches = true;
-        for (std::size_t index = 0; index < words.size() && matches; ++index)
-            matches = word_matches(runs[first + index].key, words[index], index + 1 == words.size());
-        if (matches)
-            return RunSpan { first, first + words.size() - 1 };
+        if (auto span = match_at(runs, words, first))
+            return span;
     }
     return std::nullopt;
 }
 
 // The words of a heading, in order, with up to two function words between them: "Was wir
 // von dir erwarten" holds "wir erwarten", "Was wir Ihnen bieten" holds "wir bieten".
-std::optional<RunSpan> find_spread_words(
-    std::span<LineRun const> runs, Phrase const& words, std::size_t from, bool (*is_gap_word)(std::string_view))
+std::optional<RunSpan> spread_match_at(
+    std::span<LineRun const> runs, Phrase const& words, std::size_t first, bool (*is_gap_word)(std::string_view))
 {
     constexpr std::size_t maximum_gap = 2;
-    if (words.empty())
+    if (words.empty() || first >= runs.size() || !word_matches(runs[first].key, words.front(), words.size() == 1))
         return std::nullopt;
-    for (std::size_t first = from; first < runs.size(); ++first) {
-        if (!word_matches(runs[first].key, words.front(), words.size() == 1))
-            continue;
-        std::size_t last = first;
-        bool matches = true;
-        for (std::size_t index = 1; index < words.size() && matches; ++index) {
-            matches = false;
-            for (std::size_t next = last + 1; next < runs.size() && next <= last + 1 + maximum_gap; ++next) {
-                if (word_matches(runs[next].key, words[index], index + 1 == words.size())) {
-                    last = next;
-                    matches = true;
-                    break;
-                }
-                if (!is_gap_word(runs[next].key))
-                    break;
+    std::size_t last = first;
+    for (std::size_t index = 1; index < words.size(); ++index) {
+        bool matches = false;
+        for (std::size_t next = last + 1; next < runs.size() && next <= last + 1 + maximum_gap; ++next) {
+            if (word_matches(runs[next].key, words[index], index + 1 == words.size())) {
+                last = next;
+                matches = true;
+                break;
             }
+            if (!is_gap_word(runs[next].key))
+                break;
         }
-        if (matches)
-            return RunSpan { first, last };
+        if (!matches)
+            return std::nullopt;
     }
-    return std::nullopt;
+    return RunSpan { first, last };
 }
+
+}
+
+PhraseSet::PhraseSet(std::vector<std::vector<std::string_view>> phrases)
+    : m_phrases(std::move(phrases))
+{
+    for (std::size_t id = 0; id < m_phrases.size(); ++id) {
+        auto const word = m_phrases[id].front();
+        file(std::string(word), id);
+        // The endings that a phrase's last word may carry (see word_matches).
+        if (m_phrases[id].size() != 1)
+            continue;
+        if (word.size() >= 4)
+            file(std::string(word) + "s", id);
+        if (word.size() >= 6) {
+            for (std::string_view ending : { "e", "en", "er", "es", "em", "n" })
+                file(std::string(word) + std::string(ending), id);
+        }
+    }
+}
+
+PhraseSet PhraseSet::of(std::initializer_list<std::span<std::string_view const>> lists)
+{
+    return PhraseSet(phrase_list(lists));
+}
+
+void PhraseSet::file(std::string key, std::size_t id)
+{
+    auto& ids = m_by_first_word[std::move(key)];
+    if (std::find(ids.begin(), ids.end(), id) == ids.end())
+        ids.push_back(id);
+}
+
+template<typename Visit> void PhraseSet::for_each_at(std::string_view key, Visit const& visit) const
+{
+    if (auto bucket = m_by_first_word.find(key); bucket != m_by_first_word.end()) {
+        for (auto id : bucket->second)
+            visit(id);
+    }
+}
+
+bool PhraseSet::holds(std::span<LineRun const> runs) const
+{
+    for (std::size_t first = 0; first < runs.size(); ++first) {
+        bool found = false;
+        for_each_at(runs[first].key, [&](std::size_t id) { found = found || match_at(runs, m_phrases[id], first); });
+        if (found)
+            return true;
+    }
+    return false;
+}
+
+bool PhraseSet::holds_spread(std::span<LineRun const> runs) const
+{
+    for (std::size_t first = 0; first < runs.size(); ++first) {
+        bool found = false;
+        for_each_at(runs[first].key,
+            [&](std::size_t id) { found = found || spread_match_at(runs, m_phrases[id], first, is_filler); });
+        if (found)
+            return true;
+    }
+    return false;
+}
+
+namespace {
 
 PhraseList joined(PhraseList first, PhraseList const& second)
 {
@@ -185,18 +257,33 @@ PhraseList joined(PhraseList first, PhraseList const& second)
 struct Vocabulary {
     // The further headings of one word ("requisiti", "kontakt") head a part only when they
     // are all the line says; within a longer line they are ordinary words.
-    PhraseList requirement_headings = joined(phrase_list({ word_lists::requirement_headings() }),
-        phrase_list({ word_lists::further_requirement_headings() }, Words::Several));
-    PhraseList requirement_heading_words = phrase_list(
-        { word_lists::requirement_heading_words(), word_lists::further_requirement_headings() }, Words::One);
-    PhraseList other_headings = joined(phrase_list({ word_lists::other_section_headings() }),
-        phrase_list({ word_lists::further_other_section_headings() }, Words::Several));
-    PhraseList other_heading_words = phrase_list({ word_lists::further_other_section_headings() }, Words::One);
-    PhraseList forward_optional = phrase_list({ word_lists::forward_optional_markers() });
-    PhraseList backward_optional
-        = phrase_list({ word_lists::optional_markers(), word_lists::backward_optional_markers() });
-    PhraseList requirement_markers
-        = phrase_list({ word_lists::requirement_markers(), word_lists::further_requirement_markers() });
+    PhraseSet requirement_headings { joined(phrase_list({ word_lists::requirement_headings() }),
+        phrase_list({ word_lists::further_requirement_headings() }, Words::Several)) };
+    PhraseSet requirement_heading_words { phrase_list(
+        { word_lists::requirement_heading_words(), word_lists::further_requirement_headings() }, Words::One) };
+    PhraseSet other_headings { joined(phrase_list({ word_lists::other_section_headings() }),
+        phrase_list({ word_lists::further_other_section_headings() }, Words::Several)) };
+    PhraseSet other_heading_words { phrase_list({ word_lists::further_other_section_headings() }, Words::One) };
+    PhraseSet forward_optional { phrase_list({ word_lists::forward_optional_markers() }) };
+    PhraseSet backward_optional { phrase_list(
+        { word_lists::optional_markers(), word_lists::backward_optional_markers() }) };
+    PhraseSet requirement_markers { phrase_list(
+        { word_lists::requirement_markers(), word_lists::further_requirement_markers() }) };
+    // The must-have markers of one word, which head the must-haves alone ("Zwingend:") or
+    // as the start of "Musskriterien".
+    KeySet requirement_marker_words = [this] {
+        KeySet set;
+        for (auto const& phrase : requirement_markers.phrases()) {
+            if (phrase.size() == 1)
+                set.emplace(phrase.front());
+        }
+        return set;
+    }();
+    PhraseSet heading_topics { phrase_list({ word_lists::requirement_heading_topics() }) };
+    KeySet heading_leads = key_set({ word_lists::requirement_heading_leads() });
+    KeySet seeking_verbs = key_set({ word_lists::requirement_heading_seeking_verbs() });
+    KeySet bringing_verbs = key_set({ word_lists::requirement_heading_bringing_verbs() });
+    KeySet employer_subjects = key_set({ word_lists::employer_subjects() });
     KeySet negations = key_set({ word_lists::negation_words() });
     KeySet filler = key_set({ word_lists::stop_words(), word_lists::function_words(), word_lists::negation_words() });
     KeySet function_words = [] {
@@ -219,25 +306,23 @@ Vocabulary const& vocabulary()
     return instance;
 }
 
-std::optional<RunSpan> find_any(std::span<LineRun const> runs, PhraseList const& phrases, std::size_t from = 0)
-{
-    std::optional<RunSpan> best;
-    for (auto const& phrase : phrases) {
-        auto span = find_words(runs, phrase, from);
-        if (span && (!best || span->first < best->first || (span->first == best->first && span->last > best->last)))
-            best = span;
-    }
-    return best;
-}
-
 // Every place where a phrase of the list stands, leftmost and longest first, not overlapping.
-std::vector<RunSpan> find_all(std::span<LineRun const> runs, PhraseList const& phrases)
+std::vector<RunSpan> find_all(std::span<LineRun const> runs, PhraseSet const& index)
 {
     std::vector<RunSpan> spans;
-    std::size_t from = 0;
-    while (auto span = find_any(runs, phrases, from)) {
-        spans.push_back(*span);
-        from = span->last + 1;
+    for (std::size_t first = 0; first < runs.size();) {
+        std::optional<std::size_t> last;
+        index.for_each_at(runs[first].key, [&](std::size_t id) {
+            auto span = match_at(runs, index.phrases()[id], first);
+            if (span && (!last || span->last > *last))
+                last = span->last;
+        });
+        if (!last) {
+            ++first;
+            continue;
+        }
+        spans.push_back({ first, *last });
+        first = *last + 1;
     }
     return spans;
 }
@@ -250,6 +335,8 @@ struct MarkerOccurrence {
 struct Markers {
     std::vector<MarkerOccurrence> optional;
     bool required = false;
+    // For each run of the line, whether an optional marker takes it in.
+    std::vector<bool> covered;
 };
 
 // The optional markers of a line, and whether it holds a must-have marker. A must-have
@@ -262,6 +349,18 @@ Markers markers_of(std::span<LineRun const> runs)
         markers.optional.push_back({ span, true });
     for (auto span : find_all(runs, words.backward_optional))
         markers.optional.push_back({ span, false });
+    // For each run, one past the furthest last run of an optional marker that starts at or
+    // before it: a must-have marker lies inside an optional one when that reaches past it.
+    // A must-have marker turned optional by its negation ends before the next must-have
+    // marker starts, so it never holds one.
+    std::vector<std::size_t> reach;
+    if (!markers.optional.empty()) {
+        reach.assign(runs.size(), 0);
+        for (auto const& marker : markers.optional)
+            reach[marker.span.first] = std::max(reach[marker.span.first], marker.span.last + 1);
+        for (std::size_t index = 1; index < reach.size(); ++index)
+            reach[index] = std::max(reach[index], reach[index - 1]);
+    }
     for (auto span : find_all(runs, words.requirement_markers)) {
         std::size_t negation = span.first;
         for (std::size_t back = 1; back <= 2 && back <= span.first; ++back) {
@@ -269,10 +368,7 @@ Markers markers_of(std::span<LineRun const> runs)
                 negation = span.first - back;
         }
         if (negation == span.first) {
-            bool const inside_optional
-                = std::any_of(markers.optional.begin(), markers.optional.end(), [&](MarkerOccurrence const& marker) {
-                      return marker.span.first <= span.first && span.last <= marker.span.last;
-                  });
+            bool const inside_optional = !reach.empty() && reach[span.first] > span.last;
             markers.required = markers.required || !inside_optional;
         } else {
             markers.optional.push_back({ { negation, span.last }, false });
@@ -280,37 +376,52 @@ Markers markers_of(std::span<LineRun const> runs)
     }
     std::sort(markers.optional.begin(), markers.optional.end(),
         [](MarkerOccurrence const& a, MarkerOccurrence const& b) { return a.span.first < b.span.first; });
+    // Asked only of a line that holds an optional marker.
+    if (!markers.optional.empty())
+        markers.covered.assign(runs.size(), false);
+    for (auto const& marker : markers.optional) {
+        for (std::size_t index = marker.span.first; index <= marker.span.last; ++index)
+            markers.covered[index] = true;
+    }
     return markers;
 }
 
-bool covered(std::span<MarkerOccurrence const> markers, std::size_t run)
+std::size_t said_count(std::span<LineRun const> runs)
 {
-    return std::any_of(markers.begin(), markers.end(),
-        [run](MarkerOccurrence const& marker) { return marker.span.first <= run && run <= marker.span.last; });
+    return static_cast<std::size_t>(
+        std::count_if(runs.begin(), runs.end(), [](LineRun const& run) { return !is_filler(run.key); }));
 }
 
-// Nothing but the runs of `span` says anything: the rest are function words.
-bool says_only(std::span<LineRun const> runs, RunSpan span)
+// Nothing but the runs of `span` says anything: the rest are function words. `said` is the
+// number of runs of the line that say something.
+bool says_only(std::span<LineRun const> runs, RunSpan span, std::size_t said)
 {
-    for (std::size_t index = 0; index < runs.size(); ++index) {
-        if ((index < span.first || index > span.last) && !is_filler(runs[index].key))
-            return false;
-    }
-    return true;
+    return said == said_count(runs.subspan(span.first, span.last - span.first + 1));
 }
 
-bool holds_heading(AdLine const& line, PhraseList const& phrases)
+bool holds_heading(AdLine const& line, PhraseSet const& headings)
 {
     auto const& runs = line.runs();
     // A list item is a heading only when the heading is all it says ("- Ihr Profil"); an
     // item such as "- Englisch von Vorteil" is a requirement of its own.
     bool const only_heading = line.is_list_item() && !line.trimmed().ends_with(':');
-    for (auto const& phrase : phrases) {
-        for (auto span = find_spread_words(runs, phrase, 0, is_filler); span;
-             span = find_spread_words(runs, phrase, span->first + 1, is_filler)) {
-            if (!only_heading || says_only(runs, *span))
-                return true;
-        }
+    std::optional<std::size_t> said;
+    for (std::size_t first = 0; first < runs.size(); ++first) {
+        bool found = false;
+        headings.for_each_at(runs[first].key, [&](std::size_t id) {
+            if (found)
+                return;
+            auto span = spread_match_at(runs, headings.phrases()[id], first, is_filler);
+            if (!span || !only_heading) {
+                found = span.has_value();
+                return;
+            }
+            if (!said)
+                said = said_count(runs);
+            found = says_only(runs, *span, *said);
+        });
+        if (found)
+            return true;
     }
     return false;
 }
@@ -324,17 +435,21 @@ bool is_requirement_marker_heading(AdLine const& line, Markers const& markers)
         return false;
     auto const& runs = line.runs();
     auto const trimmed = line.trimmed();
-    auto const& phrases = vocabulary().requirement_markers;
+    auto const& words = vocabulary();
     auto is_marker_word = [&](std::string_view key) {
-        return std::any_of(phrases.begin(), phrases.end(), [key](Phrase const& phrase) {
-            return phrase.size() == 1
-                && (key == phrase.front()
-                    || (key.starts_with(phrase.front()) && key.substr(phrase.front().size()) == "kriterien"));
-        });
+        constexpr std::string_view criteria = "kriterien";
+        return words.requirement_marker_words.contains(key)
+            || (key.ends_with(criteria)
+                && words.requirement_marker_words.contains(key.substr(0, key.size() - criteria.size())));
     };
     if (trimmed.starts_with('#') || trimmed.ends_with(':')) {
-        bool const holds_phrase = std::any_of(phrases.begin(), phrases.end(),
-            [&](Phrase const& phrase) { return phrase.size() > 1 && find_words(runs, phrase, 0); });
+        bool holds_phrase = false;
+        for (std::size_t first = 0; first < runs.size() && !holds_phrase; ++first) {
+            words.requirement_markers.for_each_at(runs[first].key, [&](std::size_t id) {
+                auto const& phrase = words.requirement_markers.phrases()[id];
+                holds_phrase = holds_phrase || (phrase.size() > 1 && match_at(runs, phrase, first));
+            });
+        }
         return holds_phrase
             || std::any_of(runs.begin(), runs.end(), [&](LineRun const& run) { return is_marker_word(run.key); });
     }
@@ -398,13 +513,20 @@ std::vector<std::size_t> clause_ends(std::string_view text)
     return offsets;
 }
 
+// The byte offsets at which a line's sentences end. A parenthesis is an aside within its
+// sentence: "Patisseriekurs (z. B. bei der Hotelfachschule) ist ein Plus" rates the course.
 std::vector<std::size_t> sentence_ends(std::string_view text)
 {
     std::vector<std::size_t> offsets;
+    int depth = 0;
     for (std::size_t index = 0; index < text.size(); ++index) {
         char const c = text[index];
+        if (c == '(' || c == '[')
+            ++depth;
+        else if ((c == ')' || c == ']') && depth > 0)
+            --depth;
         bool const next_is_blank = index + 1 >= text.size() || text[index + 1] == ' ';
-        if (c == ';' || ((c == '.' || c == '!' || c == '?') && next_is_blank))
+        if (depth == 0 && (c == ';' || ((c == '.' || c == '!' || c == '?') && next_is_blank)))
             offsets.push_back(index);
     }
     offsets.push_back(text.size());
@@ -417,15 +539,11 @@ std::size_t first_end_after(std::span<std::size_t const> ends, std::size_t offse
     return end == ends.end() ? ends.back() : *end;
 }
 
+// Where the piece that holds `offset` begins: just after the last end before it.
 std::size_t last_end_before(std::span<std::size_t const> ends, std::size_t offset)
 {
-    std::size_t begin = 0;
-    for (auto end : ends) {
-        if (end >= offset)
-            break;
-        begin = end + 1;
-    }
-    return begin;
+    auto const end = std::lower_bound(ends.begin(), ends.end(), offset);
+    return end == ends.begin() ? 0 : *(end - 1) + 1;
 }
 
 }
@@ -478,6 +596,8 @@ bool is_gender_ending(std::string_view key)
 std::vector<ByteRange> phrase_ranges(std::span<LineRun const> runs, std::span<std::string_view const> phrases)
 {
     std::vector<ByteRange> ranges;
+    if (runs.empty())
+        return ranges;
     for (auto phrase : phrases) {
         for (auto span = find_phrase(runs, phrase); span; span = find_phrase(runs, phrase, span->last + 1))
             ranges.push_back({ runs[span->first].start, runs[span->last].end });
@@ -490,7 +610,7 @@ KeySet marker_words()
     auto const& words = vocabulary();
     KeySet set;
     for (auto const* list : { &words.forward_optional, &words.backward_optional, &words.requirement_markers }) {
-        for (auto const& phrase : *list) {
+        for (auto const& phrase : list->phrases()) {
             for (auto word : phrase) {
                 if (!is_filler(word))
                     set.insert(std::string(word));
@@ -520,6 +640,15 @@ std::string_view label_of(std::string_view trimmed)
 
 std::string word_key(std::string_view word)
 {
+    // ASCII, most words of any text, folds to its lower case.
+    if (std::all_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string key(word);
+        for (char& c : key) {
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        }
+        return key;
+    }
     std::string const folded = text::fold_umlauts(word);
     bool const ascii
         = std::all_of(folded.begin(), folded.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -543,6 +672,10 @@ std::string word_key(std::string_view word)
 std::vector<LineRun> runs_of(std::string_view text)
 {
     std::vector<LineRun> runs;
+    // A run and the character after it take two bytes at least; most words are longer.
+    constexpr std::size_t bytes_per_run = 6;
+    if (text.size() >= bytes_per_run)
+        runs.reserve(text.size() / bytes_per_run);
     std::size_t run_start = 0;
     std::size_t offset = 0;
     bool in_run = false;
@@ -567,7 +700,25 @@ std::vector<LineRun> runs_of(std::string_view text)
 
 std::optional<RunSpan> find_phrase(std::span<LineRun const> runs, std::string_view phrase, std::size_t from)
 {
-    return find_words(runs, entry_words(phrase), from);
+    if (from >= runs.size())
+        return std::nullopt;
+    // The words of the entry without a copy: the analyses look for many entries in every line.
+    std::array<std::string_view, 12> words;
+    std::size_t count = 0;
+    std::size_t start = 0;
+    for (std::size_t index = 0; index <= phrase.size(); ++index) {
+        if (index < phrase.size() && is_entry_word_byte(phrase[index]))
+            continue;
+        if (index > start) {
+            if (count == words.size())
+                return find_words(runs, entry_words(phrase), from);
+            words[count++] = phrase.substr(start, index - start);
+        }
+        start = index + 1;
+    }
+    if (count == 0)
+        return std::nullopt;
+    return find_words(runs, std::span<std::string_view const>(words.data(), count), from);
 }
 
 bool holds_phrase(std::span<LineRun const> runs, std::span<std::string_view const> phrases)
@@ -576,22 +727,47 @@ bool holds_phrase(std::span<LineRun const> runs, std::span<std::string_view cons
         phrases.begin(), phrases.end(), [&](std::string_view phrase) { return find_phrase(runs, phrase).has_value(); });
 }
 
-Language language_of(std::span<LineRun const> runs, Language fallback)
+namespace {
+
+constexpr std::array<Language, 4> cue_languages { Language::German, Language::French, Language::Italian,
+    Language::English };
+
+using CueCounts = std::array<std::size_t, cue_languages.size()>;
+
+void count_cues(std::span<LineRun const> runs, CueCounts& counts)
 {
-    constexpr std::array<Language, 4> languages { Language::German, Language::French, Language::Italian,
-        Language::English };
-    std::array<std::size_t, 4> counts {};
     auto const& cues = vocabulary().cues;
     for (auto const& run : runs) {
-        for (std::size_t index = 0; index < languages.size(); ++index) {
+        for (std::size_t index = 0; index < cue_languages.size(); ++index) {
             if (cues[index].contains(run.key))
                 ++counts[index];
         }
     }
+}
+
+Language language_of_counts(CueCounts const& counts, Language fallback)
+{
     auto const best = std::max_element(counts.begin(), counts.end());
     if (*best == 0 || std::count(counts.begin(), counts.end(), *best) > 1)
         return fallback;
-    return languages[static_cast<std::size_t>(best - counts.begin())];
+    return cue_languages[static_cast<std::size_t>(best - counts.begin())];
+}
+
+}
+
+Language language_of(std::span<LineRun const> runs, Language fallback)
+{
+    CueCounts counts {};
+    count_cues(runs, counts);
+    return language_of_counts(counts, fallback);
+}
+
+Language language_of(std::span<AdLine const> lines, Language fallback)
+{
+    CueCounts counts {};
+    for (auto const& line : lines)
+        count_cues(line.runs(), counts);
+    return language_of_counts(counts, fallback);
 }
 
 AdLine::AdLine(std::string_view text)
@@ -604,30 +780,110 @@ AdLine::AdLine(std::string_view text)
 
 bool AdLine::is_heading_candidate() const
 {
-    return m_trimmed.starts_with('#') || m_trimmed.ends_with(':') || unicode::code_point_count(m_trimmed) < 46;
+    // Fewer than 46 characters; counted no further than that, whatever the line's length.
+    constexpr std::size_t maximum_heading_length = 45;
+    return m_trimmed.starts_with('#') || m_trimmed.ends_with(':')
+        || unicode::prefix_code_points(m_trimmed, maximum_heading_length).size() == m_trimmed.size();
 }
 
-// "Profil:", "Requisiti", "Kontakt" as the whole line.
-bool is_heading_word(AdLine const& line, PhraseList const& phrases)
+// "Profil:", "Requisiti", "Kontakt" as the whole line: the first place where one of the
+// words stands is all the line says.
+bool is_heading_word(AdLine const& line, PhraseSet const& headings)
 {
     auto const& runs = line.runs();
-    return std::any_of(phrases.begin(), phrases.end(), [&](Phrase const& phrase) {
-        auto span = find_words(runs, phrase, 0);
-        return span && says_only(runs, *span);
-    });
+    std::optional<std::size_t> said;
+    // The phrases found already: only the first place of each counts.
+    std::vector<std::size_t> seen;
+    bool found = false;
+    for (std::size_t first = 0; first < runs.size() && !found; ++first) {
+        headings.for_each_at(runs[first].key, [&](std::size_t id) {
+            if (found || std::find(seen.begin(), seen.end(), id) != seen.end())
+                return;
+            auto span = match_at(runs, headings.phrases()[id], first);
+            if (!span)
+                return;
+            seen.push_back(id);
+            if (!said)
+                said = said_count(runs);
+            found = says_only(runs, *span, *said);
+        });
+    }
+    return found;
+}
+
+namespace {
+
+// "Fachkenntnisse", "Berufserfahrung": a German compound that ends with a topic of such a
+// heading.
+bool is_compound_topic(std::string_view key)
+{
+    constexpr std::size_t shortest_head = 3;
+    auto const endings = word_lists::requirement_heading_compound_topics();
+    return std::any_of(endings.begin(), endings.end(),
+        [&](std::string_view ending) { return key.size() >= ending.size() + shortest_head && key.ends_with(ending); });
+}
+
+// A heading of the must-haves that no list holds, known by its shape: a line of its own, no
+// list item and no sentence, whose every word but its function words belongs to such a
+// heading; it names a topic or a verb, and a lead with it or both: "Ihr Know-how",
+// "Damit überzeugen Sie", "Il profilo che cerchiamo", "Cosa ti serve", "Votre expérience".
+bool has_requirement_heading_shape(AdLine const& line)
+{
+    auto const trimmed = line.trimmed();
+    if (line.is_list_item() || !line.is_heading_candidate() || trimmed.ends_with('.') || trimmed.ends_with('!'))
+        return false;
+    auto const& words = vocabulary();
+    auto const& runs = line.runs();
+    bool topic = false;
+    bool lead = false;
+    bool seeking = false;
+    bool bringing = false;
+    bool employer = false;
+    for (std::size_t index = 0; index < runs.size();) {
+        std::optional<RunSpan> span;
+        words.heading_topics.for_each_at(runs[index].key, [&](std::size_t id) {
+            if (!span)
+                span = match_at(runs, words.heading_topics.phrases()[id], index);
+        });
+        if (span) {
+            topic = true;
+            index = span->last + 1;
+            continue;
+        }
+        auto const& key = runs[index++].key;
+        if (words.heading_leads.contains(key))
+            lead = true;
+        else if (words.seeking_verbs.contains(key))
+            seeking = true;
+        else if (words.bringing_verbs.contains(key))
+            bringing = true;
+        else if (is_compound_topic(key))
+            topic = true;
+        else if (words.employer_subjects.contains(key))
+            employer = true;
+        else if (!is_function_word(key))
+            return false;
+    }
+    bool const verb = seeking || (bringing && !employer);
+    return (topic || verb) && (lead || (topic && verb));
+}
+
+bool holds_listed_other_heading(AdLine const& line)
+{
+    auto const& words = vocabulary();
+    return holds_heading(line, words.other_headings) || is_heading_word(line, words.other_heading_words);
+}
+
 }
 
 bool holds_requirement_heading(AdLine const& line)
 {
     auto const& words = vocabulary();
-    return holds_heading(line, words.requirement_headings) || is_heading_word(line, words.requirement_heading_words);
+    return holds_heading(line, words.requirement_headings) || is_heading_word(line, words.requirement_heading_words)
+        || (has_requirement_heading_shape(line) && !holds_listed_other_heading(line));
 }
 
-bool holds_other_heading(AdLine const& line)
-{
-    auto const& words = vocabulary();
-    return holds_heading(line, words.other_headings) || is_heading_word(line, words.other_heading_words);
-}
+bool holds_other_heading(AdLine const& line) { return holds_listed_other_heading(line); }
 
 LineRole line_role(AdLine const& line)
 {
@@ -644,7 +900,7 @@ LineRole line_role(AdLine const& line)
         auto const& runs = line.runs();
         bool says_more = false;
         for (std::size_t index = 0; index < runs.size() && !says_more; ++index)
-            says_more = !covered(markers.optional, index) && !is_filler(runs[index].key);
+            says_more = !markers.covered[index] && !is_filler(runs[index].key);
         if (!says_more)
             return LineRole::OptionalHeading;
     }
@@ -662,13 +918,24 @@ std::vector<ByteRange> optional_ranges(AdLine const& line)
         return ranges;
     auto const clauses = clause_ends(line.text());
     auto const sentences = sentence_ends(line.text());
+    // The runs that say something besides the markers, counted up to each run, and the last
+    // of them up to each run, so that each question below is a look-up.
+    std::vector<std::size_t> starts;
+    std::vector<std::size_t> said_before { 0 };
+    std::vector<std::optional<std::size_t>> last_said;
+    starts.reserve(runs.size());
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        bool const says = !markers.covered[index] && !is_filler(runs[index].key);
+        starts.push_back(runs[index].start);
+        said_before.push_back(said_before.back() + (says ? 1 : 0));
+        last_said.push_back(says ? std::optional<std::size_t>(index) : index > 0 ? last_said.back() : std::nullopt);
+    }
+    auto first_run_at = [&](std::size_t offset) {
+        return static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end(), offset) - starts.begin());
+    };
+    // A run that says something starts within [begin, end).
     auto says_something = [&](std::size_t begin, std::size_t end) {
-        for (std::size_t index = 0; index < runs.size(); ++index) {
-            if (runs[index].start >= begin && runs[index].start < end && !covered(markers.optional, index)
-                && !is_filler(runs[index].key))
-                return true;
-        }
-        return false;
+        return begin < end && said_before[first_run_at(end)] > said_before[first_run_at(begin)];
     };
     for (auto const& marker : markers.optional) {
         std::size_t const start = runs[marker.span.first].start;
@@ -686,10 +953,17 @@ std::vector<ByteRange> optional_ranges(AdLine const& line)
             ranges.push_back({ start, sentence_end });
             continue;
         }
-        // ", un plus" after the thing it rates: the clause before it is what it governs.
+        // ", un plus" after the thing it rates: the clause before it is what it governs, back
+        // to the clause of the last word before it that says something, within the sentence.
         std::size_t begin = clause_begin;
-        while (!says_something(begin, start) && begin > sentence_begin)
-            begin = last_end_before(clauses, begin - 1);
+        if (opens_clause) {
+            std::size_t reach = sentence_begin;
+            if (marker.span.first > 0) {
+                if (auto said = last_said[marker.span.first - 1])
+                    reach = std::max(reach, runs[*said].start);
+            }
+            begin = std::min(begin, last_end_before(clauses, reach));
+        }
         ranges.push_back({ std::max(begin, sentence_begin), end });
     }
     return ranges;
@@ -707,7 +981,7 @@ bool leaves_optional_open(AdLine const& line)
     auto const clauses = clause_ends(line.text());
     std::size_t const start = runs[last.span.first].start;
     std::size_t const clause_begin = last_end_before(clauses, start);
-    auto says = [&](std::size_t index) { return !covered(markers.optional, index) && !is_filler(runs[index].key); };
+    auto says = [&](std::size_t index) { return !markers.covered[index] && !is_filler(runs[index].key); };
     for (std::size_t index = 0; index < runs.size(); ++index) {
         bool const before_in_clause = runs[index].start >= clause_begin && runs[index].start < start;
         if ((before_in_clause || index > last.span.last) && says(index))
@@ -717,10 +991,24 @@ bool leaves_optional_open(AdLine const& line)
     return rest.empty() || std::all_of(rest.begin(), rest.end(), [](char c) { return c != '.' && c != ';'; });
 }
 
-bool is_within(std::span<ByteRange const> ranges, std::size_t offset)
+ByteRanges::ByteRanges(std::vector<ByteRange> ranges)
 {
-    return std::any_of(ranges.begin(), ranges.end(),
-        [offset](ByteRange range) { return range.begin <= offset && offset < range.end; });
+    std::sort(ranges.begin(), ranges.end(), [](ByteRange a, ByteRange b) { return a.begin < b.begin; });
+    for (auto range : ranges) {
+        if (range.begin >= range.end)
+            continue;
+        if (!m_ranges.empty() && range.begin <= m_ranges.back().end)
+            m_ranges.back().end = std::max(m_ranges.back().end, range.end);
+        else
+            m_ranges.push_back(range);
+    }
+}
+
+bool ByteRanges::contains(std::size_t offset) const
+{
+    auto const after = std::upper_bound(m_ranges.begin(), m_ranges.end(), offset,
+        [](std::size_t value, ByteRange range) { return value < range.begin; });
+    return after != m_ranges.begin() && offset < (after - 1)->end;
 }
 
 }

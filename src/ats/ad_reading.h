@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -58,6 +59,33 @@ struct RunSpan {
 
 [[nodiscard]] bool holds_phrase(std::span<LineRun const> runs, std::span<std::string_view const> phrases);
 
+// A list of vocabulary phrases filed under the forms their first word may take, so that a
+// line is read once for all of them rather than once for each: a pasted ad may be one line
+// of a megabyte. Each phrase is found as `find_phrase` finds it.
+class PhraseSet {
+public:
+    explicit PhraseSet(std::vector<std::vector<std::string_view>> phrases);
+    // The entries of the lists split into their words ("von vorteil:" is "von" "vorteil"),
+    // each phrase once.
+    [[nodiscard]] static PhraseSet of(std::initializer_list<std::span<std::string_view const>> lists);
+
+    [[nodiscard]] std::vector<std::vector<std::string_view>> const& phrases() const { return m_phrases; }
+    // One of the phrases stands in the runs: `holds_phrase` for the whole list.
+    [[nodiscard]] bool holds(std::span<LineRun const> runs) const;
+    // The same with up to two function words between the words of a phrase, as in a
+    // heading: "freuen wir uns auf" holds "freuen uns auf".
+    [[nodiscard]] bool holds_spread(std::span<LineRun const> runs) const;
+
+    // Calls `visit` with the number of every phrase that may start at a run with this key.
+    template<typename Visit> void for_each_at(std::string_view key, Visit const& visit) const;
+
+private:
+    void file(std::string key, std::size_t id);
+
+    std::vector<std::vector<std::string_view>> m_phrases;
+    std::unordered_map<std::string, std::vector<std::size_t>, KeyHash, std::equal_to<>> m_by_first_word;
+};
+
 // The language whose frequent words the runs hold most; `fallback` when none or a tie.
 [[nodiscard]] Language language_of(std::span<LineRun const> runs, Language fallback = Language::Unknown);
 
@@ -86,6 +114,9 @@ private:
     std::vector<LineRun> m_runs;
     bool m_list_item;
 };
+
+// The language of all the lines together.
+[[nodiscard]] Language language_of(std::span<AdLine const> lines, Language fallback = Language::Unknown);
 
 // What a line says about the part of the ad that follows it.
 enum class LineRole {
@@ -118,7 +149,19 @@ enum class LineRole {
 // goes on with the item rates as optional too.
 [[nodiscard]] bool leaves_optional_open(AdLine const& line);
 
-[[nodiscard]] bool is_within(std::span<ByteRange const> ranges, std::size_t offset);
+// Byte ranges of a line, joined where they overlap, for the question whether an offset
+// lies within one of them; each question is a binary search.
+class ByteRanges {
+public:
+    ByteRanges() = default;
+    explicit ByteRanges(std::vector<ByteRange> ranges);
+
+    [[nodiscard]] bool contains(std::size_t offset) const;
+
+private:
+    // Sorted, not empty, and apart from each other.
+    std::vector<ByteRange> m_ranges;
+};
 
 // The function words, stop words and negations of every language: words that say nothing
 // of a job by themselves.

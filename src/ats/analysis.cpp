@@ -147,10 +147,10 @@ AtsReport analyze(std::string_view cv, std::string_view job, plausibility::Plaus
     // "Home-Office" and "home office" say where someone worked; their "office" is no MS Office.
     auto const arrangements = key_set({ word_lists::work_arrangement_words() });
     auto const arrangement_phrases
-        = cv.empty() ? std::vector<ByteRange> {} : phrase_ranges(runs_of(cv), word_lists::work_arrangement_phrases());
+        = cv.empty() ? ByteRanges {} : ByteRanges(phrase_ranges(runs_of(cv), word_lists::work_arrangement_phrases()));
     for (auto& word : text::tokenize_placed_words(cv)) {
         std::string_view const folded = word.folded;
-        if (arrangements.contains(word_key(folded)) || is_within(arrangement_phrases, word.start))
+        if (arrangements.contains(word_key(folded)) || arrangement_phrases.contains(word.start))
             continue;
         std::size_t start = 0;
         for (std::size_t index = 0; index <= folded.size(); ++index) {

@@ -307,11 +307,22 @@ bool has_adjective_stem(std::string_view key)
     return false;
 }
 
-// The words of one ad line as the grammar rules see them.
+bool joins_adjectives(std::string_view key) { return key == "und" || key == "oder" || key == "sowie" || key == "bzw"; }
+
+// The words of one ad line as the grammar rules see them. What a rule asks of the whole line
+// or of its neighbours is worked out once per line, so a line without breaks costs no more
+// than the same words on many lines.
 struct LineWords {
     std::string_view line;
     std::vector<text::PlacedWord> const& words;
     std::vector<std::string> keys;
+
+    LineWords(std::string_view line_text, std::vector<text::PlacedWord> const& line_words)
+        : line(line_text)
+        , words(line_words)
+        , m_initial(sentence_starts(line_text, line_words))
+    {
+    }
 
     bool adjacent(std::size_t a, std::size_t b) const
     {
@@ -328,6 +339,10 @@ struct LineWords {
     }
     bool is_lower(std::size_t index) const { return !starts_upper_case(words[index].surface); }
     std::string_view folded_surface(std::size_t index) const { return words[index].folded; }
+    std::string_view gap_before(std::size_t index) const
+    {
+        return line.substr(words[index - 1].end, words[index].start - words[index - 1].end);
+    }
 
     // Punctuation or the end of the line follows the word.
     bool ends_clause(std::size_t index) const
@@ -337,6 +352,7 @@ struct LineWords {
             || rest.front() == '?' || rest.front() == ')';
     }
     // The clause of the word begins with "wenn", "dass", "weil", "ob", "damit" or the like.
+    // Only a word that ends its clause asks, so the walks back cover each clause once.
     bool clause_starts_with_subordinator(std::size_t index) const
     {
         constexpr std::array<std::string_view, 12> subordinators { "wenn", "dass", "weil", "ob", "damit", "sobald",
@@ -352,22 +368,90 @@ struct LineWords {
     }
 
     // The word starts a sentence, an item or a line, where German writes every word capitalised.
-    bool starts_sentence(std::size_t index) const
+    bool starts_sentence(std::size_t index) const { return m_initial[index]; }
+
+    // The line holds the pronoun; when `capitalised`, written with a capital ("Sie").
+    bool says(std::string_view pronoun, bool capitalised) const
     {
-        auto before = unicode::trim(line.substr(0, words[index].start));
-        while (!before.empty()) {
-            std::size_t offset = 0;
-            char32_t const code_point = unicode::decode_next(before, offset);
-            if (unicode::is_alphanumeric(code_point) && !(code_point >= U'0' && code_point <= U'9'))
-                break;
-            before.remove_prefix(offset);
-            before = unicode::trim_start(before);
+        if (!m_pronouns) {
+            m_pronouns.emplace();
+            for (std::size_t word = 0; word < words.size(); ++word) {
+                m_pronouns->any.insert(keys[word]);
+                if (!is_lower(word))
+                    m_pronouns->capitalised.insert(keys[word]);
+            }
         }
-        if (before.empty())
-            return true;
-        char const last = before.back();
-        return last == '.' || last == '!' || last == '?' || last == ':';
+        return (capitalised ? m_pronouns->capitalised : m_pronouns->any).contains(pronoun);
     }
+
+    // The words after `index` go on, as small adjectives and the conjunctions between them,
+    // to a capitalised noun: "freundliche und kompetente Persönlichkeit".
+    bool leads_to_noun(std::size_t index) const
+    {
+        if (m_leads_to_noun.empty()) {
+            // From the end of the line back, each word's answer follows from the next one's.
+            m_leads_to_noun.assign(words.size() + 1, false);
+            for (std::size_t next = words.size(); next-- > 1;) {
+                auto const gap = gap_before(next);
+                bool leads = false;
+                if (gap.find_first_of(".;:!?()") != std::string_view::npos)
+                    leads = false;
+                // "freundliche, kompetente Persönlichkeit" goes on after a comma; "anleiten,
+                // Excel" names the next thing.
+                else if (!is_lower(next))
+                    leads = gap.find(',') == std::string_view::npos;
+                else if (!joins_adjectives(keys[next]) && !has_adjective_ending(keys[next]))
+                    leads = false;
+                else
+                    leads = m_leads_to_noun[next + 1];
+                m_leads_to_noun[next] = leads;
+            }
+        }
+        return m_leads_to_noun[index + 1];
+    }
+
+private:
+    // Whether each word starts a sentence: no letter stands before it in the line, or the
+    // last character before it that is no white space ends a sentence or a label.
+    static std::vector<bool> sentence_starts(std::string_view line, std::vector<text::PlacedWord> const& words)
+    {
+        std::vector<bool> initial;
+        initial.reserve(words.size());
+        bool letter_seen = false;
+        std::size_t last_visible_end = 0;
+        std::size_t offset = 0;
+        for (auto const& word : words) {
+            while (offset < word.start) {
+                std::size_t next = offset;
+                char32_t const code_point = unicode::decode_next(line, next);
+                // Bytes that are no UTF-8 and run into the word: something visible stands there.
+                if (next > word.start) {
+                    last_visible_end = word.start;
+                    break;
+                }
+                if (unicode::is_alphanumeric(code_point) && !(code_point >= U'0' && code_point <= U'9'))
+                    letter_seen = true;
+                if (!unicode::is_white_space(code_point))
+                    last_visible_end = next;
+                offset = next;
+            }
+            if (!letter_seen) {
+                initial.push_back(true);
+                continue;
+            }
+            char const last = line[last_visible_end - 1];
+            initial.push_back(last == '.' || last == '!' || last == '?' || last == ':');
+        }
+        return initial;
+    }
+
+    struct Pronouns {
+        KeySet any;
+        KeySet capitalised;
+    };
+    std::vector<bool> m_initial;
+    mutable std::optional<Pronouns> m_pronouns;
+    mutable std::vector<bool> m_leads_to_noun;
 };
 
 bool in_set(KeySet const& set, std::string_view key) { return set.contains(key); }
@@ -378,34 +462,93 @@ struct Grammar {
     KeySet english_pronouns = key_set({ word_lists::english_pronouns() });
     KeySet english_modals = key_set({ word_lists::english_modals() });
     KeySet infinitive_triggers = key_set({ word_lists::english_infinitive_triggers() });
+    KeySet adverbial_prepositions = key_set({ word_lists::adverbial_prepositions() });
     // Words written as nouns somewhere in the ad: capitalised where no sentence starts.
     KeySet nouns;
 };
+
+bool ends_with_one_of(std::string_view key, std::span<std::string_view const> endings)
+{
+    return std::any_of(endings.begin(), endings.end(),
+        [key](std::string_view ending) { return key.size() > ending.size() + 2 && key.ends_with(ending); });
+}
+
+// A German past participle: "gelernt", "ausgebildet", "geschlossen", "abgeschlossen"; "ge",
+// after a prefix that may stand before it, a stem and "t", or a stem with the ending of a
+// participle in "-en", which an infinitive such as "gestalten" does not share.
+bool is_german_participle(std::string_view key)
+{
+    auto const strong_endings = word_lists::german_strong_participle_endings();
+    auto participle = [&](std::string_view rest, bool prefixed) {
+        if (!rest.starts_with("ge"))
+            return false;
+        auto const stem = rest.substr(2);
+        constexpr std::size_t shortest_stem = 4;
+        if (stem.size() >= shortest_stem && stem.ends_with('t'))
+            return true;
+        if (prefixed && stem.size() >= shortest_stem + 2 && stem.ends_with("en"))
+            return true;
+        return std::any_of(strong_endings.begin(), strong_endings.end(),
+            [stem](std::string_view ending) { return stem.size() > ending.size() && stem.ends_with(ending); });
+    };
+    if (participle(key, false))
+        return true;
+    auto const prefixes = word_lists::german_separable_prefixes();
+    return std::any_of(prefixes.begin(), prefixes.end(), [&](std::string_view prefix) {
+        return key.size() > prefix.size() && key.starts_with(prefix) && participle(key.substr(prefix.size()), true);
+    });
+}
+
+// An English past participle: "completed", "certified"; not "speed".
+bool is_english_participle(std::string_view key)
+{
+    constexpr std::size_t shortest = 6;
+    return key.size() >= shortest && key.ends_with("ed") && !key.ends_with("eed");
+}
 
 // A German word in an adjective's form before a noun ("fundierte Kenntnisse", "Sicheres
 // Auftreten", "eine freundliche und kompetente Persönlichkeit").
 bool is_attributive(LineWords const& line, std::size_t index)
 {
-    if (!has_adjective_ending(line.keys[index]))
+    return has_adjective_ending(line.keys[index]) && line.leads_to_noun(index);
+}
+
+// A word written small right after a word of the line that says something, as an adjective
+// follows its noun: "formation hôtelière", "cucina alberghiera".
+bool follows_its_noun(LineWords const& line, std::size_t index)
+{
+    auto const before = line.key_before(index);
+    return line.is_lower(index) && !before.empty() && !is_filler(before);
+}
+
+// An adjective after its noun by its ending, or after "and" or "or" and such an adjective:
+// "formazione alberghiera o commerciale".
+bool is_adjective_after_noun(LineWords const& line, std::size_t index, std::span<std::string_view const> endings)
+{
+    constexpr std::array<std::string_view, 8> conjunctions { "e", "ed", "o", "od", "et", "ou", "and", "or" };
+    if (!line.is_lower(index) || !ends_with_one_of(line.keys[index], endings))
         return false;
-    for (std::size_t next = index + 1; next < line.words.size(); ++next) {
-        auto const gap = line.line.substr(line.words[next - 1].end, line.words[next].start - line.words[next - 1].end);
-        if (gap.find_first_of(".;:!?()") != std::string_view::npos)
-            return false;
-        // "freundliche, kompetente Persönlichkeit" goes on after a comma; "anleiten, Excel"
-        // names the next thing.
-        if (!line.is_lower(next))
-            return gap.find(',') == std::string_view::npos;
-        auto const key = std::string_view(line.keys[next]);
-        bool const joins = key == "und" || key == "oder" || key == "sowie" || key == "bzw";
-        if (!joins && !has_adjective_ending(key))
-            return false;
-    }
-    return false;
+    if (follows_its_noun(line, index))
+        return true;
+    auto const before = line.key_before(index);
+    return index >= 2 && std::find(conjunctions.begin(), conjunctions.end(), before) != conjunctions.end()
+        && !line.key_before(index - 1).empty() && follows_its_noun(line, index - 2)
+        && ends_with_one_of(line.keys[index - 2], endings);
+}
+
+// An adjective after a preposition, with no noun written small after it: "en particulier",
+// "in particolare", "in particular HACCP", but not "in general management".
+bool is_adverbial_adjective(LineWords const& line, std::size_t index, Grammar const& grammar)
+{
+    auto const after = line.key_after(index);
+    return line.is_lower(index) && in_set(grammar.adverbial_prepositions, line.key_before(index))
+        && ends_with_one_of(line.keys[index], word_lists::adverbial_adjective_endings())
+        && (after.empty() || is_filler(after) || !line.is_lower(index + 1));
 }
 
 // A verb or a word that only qualifies another: "du arbeitest", "Arbeiten Sie", "zu
-// erledigen", "fundierte", "you will explain", "vous maîtrisez", "capacità di lavorare".
+// erledigen", "fundierte", "you will explain", "vous maîtrisez", "capacità di lavorare",
+// "formazione commerciale", "Completed", "fluently", "en particulier".
 bool is_grammar_word(LineWords const& line, std::size_t index, Language language, Grammar const& grammar)
 {
     auto const key = std::string_view(line.keys[index]);
@@ -423,19 +566,17 @@ bool is_grammar_word(LineWords const& line, std::size_t index, Language language
             return true;
         // The du-form ("Du bist belastbar und arbeitest gerne im Team") and the Sie- and
         // wir-form ("Sie arbeiten exakt und behalten den Überblick").
-        auto says = [&](std::string_view pronoun, bool capitalised) {
-            for (std::size_t word = 0; word < line.words.size(); ++word) {
-                if (line.keys[word] == pronoun && (!capitalised || !line.is_lower(word)))
-                    return true;
-            }
-            return false;
-        };
+        auto says = [&](std::string_view pronoun, bool capitalised) { return line.says(pronoun, capitalised); };
         if (lower && key.ends_with("st") && !ends_with_any(key, { "bewusst", "fest", "robust" }) && says("du", false))
             return true;
         if (lower && key.ends_with("en") && !is_attributive(line, index) && (says("sie", true) || says("wir", false)))
             return true;
         // The verb at the end of a subordinate clause: "wenn der Service losgeht".
         if (lower && line.ends_clause(index) && line.clause_starts_with_subordinator(index))
+            return true;
+        // A participle or an adverb: "Lehre abgeschlossen", "teilweise".
+        if (lower && !grammar.nouns.contains(key)
+            && (is_german_participle(key) || ends_with_one_of(key, word_lists::german_adverb_endings())))
             return true;
         if (lower)
             return is_attributive(line, index);
@@ -445,6 +586,12 @@ bool is_grammar_word(LineWords const& line, std::size_t index, Language language
         if (lower && (in_set(grammar.english_modals, before) || in_set(grammar.english_pronouns, before)))
             return true;
         if (lower && before == "to" && index >= 2 && in_set(grammar.infinitive_triggers, line.key_before(index - 1)))
+            return true;
+        // "Completed apprenticeship", "fluently", "in particular".
+        if ((lower || initial)
+            && (is_english_participle(key) || ends_with_one_of(key, word_lists::english_adverb_endings())))
+            return true;
+        if (is_adverbial_adjective(line, index, grammar))
             return true;
         return lower && ends_with_any(key, { "ical", "able", "ible", "ous", "ful" }) && !after.empty()
             && !is_filler(after);
@@ -461,11 +608,27 @@ bool is_grammar_word(LineWords const& line, std::size_t index, Language language
         if (lower && ends_with_any(line.folded_surface(index), { "é", "ée", "és", "ées" })
             && !ends_with_any(line.folded_surface(index), { "ité", "ités" }))
             return true;
-        // An adjective after its noun: "thérapie manuelle", "capacités rédactionnelles".
-        return lower && ends_with_any(key, { "elle", "elles" });
+        // An adverb: "notamment", "particulièrement"; "en particulier".
+        if ((lower || initial) && ends_with_one_of(key, word_lists::french_adverb_endings()))
+            return true;
+        if (is_adverbial_adjective(line, index, grammar))
+            return true;
+        // An adjective after its noun: "thérapie manuelle", "capacités rédactionnelles",
+        // "formation hôtelière".
+        return lower
+            && (ends_with_any(key, { "elle", "elles" })
+                || is_adjective_after_noun(line, index, word_lists::french_adjective_endings()));
     case Language::Italian:
         if (lower && (before == "di" || before == "a" || before == "da" || before == "per")
             && ends_with_any(key, { "are", "ere", "ire", "urre", "orre" }))
+            return true;
+        // An adverb: "preferibilmente"; "in particolare"; an adjective or a participle after
+        // its noun: "cucina alberghiera", "esperienza maturata".
+        if ((lower || initial) && ends_with_one_of(key, word_lists::italian_adverb_endings()))
+            return true;
+        if (is_adverbial_adjective(line, index, grammar))
+            return true;
+        if (is_adjective_after_noun(line, index, word_lists::italian_adjective_endings()))
             return true;
         // "Possiedi un attestato", "Parli l'italiano": the tu-form before its object.
         return initial && key.ends_with('i')
@@ -526,6 +689,37 @@ private:
     std::unordered_map<std::string, std::size_t> m_index;
     std::vector<Entry> m_entries;
 };
+
+// Counts each diploma that the runs name in full as its abbreviation and answers where the
+// names stand.
+template<typename RequiredAt>
+std::vector<ByteRange> count_diploma_names(
+    std::span<LineRun const> runs, Counter& counter, RequiredAt const& required_at)
+{
+    // Most lines name none: one look-up of each run tells.
+    static PhraseSet const names = [] {
+        std::vector<std::string_view> entries;
+        for (auto const& diploma : word_lists::diploma_names())
+            entries.push_back(diploma.name);
+        return PhraseSet::of({ entries });
+    }();
+    std::vector<ByteRange> ranges;
+    if (!names.holds(runs))
+        return ranges;
+    for (auto const& diploma : word_lists::diploma_names()) {
+        auto const abbreviation = unicode::to_lower(diploma.abbreviation);
+        bool const written
+            = std::any_of(runs.begin(), runs.end(), [&](LineRun const& run) { return run.key == abbreviation; });
+        for (auto span = find_phrase(runs, diploma.name); span;
+             span = find_phrase(runs, diploma.name, span->last + 1)) {
+            auto const start = runs[span->first].start;
+            ranges.push_back({ start, runs[span->last].end });
+            if (!written)
+                counter.count(abbreviation, diploma.abbreviation, required_at(start));
+        }
+    }
+    return ranges;
+}
 
 struct RankedHit {
     KeywordHit hit;
@@ -631,19 +825,18 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
     auto const software_words = key_set({ word_lists::software_words() });
     auto const contact_phrases = contact_phrase_words();
 
+    auto const line_texts = split_lines(prepared);
     std::vector<AdLine> lines;
-    for (auto line : split_lines(prepared))
+    lines.reserve(line_texts.size());
+    for (auto line : line_texts)
         lines.emplace_back(line);
-    std::vector<LineRun> all_runs;
-    for (auto const& line : lines)
-        all_runs.insert(all_runs.end(), line.runs().begin(), line.runs().end());
-    Language const ad_language = language_of(all_runs);
+    Language const ad_language = language_of(lines);
 
     std::vector<std::vector<text::PlacedWord>> line_words;
     Grammar grammar;
     for (auto const& line : lines) {
         line_words.push_back(text::tokenize_placed_words(line.text()));
-        LineWords const view { line.text(), line_words.back(), {} };
+        LineWords const view(line.text(), line_words.back());
         for (std::size_t index = 0; index < view.words.size(); ++index) {
             if (starts_upper_case(view.words[index].surface) && !view.starts_sentence(index))
                 grammar.nouns.insert(word_key(view.words[index].folded));
@@ -685,12 +878,13 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
         // of the line that it governs.
         bool const required_line
             = ad_names.title_line != line_index && (in_requirements_section || holds_requirement_marker(line));
-        auto optional = optional_ranges(line);
+        auto optional_parts = optional_ranges(line);
         // The second line of an item that the line before left open to an optional marker.
         if (open_before && continues_item(line))
-            optional.push_back({ 0, line.text().size() });
+            optional_parts.push_back({ 0, line.text().size() });
+        ByteRanges const optional(std::move(optional_parts));
         optional_runs_on = leaves_optional_open(line);
-        auto required_at = [&](std::size_t offset) { return required_line && !is_within(optional, offset); };
+        auto required_at = [&](std::size_t offset) { return required_line && !optional.contains(offset); };
 
         for (auto const& phrase : phrases) {
             auto const offset = folded_line.find(phrase.folded);
@@ -700,12 +894,16 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
 
         // "Home-Office", "home office", "télétravail": where the work is done; "Hand in Hand",
         // "à votre disposition": idioms.
-        auto arrangements = phrase_ranges(line.runs(), word_lists::work_arrangement_phrases());
+        auto set_phrases = phrase_ranges(line.runs(), word_lists::work_arrangement_phrases());
         auto const idioms = phrase_ranges(line.runs(), word_lists::idiom_phrases());
-        arrangements.insert(arrangements.end(), idioms.begin(), idioms.end());
+        set_phrases.insert(set_phrases.end(), idioms.begin(), idioms.end());
+        ByteRanges const arrangements(std::move(set_phrases));
+        // "Attestato federale di capacità": the name of a diploma counts as its abbreviation,
+        // once, unless the line writes that too ("… capacità (AFC)"); its words are none.
+        ByteRanges const diplomas(count_diploma_names(line.runs(), counter, required_at));
 
         auto const& words = line_words[line_index];
-        LineWords view { line.text(), words, {} };
+        LineWords view(line.text(), words);
         view.keys.reserve(words.size());
         for (auto const& word : words)
             view.keys.push_back(word_key(word.folded));
@@ -755,7 +953,8 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
             // The employer, the places and the people the ad names; a web address; where the
             // work is done; a verb or a qualifier.
             bool const driving_category = canonical_driving_category(folded).has_value();
-            if (is_within(arrangements, words[index].start) || ad_names.names_person_at(line_index, words[index].start))
+            if (arrangements.contains(words[index].start) || diplomas.contains(words[index].start)
+                || ad_names.names_person_at(line_index, words[index].start))
                 continue;
             // In the employer's name even a skill is a name ("Gerber & Söhne AG"); only an
             // abbreviation in capitals keeps its meaning ("SAP Schweiz AG").
@@ -866,10 +1065,15 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
 
     std::vector<KeywordHit> result;
     for (auto& candidate : ranked) {
-        auto kept = std::find_if(result.begin(), result.end(),
+        // Once the list is full, a hit that joins none of its first entries would only be
+        // appended or joined to an entry that is cut away: only those first entries are
+        // searched, so many distinct words cost no more than a few.
+        auto const searched = result.begin() + static_cast<std::ptrdiff_t>(std::min(result.size(), maximum_keywords));
+        auto kept = std::find_if(result.begin(), searched,
             [&](KeywordHit const& entry) { return are_near_duplicates(entry.norm, candidate.hit.norm); });
-        if (kept == result.end()) {
-            result.push_back(std::move(candidate.hit));
+        if (kept == searched) {
+            if (result.size() < maximum_keywords)
+                result.push_back(std::move(candidate.hit));
             continue;
         }
         kept->count = saturating_add(kept->count, candidate.hit.count);

@@ -3,12 +3,15 @@
 #include "ats/ad_reading.h"
 #include "ats/vocabulary.h"
 #include "ats/word_lists.h"
+#include "core/regex.h"
 #include "core/unicode.h"
 #include "text/fold.h"
 #include "text/lines.h"
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <optional>
 #include <span>
 
 namespace merovant::ats {
@@ -60,8 +63,10 @@ constexpr std::array<std::string_view, 6> request_phrases {
 };
 
 // Verbs and nouns with which an ad asks for the documents, in the four languages and in
-// the Sie- and du-form; whole words.
-constexpr std::array<std::string_view, 70> request_words {
+// the Sie- and du-form, and the wishes that ask as well ("Dann freuen wir uns auf deinen
+// Lebenslauf", "Saremo lieti di ricevere il tuo CV"); whole words, with up to two function
+// words between the words of a phrase.
+constexpr std::array<std::string_view, 89> request_words {
     "senden",
     "sende",
     "sendet",
@@ -86,8 +91,12 @@ constexpr std::array<std::string_view, 70> request_words {
     "bewerben",
     "bewirb",
     "bewerbt",
-    "freuen uns auf",
-    "freue mich auf",
+    "freuen uns",
+    "uns freuen",
+    "freue mich",
+    "mich freuen",
+    "freut uns",
+    "gespannt auf",
     "online bewerbung",
     "bewerbung mit",
     "bewerbung per",
@@ -114,6 +123,10 @@ constexpr std::array<std::string_view, 70> request_words {
     "joignez",
     "deposer",
     "deposez",
+    "recevoir",
+    "rejouissons",
+    "rejouis",
+    "hate de",
     "inviare",
     "invia",
     "inviate",
@@ -126,13 +139,30 @@ constexpr std::array<std::string_view, 70> request_words {
     "allega",
     "caricare",
     "carica",
+    "inviaci",
+    "inviateci",
+    "mandaci",
+    "mandateci",
+    "ricevere",
+    "attendiamo",
+    "aspettiamo",
     "send",
     "submit",
     "apply",
     "upload",
     "application",
     "attach",
+    "look forward",
+    "looking forward",
+    "receive",
+    "receiving",
 };
+
+PhraseSet const& request_phrase_set()
+{
+    static PhraseSet const set = PhraseSet::of({ request_words });
+    return set;
+}
 
 struct RequestedDocument {
     std::string_view name;
@@ -181,16 +211,22 @@ constexpr RequestedDocument requested_documents[] = {
     { "Lohnvorstellung", salary_parts, salary_words },
 };
 
-// "ohne Foto", "kein Motivationsschreiben", "pas de photo", "senza foto", "no photo".
-constexpr std::array<std::string_view, 10> declining_words { "ohne", "kein", "keine", "keinen", "sans", "pas", "senza",
-    "nessun", "nessuna", "no" };
+// "ohne Foto", "kein Motivationsschreiben", "pas de photo", "senza foto", "no photo", "without
+// a photo".
+constexpr std::array<std::string_view, 14> declining_words { "ohne", "kein", "keine", "keinen", "sans", "pas", "aucun",
+    "aucune", "senza", "nessun", "nessuna", "niente", "no", "without" };
 // "Foto optional", "auf ein Foto verzichten wir", "Begleitschreiben freiwillig".
-constexpr std::array<std::string_view, 13> optional_words { "optional", "optionnel", "optionnelle", "facultatif",
-    "facultative", "facoltativo", "facoltativa", "freiwillig", "verzichten", "verzichtet", "verzichte", "unnecessary",
-    "inutile" };
+constexpr std::array<std::string_view, 18> optional_words { "optional", "optionally", "optionnel", "optionnelle",
+    "optionnellement", "facultatif", "facultative", "facultativement", "facoltativo", "facoltativa", "facoltativamente",
+    "fakultativ", "freiwillig", "verzichten", "verzichtet", "verzichte", "unnecessary", "inutile" };
 // "Ein Foto brauchen wir nicht", "auf ein Foto legen wir keinen Wert", "Cover letters are not
 // required", "la foto non è necessaria".
 constexpr std::array<std::string_view, 7> negations { "nicht", "not", "non", "kein", "keine", "keinen", "keiner" };
+// "une photo n'est pas nécessaire", "pas besoin de photo": the French "pas" denies with a word
+// of need after it; elsewhere it asks ("N'oubliez pas de joindre votre CV").
+constexpr std::array<std::string_view, 14> needs { "necessaire", "necessaires", "requis", "requise", "requises",
+    "obligatoire", "obligatoires", "indispensable", "indispensables", "besoin", "exige", "exigee", "exiges",
+    "exigees" };
 
 bool in(std::span<std::string_view const> list, std::string_view key)
 {
@@ -234,15 +270,28 @@ bool is_documents_heading(AdLine const& line, std::string_view folded)
 bool asks_for_something(std::span<LineRun const> runs, std::string_view folded)
 {
     return contains_any(folded, request_phrases) || contains_any(folded, documents_section_headings)
-        || holds_phrase(runs, request_words);
+        || request_phrase_set().holds_spread(runs);
 }
 
+// A joined line that starts with "#" is read for its heading no further than this: a heading
+// is short, and such a line would otherwise be read again after each line that joins it.
+constexpr std::size_t maximum_heading_reading = 4096;
+
 // The lines of the ad, with a line that a line break cut off joined to the one before it:
-// "… Bewerbungsdossier (Lebenslauf," and "Arbeitszeugnisse, Diplome, Foto)".
+// "… Bewerbungsdossier (Lebenslauf," and "Arbeitszeugnisse, Diplome, Foto)". What decides
+// the joining is kept for the last line as it grows, so that it is not read again whole.
 std::vector<std::string> logical_lines(std::string_view text)
 {
     std::vector<std::string> lines;
     bool joinable = false;
+    // Of the last line: its parentheses, and its characters after the white space it starts
+    // with, up to its last joined part.
+    std::size_t opened = 0;
+    std::size_t closed = 0;
+    std::size_t joined_code_points = 0;
+    // Whether the long line that starts with "#" and is numbered here reads as text.
+    std::size_t long_heading_line = 0;
+    std::optional<bool> long_heading_text;
     for (auto line : text::split_lines(text)) {
         AdLine const current(line);
         auto const trimmed = current.trimmed();
@@ -253,25 +302,53 @@ std::vector<std::string> logical_lines(std::string_view text)
             char32_t const first = unicode::decode_next(trimmed, offset);
             starts_lower = unicode::is_alphabetic(first) && !unicode::is_uppercase(first);
         }
-        if (continues
-            && (starts_lower || lines.back().ends_with(',') || lines.back().ends_with('(')
-                || std::count(lines.back().begin(), lines.back().end(), '(')
-                    > std::count(lines.back().begin(), lines.back().end(), ')'))) {
+        bool const joins = continues
+            && (starts_lower || lines.back().ends_with(',') || lines.back().ends_with('(') || opened > closed);
+        std::size_t trimmed_code_points = 0;
+        if (joins) {
             lines.back() += ' ';
             lines.back() += trimmed;
+            joined_code_points += 1 + unicode::code_point_count(trimmed);
+            trimmed_code_points = joined_code_points;
         } else {
             lines.emplace_back(line);
+            opened = 0;
+            closed = 0;
+            joined_code_points = unicode::code_point_count(unicode::trim_start(line));
+            trimmed_code_points = unicode::code_point_count(trimmed);
         }
-        auto const& last = lines.back();
-        auto const last_trimmed = unicode::trim(last);
-        char const end = last_trimmed.empty() ? '.' : last_trimmed.back();
-        joinable = end != '.' && end != '!' && end != '?' && end != ':' && line_role(AdLine(last)) == LineRole::Text;
+        auto const added = joins ? trimmed : line;
+        opened += static_cast<std::size_t>(std::count(added.begin(), added.end(), '('));
+        closed += static_cast<std::size_t>(std::count(added.begin(), added.end(), ')'));
+        // A joined part is trimmed, so the joined line ends as that part does.
+        char const end = trimmed.empty() ? '.' : trimmed.back();
+        if (end == '.' || end == '!' || end == '?' || end == ':') {
+            joinable = false;
+            continue;
+        }
+        // A line of 46 characters or more that does not start with "#" is no heading.
+        std::string_view last = lines.back();
+        bool const short_line = trimmed_code_points < 46;
+        if (!short_line && !unicode::trim_start(last).starts_with('#')) {
+            joinable = true;
+            continue;
+        }
+        if (short_line || last.size() <= maximum_heading_reading) {
+            joinable = line_role(AdLine(last)) == LineRole::Text;
+            continue;
+        }
+        // The part read stays the same as the line grows: it is read once.
+        if (!long_heading_text || long_heading_line != lines.size()) {
+            long_heading_line = lines.size();
+            long_heading_text = line_role(AdLine(last.substr(0, maximum_heading_reading))) == LineRole::Text;
+        }
+        joinable = *long_heading_text;
     }
     return lines;
 }
 
 // The sentences of a line; a full stop after an abbreviation ("inkl.", "z.B.", "s.v.p.")
-// or a single letter ends none.
+// or a single letter ends none, one after a blank (where an address stood) ends one.
 std::vector<std::string_view> sentences_of(std::string_view line)
 {
     std::vector<std::string_view> sentences;
@@ -288,7 +365,7 @@ std::vector<std::string_view> sentences_of(std::string_view line)
                 --word_start;
             auto const word = word_key(line.substr(word_start, index - word_start));
             auto const letters = std::count_if(word.begin(), word.end(), [](char l) { return l >= 'a' && l <= 'z'; });
-            if (letters <= 1 || in(abbreviations, word))
+            if (word_start < index && (letters <= 1 || in(abbreviations, word)))
                 continue;
         }
         sentences.push_back(line.substr(start, index + 1 - start));
@@ -342,14 +419,15 @@ std::vector<Mention> mentions_in(std::span<LineRun const> runs)
     }
     std::stable_sort(candidates.begin(), candidates.end(),
         [](Candidate const& a, Candidate const& b) { return a.end - a.begin > b.end - b.begin; });
-    std::vector<Candidate> taken;
+    // The names taken so far, by where they begin; they never overlap, so a candidate can
+    // only overlap the one that begins last before its end.
+    std::map<std::size_t, std::size_t> taken;
     std::vector<Mention> mentions;
     for (auto const& candidate : candidates) {
-        bool const overlaps = std::any_of(taken.begin(), taken.end(),
-            [&](Candidate const& other) { return candidate.begin < other.end && other.begin < candidate.end; });
-        if (overlaps)
+        auto const after = taken.lower_bound(candidate.end);
+        if (after != taken.begin() && std::prev(after)->second > candidate.begin)
             continue;
-        taken.push_back(candidate);
+        taken.emplace(candidate.begin, candidate.end);
         mentions.push_back({ candidate.document, run_at(candidate.begin), run_at(candidate.end - 1) });
     }
     std::sort(
@@ -357,18 +435,27 @@ std::vector<Mention> mentions_in(std::span<LineRun const> runs)
     return mentions;
 }
 
-std::size_t clause_of(std::string_view sentence, std::size_t offset)
+// The number of the clause in which each run stands: the clause marks before it, a dash
+// between blanks among them.
+std::vector<std::size_t> clauses_of(std::string_view sentence, std::span<LineRun const> runs)
 {
+    std::vector<std::size_t> clauses;
+    clauses.reserve(runs.size());
     std::size_t clause = 0;
     std::size_t index = 0;
-    while (index < offset && index < sentence.size()) {
-        std::size_t next = index;
-        char32_t const code_point = unicode::decode_next(sentence, next);
-        if (std::u32string_view(U",;()[]:–—").find(code_point) != std::u32string_view::npos)
-            ++clause;
-        index = next;
+    for (auto const& run : runs) {
+        while (index < run.start && index < sentence.size()) {
+            std::size_t next = index;
+            char32_t const code_point = unicode::decode_next(sentence, next);
+            bool const dash = code_point == U'-' && index > 0 && sentence[index - 1] == ' ' && next < sentence.size()
+                && sentence[next] == ' ';
+            if (dash || std::u32string_view(U",;()[]:–—").find(code_point) != std::u32string_view::npos)
+                ++clause;
+            index = next;
+        }
+        clauses.push_back(clause);
     }
-    return clause;
+    return clauses;
 }
 
 struct Scan {
@@ -376,17 +463,62 @@ struct Scan {
     std::vector<std::size_t> declined;
 };
 
-// Which documents a sentence names, and which of them it declines or calls optional.
-void scan(std::string_view sentence, Scan& result)
+// The run denies what it stands by: "nicht", "not", the "n't" of "don't" and "isn't", the
+// "pas" of "pas nécessaire".
+bool is_negation(std::string_view sentence, std::span<LineRun const> runs, std::size_t index)
 {
-    auto const runs = runs_of(sentence);
+    auto const& key = runs[index].key;
+    if (in(negations, key))
+        return true;
+    if (key == "pas")
+        return index + 1 < runs.size() && in(needs, runs[index + 1].key);
+    if (key != "t" || index == 0 || !runs[index - 1].key.ends_with('n'))
+        return false;
+    auto const between = sentence.substr(runs[index - 1].end, runs[index].start - runs[index - 1].end);
+    return between == "'" || between == "’";
+}
+
+// Which documents a sentence names, and which of them it declines or calls optional. A
+// decline or an optional word takes out the documents it names, not the others of the
+// sentence: "Lebenslauf und Zeugnisse sowie optional ein Foto".
+void scan(std::string_view sentence, std::span<LineRun const> runs, Scan& result)
+{
     auto const mentions = mentions_in(runs);
     if (mentions.empty())
         return;
-    std::vector<std::size_t> clauses;
-    for (auto const& run : runs)
-        clauses.push_back(clause_of(sentence, run.start));
+    auto const clauses = clauses_of(sentence, runs);
+    // The runs that say something before each run, to weigh what stands between.
+    std::vector<std::size_t> said_before(runs.size() + 1, 0);
+    for (std::size_t run = 0; run < runs.size(); ++run)
+        said_before[run + 1] = said_before[run] + (is_filler(runs[run].key) ? 0 : 1);
+    auto says_between = [&](std::size_t after, std::size_t before) {
+        return after + 1 >= before ? 0 : said_before[before] - said_before[after + 1];
+    };
+    // The documents named together: "Lebenslauf und Foto", "Foto und Motivationsschreiben
+    // sind optional"; in one clause, with nothing but function words between them. Each
+    // mention's group by its first and its last mention.
+    std::vector<std::size_t> group_first(mentions.size());
+    std::vector<std::size_t> group_last(mentions.size());
+    for (std::size_t index = 0; index < mentions.size(); ++index) {
+        bool const joins = index > 0 && clauses[mentions[index - 1].last_run] == clauses[mentions[index].first_run]
+            && says_between(mentions[index - 1].last_run, mentions[index].first_run) == 0;
+        group_first[index] = joins ? group_first[index - 1] : index;
+    }
+    for (std::size_t index = mentions.size(); index-- > 0;) {
+        bool const joins = index + 1 < mentions.size() && group_first[index + 1] == group_first[index];
+        group_last[index] = joins ? group_last[index + 1] : index;
+    }
     std::vector<bool> declined(mentions.size(), false);
+    std::vector<bool> group_declined(mentions.size(), false);
+    // Each group is declined at most once.
+    auto decline_group = [&](std::size_t index) {
+        std::size_t const first = group_first[index];
+        if (group_declined[first])
+            return;
+        group_declined[first] = true;
+        std::fill(declined.begin() + static_cast<std::ptrdiff_t>(first),
+            declined.begin() + static_cast<std::ptrdiff_t>(group_last[index] + 1), true);
+    };
     for (std::size_t index = 0; index < mentions.size(); ++index) {
         auto const& mention = mentions[index];
         // A declining word shortly before the document, with no other document between.
@@ -397,28 +529,42 @@ void scan(std::string_view sentence, Scan& result)
                 declined[index] = true;
         }
     }
-    // A declining word in a clause declines the documents of that clause; an optional
-    // word in a clause that names none ("Foto (optional)") the document just before it.
+    // An optional word or a negation in a clause that names documents declines the group
+    // nearest to it, the one after it when both are as near: "optional ein
+    // Motivationsschreiben", "ein Foto ist optional", "Zeugnisse und optional ein Foto". An
+    // optional word in a clause that names none declines the nearest document of the two
+    // clauses on either side, the one before it when both are as near: "Foto (optional)",
+    // "vos certificats et, de manière facultative, une lettre de motivation".
     for (std::size_t run = 0; run < runs.size(); ++run) {
         bool const optional = in(optional_words, runs[run].key);
-        if (!optional && !in(negations, runs[run].key))
+        if (!optional && !is_negation(sentence, runs, run))
             continue;
-        bool any_in_clause = false;
-        for (std::size_t index = 0; index < mentions.size(); ++index) {
-            if (clauses[mentions[index].first_run] == clauses[run]) {
-                declined[index] = true;
-                any_in_clause = true;
-            }
-        }
-        if (any_in_clause || !optional)
+        auto const after
+            = static_cast<std::size_t>(std::partition_point(mentions.begin(), mentions.end(),
+                                           [run](Mention const& mention) { return mention.last_run < run; })
+                - mentions.begin());
+        bool const next_in_clause = after < mentions.size() && clauses[mentions[after].first_run] == clauses[run];
+        bool const previous_in_clause = after > 0 && clauses[mentions[after - 1].last_run] == clauses[run];
+        if (next_in_clause
+            && (!previous_in_clause
+                || says_between(run, mentions[after].first_run) <= says_between(mentions[after - 1].last_run, run))) {
+            decline_group(after);
             continue;
-        for (std::size_t index = mentions.size(); index > 0; --index) {
-            if (mentions[index - 1].last_run < run) {
-                if (clauses[run] - clauses[mentions[index - 1].last_run] <= 2)
-                    declined[index - 1] = true;
-                break;
-            }
         }
+        if (previous_in_clause) {
+            decline_group(after - 1);
+            continue;
+        }
+        if (!optional)
+            continue;
+        bool const previous_near = after > 0 && clauses[run] - clauses[mentions[after - 1].last_run] <= 2;
+        bool const next_near = after < mentions.size() && clauses[mentions[after].first_run] - clauses[run] <= 2;
+        if (next_near
+            && (!previous_near
+                || says_between(run, mentions[after].first_run) < says_between(mentions[after - 1].last_run, run)))
+            decline_group(after);
+        else if (previous_near)
+            declined[after - 1] = true;
     }
     // Within a sentence the documents are listed in the order of the table.
     for (std::size_t document = 0; document < std::size(requested_documents); ++document) {
@@ -448,8 +594,9 @@ bool is_request(std::string_view sentence, std::span<LineRun const> runs, bool i
 void scan_requests(std::string_view line, bool in_tasks, Scan& result)
 {
     for (auto sentence : sentences_of(line)) {
-        if (is_request(sentence, runs_of(sentence), in_tasks))
-            scan(sentence, result);
+        auto const runs = runs_of(sentence);
+        if (is_request(sentence, runs, in_tasks))
+            scan(sentence, runs, result);
     }
 }
 
@@ -466,7 +613,23 @@ bool heads_tasks(AdLine const& line)
 void scan_all(std::string_view line, Scan& result)
 {
     for (auto sentence : sentences_of(line))
-        scan(sentence, result);
+        scan(sentence, runs_of(sentence), result);
+}
+
+// Words inside addresses ("lebenslauf@firma.ch", "www.firma.ch/foto") are no requests. A web
+// address ends at a blank and so takes the marks after it along ("über www.firma.ch/jobs.
+// Ein Foto …"); they are given back, so that the sentence and the parenthesis still end.
+std::string without_addresses(std::string_view job)
+{
+    auto const patterns = text::contact_pattern_sources();
+    static auto const email = regex::Regex::compile(patterns[0]);
+    static auto const web_address = regex::Regex::compile(patterns[1]);
+    if (!email || !web_address)
+        return text::contact_patterns(job);
+    return web_address->replace_all(email->replace_all(job, " "), [](regex::Match const& match) {
+        auto const address = match.text();
+        return " " + std::string(address.substr(address.find_last_not_of(".,;:!?)]") + 1));
+    });
 }
 
 }
@@ -485,8 +648,7 @@ bool asks_for_documents(std::string_view line)
 
 std::vector<std::string> extract_requested_documents(std::string_view job)
 {
-    // Words inside addresses ("lebenslauf@firma.ch", "www.firma.ch/foto") are no requests.
-    auto const text = text::contact_patterns(job);
+    auto const text = without_addresses(job);
     Scan result;
     bool in_documents_section = false;
     bool in_tasks = false;

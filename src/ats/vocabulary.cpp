@@ -206,6 +206,16 @@ constexpr std::string_view number_words_table[] = {
 
 // How well or in what way a requirement is met, never what it is.
 constexpr std::string_view qualifier_words_table[] = {
+    "eidgenoessisch",
+    "eidgenoessische",
+    "eidgenoessischem",
+    "eidgenoessischen",
+    "eidgenoessischer",
+    "eidgenoessisches",
+    "federal",
+    "federale",
+    "federali",
+    "federaux",
     "abgeschlossen",
     "abgeschlossene",
     "abgeschlossenem",
@@ -2050,6 +2060,208 @@ constexpr std::string_view requirement_heading_words_table[] = {
     "requirements",
 };
 
+// What a heading of the must-haves names, when no list holds the heading as a whole:
+// "Ihr Know-how", "Votre expérience", "Il candidato ideale".
+constexpr std::string_view requirement_heading_topics_table[] = {
+    "profil",
+    "profile",
+    "profilo",
+    "know how",
+    "knowhow",
+    "savoir faire",
+    "erfahrung",
+    "experience",
+    "esperienza",
+    "esperienze",
+    "kompetenz",
+    "kompetenzen",
+    "faehigkeiten",
+    "skills",
+    "competence",
+    "competences",
+    "competenza",
+    "competenze",
+    "capacites",
+    "capacita",
+    "kenntnisse",
+    "connaissances",
+    "conoscenze",
+    "hintergrund",
+    "background",
+    "parcours",
+    "bagaglio",
+    "qualifikation",
+    "qualifikationen",
+    "qualification",
+    "qualifications",
+    "qualifiche",
+    "staerken",
+    "erwartungen",
+    "attentes",
+    "aspettative",
+    "expectations",
+    "kandidat",
+    "kandidatin",
+    "candidat",
+    "candidate",
+    "candidato",
+    "candidata",
+    "persoenlichkeit",
+    "personnalite",
+    "personalita",
+    "personality",
+    "voraussetzungen",
+    "anforderungen",
+    "exigences",
+    "requisiti",
+    "requirements",
+    "ausbildung",
+    "formation",
+    "formazione",
+    "expertise",
+};
+
+// The topics that end a German compound of such a heading: "Ihre Fachkenntnisse".
+constexpr std::string_view requirement_heading_compound_topics_table[] = {
+    "kenntnisse",
+    "erfahrung",
+    "erfahrungen",
+    "kompetenzen",
+    "faehigkeiten",
+    "qualifikationen",
+    "staerken",
+};
+
+// The words that lead such a heading: possessives, "was", "ce que", "cosa", "ideal" and the
+// auxiliaries between them ("What you'll bring").
+constexpr std::string_view requirement_heading_leads_table[] = {
+    "ihr",
+    "ihre",
+    "dein",
+    "deine",
+    "euer",
+    "eure",
+    "unser",
+    "unsere",
+    "votre",
+    "vos",
+    "ton",
+    "ta",
+    "tes",
+    "notre",
+    "nos",
+    "tuo",
+    "tua",
+    "tuoi",
+    "tue",
+    "suo",
+    "sua",
+    "suoi",
+    "sue",
+    "vostro",
+    "vostra",
+    "vostri",
+    "vostre",
+    "nostro",
+    "nostra",
+    "your",
+    "our",
+    "was",
+    "wen",
+    "wer",
+    "das",
+    "damit",
+    "what",
+    "who",
+    "ce",
+    "que",
+    "qui",
+    "dont",
+    "cosa",
+    "cio",
+    "che",
+    "chi",
+    "ideal",
+    "ideale",
+    "idealen",
+    "idealer",
+    "ideales",
+    "ideali",
+    "re",
+    "ll",
+    "ve",
+    "will",
+    "should",
+    "solltest",
+    "sollten",
+};
+
+// The verbs with which such a heading says what the employer looks for or needs ("Le profil
+// que nous recherchons", "Cosa ti serve").
+constexpr std::string_view requirement_heading_seeking_verbs_table[] = {
+    "suchen",
+    "brauchen",
+    "brauchst",
+    "benoetigen",
+    "benoetigst",
+    "recherchons",
+    "cherchons",
+    "recherche",
+    "requis",
+    "requise",
+    "attendons",
+    "souhaitons",
+    "besoin",
+    "convaincre",
+    "cerchiamo",
+    "cerca",
+    "serve",
+    "servono",
+    "chiediamo",
+    "richiediamo",
+    "richiesto",
+    "richiesti",
+    "richiesta",
+    "richieste",
+    "ricercato",
+    "ricercata",
+    "aspettiamo",
+    "need",
+    "looking",
+    "seek",
+    "seeking",
+    "want",
+    "required",
+};
+
+// The verbs with which it says what the applicant brings or convinces with ("Damit
+// überzeugen Sie"); with the employer as their subject ("Damit überzeugen wir") they tell
+// what the employer offers.
+constexpr std::string_view requirement_heading_bringing_verbs_table[] = {
+    "mitbringen",
+    "mitbringst",
+    "mitbringt",
+    "bringen",
+    "bringst",
+    "bringt",
+    "ueberzeugen",
+    "ueberzeugst",
+    "punkten",
+    "punktest",
+    "bist",
+    "apportez",
+    "apportes",
+    "apporter",
+    "porti",
+    "bring",
+};
+
+// The employer speaking of itself as the subject of a heading.
+constexpr std::string_view employer_subjects_table[] = {
+    "wir",
+    "we",
+};
+
 // Headings of the other parts of an ad.
 constexpr std::string_view further_other_section_headings_table[] = {
     "bewerbung",
@@ -2329,6 +2541,182 @@ constexpr std::string_view english_infinitive_triggers_table[] = {
     "help",
 };
 
+// Endings of French adjectives, which follow their noun: "formation hôtelière",
+// "connaissances techniques", "esprit créatif".
+constexpr std::string_view french_adjective_endings_table[] = {
+    "iere",
+    "ieres",
+    "ique",
+    "iques",
+    "aire",
+    "aires",
+    "ale",
+    "ales",
+    "ive",
+    "ives",
+    "if",
+    "ifs",
+};
+
+// Endings of Italian adjectives and past participles, which follow their noun: "cucina
+// alberghiera", "formazione commerciale", "esperienza maturata".
+constexpr std::string_view italian_adjective_endings_table[] = {
+    "ale",
+    "ali",
+    "ica",
+    "ico",
+    "iche",
+    "iva",
+    "ivo",
+    "ive",
+    "ivi",
+    "iera",
+    "iero",
+    "aria",
+    "ario",
+    "arie",
+    "ata",
+    "ato",
+    "ati",
+    "ate",
+    "uta",
+    "uto",
+    "uti",
+    "ute",
+};
+
+// Endings of English adverbs: "ideally", "fluently", "independently", "highly".
+constexpr std::string_view english_adverb_endings_table[] = {
+    "ally",
+    "ently",
+    "antly",
+    "ively",
+    "ously",
+    "arly",
+    "ately",
+    "etely",
+    "ably",
+    "ibly",
+    "fully",
+    "edly",
+    "ingly",
+    "ctly",
+    "ckly",
+    "ghly",
+    "ngly",
+    "sely",
+};
+
+// Endings of French adverbs: "notamment", "idéalement", "particulièrement".
+constexpr std::string_view french_adverb_endings_table[] = {
+    "amment",
+    "emment",
+    "iquement",
+    "ellement",
+    "alement",
+    "ivement",
+    "eusement",
+    "ablement",
+    "iblement",
+    "ierement",
+    "faitement",
+};
+
+// Endings of Italian adverbs: "preferibilmente", "possibilmente".
+constexpr std::string_view italian_adverb_endings_table[] = {
+    "mente",
+};
+
+// Endings of German adverbs written small: "beispielsweise", "teilweise".
+constexpr std::string_view german_adverb_endings_table[] = {
+    "weise",
+};
+
+// The prepositions of an adverbial phrase with an adjective: "en particulier", "in
+// particolare", "in general".
+constexpr std::string_view adverbial_prepositions_table[] = {
+    "en",
+    "in",
+};
+
+// The endings of the adjective in such a phrase.
+constexpr std::string_view adverbial_adjective_endings_table[] = {
+    "ier",
+    "al",
+    "ale",
+    "ar",
+    "are",
+};
+
+// German prefixes that stand before the "ge" of a past participle: "abgeschlossen",
+// "ausgebildet", "zugelassen".
+constexpr std::string_view german_separable_prefixes_table[] = {
+    "ab",
+    "an",
+    "auf",
+    "aus",
+    "bei",
+    "dar",
+    "durch",
+    "ein",
+    "fest",
+    "fort",
+    "her",
+    "hin",
+    "los",
+    "mit",
+    "nach",
+    "um",
+    "ueber",
+    "unter",
+    "vor",
+    "voraus",
+    "weg",
+    "weiter",
+    "wieder",
+    "zu",
+    "zurueck",
+    "zusammen",
+};
+
+// Endings of German past participles in "-en" that no infinitive in "ge-" shares:
+// "geschlossen", "geschrieben", "gesprochen", "gefunden".
+constexpr std::string_view german_strong_participle_endings_table[] = {
+    "ossen",
+    "ommen",
+    "ieben",
+    "iesen",
+    "ochen",
+    "unden",
+    "ungen",
+    "orben",
+    "olfen",
+    "offen",
+    "ogen",
+    "oben",
+    "itten",
+    "issen",
+    "iffen",
+    "ieden",
+    "assen",
+};
+
+// The names of the Swiss vocational diplomas, and the abbreviation that names each.
+constexpr DiplomaName diploma_names_table[] = {
+    { "eidgenoessisches faehigkeitszeugnis", "EFZ" },
+    { "eidgenoessischem faehigkeitszeugnis", "EFZ" },
+    { "eidgenoessischen faehigkeitszeugnis", "EFZ" },
+    { "eidg faehigkeitszeugnis", "EFZ" },
+    { "eidgenoessisches berufsattest", "EBA" },
+    { "eidgenoessischem berufsattest", "EBA" },
+    { "eidgenoessischen berufsattest", "EBA" },
+    { "eidg berufsattest", "EBA" },
+    { "certificat federal de capacite", "CFC" },
+    { "attestation federale de formation professionnelle", "AFP" },
+    { "attestato federale di capacita", "AFC" },
+    { "certificato federale di formazione pratica", "CFP" },
+};
+
 // Common words that tell a German line.
 constexpr std::string_view german_cues_table[] = {
     "der",
@@ -2549,6 +2937,21 @@ std::span<std::span<std::string_view const> const> same_term_groups() { return s
 std::span<std::string_view const> abbreviations() { return abbreviations_table; }
 std::span<std::string_view const> further_requirement_headings() { return further_requirement_headings_table; }
 std::span<std::string_view const> requirement_heading_words() { return requirement_heading_words_table; }
+std::span<std::string_view const> requirement_heading_topics() { return requirement_heading_topics_table; }
+std::span<std::string_view const> requirement_heading_compound_topics()
+{
+    return requirement_heading_compound_topics_table;
+}
+std::span<std::string_view const> requirement_heading_leads() { return requirement_heading_leads_table; }
+std::span<std::string_view const> requirement_heading_seeking_verbs()
+{
+    return requirement_heading_seeking_verbs_table;
+}
+std::span<std::string_view const> requirement_heading_bringing_verbs()
+{
+    return requirement_heading_bringing_verbs_table;
+}
+std::span<std::string_view const> employer_subjects() { return employer_subjects_table; }
 std::span<std::string_view const> further_other_section_headings() { return further_other_section_headings_table; }
 std::span<std::string_view const> forward_optional_markers() { return forward_optional_markers_table; }
 std::span<std::string_view const> backward_optional_markers() { return backward_optional_markers_table; }
@@ -2557,6 +2960,17 @@ std::span<std::string_view const> negation_words() { return negation_words_table
 std::span<std::string_view const> search_phrases() { return search_phrases_table; }
 std::span<std::string_view const> english_modals() { return english_modals_table; }
 std::span<std::string_view const> english_infinitive_triggers() { return english_infinitive_triggers_table; }
+std::span<std::string_view const> french_adjective_endings() { return french_adjective_endings_table; }
+std::span<std::string_view const> italian_adjective_endings() { return italian_adjective_endings_table; }
+std::span<std::string_view const> english_adverb_endings() { return english_adverb_endings_table; }
+std::span<std::string_view const> french_adverb_endings() { return french_adverb_endings_table; }
+std::span<std::string_view const> italian_adverb_endings() { return italian_adverb_endings_table; }
+std::span<std::string_view const> german_adverb_endings() { return german_adverb_endings_table; }
+std::span<std::string_view const> adverbial_prepositions() { return adverbial_prepositions_table; }
+std::span<std::string_view const> adverbial_adjective_endings() { return adverbial_adjective_endings_table; }
+std::span<std::string_view const> german_separable_prefixes() { return german_separable_prefixes_table; }
+std::span<std::string_view const> german_strong_participle_endings() { return german_strong_participle_endings_table; }
+std::span<DiplomaName const> diploma_names() { return diploma_names_table; }
 std::span<std::string_view const> german_cues() { return german_cues_table; }
 std::span<std::string_view const> french_cues() { return french_cues_table; }
 std::span<std::string_view const> italian_cues() { return italian_cues_table; }

@@ -39,6 +39,14 @@ std::span<std::string_view const> swiss_places();
 // words that make a part optional or required.
 std::span<std::string_view const> further_requirement_headings();
 std::span<std::string_view const> requirement_heading_words();
+// A heading of the must-haves by its shape: its topics, the German compounds of them, the
+// words that lead it, its verbs, and the subjects that turn the verbs of bringing round.
+std::span<std::string_view const> requirement_heading_topics();
+std::span<std::string_view const> requirement_heading_compound_topics();
+std::span<std::string_view const> requirement_heading_leads();
+std::span<std::string_view const> requirement_heading_seeking_verbs();
+std::span<std::string_view const> requirement_heading_bringing_verbs();
+std::span<std::string_view const> employer_subjects();
 std::span<std::string_view const> further_other_section_headings();
 std::span<std::string_view const> forward_optional_markers();
 std::span<std::string_view const> backward_optional_markers();
@@ -49,6 +57,25 @@ std::span<std::string_view const> search_phrases();
 // Grammar that tells a verb.
 std::span<std::string_view const> english_modals();
 std::span<std::string_view const> english_infinitive_triggers();
+// Words that qualify or rate another and name no requirement: adjectives after their noun,
+// adverbs, the adverbial phrases of a preposition and an adjective, past participles.
+std::span<std::string_view const> french_adjective_endings();
+std::span<std::string_view const> italian_adjective_endings();
+std::span<std::string_view const> english_adverb_endings();
+std::span<std::string_view const> french_adverb_endings();
+std::span<std::string_view const> italian_adverb_endings();
+std::span<std::string_view const> german_adverb_endings();
+std::span<std::string_view const> adverbial_prepositions();
+std::span<std::string_view const> adverbial_adjective_endings();
+std::span<std::string_view const> german_separable_prefixes();
+std::span<std::string_view const> german_strong_participle_endings();
+
+// A Swiss diploma by its name ("attestato federale di capacita") and its abbreviation ("AFC").
+struct DiplomaName {
+    std::string_view name;
+    std::string_view abbreviation;
+};
+std::span<DiplomaName const> diploma_names();
 std::span<std::string_view const> german_pronouns();
 std::span<std::string_view const> french_pronouns();
 std::span<std::string_view const> italian_pronouns();

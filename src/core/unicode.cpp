@@ -88,21 +88,53 @@ std::string to_lower(std::string_view text)
     return result;
 }
 
-bool is_white_space(char32_t code_point) { return u_hasBinaryProperty(static_cast<UChar32>(code_point), UCHAR_WHITE_SPACE); }
+// The analyses ask these questions of every character of a text; ASCII, most of any text,
+// is answered here with the same answers as ICU's tables give.
+namespace {
 
-bool is_alphabetic(char32_t code_point) { return u_hasBinaryProperty(static_cast<UChar32>(code_point), UCHAR_ALPHABETIC); }
+bool is_ascii_letter(char32_t code_point) { return (code_point | 0x20) >= U'a' && (code_point | 0x20) <= U'z'; }
+
+bool is_ascii_digit(char32_t code_point) { return code_point >= U'0' && code_point <= U'9'; }
+
+}
+
+bool is_white_space(char32_t code_point)
+{
+    if (code_point < 0x80)
+        return code_point == U' ' || (code_point >= U'\t' && code_point <= U'\r');
+    return u_hasBinaryProperty(static_cast<UChar32>(code_point), UCHAR_WHITE_SPACE);
+}
+
+bool is_alphabetic(char32_t code_point)
+{
+    if (code_point < 0x80)
+        return is_ascii_letter(code_point);
+    return u_hasBinaryProperty(static_cast<UChar32>(code_point), UCHAR_ALPHABETIC);
+}
 
 bool is_numeric(char32_t code_point)
 {
+    if (code_point < 0x80)
+        return is_ascii_digit(code_point);
     auto const category = u_charType(static_cast<UChar32>(code_point));
     return category == U_DECIMAL_DIGIT_NUMBER || category == U_LETTER_NUMBER || category == U_OTHER_NUMBER;
 }
 
-bool is_decimal_digit(char32_t code_point) { return u_charType(static_cast<UChar32>(code_point)) == U_DECIMAL_DIGIT_NUMBER; }
+bool is_decimal_digit(char32_t code_point)
+{
+    if (code_point < 0x80)
+        return is_ascii_digit(code_point);
+    return u_charType(static_cast<UChar32>(code_point)) == U_DECIMAL_DIGIT_NUMBER;
+}
 
 bool is_alphanumeric(char32_t code_point) { return is_alphabetic(code_point) || is_numeric(code_point); }
 
-bool is_uppercase(char32_t code_point) { return u_hasBinaryProperty(static_cast<UChar32>(code_point), UCHAR_UPPERCASE); }
+bool is_uppercase(char32_t code_point)
+{
+    if (code_point < 0x80)
+        return code_point >= U'A' && code_point <= U'Z';
+    return u_hasBinaryProperty(static_cast<UChar32>(code_point), UCHAR_UPPERCASE);
+}
 
 std::string_view trim_start(std::string_view text)
 {
@@ -118,16 +150,28 @@ std::string_view trim_start(std::string_view text)
 
 std::string_view trim_end(std::string_view text)
 {
-    // Walk forward and remember where the last non-white-space code point ended, which
-    // stays correct for ill-formed input where walking backwards would not.
-    std::size_t end = 0;
-    std::size_t offset = 0;
-    while (offset < text.size()) {
-        char32_t code_point = decode_next(text, offset);
-        if (!is_white_space(code_point))
-            end = offset;
+    // Walking forward from the start tells where the last non-white-space code point ends,
+    // also in ill-formed input, but costs the whole text. Every byte that is no continuation
+    // byte starts a code point of that forward walk, so the walk is taken up at such a byte
+    // near the end instead, one step further back as long as all that follows is white space.
+    std::size_t piece_end = text.size();
+    std::size_t start = text.size();
+    while (start > 0) {
+        --start;
+        if ((static_cast<unsigned char>(text[start]) & 0xC0) == 0x80 && start > 0)
+            continue;
+        std::size_t end = start;
+        std::size_t offset = start;
+        while (offset < piece_end) {
+            char32_t code_point = decode_next(text, offset);
+            if (!is_white_space(code_point))
+                end = offset;
+        }
+        if (end > start)
+            return text.substr(0, end);
+        piece_end = start;
     }
-    return text.substr(0, end);
+    return text.substr(0, 0);
 }
 
 std::string_view trim(std::string_view text) { return trim_end(trim_start(text)); }

@@ -235,7 +235,7 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "- A structured way of working and a lot of curiosity\n"
             "- SQL and Python in a hands-on manner\n"
             "- Modo di lavorare preciso, conoscenza di Excel\n",
-            "Data Analyst", { "*Excel", "*Python", "*SQL", "*curiosity", "*preciso", "*structured" }, {} },
+            "Data Analyst", { "*Excel", "*Python", "*SQL", "*curiosity", "*preciso" }, {} },
         { "towns in another language and the points of the compass are places",
             "Gärtner\n"
             "Ihr Profil\n"
@@ -325,6 +325,63 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "- Strong Excel skills and a solid understanding of IFRS\n",
             "Buchhalter/in", { "*controlling", "*Excel", "*IFRS", "*Abacus", "*Kreditorenbuchhaltung", "*Leumund" },
             {} },
+        { "French adjectives after their noun",
+            "Cuisinier\n"
+            "Votre profil\n"
+            "- Formation hôtelière ou équivalente\n"
+            "- Connaissances techniques et sens culinaire\n",
+            "Cuisinier", { "*Formation" }, {} },
+        { "Italian adjectives after their noun, also after or",
+            "Cuoco\n"
+            "Il tuo profilo\n"
+            "- Formazione alberghiera o commerciale\n"
+            "- Esperienza lavorativa in cucina\n",
+            "Cuoco", { "*Formazione", "*cucina" }, {} },
+        { "English participles and adverbial phrases",
+            "Cook\n"
+            "Your profile\n"
+            "- Completed apprenticeship as a chef\n"
+            "- Certified in food safety, in particular HACCP\n",
+            "Cook", { "*HACCP", "*apprenticeship", "*chef", "*food", "*safety" }, {} },
+        { "French adverbs and adverbial phrases",
+            "Cuisinier\n"
+            "Votre profil\n"
+            "- Connaissances en pâtisserie, en particulier des entremets\n"
+            "- Maîtrise parfaitement le français\n",
+            "Cuisinier", { "*entremets", "*français", "*pâtisserie" }, {} },
+        { "German participles and adverbs written small",
+            "Koch\n"
+            "Ihr Profil\n"
+            "- Ausbildung in der Gastronomie, teilweise im Ausland gemacht\n"
+            "- Kochlehre geschlossen\n",
+            "Koch", { "*Ausbildung", "*Ausland", "*Gastronomie", "*Kochlehre" }, {} },
+        { "an Italian diploma by its name",
+            "Cuoco\n"
+            "Il tuo profilo\n"
+            "- Attestato federale di capacità di cuoco\n",
+            "Cuoco", { "*AFC" }, {} },
+        { "a German diploma by its name",
+            "Koch\n"
+            "Ihr Profil\n"
+            "- Lehre mit eidgenössischem Fähigkeitszeugnis als Koch\n",
+            "Koch", { "*EFZ", "*Lehre" }, {} },
+        { "a French diploma by its name and its abbreviation",
+            "Cuisinier\n"
+            "Votre profil\n"
+            "- Certificat fédéral de capacité (CFC) de cuisinier\n",
+            "Cuisinier", { "*CFC" }, {} },
+        { "an optional marker after a parenthesis with an abbreviation",
+            "Koch\n"
+            "Ihr Profil\n"
+            "- Staplerschein (z. B. bei der Suva) ist ein Plus\n"
+            "- Kochlehre\n",
+            "Koch", { "*Kochlehre", "Staplerschein" }, {} },
+        { "a French optional marker after a parenthesis with an abbreviation",
+            "Cuisinier\n"
+            "Votre profil\n"
+            "- Excel (p. ex. pour les tableaux croisés) un atout\n"
+            "- Sens de l'organisation\n",
+            "Cuisinier", { "*organisation", "Excel" }, {} },
         { "verbs of du-form and English lines",
             "Gärtner/in EFZ\n"
             "Dein Profil\n"
@@ -371,6 +428,30 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "- Patente B\n"
             "- Conoscenza di KNX gradita\n",
             "Elettricista AFC", { "*AFC", "*Patente", "*montaggio", "KNX" }, {} },
+        { "a heading by its shape: a verb of convincing",
+            "Lagerist\n"
+            "Damit punktest du\n"
+            "- Erfahrung in der Kommissionierung\n"
+            "- Staplerschein\n",
+            "Lagerist", { "*Staplerschein", "*Kommissionierung" }, {} },
+        { "an Italian heading by its shape: a topic and a verb of seeking",
+            "Magazziniere\n"
+            "Le competenze che cerchiamo\n"
+            "- Patente per carrelli elevatori\n"
+            "- Conoscenza di SAP\n",
+            "Magazziniere", { "*SAP", "*Patente", "*carrelli", "*elevatori" }, {} },
+        { "a French heading by its shape: a lead and a verb of needing",
+            "Serveur\n"
+            "Ce dont nous avons besoin\n"
+            "- Expérience en service de banquet\n"
+            "- Allemand parlé\n",
+            "Serveur", { "*Allemand", "*banquet", "*service" }, {} },
+        { "a heading by its shape: a possessive and a compound topic",
+            "Sachbearbeiterin\n"
+            "Ihre Fachkenntnisse\n"
+            "- Erfahrung in der Debitorenbuchhaltung\n"
+            "- Abacus\n",
+            "Sachbearbeiterin", { "*Abacus", "*Debitorenbuchhaltung" }, {} },
         { "documents asked for in a long sentence and by upload",
             "Koch\n"
             "Gerne erwarten wir Ihre Bewerbung samt Lebenslauf, Diplomkopien und Referenzliste per E-Mail.\n"
@@ -387,12 +468,54 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Envoyez votre CV et vos certificats de travail à notre service RH.\n"
             "Inviaci il tuo curriculum vitae e una lettera di presentazione.\n"
             "Please submit your resume, two references and your salary expectations.\n",
-            "Koch", { "RH" }, { "Lebenslauf", "Arbeitszeugnisse", "Referenzen", "Lohnvorstellung" } },
+            "Koch", { "RH" },
+            { "Lebenslauf", "Arbeitszeugnisse", "Motivationsschreiben", "Referenzen", "Lohnvorstellung" } },
         { "documents declined or optional",
             "Koch\n"
             "Senden Sie uns Lebenslauf und Zeugnisse, auf ein Motivationsschreiben legen wir keinen Wert.\n"
             "Ihre Unterlagen: Diplome, Foto freiwillig, pas de lettre de motivation\n",
             "Koch", {}, { "Lebenslauf", "Arbeitszeugnisse", "Diplome / Ausbildungsnachweise" } },
+        { "a sentence after an address decides for itself",
+            "Koch\n"
+            "Schicken Sie Lebenslauf und Diplome an personal@linde.ch. Ein Begleitschreiben ist freiwillig.\n"
+            "Bewerbung mit Lebenslauf und Zeugnissen über www.linde.ch/jobs. Ein Foto ist optional.\n",
+            "Koch", {}, { "Lebenslauf", "Diplome / Ausbildungsnachweise", "Arbeitszeugnisse" } },
+        { "a French sentence after an address decides for itself",
+            "Cuisinier\n"
+            "Merci de nous faire parvenir votre CV et vos diplômes à emploi@auberge.ch. Une photo est facultative.\n",
+            "Cuisinier", {}, { "Lebenslauf", "Diplome / Ausbildungsnachweise" } },
+        { "an Italian sentence after a web address decides for itself",
+            "Cuoco\n"
+            "Inviaci il CV e le referenze via www.albergo-sole.ch/lavoro! Una lettera di motivazione è facoltativa.\n",
+            "Cuoco", {}, { "Lebenslauf", "Referenzen" } },
+        { "a request worded as a wish",
+            "Koch\n"
+            "Hast du Lust? Dann freuen wir uns sehr auf deinen Lebenslauf und ein Foto.\n",
+            "Koch", {}, { "Lebenslauf", "Foto" } },
+        { "an Italian request worded as a wish",
+            "Cuoco\n"
+            "Ti interessa? Saremo lieti di ricevere il tuo CV e le tue referenze.\n",
+            "Cuoco", {}, { "Lebenslauf", "Referenzen" } },
+        { "an English decline with without",
+            "Cook\n"
+            "Please send us your CV and two references, without a photo.\n",
+            "Cook", {}, { "Lebenslauf", "Referenzen" } },
+        { "an English decline with n't",
+            "Cook\n"
+            "Apply with your resume and cover letter. Please don't send a photo.\n",
+            "Cook", {}, { "Lebenslauf", "Motivationsschreiben" } },
+        { "a French decline with pas and a word of need",
+            "Cuisinier\n"
+            "Envoyez votre CV et vos certificats de travail; une photo n'est pas nécessaire.\n",
+            "Cuisinier", {}, { "Lebenslauf", "Arbeitszeugnisse" } },
+        { "an optional word takes out the document it names",
+            "Koch\n"
+            "Bitte senden Sie uns Lebenslauf und Arbeitszeugnisse sowie optional ein Motivationsschreiben.\n",
+            "Koch", {}, { "Lebenslauf", "Arbeitszeugnisse" } },
+        { "a French optional clause takes out the document it names",
+            "Cuisinier\n"
+            "Envoyez votre CV, vos certificats de travail et, de façon facultative, une lettre de motivation.\n",
+            "Cuisinier", {}, { "Lebenslauf", "Arbeitszeugnisse" } },
     };
     for (auto const& c : cases) {
         auto const report = analyze_cv_against_job("", c.ad, fixed_now);
@@ -419,7 +542,7 @@ TEST(SwissAds, MatchingFollowsTheWordItself)
             "Kauffrau EFZ\neidg. Fachausweis Finanz- und Rechnungswesen\nSprachen: Deutsch, Englisch (C1)",
             "Employée de commerce\nVotre profil\n- CFC d'employée de commerce\n- Brevet fédéral en finance\n"
             "- Allemand et anglais\n",
-            {}, { "finance", "fédéral" }, { "cfc", "allemand", "brevet", "anglais" } },
+            {}, { "finance" }, { "cfc", "allemand", "brevet", "anglais" } },
         { "the same language and diploma in Italian and English cover the German ones",
             "Techniker HF Maschinenbau\nBerufsattest EBA als Logistiker\nSprachen: Deutsch, Französisch, Italienisch",
             "Tecnico\nRequisiti\n- Diploma SSS in meccanica\n- AFP di logistica\n- Tedesco e francese\n"
