@@ -110,6 +110,10 @@ def typed_while_full(desktop, page):
     left = fill_disk(desktop)
     check(left == 0, f"the disk is full ({left} bytes left)")
     fill(page, CV_FIELD, FULL_CV)
+    # The band comes in above the screen when the CV's save has failed, which moves what is
+    # below it; the manual form is opened only once it is there, so no click lands beside it.
+    check(bool(band_names(page, "Speichern des Lebenslaufs fehlgeschlagen: ")),
+          f"the CV's failed save brings the band ({save_lines(page)})")
     open_view(page, "bewerbungen")
     click(page, button("➕ Manuell"))
     type_into(page, "//label[contains(., 'Firma')]/input", "Neu AG")
