@@ -2,6 +2,7 @@
 // ad copied from a PDF or a web page without line breaks, or words broken at every line end.
 // Ten times the text should cost about ten times the time, and 1 MB about a second at most.
 
+#include "ats/ad_employer.h"
 #include "ats/analysis.h"
 #include "ats/format_warnings.h"
 #include "ats/keywords.h"
@@ -25,6 +26,8 @@ enum class Shape {
     Hyphenated,
     // An ordinary ad with its line breaks, repeated.
     OrdinaryAd,
+    // Nothing but line breaks, as a text copied from an empty form.
+    LineBreaks,
 };
 
 std::string_view unit_of(Shape shape)
@@ -51,6 +54,8 @@ std::string_view unit_of(Shape shape)
                "- Fünf Wochen Ferien und eine faire Entlöhnung\n"
                "Bitte sende uns deinen Lebenslauf, Arbeitszeugnisse und Diplome an jobs@muster-logistik.ch. "
                "Ein Foto ist optional.\n";
+    case Shape::LineBreaks:
+        return "\n";
     }
     return {};
 }
@@ -90,6 +95,7 @@ void requested_documents(std::string const& ad)
 {
     benchmark::DoNotOptimize(merovant::ats::extract_requested_documents(ad));
 }
+void employer(std::string const& ad) { benchmark::DoNotOptimize(merovant::ats::employer_of_ad(ad)); }
 void format_warnings(std::string const& cv) { benchmark::DoNotOptimize(merovant::ats::check_cv_format(cv)); }
 
 // Every analysis on every shape at the three sizes: "ad_extract_keywords/markers/100000".
@@ -102,6 +108,7 @@ int const registered = [] {
         { "ad_analyze_text", analyze_text },
         { "ad_extract_keywords", extract_keywords },
         { "ad_requested_documents", requested_documents },
+        { "ad_employer", employer },
         { "cv_format_warnings", format_warnings },
     };
     struct NamedShape {
@@ -114,6 +121,7 @@ int const registered = [] {
         { "plain_clause", Shape::PlainClause },
         { "hyphenated", Shape::Hyphenated },
         { "ordinary_ad", Shape::OrdinaryAd },
+        { "line_breaks", Shape::LineBreaks },
     };
     for (auto const& analysis : analyses) {
         for (auto const& shape : shapes) {
