@@ -6,22 +6,56 @@ namespace {
 
 // Sending the application "hiermit" is the same opener as applying with it: "Hiermit sende
 // ich Ihnen meine Bewerbungsunterlagen", "Gerne reiche ich hiermit meine Unterlagen ein",
-// "Hiermit möchte ich Ihnen meine Bewerbung zukommen lassen".
-constexpr PhraseForm hiermit_bewerbe[] = {
-    { .kind = FormKind::Clause,
-        .parts = { "hiermit" },
+// "Hiermit möchte ich Ihnen meine Bewerbung zukommen lassen". So is handing it over with
+// the other words for "with this letter" ("Anbei", "In der Beilage", "Mit diesem Schreiben"),
+// and so is the reader's side of it ("Hiermit erhalten Sie meine Bewerbungsunterlagen").
+constexpr std::string_view application_documents = "D bewerbung*|*unterlagen^|*dossier^";
+
+constexpr PhraseForm applying(std::string_view opening)
+{
+    return { .kind = FormKind::Clause,
+        .parts = { opening },
         .verb = "bewerbe",
         .infinitive = "bewerben",
         .subject = "ich",
-        .pronoun = "mich" },
-    { .kind = FormKind::Clause,
-        .parts = { "hiermit", "D bewerbung*|*unterlagen^|*dossier^" },
+        .pronoun = "mich" };
+}
+
+constexpr PhraseForm sending(std::string_view opening)
+{
+    return { .kind = FormKind::Clause,
+        .parts = { opening, application_documents },
         .optional_part = "zukommen|ein|zu|bei",
         .verb = "sende|schicke|uebersende|zusende|zuschicke|uebermittle|uebermittele|reiche|lasse|unterbreite|"
                 "ueberreiche|lege|stelle|richte",
         .infinitive = "senden|schicken|uebersenden|zusenden|zuschicken|uebermitteln|einreichen|lassen|unterbreiten|"
                       "ueberreichen|beilegen|zustellen|richten",
-        .subject = "ich" },
+        .subject = "ich" };
+}
+
+constexpr PhraseForm receiving(std::string_view opening)
+{
+    return { .kind = FormKind::Clause,
+        .parts = { opening, application_documents },
+        .verb = "erhalten|bekommen",
+        .subject = "sie" };
+}
+
+// "hiermit" and the other words for "with this letter"; a part is one sequence of words, so
+// each of them is a form of its own.
+constexpr std::string_view with_this_letter = "hiermit|anbei|beiliegend";
+constexpr std::string_view in_the_enclosure = "in D beilage|anlage|anhang";
+constexpr std::string_view by_this_letter = "mit D schreiben^|brief^|mail^";
+
+constexpr PhraseForm hiermit_bewerbe[] = {
+    applying("hiermit"),
+    applying("mit D schreiben^|brief^"),
+    sending(with_this_letter),
+    sending(in_the_enclosure),
+    sending(by_this_letter),
+    receiving(with_this_letter),
+    receiving(in_the_enclosure),
+    receiving(by_this_letter),
 };
 
 // The perfect of finding takes the other auxiliary: "Mit grossem Interesse bin ich auf Ihr

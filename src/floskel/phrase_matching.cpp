@@ -222,8 +222,13 @@ bool listed_contraction(WordForm const& form, std::string_view word)
     return !word.empty() && (form.with_article[0] == word || form.with_article[1] == word);
 }
 
+// Quantities that stand where an adjective does ("mit viel Interesse").
+constexpr auto quantities = std::to_array<std::string_view>({ "viel" });
+
 bool looks_like_adjective(Token const& token)
 {
+    if (token.lower_case && listed(quantities, token.folded))
+        return true;
     if (!token.lower_case || token.folded.size() < 4)
         return false;
     if (listed(determiners, token.folded) || listed(not_adjectives, token.folded))
