@@ -110,7 +110,23 @@ constexpr auto limiters = std::to_array<std::string_view>({ "im grossen und ganz
     "zum grossen teil", "ueberwiegend", "vorwiegend", "mehrheitlich", "hauptsaechlich", "meist", "meistens", "zumeist",
     "meistenteils", "im allgemeinen", "im wesentlichen", "in der regel", "in aller regel", "teilweise", "teils",
     "zum teil", "stellenweise", "fast", "beinahe", "nahezu", "annaehernd", "oft", "oftmals", "haeufig", "vielfach",
-    "mitunter", "gelegentlich", "manchmal", "bisweilen", "bedingt", "eingeschraenkt", "mit abstrichen" });
+    "mitunter", "gelegentlich", "manchmal", "bisweilen", "bedingt", "eingeschraenkt", "mit abstrichen", "zeitweise",
+    "zeitweilig", "phasenweise", "streckenweise" });
+
+// A limiting word of one word and at least this many letters limits as the end of a
+// compound too ("grossmehrheitlich"); a shorter one ("oft", "teils") ends other words.
+constexpr std::size_t shortest_compound_limiter = 8;
+
+// Whether `word` (one word of the normalised text) is a limiting word or a compound that
+// ends in a long one.
+bool limiting_word(std::string_view word)
+{
+    return std::any_of(limiters.begin(), limiters.end(), [&](std::string_view limiter) {
+        return word == limiter
+            || (limiter.size() >= shortest_compound_limiter && word.size() > limiter.size()
+                && limiter.find(' ') == std::string_view::npos && word.ends_with(limiter));
+    });
+}
 
 // The words that stand as the subject right after the verb of a clause that a limiting word
 // opens ("Meist erledigte sie …", "Im Allgemeinen wurden die Aufgaben …"); where another word
@@ -489,11 +505,22 @@ constexpr std::size_t fronted_negation_reach = 100;
 // "stets", "immer" and "jederzeit" say the same; the adverb of a formula stands for the
 // others where the table has no row of its own for them. "In every respect", alone or joined
 // to one of them by "und" ("jederzeit und in jeder Hinsicht"), says "stets".
+constexpr auto time_adverbs = std::to_array<std::string_view>({ "stets", "immer", "jederzeit" });
+constexpr auto respects = std::to_array<std::string_view>(
+    { "in jeder hinsicht", "in jeder beziehung", "in jeglicher hinsicht", "in jeglicher beziehung", "in allen belangen" });
+
+template<std::size_t N> std::string alternatives_of(std::array<std::string_view, N> const& phrases)
+{
+    std::string joined;
+    for (auto phrase : phrases)
+        joined += (joined.empty() ? "" : "|") + std::string(phrase);
+    return joined;
+}
+
 std::string adverb_pattern(std::string_view formel, std::string_view adverb)
 {
-    constexpr std::string_view respects
-        = "in jeder hinsicht|in jeder beziehung|in jeglicher hinsicht|in jeglicher beziehung|in allen belangen";
-    constexpr std::string_view times = "stets|immer|jederzeit";
+    static std::string const respect_words = alternatives_of(respects);
+    static std::string const times = alternatives_of(time_adverbs);
     auto const at = formel.find(adverb);
     std::string pattern = "(?:" + regex::escape(adverb);
     for (std::string_view other : { "stets", "immer", "jederzeit" }) {
@@ -506,8 +533,8 @@ std::string adverb_pattern(std::string_view formel, std::string_view adverb)
     }
     if (adverb == "stets") {
         auto const group = [](std::string_view alternatives) { return "(?:" + std::string(alternatives) + ")"; };
-        pattern += "|" + group(times) + " und " + group(respects) + "|" + group(respects) + " und " + group(times) + "|"
-            + std::string(respects);
+        pattern += "|" + group(times) + " und " + group(respect_words) + "|" + group(respect_words) + " und "
+            + group(times) + "|" + respect_words;
     }
     return pattern + ")";
 }
@@ -552,10 +579,13 @@ std::string work_pattern(std::string_view formel)
 std::string conduct_pattern(std::string_view formel)
 {
     std::string_view tail = formel.substr(conduct_opening.size());
+    std::string adverbs;
     std::string graded;
     if (tail.starts_with("stets ")) {
         tail.remove_prefix(6);
-        graded = adverb_pattern(formel, "stets") + " ";
+        adverbs = adverb_pattern(formel, "stets");
+        // The adverb may lead a list of the graded words ("stets freundlich und vorbildlich").
+        graded = adverbs + "(?:(?: " + std::string(sentence_word) + "){1,4}? (?:und|sowie))? ";
     }
     graded = "(" + graded + regex::escape(tail) + ")";
     std::string const gap = "(?: " + std::string(sentence_word) + "){0,15}?";
@@ -571,7 +601,7 @@ std::string conduct_pattern(std::string_view formel)
     std::string const behaved = "(?:verhielt|verhaelt)";
     // The orders that begin with the same word share it, so that the search tries each
     // word of a long text against fewer beginnings. No two of these begin at one word.
-    std::string const alternatives[] = {
+    std::string alternatives[] = {
         noun + "(?|" + gap + " " + be + gap + " " + graded + "|" + own_gap + "{0,15}? " + graded
             + " (?:war|ist|sei|gewesen))",
         behaved + "(?: er| sie)? sich" + gap + " " + graded,
@@ -579,6 +609,15 @@ std::string conduct_pattern(std::string_view formel)
         "sich" + own_gap + "{0,8}? " + graded + " (?:" + behaved + "|verhalten)",
         graded + " (?:" + be + before_noun + " " + noun + "|" + behaved + ")",
     };
+    // The adverb alone may open the sentence, before its verb ("Stets war ihr Verhalten
+    // vorbildlich", "Jederzeit verhielt er sich einwandfrei"). It begins where the fronted
+    // graded words do, so it joins their order; the graded words then run from the adverb.
+    if (!adverbs.empty()) {
+        alternatives[4] = "(" + adverbs + "(?:(?:(?: " + std::string(sentence_word) + "){1,4}? (?:und|sowie))? "
+            + regex::escape(tail) + " (?:" + be + before_noun + " " + noun + "|" + behaved + ")|" + " " + be
+            + before_noun + " " + noun + own_gap + "{0,15}? " + regex::escape(tail) + "| " + behaved
+            + "(?: er| sie)? sich" + gap + " " + regex::escape(tail) + "))";
+    }
     std::string pattern = std::string(word_start) + "(?|";
     for (auto const& alternative : alternatives)
         pattern += (pattern.ends_with("(?|") ? "" : "|") + alternative;
@@ -827,7 +866,10 @@ std::optional<std::size_t> limiter_before(std::string_view text, std::size_t off
         }
         auto const blank = text.rfind(' ', end - 2);
         std::size_t const begin = blank == std::string_view::npos ? 0 : blank + 1;
-        if (!listed(degree_words, text.substr(begin, end - 1 - begin)))
+        auto const word = text.substr(begin, end - 1 - begin);
+        if (limiting_word(word))
+            return begin;
+        if (!listed(degree_words, word))
             return std::nullopt;
         end = begin;
     }
@@ -846,11 +888,21 @@ std::optional<std::size_t> fronted_limiter(std::string_view text, Clauses const&
         auto const end = std::min(text.find(' ', at), text.size());
         return std::pair { text.substr(at, end - at), end + 1 };
     };
+    std::optional<std::size_t> end;
     for (auto limiter : limiters) {
-        std::size_t const end = clause + limiter.size();
-        if (end >= offset || text.compare(clause, limiter.size(), limiter) != 0 || text[end] != ' ')
-            continue;
-        auto [verb, after_verb] = next_word(end + 1);
+        std::size_t const after = clause + limiter.size();
+        if (after < offset && text.compare(clause, limiter.size(), limiter) == 0 && text[after] == ' ') {
+            end = after;
+            break;
+        }
+    }
+    if (!end) {
+        auto const [first, after_first] = next_word(clause);
+        if (after_first < offset && limiting_word(first))
+            end = after_first - 1;
+    }
+    if (end) {
+        auto [verb, after_verb] = next_word(*end + 1);
         while (listed(degree_words, verb) && after_verb < offset)
             std::tie(verb, after_verb) = next_word(after_verb);
         if (after_verb >= offset)
@@ -861,6 +913,65 @@ std::optional<std::size_t> fronted_limiter(std::string_view text, Clauses const&
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+// The row a work formula without its adverb reads as when an adverb of time or "in jeder
+// Hinsicht" opens its clause, followed by the clause's verb and its subject ("Stets erfüllte
+// er seine Aufgaben zu unserer vollen Zufriedenheit"): the formula with that adverb, or with
+// "stets" where the table has no row of its own for it. The start of the clause comes with it.
+std::optional<std::pair<std::size_t, std::size_t>> fronted_adverb(
+    std::string_view text, Clauses const& clauses, std::size_t offset, std::size_t row)
+{
+    auto const formel = formulas[row].formel;
+    if (!formel.starts_with("zu "))
+        return std::nullopt;
+    std::size_t const clause = clauses.of(text, offset);
+    if (clause >= offset || clauses.words_between(clause, offset) > fronted_negation_reach)
+        return std::nullopt;
+    auto const opens_with = [&](std::string_view words) {
+        return clause + words.size() < offset && text.compare(clause, words.size(), words) == 0
+            && text[clause + words.size()] == ' ';
+    };
+    std::optional<std::string_view> adverb;
+    std::size_t after = clause;
+    for (auto time : time_adverbs) {
+        if (opens_with(time)) {
+            adverb = time;
+            after = clause + time.size() + 1;
+        }
+    }
+    for (auto respect : respects) {
+        if (opens_with(respect)) {
+            adverb = "stets";
+            after = clause + respect.size() + 1;
+        }
+    }
+    if (!adverb)
+        return std::nullopt;
+    auto const next_word = [&](std::size_t at) {
+        auto const end = std::min(text.find(' ', at), text.size());
+        return std::pair { text.substr(at, end - at), end + 1 };
+    };
+    auto [verb, after_verb] = next_word(after);
+    while (listed(degree_words, verb) && after_verb < offset)
+        std::tie(verb, after_verb) = next_word(after_verb);
+    if (after_verb >= offset)
+        return std::nullopt;
+    auto const [subject, after_subject] = next_word(after_verb);
+    if (after_subject > offset || !listed(subjects, subject))
+        return std::nullopt;
+    auto const row_of = [](std::string const& wanted) {
+        auto const found = std::find_if(
+            formulas.begin(), formulas.end(), [&](Formula const& formula) { return formula.formel == wanted; });
+        return found == formulas.end() ? std::nullopt
+                                       : std::optional<std::size_t>(static_cast<std::size_t>(found - formulas.begin()));
+    };
+    auto sibling = row_of(std::string(*adverb) + " " + std::string(formel));
+    if (!sibling)
+        sibling = row_of("stets " + std::string(formel));
+    if (!sibling)
+        return std::nullopt;
+    return std::pair { *sibling, clause };
 }
 
 std::string negated_meaning(std::size_t row)
@@ -963,6 +1074,14 @@ Grading grade_certificate(std::string_view text)
                 grading.limited = true;
                 limited_in_bemueht_sentence = limited_in_bemueht_sentence || beside_a_code(span);
                 continue;
+            }
+            if (!conduct && row != limited_row) {
+                if (auto const fronted = fronted_adverb(text, clauses, span.start, row)) {
+                    span.start = std::min(span.start, fronted->second);
+                    taken.add(span);
+                    take_note(fronted->first, beside_a_code(span));
+                    continue;
+                }
             }
             taken.add(span);
             valid = true;

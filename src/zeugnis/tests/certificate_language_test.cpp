@@ -290,6 +290,12 @@ TEST(CertificateLanguage, FormulasAsTheyAreWritten)
             { "Sie arbeitete nicht nur weitgehend selbstständig, sondern auch stets zu unserer vollsten "
               "Zufriedenheit." },
             { { "stets zu unserer vollsten zufriedenheit", 6 } }, 6, {} },
+        { 9, { "Frau Egli erledigte die Aufgaben grossmehrheitlich zu unserer vollen Zufriedenheit." },
+            { { "im grossen und ganzen zu unserer zufriedenheit", 2 } }, 2, { "im grossen und ganzen" } },
+        { 9, { "Zeitweise erledigte er seine Arbeit\nzur vollsten Zufriedenheit." },
+            { { "im grossen und ganzen zu unserer zufriedenheit", 2 } }, 2, { "im grossen und ganzen" } },
+        { 9, { "Er arbeitete oft selbständig und erledigte die Arbeiten zu unserer vollen Zufriedenheit." },
+            { { "zu unserer vollen zufriedenheit", 4 } }, 4, {} },
         // "In every respect" says "stets", alone or with "stets", "immer" or "jederzeit".
         { 10, { "Frau Roth erledigte alle Aufträge in jeder Beziehung zur vollsten Zufriedenheit." },
             { { "stets zu unserer vollsten zufriedenheit", 6 } }, 6, {} },
@@ -299,6 +305,13 @@ TEST(CertificateLanguage, FormulasAsTheyAreWritten)
             { { "stets zu unserer vollen zufriedenheit", 5 }, { "verhalten war stets einwandfrei", 6 } }, 5, {} },
         { 10, { "In jeder Hinsicht zuverlässig, erledigte er die Arbeiten zu unserer Zufriedenheit." },
             { { "zu unserer zufriedenheit", 3 } }, 3, {} },
+        // An adverb of time or "in jeder Hinsicht" that opens the clause before its verb and subject.
+        { 10, { "In jeder Hinsicht erfüllte sie ihre Aufgaben zu unserer vollen Zufriedenheit." },
+            { { "stets zu unserer vollen zufriedenheit", 5 } }, 5, {} },
+        { 10, { "Stets hat er die ihm übertragenen Arbeiten zur vollsten\nZufriedenheit erledigt." },
+            { { "stets zu unserer vollsten zufriedenheit", 6 } }, 6, {} },
+        { 10, { "Immer wieder übernahm sie Zusatzaufgaben zu unserer vollen Zufriedenheit." },
+            { { "zu unserer vollen zufriedenheit", 4 } }, 4, {} },
         // The conduct in every word order of its sentence.
         { 11, { "Gegenüber Kundinnen und Kunden war sein Verhalten jederzeit einwandfrei." },
             { { "verhalten war stets einwandfrei", 6 } }, 6, {} },
@@ -310,6 +323,16 @@ TEST(CertificateLanguage, FormulasAsTheyAreWritten)
         { 11, { "Gegenüber Vorgesetzten war sein Verhalten nicht immer einwandfrei." }, {}, std::nullopt,
             { "war sein verhalten nicht immer einwandfrei" } },
         { 11, { "Er war gegenüber Gästen stets freundlich und hilfsbereit." }, {}, std::nullopt, {} },
+        { 11, { "Stets war ihr Verhalten gegenüber Vorgesetzten vorbildlich." },
+            { { "verhalten war stets vorbildlich", 6 } }, 6, {} },
+        { 11, { "Jederzeit verhielt er sich gegenüber Gästen\neinwandfrei." },
+            { { "verhalten war stets einwandfrei", 6 } }, 6, {} },
+        { 11, { "Sein Verhalten war stets freundlich und vorbildlich." },
+            { { "verhalten war stets vorbildlich", 6 } }, 6, {} },
+        { 11, { "Nicht in jeder Hinsicht war sein Verhalten einwandfrei." }, {}, std::nullopt,
+            { "nicht in jeder hinsicht war sein verhalten einwandfrei" } },
+        { 11, { "Immer war er hilfsbereit. Sein Verhalten war vorbildlich." },
+            { { "verhalten war vorbildlich", 5 } }, 5, {} },
         // A page's footer or header between the words of a formula is left out.
         { 12,
             { "Herr Schmid erledigte seine Aufgaben stets zu unserer\nZeugnis Herr Peter Schmid, Seite 1/2\nvollsten "
