@@ -114,6 +114,8 @@ public:
     // carrière" or a "Se" that starts an Italian sentence is none.
     bool is_form(std::size_t index) const
     {
+        if (is_partnership_form(m_line, index))
+            return true;
         if (!is_company_form(key(index)) || !capitalised(index))
             return false;
         return unicode::code_point_count(word(index)) > 2 || is_capitals(word(index));
@@ -317,12 +319,26 @@ bool is_last_word_of_line(Line const& line, std::size_t first, std::size_t last)
 
 // The byte where the places beside a name end: ", Lyss BE", " · 3250 Lyss"; what follows
 // them (a street, a department, a tagline) is no part of the employer.
+// The byte where the name whose last run is `last` ends: the point of an abbreviation that
+// ends it is the name's ("Huber & Co.").
+std::size_t name_end(Line const& line, std::size_t last)
+{
+    std::size_t const end = line.runs()[last].end;
+    bool const abbreviated = in_table(name_abbreviations, line.key(last)) && end < line.ad().text().size()
+        && line.ad().text()[end] == '.';
+    return abbreviated ? end + 1 : end;
+}
+
 std::size_t end_of_places(Line const& line, std::size_t last)
 {
     auto const& runs = line.runs();
-    std::size_t end = runs[last].end;
+    std::size_t end = name_end(line, last);
+    bool const abbreviated = end != runs[last].end;
     for (std::size_t index = last + 1; index < runs.size();) {
-        if (!is_separator(line.gap_before(index)))
+        auto gap = line.gap_before(index);
+        if (abbreviated && index == last + 1)
+            gap.remove_prefix(1);
+        if (!is_separator(gap))
             break;
         std::size_t segment_last = index;
         while (segment_last + 1 < runs.size() && line.joined(segment_last + 1))
@@ -361,8 +377,14 @@ std::optional<std::string> plain_name(Line const& line)
     return line.text_of(0, end_of_places(line, last));
 }
 
-bool ends_as_sentence(std::string_view trimmed)
+// The point of an abbreviation at the end of a name ("Huber & Co.") ends no sentence.
+bool ends_as_sentence(Line const& line, std::string_view trimmed)
 {
+    if (trimmed.ends_with('.') && !line.runs().empty()) {
+        auto const& last = line.runs().back();
+        if (in_table(name_abbreviations, last.key) && unicode::trim(line.ad().text().substr(last.end)) == ".")
+            return false;
+    }
     return trimmed.ends_with('.') || trimmed.ends_with('!') || trimmed.ends_with('?') || trimmed.ends_with(':');
 }
 
@@ -372,7 +394,7 @@ bool is_name_line(Line const& line)
 {
     auto const& ad = line.ad();
     auto const& runs = line.runs();
-    if (runs.empty() || runs.size() > maximum_name_line_runs || ad.is_list_item() || ends_as_sentence(ad.trimmed())
+    if (runs.empty() || runs.size() > maximum_name_line_runs || ad.is_list_item() || ends_as_sentence(line, ad.trimmed())
         || !label_of(ad.trimmed()).empty() || line_role(ad) != LineRole::Text)
         return false;
     auto const small
@@ -477,14 +499,14 @@ std::string employer_of_ad(std::string_view job)
             if (!line.is_form(index))
                 continue;
             if (auto name = name_before_form(line, index))
-                return line.text_of(name->first, line.runs()[name->last].end);
+                return line.text_of(name->first, name_end(line, name->last));
         }
     }
     for (auto const& line : lines) {
         if (line.ad().is_list_item())
             continue;
         if (auto name = organisation_name(line))
-            return line.text_of(name->first, line.runs()[name->last].end);
+            return line.text_of(name->first, name_end(line, name->last));
     }
     return {};
 }

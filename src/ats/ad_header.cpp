@@ -285,8 +285,10 @@ bool is_place(std::string_view key)
 bool is_employer_line(AdLine const& line)
 {
     auto const& runs = line.runs();
-    bool const employer = std::any_of(runs.begin(), runs.end(),
+    bool employer = std::any_of(runs.begin(), runs.end(),
         [](LineRun const& run) { return is_legal_form(run.key) || names_organisation(run.key); });
+    for (std::size_t index = 0; index < runs.size() && !employer; ++index)
+        employer = is_partnership_form(line, index);
     if (!employer || names_position(line.trimmed()))
         return false;
     return std::none_of(runs.begin(), runs.end(), [](LineRun const& run) { return names_role(run.key); });
@@ -765,6 +767,17 @@ AdNames names_in_ad(std::string_view job)
 }
 
 bool names_employer(AdLine const& line) { return is_employer_line(line); }
+
+bool is_partnership_form(AdLine const& line, std::size_t index)
+{
+    auto const& runs = line.runs();
+    if (index == 0 || index >= runs.size() || (runs[index].key != "co" && runs[index].key != "cie"))
+        return false;
+    auto const& run = runs[index];
+    auto const& before = runs[index - 1];
+    return starts_upper_case(line.text().substr(run.start, run.end - run.start))
+        && unicode::trim(line.text().substr(before.end, run.start - before.end)) == "&";
+}
 
 bool is_company_form(std::string_view key) { return is_legal_form(key); }
 

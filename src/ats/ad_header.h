@@ -46,6 +46,8 @@ struct AdNames {
 // that names the employer and no position, and the words of employers and places.
 [[nodiscard]] bool names_employer(AdLine const& line);
 [[nodiscard]] bool is_company_form(std::string_view key);
+// Run `index` of the line is the "Co." or "Cie" of a partnership ("Huber & Co.").
+[[nodiscard]] bool is_partnership_form(AdLine const& line, std::size_t index);
 [[nodiscard]] bool is_kind_of_employer(std::string_view key);
 [[nodiscard]] bool is_place_name(std::string_view key);
 [[nodiscard]] bool names_only_places(AdLine const& line);

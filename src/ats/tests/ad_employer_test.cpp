@@ -51,6 +51,12 @@ TEST(EmployerOfAd, TitleFirstWithThePlaceBesideTheName)
             "Alpine Data Systems AG, Zug" },
         { "Koch (m/w) 100%\nHotel Adler, Grindelwald\n\nWir suchen einen Koch.\n", "Hotel Adler, Grindelwald" },
         { "Koch im Hotel Adler\nWir suchen einen Koch.\n", "Hotel Adler" },
+        // A partnership's "& Co." is its legal form, and its point belongs to the name.
+        { "Chauffeur C/E 100%\n\nTransporte Huber & Co., Frauenfeld\n\nDu fährst im Regionalverkehr.\n",
+            "Transporte Huber & Co., Frauenfeld" },
+        { "Maçon qualifié\n\nDubois & Cie, Sion\n\nVotre profil\n- CFC de maçon\n", "Dubois & Cie, Sion" },
+        { "Schreiner/in EFZ\n\nDie Holzwerk Frei & Co. in Wil sucht eine Schreinerin.\n", "Holzwerk Frei & Co." },
+        { "Co-Leiter/in Küche 100%\n\nWir sind ein Team mit Herz.\n", "" },
     };
     expect_employers(cases);
 }
