@@ -868,11 +868,15 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
         // The request for the documents closes the must-haves that stand before it.
         if (asks_for_documents(line.text()))
             in_requirements_section = false;
-        // A line that names a person ("Auskunft erteilt Frau Lea Keller") or offers the
-        // reader help ("Notre équipe RH se tient à votre disposition") is the contact: none
-        // of its words is a keyword.
-        if (ad_names.names_person_in(line_index) || offers_help(line.runs(), contact_phrases))
+        // A line that names a person ("Auskunft erteilt Frau Lea Keller"), offers the reader
+        // help ("Notre équipe RH se tient à votre disposition") or calls on the reader to get in
+        // touch ("Melde dich bei uns") is the contact: none of its words is a keyword.
+        if (ad_names.names_person_in(line_index))
             continue;
+        if (offers_help(line.runs(), contact_phrases)) {
+            in_requirements_section = false;
+            continue;
+        }
 
         // An optional marker wins over the section and the must-have markers, for the part
         // of the line that it governs.

@@ -66,7 +66,7 @@ constexpr std::array<std::string_view, 6> request_phrases {
 // the Sie- and du-form, and the wishes that ask as well ("Dann freuen wir uns auf deinen
 // Lebenslauf", "Saremo lieti di ricevere il tuo CV"); whole words, with up to two function
 // words between the words of a phrase.
-constexpr std::array<std::string_view, 89> request_words {
+constexpr std::array<std::string_view, 99> request_words {
     "senden",
     "sende",
     "sendet",
@@ -156,6 +156,18 @@ constexpr std::array<std::string_view, 89> request_words {
     "looking forward",
     "receive",
     "receiving",
+    // A polite word asks without a verb: "Den Lebenslauf bitte per E-Mail", "Ton CV par mail,
+    // s'il te plaît", "Il CV per favore a …".
+    "bitte",
+    "vous plait",
+    "te plait",
+    "svp",
+    "stp",
+    "s v p",
+    "s t p",
+    "per favore",
+    "per cortesia",
+    "please",
 };
 
 PhraseSet const& request_phrase_set()

@@ -229,6 +229,25 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Notre équipe RH se tient à votre entière disposition.\n"
             "Il servizio HR resta a tua completa disposizione.\n",
             "Infirmier", { "*aigus", "*médecins", "*soins" }, {} },
+        { "a call to get in touch is the contact and gives no keywords",
+            "Landwirt/in EFZ\n"
+            "Das bringst du mit\n"
+            "- Führerausweis Kat. G\n"
+            "Melde dich telefonisch bei Familie Gerber auf dem Hof.\n"
+            "Haben wir Ihr Interesse geweckt? Bewerben Sie sich jetzt online.\n",
+            "Landwirt/in EFZ", { "*Führerausweis", "EFZ" }, {} },
+        { "a call to get in touch is the contact and gives no keywords, in Italian and English",
+            "Cuoco\n"
+            "Il tuo profilo\n"
+            "- AFC di cuoco\n"
+            "Chiamaci allo 091 000 00 00 e chiedi di Marco.\n"
+            "Give us a call or drop by our bakery in Basel.\n",
+            "Cuoco", { "*AFC" }, {} },
+        { "a task that calls customers keeps its keywords",
+            "Kundenberater\n"
+            "Ihr Profil\n"
+            "- Sie kontaktieren Kunden telefonisch und bewerben unsere Produkte\n",
+            "Kundenberater", { "*Kunden", "*Produkte", "*telefonisch" }, {} },
         { "filler nouns are no keywords",
             "Data Analyst\n"
             "Your profile\n"
@@ -496,6 +515,15 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Cuoco\n"
             "Ti interessa? Saremo lieti di ricevere il tuo CV e le tue referenze.\n",
             "Cuoco", {}, { "Lebenslauf", "Referenzen" } },
+        { "a request worded with a polite word and no verb",
+            "Reinigungsmitarbeiterin\n"
+            "Den Lebenslauf bitte per E-Mail an info@glanz.ch. Zeugnisse brauchen wir keine.\n",
+            "Reinigungsmitarbeiterin", {}, { "Lebenslauf" } },
+        { "a request worded with a polite word and no verb, in French and Italian",
+            "Cuisinier\n"
+            "Ton CV et une photo par mail, s'il te plaît.\n"
+            "Le referenze per favore a info@sole.ch.\n",
+            "Cuisinier", {}, { "Lebenslauf", "Foto", "Referenzen" } },
         { "an English decline with without",
             "Cook\n"
             "Please send us your CV and two references, without a photo.\n",
