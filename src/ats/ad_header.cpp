@@ -419,6 +419,32 @@ std::optional<std::string_view> after_search_phrase(AdLine const& line)
     return std::string_view {};
 }
 
+// "Koch/Köchin gesucht", "Servicefachangestellte per sofort gesucht": the passive search
+// follows the position it names.
+std::optional<std::string_view> before_postposed_search(AdLine const& line)
+{
+    auto const& runs = line.runs();
+    if (runs.size() < 2 || runs.back().key != "gesucht")
+        return std::nullopt;
+    std::size_t end = runs.size() - 1;
+    while (end > 0
+        && (is_filler(runs[end - 1].key) || in_list(word_lists::date_and_amount_words(), runs[end - 1].key)))
+        --end;
+    if (end == 0)
+        return std::nullopt;
+    return unicode::trim(line.text().substr(0, runs[end - 1].end));
+}
+
+// The line says nothing but a heading that introduces the employer or the job.
+bool is_introduction_heading(AdLine const& line)
+{
+    std::string keys;
+    for (auto const& run : line.runs())
+        keys += (keys.empty() ? "" : " ") + run.key;
+    auto const headings = word_lists::introduction_headings();
+    return std::find(headings.begin(), headings.end(), keys) != headings.end();
+}
+
 // The title stands in the head of the ad, which ends at the first heading of one of its
 // parts: the tasks, the profile, the offer, the contact. A heading that introduces the
 // employer or the job ("Über uns", "Die Stelle"), the line that leads to the title ("We
@@ -448,20 +474,42 @@ std::optional<std::string> title_of(AdLine const& line, bool position_line)
     if (trimmed.empty())
         return std::nullopt;
     std::string const folded = text::fold_umlauts(trimmed);
+    auto const rest = after_search_phrase(line);
+    // The search names its position on its own line after a colon ("Wir suchen: Chauffeur
+    // Kat. C") or by its form ("Wir suchen eine/n Koch/Köchin"); otherwise it leads to the
+    // next line.
+    bool const names_sought = rest && !rest->empty() && (position_line || !label_of(trimmed).empty());
     auto const skip_prefixes = word_lists::job_title_skip_prefixes();
-    if (std::any_of(skip_prefixes.begin(), skip_prefixes.end(),
-            [&](std::string_view prefix) { return std::string_view(folded).starts_with(prefix); }))
+    if (!names_sought && std::any_of(skip_prefixes.begin(), skip_prefixes.end(), [&](std::string_view prefix) {
+            return std::string_view(folded).starts_with(prefix);
+        }))
         return std::nullopt;
-    if (!label_of(trimmed).empty())
-        return std::nullopt;
+    // A label leads to its value: "Per sofort gesucht: Elektroinstallateur EFZ" is the search,
+    // "Lehrstelle 2027: Lernende/r Logistiker/in EFZ" names the position by its form; any
+    // other label ("Arbeitsort: Bern") names no position.
+    std::optional<std::string_view> labelled;
+    if (auto const label = label_of(trimmed); !label.empty()) {
+        auto const value = unicode::trim(trimmed.substr(trimmed.find(':') + 1));
+        if (!(rest && !rest->empty()) && !names_position(value))
+            return std::nullopt;
+        if (!rest || rest->empty())
+            labelled = value;
+    }
     char const last = trimmed.back();
     if (last == '.' || last == '!' || last == '?')
         return std::nullopt;
+    // A heading that introduces the job ("Offene Stelle", "Stellenangebot") names none.
+    if (!position_line && is_introduction_heading(line))
+        return std::nullopt;
 
     std::string_view title = trimmed;
-    if (auto rest = after_search_phrase(line)) {
+    if (labelled) {
+        title = *labelled;
+    } else if (auto const before = before_postposed_search(line)) {
+        title = *before;
+    } else if (rest) {
         // "Wir suchen per sofort oder nach Vereinbarung dich als" leads to the next line.
-        if (!position_line)
+        if (!names_sought)
             return std::nullopt;
         title = *rest;
     } else if (!position_line && (line_role(line) != LineRole::Text || is_employer_line(line) || is_place_line(line))) {

@@ -1970,6 +1970,19 @@ constexpr std::string_view introduction_headings_table[] = {
     "the role",
     "job description",
     "job offer",
+    "offene stelle",
+    "offene stellen",
+    "vakanz",
+    "stellenausschreibung",
+    "jobangebot",
+    "wir stellen ein",
+    "poste vacant",
+    "postes vacants",
+    "posto vacante",
+    "posti vacanti",
+    "vacancy",
+    "job opening",
+    "open position",
 };
 
 // Abbreviations that stand before or inside a qualification.
@@ -2558,6 +2571,7 @@ constexpr std::string_view search_phrases_table[] = {
     "we re looking",
     "seeking",
     "hiring",
+    "gesucht",
 };
 
 // English modal verbs: the word after one is a verb.

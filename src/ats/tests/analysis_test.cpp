@@ -124,6 +124,47 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Kantonsspital Graubünden\n"
             "Medizinische/r Praxisassistent/in | Notfallstation | 60–80 % mit Wochenenddiensten\n",
             "Medizinische/r Praxisassistent/in", {}, {} },
+        { "title: a heading that introduces the job names no position",
+            "Offene Stelle\n"
+            "Sous-Chef\n"
+            "Restaurant Krone, Luzern\n"
+            "Deine Aufgaben\n"
+            "- Stellvertretung des Küchenchefs\n",
+            "Sous-Chef", {}, {} },
+        { "title: a heading that introduces the job names no position, in French",
+            "Poste vacant\n"
+            "Éducateur social\n"
+            "Votre profil\n"
+            "- Diplôme ES en éducation sociale\n",
+            "Éducateur social", { "*ES", "*Diplôme", "*éducation" }, {} },
+        { "title: the search names its position after a colon",
+            "Per sofort gesucht: Elektroinstallateur EFZ\n"
+            "Dein Profil\n"
+            "- Lehre als Elektroinstallateur\n",
+            "Elektroinstallateur EFZ", { "*Lehre", "EFZ" }, {} },
+        { "title: the search names its position after a colon",
+            "Wir suchen: Chauffeur Kat. C\n"
+            "Ihr Profil\n"
+            "- Führerausweis Kat. C\n",
+            "Chauffeur Kat. C", { "*Führerausweis", "Chauffeur" }, {} },
+        { "title: the position before \"gesucht\"",
+            "Servicemitarbeiterin gesucht\n"
+            "Café Bären, Thun\n"
+            "Dein Profil\n"
+            "- Erfahrung im Service\n",
+            "Servicemitarbeiterin", { "*Service" }, {} },
+        { "title: a label's value that names the position by its form",
+            "Lehrstelle 2027: Lernende/r Logistiker/in EBA\n"
+            "Das bringst du mit\n"
+            "- Sekundarschule\n",
+            "Lernende/r Logistiker/in EBA", { "*Sekundarschule", "EBA" }, {} },
+        { "title: a label that names no position",
+            "Arbeitsort: Bern\n"
+            "Pensum: 80–100 %\n"
+            "Sachbearbeiter Steuern\n"
+            "Ihr Profil\n"
+            "- KV-Abschluss\n",
+            "Sachbearbeiter Steuern", { "*KV", "*Abschluss" }, {} },
         { "title: the employer without a legal form",
             "Stadtverwaltung Aarau\n"
             "Leiterin oder Leiter Einwohnerdienste\n",
