@@ -324,8 +324,8 @@ bool is_last_word_of_line(Line const& line, std::size_t first, std::size_t last)
 std::size_t name_end(Line const& line, std::size_t last)
 {
     std::size_t const end = line.runs()[last].end;
-    bool const abbreviated = in_table(name_abbreviations, line.key(last)) && end < line.ad().text().size()
-        && line.ad().text()[end] == '.';
+    bool const abbreviated
+        = in_table(name_abbreviations, line.key(last)) && end < line.ad().text().size() && line.ad().text()[end] == '.';
     return abbreviated ? end + 1 : end;
 }
 
@@ -394,8 +394,8 @@ bool is_name_line(Line const& line)
 {
     auto const& ad = line.ad();
     auto const& runs = line.runs();
-    if (runs.empty() || runs.size() > maximum_name_line_runs || ad.is_list_item() || ends_as_sentence(line, ad.trimmed())
-        || !label_of(ad.trimmed()).empty() || line_role(ad) != LineRole::Text)
+    if (runs.empty() || runs.size() > maximum_name_line_runs || ad.is_list_item()
+        || ends_as_sentence(line, ad.trimmed()) || !label_of(ad.trimmed()).empty() || line_role(ad) != LineRole::Text)
         return false;
     auto const small
         = std::count_if(runs.begin(), runs.end(), [](LineRun const& run) { return is_function_word(run.key); });

@@ -427,8 +427,7 @@ std::optional<std::string_view> before_postposed_search(AdLine const& line)
     if (runs.size() < 2 || runs.back().key != "gesucht")
         return std::nullopt;
     std::size_t end = runs.size() - 1;
-    while (end > 0
-        && (is_filler(runs[end - 1].key) || in_list(word_lists::date_and_amount_words(), runs[end - 1].key)))
+    while (end > 0 && (is_filler(runs[end - 1].key) || in_list(word_lists::date_and_amount_words(), runs[end - 1].key)))
         --end;
     if (end == 0)
         return std::nullopt;

@@ -946,7 +946,8 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
             // A capitalised word before a place name is most likely part of a name ("Spital Baden").
             auto is_place_at = [&](std::size_t position) {
                 return position < words.size()
-                    && (place_names.contains(words[position].folded) || names_place(view.keys[position], words[position].surface)
+                    && (place_names.contains(words[position].folded)
+                        || names_place(view.keys[position], words[position].surface)
                         || ad_names.places.contains(view.keys[position]));
             };
             bool const place_context = !folded.contains('-') && !folded.contains('/') && is_place_at(index + 1)

@@ -506,8 +506,8 @@ constexpr std::size_t fronted_negation_reach = 100;
 // others where the table has no row of its own for them. "In every respect", alone or joined
 // to one of them by "und" ("jederzeit und in jeder Hinsicht"), says "stets".
 constexpr auto time_adverbs = std::to_array<std::string_view>({ "stets", "immer", "jederzeit" });
-constexpr auto respects = std::to_array<std::string_view>(
-    { "in jeder hinsicht", "in jeder beziehung", "in jeglicher hinsicht", "in jeglicher beziehung", "in allen belangen" });
+constexpr auto respects = std::to_array<std::string_view>({ "in jeder hinsicht", "in jeder beziehung",
+    "in jeglicher hinsicht", "in jeglicher beziehung", "in allen belangen" });
 
 template<std::size_t N> std::string alternatives_of(std::array<std::string_view, N> const& phrases)
 {
@@ -876,6 +876,26 @@ std::optional<std::size_t> limiter_before(std::string_view text, std::size_t off
     return std::nullopt;
 }
 
+// The word of the normalised text that begins at `at`, and where the word after it begins.
+std::pair<std::string_view, std::size_t> word_at(std::string_view text, std::size_t at)
+{
+    auto const end = std::min(text.find(' ', at), text.size());
+    return { text.substr(at, end - at), end + 1 };
+}
+
+// Whether the words from `at` on, before the formula at `offset`, are the verb of a clause
+// (perhaps after words of degree) and then its subject: "… erledigte sie …".
+bool verb_and_subject_follow(std::string_view text, std::size_t at, std::size_t offset)
+{
+    auto [verb, after_verb] = word_at(text, at);
+    while (listed(degree_words, verb) && after_verb < offset)
+        std::tie(verb, after_verb) = word_at(text, after_verb);
+    if (after_verb >= offset)
+        return false;
+    auto const [subject, after_subject] = word_at(text, after_verb);
+    return after_subject <= offset && listed(subjects, subject);
+}
+
 // The start of a limiting word that opens the clause of the formula at `offset` and is
 // followed by the clause's verb and its subject ("Im Wesentlichen erledigte er die Aufgaben
 // zu unserer Zufriedenheit"), if there is one.
@@ -884,10 +904,6 @@ std::optional<std::size_t> fronted_limiter(std::string_view text, Clauses const&
     std::size_t const clause = clauses.of(text, offset);
     if (clause >= offset || clauses.words_between(clause, offset) > fronted_negation_reach)
         return std::nullopt;
-    auto const next_word = [&](std::size_t at) {
-        auto const end = std::min(text.find(' ', at), text.size());
-        return std::pair { text.substr(at, end - at), end + 1 };
-    };
     std::optional<std::size_t> end;
     for (auto limiter : limiters) {
         std::size_t const after = clause + limiter.size();
@@ -897,21 +913,12 @@ std::optional<std::size_t> fronted_limiter(std::string_view text, Clauses const&
         }
     }
     if (!end) {
-        auto const [first, after_first] = next_word(clause);
+        auto const [first, after_first] = word_at(text, clause);
         if (after_first < offset && limiting_word(first))
             end = after_first - 1;
     }
-    if (end) {
-        auto [verb, after_verb] = next_word(*end + 1);
-        while (listed(degree_words, verb) && after_verb < offset)
-            std::tie(verb, after_verb) = next_word(after_verb);
-        if (after_verb >= offset)
-            return std::nullopt;
-        auto const [subject, after_subject] = next_word(after_verb);
-        if (after_subject <= offset && listed(subjects, subject))
-            return clause;
-        return std::nullopt;
-    }
+    if (end && verb_and_subject_follow(text, *end + 1, offset))
+        return clause;
     return std::nullopt;
 }
 
@@ -946,19 +953,7 @@ std::optional<std::pair<std::size_t, std::size_t>> fronted_adverb(
             after = clause + respect.size() + 1;
         }
     }
-    if (!adverb)
-        return std::nullopt;
-    auto const next_word = [&](std::size_t at) {
-        auto const end = std::min(text.find(' ', at), text.size());
-        return std::pair { text.substr(at, end - at), end + 1 };
-    };
-    auto [verb, after_verb] = next_word(after);
-    while (listed(degree_words, verb) && after_verb < offset)
-        std::tie(verb, after_verb) = next_word(after_verb);
-    if (after_verb >= offset)
-        return std::nullopt;
-    auto const [subject, after_subject] = next_word(after_verb);
-    if (after_subject > offset || !listed(subjects, subject))
+    if (!adverb || !verb_and_subject_follow(text, after, offset))
         return std::nullopt;
     auto const row_of = [](std::string const& wanted) {
         auto const found = std::find_if(

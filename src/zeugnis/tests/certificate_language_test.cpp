@@ -327,12 +327,12 @@ TEST(CertificateLanguage, FormulasAsTheyAreWritten)
             { { "verhalten war stets vorbildlich", 6 } }, 6, {} },
         { 11, { "Jederzeit verhielt er sich gegenüber Gästen\neinwandfrei." },
             { { "verhalten war stets einwandfrei", 6 } }, 6, {} },
-        { 11, { "Sein Verhalten war stets freundlich und vorbildlich." },
-            { { "verhalten war stets vorbildlich", 6 } }, 6, {} },
+        { 11, { "Sein Verhalten war stets freundlich und vorbildlich." }, { { "verhalten war stets vorbildlich", 6 } },
+            6, {} },
         { 11, { "Nicht in jeder Hinsicht war sein Verhalten einwandfrei." }, {}, std::nullopt,
             { "nicht in jeder hinsicht war sein verhalten einwandfrei" } },
-        { 11, { "Immer war er hilfsbereit. Sein Verhalten war vorbildlich." },
-            { { "verhalten war vorbildlich", 5 } }, 5, {} },
+        { 11, { "Immer war er hilfsbereit. Sein Verhalten war vorbildlich." }, { { "verhalten war vorbildlich", 5 } },
+            5, {} },
         // A page's footer or header between the words of a formula is left out.
         { 12,
             { "Herr Schmid erledigte seine Aufgaben stets zu unserer\nZeugnis Herr Peter Schmid, Seite 1/2\nvollsten "
