@@ -477,7 +477,8 @@ std::optional<std::string> title_of(AdLine const& line, bool position_line)
     // The search names its position on its own line after a colon ("Wir suchen: Chauffeur
     // Kat. C") or by its form ("Wir suchen eine/n Koch/Köchin"); otherwise it leads to the
     // next line.
-    bool const names_sought = rest && !rest->empty() && (position_line || !label_of(trimmed).empty());
+    bool const searches = rest && !rest->empty();
+    bool const names_sought = searches && (position_line || !label_of(trimmed).empty());
     auto const skip_prefixes = word_lists::job_title_skip_prefixes();
     if (!names_sought && std::any_of(skip_prefixes.begin(), skip_prefixes.end(), [&](std::string_view prefix) {
             return std::string_view(folded).starts_with(prefix);
@@ -488,11 +489,12 @@ std::optional<std::string> title_of(AdLine const& line, bool position_line)
     // other label ("Arbeitsort: Bern") names no position.
     std::optional<std::string_view> labelled;
     if (auto const label = label_of(trimmed); !label.empty()) {
-        auto const value = unicode::trim(trimmed.substr(trimmed.find(':') + 1));
-        if (!(rest && !rest->empty()) && !names_position(value))
-            return std::nullopt;
-        if (!rest || rest->empty())
+        if (!searches) {
+            auto const value = unicode::trim(trimmed.substr(trimmed.find(':') + 1));
+            if (!names_position(value))
+                return std::nullopt;
             labelled = value;
+        }
     }
     char const last = trimmed.back();
     if (last == '.' || last == '!' || last == '?')

@@ -870,7 +870,8 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
             in_requirements_section = false;
         // A line that names a person ("Auskunft erteilt Frau Lea Keller"), offers the reader
         // help ("Notre équipe RH se tient à votre disposition") or calls on the reader to get in
-        // touch ("Melde dich bei uns") is the contact: none of its words is a keyword.
+        // touch ("Melde dich bei uns") is the contact: none of its words is a keyword. The
+        // last two end the ad's must-haves.
         if (ad_names.names_person_in(line_index))
             continue;
         if (offers_help(line.runs(), contact_phrases)) {
