@@ -317,8 +317,6 @@ bool is_last_word_of_line(Line const& line, std::size_t first, std::size_t last)
     return true;
 }
 
-// The byte where the places beside a name end: ", Lyss BE", " · 3250 Lyss"; what follows
-// them (a street, a department, a tagline) is no part of the employer.
 // The byte where the name whose last run is `last` ends: the point of an abbreviation that
 // ends it is the name's ("Huber & Co.").
 std::size_t name_end(Line const& line, std::size_t last)
@@ -329,6 +327,8 @@ std::size_t name_end(Line const& line, std::size_t last)
     return abbreviated ? end + 1 : end;
 }
 
+// The byte where the places beside a name end: ", Lyss BE", " · 3250 Lyss"; what follows
+// them (a street, a department, a tagline) is no part of the employer.
 std::size_t end_of_places(Line const& line, std::size_t last)
 {
     auto const& runs = line.runs();
@@ -415,6 +415,16 @@ std::optional<std::string> labelled_employer(Line const& line)
     return plain_name(value);
 }
 
+// The employer that a line names by a label or as the whole of what it says.
+std::optional<std::string> employer_on_its_line(Line const& line)
+{
+    if (auto name = labelled_employer(line))
+        return name;
+    if (is_name_line(line) && names_employer(line.ad()))
+        return employer_in_name_line(line);
+    return std::nullopt;
+}
+
 // The second line of a hit as the job search writes it ("Muster Handels — Zürich"): a
 // name in capitals and its place, between the title and a blank line (or the place line of
 // a posting: title, employer, place, blank).
@@ -468,12 +478,8 @@ std::string employer_of_ad(std::string_view job)
             continue;
         if (++non_blank > maximum_head_lines || line_role(lines[head_end].ad()) != LineRole::Text)
             break;
-        if (auto name = labelled_employer(lines[head_end]))
+        if (auto name = employer_on_its_line(lines[head_end]))
             return *name;
-        if (is_name_line(lines[head_end]) && names_employer(lines[head_end].ad())) {
-            if (auto name = employer_in_name_line(lines[head_end]))
-                return *name;
-        }
     }
     if (hit) {
         if (auto name = plain_name(lines[second]))
@@ -482,12 +488,8 @@ std::string employer_of_ad(std::string_view job)
 
     // A line of its own further down: the contact paragraph, the last line.
     for (std::size_t index = head_end; index < lines.size(); ++index) {
-        if (auto name = labelled_employer(lines[index]))
+        if (auto name = employer_on_its_line(lines[index]))
             return *name;
-        if (is_name_line(lines[index]) && names_employer(lines[index].ad())) {
-            if (auto name = employer_in_name_line(lines[index]))
-                return *name;
-        }
     }
 
     // Within a sentence: "Die Brunnmatt Logistik AG freut sich auf …", "Das Spital Thun

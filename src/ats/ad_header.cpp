@@ -472,6 +472,9 @@ std::optional<std::string> title_of(AdLine const& line, bool position_line)
     auto const trimmed = line.trimmed();
     if (trimmed.empty())
         return std::nullopt;
+    char const last = trimmed.back();
+    if (last == '.' || last == '!' || last == '?')
+        return std::nullopt;
     std::string const folded = text::fold_umlauts(trimmed);
     auto const rest = after_search_phrase(line);
     // The search names its position on its own line after a colon ("Wir suchen: Chauffeur
@@ -496,9 +499,6 @@ std::optional<std::string> title_of(AdLine const& line, bool position_line)
             labelled = value;
         }
     }
-    char const last = trimmed.back();
-    if (last == '.' || last == '!' || last == '?')
-        return std::nullopt;
     // A heading that introduces the job ("Offene Stelle", "Stellenangebot") names none.
     if (!position_line && is_introduction_heading(line))
         return std::nullopt;

@@ -118,6 +118,12 @@ PhraseList phrase_list(std::initializer_list<std::span<std::string_view const>> 
     return phrases;
 }
 
+// The endings that a phrase's last word may carry: a plural "s" from four letters on, and
+// the German endings from six ("Anforderungen", "zwingende").
+constexpr std::size_t shortest_word_with_s = 4;
+constexpr std::size_t shortest_word_with_german_ending = 6;
+constexpr std::array<std::string_view, 6> german_endings { "e", "en", "er", "es", "em", "n" };
+
 bool word_matches(std::string_view run, std::string_view word, bool last)
 {
     if (run == word)
@@ -125,10 +131,10 @@ bool word_matches(std::string_view run, std::string_view word, bool last)
     if (!last || !run.starts_with(word))
         return false;
     auto const ending = run.substr(word.size());
-    if (ending == "s" && word.size() >= 4)
+    if (ending == "s" && word.size() >= shortest_word_with_s)
         return true;
-    constexpr std::array<std::string_view, 6> german_endings { "e", "en", "er", "es", "em", "n" };
-    return word.size() >= 6 && std::find(german_endings.begin(), german_endings.end(), ending) != german_endings.end();
+    return word.size() >= shortest_word_with_german_ending
+        && std::find(german_endings.begin(), german_endings.end(), ending) != german_endings.end();
 }
 
 // The words of `words` stand one after the other from run `first` on.
@@ -191,10 +197,10 @@ PhraseSet::PhraseSet(std::vector<std::vector<std::string_view>> phrases)
         // The endings that a phrase's last word may carry (see word_matches).
         if (m_phrases[id].size() != 1)
             continue;
-        if (word.size() >= 4)
+        if (word.size() >= shortest_word_with_s)
             file(std::string(word) + "s", id);
-        if (word.size() >= 6) {
-            for (std::string_view ending : { "e", "en", "er", "es", "em", "n" })
+        if (word.size() >= shortest_word_with_german_ending) {
+            for (auto ending : german_endings)
                 file(std::string(word) + std::string(ending), id);
         }
     }

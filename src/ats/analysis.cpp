@@ -205,7 +205,11 @@ AtsReport analyze(std::string_view cv, std::string_view job, plausibility::Plaus
     std::unordered_map<std::string_view, std::vector<std::string_view>> cv_stems;
     std::unordered_set<std::string_view> cv_driving_categories;
     std::unordered_set<std::size_t> cv_groups;
+    // The CV words that a keyword may be the shorter form of.
+    std::vector<std::string_view> cv_form_words;
     for (auto const& word : cv_words) {
+        if (word.size() >= 4 && may_be_form(word))
+            cv_form_words.push_back(word);
         if (!says_something(word))
             continue;
         if (may_be_form(word))
@@ -224,9 +228,7 @@ AtsReport analyze(std::string_view cv, std::string_view job, plausibility::Plaus
         if (auto exact = cv_words.find(std::string(norm)); exact != cv_words.end() && says_something(*exact))
             return Coverage::Present;
         if (norm.size() >= 4) {
-            for (auto const& word : cv_words) {
-                if (word.size() < 4 || !may_be_form(word))
-                    continue;
+            for (auto word : cv_form_words) {
                 auto const added = added_part(norm, word);
                 if (added && std::min(word.size(), norm.size()) * 100 / std::max(word.size(), norm.size()) >= 60
                     && is_form_ending(*added))

@@ -253,10 +253,16 @@ bool in_list(std::span<std::string_view const> list, std::string_view word)
 
 bool has_ascii_digit(std::string_view text) { return std::any_of(text.begin(), text.end(), is_ascii_digit); }
 
-bool ends_with_any(std::string_view word, std::initializer_list<std::string_view> endings)
+// The word ends in one of the endings and keeps at least three letters before it.
+bool ends_with_any(std::string_view word, std::span<std::string_view const> endings)
 {
     return std::any_of(endings.begin(), endings.end(),
         [word](std::string_view ending) { return word.size() > ending.size() + 2 && word.ends_with(ending); });
+}
+
+bool ends_with_any(std::string_view word, std::initializer_list<std::string_view> endings)
+{
+    return ends_with_any(word, std::span(endings.begin(), endings.size()));
 }
 
 bool has_adjective_ending(std::string_view key) { return ends_with_any(key, { "e", "en", "er", "es", "em" }); }
@@ -467,12 +473,6 @@ struct Grammar {
     KeySet nouns;
 };
 
-bool ends_with_one_of(std::string_view key, std::span<std::string_view const> endings)
-{
-    return std::any_of(endings.begin(), endings.end(),
-        [key](std::string_view ending) { return key.size() > ending.size() + 2 && key.ends_with(ending); });
-}
-
 // A German past participle: "gelernt", "ausgebildet", "geschlossen", "abgeschlossen"; "ge",
 // after a prefix that may stand before it, a stem and "t", or a stem with the ending of a
 // participle in "-en", which an infinitive such as "gestalten" does not share.
@@ -526,14 +526,14 @@ bool follows_its_noun(LineWords const& line, std::size_t index)
 bool is_adjective_after_noun(LineWords const& line, std::size_t index, std::span<std::string_view const> endings)
 {
     constexpr std::array<std::string_view, 8> conjunctions { "e", "ed", "o", "od", "et", "ou", "and", "or" };
-    if (!line.is_lower(index) || !ends_with_one_of(line.keys[index], endings))
+    if (!line.is_lower(index) || !ends_with_any(line.keys[index], endings))
         return false;
     if (follows_its_noun(line, index))
         return true;
     auto const before = line.key_before(index);
     return index >= 2 && std::find(conjunctions.begin(), conjunctions.end(), before) != conjunctions.end()
         && !line.key_before(index - 1).empty() && follows_its_noun(line, index - 2)
-        && ends_with_one_of(line.keys[index - 2], endings);
+        && ends_with_any(line.keys[index - 2], endings);
 }
 
 // An adjective after a preposition, with no noun written small after it: "en particulier",
@@ -542,7 +542,7 @@ bool is_adverbial_adjective(LineWords const& line, std::size_t index, Grammar co
 {
     auto const after = line.key_after(index);
     return line.is_lower(index) && in_set(grammar.adverbial_prepositions, line.key_before(index))
-        && ends_with_one_of(line.keys[index], word_lists::adverbial_adjective_endings())
+        && ends_with_any(line.keys[index], word_lists::adverbial_adjective_endings())
         && (after.empty() || is_filler(after) || !line.is_lower(index + 1));
 }
 
@@ -576,7 +576,7 @@ bool is_grammar_word(LineWords const& line, std::size_t index, Language language
             return true;
         // A participle or an adverb: "Lehre abgeschlossen", "teilweise".
         if (lower && !grammar.nouns.contains(key)
-            && (is_german_participle(key) || ends_with_one_of(key, word_lists::german_adverb_endings())))
+            && (is_german_participle(key) || ends_with_any(key, word_lists::german_adverb_endings())))
             return true;
         if (lower)
             return is_attributive(line, index);
@@ -589,7 +589,7 @@ bool is_grammar_word(LineWords const& line, std::size_t index, Language language
             return true;
         // "Completed apprenticeship", "fluently", "in particular".
         if ((lower || initial)
-            && (is_english_participle(key) || ends_with_one_of(key, word_lists::english_adverb_endings())))
+            && (is_english_participle(key) || ends_with_any(key, word_lists::english_adverb_endings())))
             return true;
         if (is_adverbial_adjective(line, index, grammar))
             return true;
@@ -609,7 +609,7 @@ bool is_grammar_word(LineWords const& line, std::size_t index, Language language
             && !ends_with_any(line.folded_surface(index), { "ité", "ités" }))
             return true;
         // An adverb: "notamment", "particulièrement"; "en particulier".
-        if ((lower || initial) && ends_with_one_of(key, word_lists::french_adverb_endings()))
+        if ((lower || initial) && ends_with_any(key, word_lists::french_adverb_endings()))
             return true;
         if (is_adverbial_adjective(line, index, grammar))
             return true;
@@ -624,7 +624,7 @@ bool is_grammar_word(LineWords const& line, std::size_t index, Language language
             return true;
         // An adverb: "preferibilmente"; "in particolare"; an adjective or a participle after
         // its noun: "cucina alberghiera", "esperienza maturata".
-        if ((lower || initial) && ends_with_one_of(key, word_lists::italian_adverb_endings()))
+        if ((lower || initial) && ends_with_any(key, word_lists::italian_adverb_endings()))
             return true;
         if (is_adverbial_adjective(line, index, grammar))
             return true;
@@ -1071,13 +1071,12 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
 
     std::vector<KeywordHit> result;
     for (auto& candidate : ranked) {
-        // Once the list is full, a hit that joins none of its first entries would only be
-        // appended or joined to an entry that is cut away: only those first entries are
-        // searched, so many distinct words cost no more than a few.
-        auto const searched = result.begin() + static_cast<std::ptrdiff_t>(std::min(result.size(), maximum_keywords));
-        auto kept = std::find_if(result.begin(), searched,
+        // Once the list is full, a hit that joins none of its entries would only be appended
+        // to be cut away: the list never grows past its size, so many distinct words cost no
+        // more than a few.
+        auto kept = std::find_if(result.begin(), result.end(),
             [&](KeywordHit const& entry) { return are_near_duplicates(entry.norm, candidate.hit.norm); });
-        if (kept == searched) {
+        if (kept == result.end()) {
             if (result.size() < maximum_keywords)
                 result.push_back(std::move(candidate.hit));
             continue;
@@ -1085,8 +1084,6 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
         kept->count = saturating_add(kept->count, candidate.hit.count);
         kept->required = kept->required || candidate.hit.required;
     }
-    if (result.size() > maximum_keywords)
-        result.resize(maximum_keywords);
     return result;
 }
 

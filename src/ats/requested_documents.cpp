@@ -628,22 +628,6 @@ void scan_all(std::string_view line, Scan& result)
         scan(sentence, runs_of(sentence), result);
 }
 
-// Words inside addresses ("lebenslauf@firma.ch", "www.firma.ch/foto") are no requests. A web
-// address ends at a blank and so takes the marks after it along ("über www.firma.ch/jobs.
-// Ein Foto …"); they are given back, so that the sentence and the parenthesis still end.
-std::string without_addresses(std::string_view job)
-{
-    auto const patterns = text::contact_pattern_sources();
-    static auto const email = regex::Regex::compile(patterns[0]);
-    static auto const web_address = regex::Regex::compile(patterns[1]);
-    if (!email || !web_address)
-        return text::contact_patterns(job);
-    return web_address->replace_all(email->replace_all(job, " "), [](regex::Match const& match) {
-        auto const address = match.text();
-        return " " + std::string(address.substr(address.find_last_not_of(".,;:!?)]") + 1));
-    });
-}
-
 }
 
 bool asks_for_documents(std::string_view line)
@@ -660,7 +644,9 @@ bool asks_for_documents(std::string_view line)
 
 std::vector<std::string> extract_requested_documents(std::string_view job)
 {
-    auto const text = without_addresses(job);
+    // Words inside addresses ("lebenslauf@firma.ch", "www.firma.ch/foto") are no requests; the
+    // marks an address swallows ("über www.firma.ch/jobs. Ein Foto …") still end their sentence.
+    auto const text = text::contact_patterns(job, text::AddressEnd::Kept);
     Scan result;
     bool in_documents_section = false;
     bool in_tasks = false;

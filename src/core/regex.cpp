@@ -138,8 +138,8 @@ std::expected<Regex, std::string> Regex::compile(std::string_view pattern, Optio
         flags |= PCRE2_DOTALL;
     int error_code = 0;
     PCRE2_SIZE error_offset = 0;
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated.data()), translated.size(), flags,
-        &error_code, &error_offset, nullptr);
+    pcre2_code* code = pcre2_compile(
+        reinterpret_cast<PCRE2_SPTR>(translated.data()), translated.size(), flags, &error_code, &error_offset, nullptr);
     if (!code) {
         PCRE2_UCHAR buffer[256];
         pcre2_get_error_message(error_code, buffer, sizeof buffer);
@@ -156,42 +156,6 @@ std::expected<Regex, std::string> Regex::compile(std::string_view pattern, Optio
 namespace {
 
 bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// The length of the well-formed UTF-8 character at `offset`, or 0 where the bytes there are
-// no such character: a stray continuation byte, an overlong form, a surrogate, a code point
-// beyond U+10FFFF or a sequence cut short.
-std::size_t character_length(std::string_view text, std::size_t offset)
-{
-    auto const byte
-        = [&](std::size_t index) { return index < text.size() ? static_cast<unsigned char>(text[index]) : 0u; };
-    unsigned const lead = byte(offset);
-    if (lead < 0x80)
-        return 1;
-    auto const in = [](unsigned value, unsigned low, unsigned high) { return value >= low && value <= high; };
-    unsigned const second = byte(offset + 1);
-    if (in(lead, 0xC2, 0xDF))
-        return is_continuation(second) ? 2 : 0;
-    bool second_fits = false;
-    std::size_t length = 0;
-    if (in(lead, 0xE0, 0xEF)) {
-        length = 3;
-        second_fits = lead == 0xE0 ? in(second, 0xA0, 0xBF)
-            : lead == 0xED         ? in(second, 0x80, 0x9F)
-                                   : is_continuation(second);
-    } else if (in(lead, 0xF0, 0xF4)) {
-        length = 4;
-        second_fits = lead == 0xF0 ? in(second, 0x90, 0xBF)
-            : lead == 0xF4         ? in(second, 0x80, 0x8F)
-                                   : is_continuation(second);
-    }
-    if (!second_fits)
-        return 0;
-    for (std::size_t index = 2; index < length; ++index) {
-        if (!is_continuation(byte(offset + index)))
-            return 0;
-    }
-    return length;
-}
 
 // Where the next search stretch begins after the ill-formed sequence at `offset`: past its
 // first byte and the continuation bytes after it, as PCRE2 resumes.
@@ -221,7 +185,7 @@ Subject::Subject(std::string_view text)
         }
         if (offset >= text.size())
             break;
-        if (auto const length = character_length(text, offset)) {
+        if (auto const length = unicode::well_formed_length(text, offset)) {
             offset += length;
             continue;
         }

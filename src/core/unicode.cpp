@@ -210,14 +210,22 @@ std::size_t count_alphanumeric(std::string_view text)
     return count;
 }
 
+std::size_t well_formed_length(std::string_view bytes, std::size_t offset)
+{
+    std::size_t next = offset;
+    // U+FFFD stands for ill-formed bytes, unless the text holds it itself.
+    if (decode_next(bytes, next) == U'\uFFFD' && bytes.substr(offset, 3) != "\xEF\xBF\xBD")
+        return 0;
+    return next - offset;
+}
+
 bool is_valid_utf8(std::string_view bytes)
 {
-    std::size_t offset = 0;
-    while (offset < bytes.size()) {
-        std::size_t const start = offset;
-        char32_t code_point = decode_next(bytes, offset);
-        if (code_point == U'\uFFFD' && !(offset - start == 3 && bytes.substr(start, 3) == "\xEF\xBF\xBD"))
+    for (std::size_t offset = 0; offset < bytes.size();) {
+        auto const length = well_formed_length(bytes, offset);
+        if (length == 0)
             return false;
+        offset += length;
     }
     return true;
 }

@@ -35,6 +35,10 @@ namespace merovant::unicode {
 // Replaces every ill-formed UTF-8 sequence by U+FFFD, so the result is always valid UTF-8.
 [[nodiscard]] std::string repair_utf8(std::string_view bytes);
 [[nodiscard]] bool is_valid_utf8(std::string_view bytes);
+// The length of the well-formed UTF-8 character at `offset` (before the end), or 0 where
+// the bytes there are none: a stray continuation byte, an overlong form, a surrogate, a
+// code point beyond U+10FFFF or a sequence cut short.
+[[nodiscard]] std::size_t well_formed_length(std::string_view bytes, std::size_t offset);
 
 // The first `count` code points of a valid UTF-8 text (the whole text when shorter).
 [[nodiscard]] std::string_view prefix_code_points(std::string_view text, std::size_t count);

@@ -15,7 +15,7 @@ std::expected<std::filesystem::path, std::string> app_data_path(AppHandle const&
     auto folder = active_user_dir(app);
     if (!folder)
         return folder;
-    return *folder / (std::string(name) + ".json");
+    return *folder / app_data_file_name(name);
 }
 
 std::expected<void, std::string> save_app_data(AppHandle const& app, std::string_view name, std::string_view text)

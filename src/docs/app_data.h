@@ -16,8 +16,15 @@ namespace merovant::docs {
 // The applications list, the profile, the pasted job ad, the CV text and the CV maker's
 // record. Names are compared byte for byte.
 inline constexpr std::array<std::string_view, 5> app_data_names {
-    "Bewerbungen", "Profil", "Stellenanzeige", "Lebenslauf", "CvMaker",
+    "Bewerbungen",
+    "Profil",
+    "Stellenanzeige",
+    "Lebenslauf",
+    "CvMaker",
 };
+
+// The file of a record in the account's folder.
+[[nodiscard]] inline std::string app_data_file_name(std::string_view name) { return std::string(name) + ".json"; }
 
 inline constexpr char unknown_data_kind[] = "Unbekannte Datenart";
 inline constexpr char saving_failed[] = "Speichern fehlgeschlagen: ";

@@ -2,11 +2,13 @@
 
 #include "core/files.h"
 #include "core/unicode.h"
+#include "docs/app_data.h"
 #include "docs/document_maps.h"
 #include "docs/file_names.h"
 #include "docs/store.h"
 #include "docs/users_file.h"
 
+#include <algorithm>
 #include <array>
 #include <system_error>
 
@@ -16,12 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<std::string_view, 2> saved_data_files { "Bewerbungen.json", "Profil.json" };
-
-// The page's working copies in the store: the CV text, the CV maker's record and the pasted
-// ad. Every reset empties them from the page, so a backup the user asked for takes them
-// along; without one the page's emptying is all that happens to them.
-constexpr std::array<std::string_view, 3> working_copy_files { "Lebenslauf.json", "CvMaker.json", "Stellenanzeige.json" };
+// The records a reset clears whether or not the user asks for a backup. The page's other
+// records (the CV text, the CV maker's record, the pasted ad) are working copies: every
+// reset empties them from the page, so a backup the user asked for takes them along;
+// without one the page's emptying is all that happens to them.
+constexpr std::array<std::string_view, 2> saved_data_names { "Bewerbungen", "Profil" };
 
 // The single-user layout's map files, left behind when its migration could not move them.
 constexpr std::array<std::string_view, 2> single_user_map_files { "merovant_doc_kinds.json", "merovant_doc_text.json" };
@@ -100,23 +101,18 @@ std::expected<ResetSummary, std::string> reset_all_data(
             summary.moved_to = unicode::repair_utf8(backup->native());
         }
         if (auto user = active_user_dir(app)) {
-            for (auto name : saved_data_files) {
-                auto file = *user / name;
+            for (auto name : app_data_names) {
+                auto file = *user / app_data_file_name(name);
                 if (!is_regular_file_entry(file))
                     continue;
                 if (backup) {
                     if (move_into(file, *backup))
                         ++summary.files_moved;
-                } else {
+                } else if (std::ranges::find(saved_data_names, name) != saved_data_names.end()) {
                     std::error_code error;
                     if (fs::remove(file, error))
                         ++summary.files_removed;
                 }
-            }
-            for (auto name : working_copy_files) {
-                auto file = *user / name;
-                if (backup && is_regular_file_entry(file) && move_into(file, *backup))
-                    ++summary.files_moved;
             }
         }
     }

@@ -224,14 +224,20 @@ std::string_view stem_word(std::string_view word)
     return word;
 }
 
-std::string contact_patterns(std::string_view text)
+std::string contact_patterns(std::string_view text, AddressEnd end)
 {
     std::string result(text);
     if (auto email = regex::Regex::compile(email_pattern))
         result = email->replace_all(result, " ");
-    if (auto web_address = regex::Regex::compile(web_address_pattern))
-        result = web_address->replace_all(result, " ");
-    return result;
+    auto web_address = regex::Regex::compile(web_address_pattern);
+    if (!web_address)
+        return result;
+    if (end == AddressEnd::Replaced)
+        return web_address->replace_all(result, " ");
+    return web_address->replace_all(result, [](regex::Match const& match) {
+        auto const address = match.text();
+        return " " + std::string(address.substr(address.find_last_not_of(".,;:!?)]") + 1));
+    });
 }
 
 std::vector<std::string_view> contact_pattern_sources() { return { email_pattern, web_address_pattern }; }

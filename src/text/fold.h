@@ -53,9 +53,16 @@ struct PlacedWord {
 // least four bytes. The result is a prefix of the argument.
 [[nodiscard]] std::string_view stem_word(std::string_view word);
 
+// What becomes of the punctuation that a web address swallows at its end ("www.firma.ch.").
+enum class AddressEnd {
+    Replaced,
+    // Kept after the blank, so that a sentence after the address still begins.
+    Kept,
+};
+
 // A copy of the text in which every e-mail address and then every web address is
 // replaced by one blank.
-[[nodiscard]] std::string contact_patterns(std::string_view text);
+[[nodiscard]] std::string contact_patterns(std::string_view text, AddressEnd end = AddressEnd::Replaced);
 
 // The two patterns that `contact_patterns` uses, for the test that every pattern compiles.
 [[nodiscard]] std::vector<std::string_view> contact_pattern_sources();

@@ -502,12 +502,20 @@ private:
 // the text up to its formula.
 constexpr std::size_t fronted_negation_reach = 100;
 
-// "stets", "immer" and "jederzeit" say the same; the adverb of a formula stands for the
-// others where the table has no row of its own for them. "In every respect", alone or joined
-// to one of them by "und" ("jederzeit und in jeder Hinsicht"), says "stets".
+// The adverbs of time that say "stets", and the words for "in every respect".
 constexpr auto time_adverbs = std::to_array<std::string_view>({ "stets", "immer", "jederzeit" });
 constexpr auto respects = std::to_array<std::string_view>({ "in jeder hinsicht", "in jeder beziehung",
     "in jeglicher hinsicht", "in jeglicher beziehung", "in allen belangen" });
+
+// The row of the table whose formula is `formel`, if there is one.
+std::optional<std::size_t> formula_row(std::string_view formel)
+{
+    auto const found = std::find_if(
+        formulas.begin(), formulas.end(), [&](Formula const& formula) { return formula.formel == formel; });
+    if (found == formulas.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(found - formulas.begin());
+}
 
 template<std::size_t N> std::string alternatives_of(std::array<std::string_view, N> const& phrases)
 {
@@ -517,18 +525,19 @@ template<std::size_t N> std::string alternatives_of(std::array<std::string_view,
     return joined;
 }
 
+// "stets", "immer" and "jederzeit" say the same; the adverb of a formula stands for the
+// others where the table has no row of its own for them. "In every respect", alone or joined
+// to one of them by "und" ("jederzeit und in jeder Hinsicht"), says "stets".
 std::string adverb_pattern(std::string_view formel, std::string_view adverb)
 {
     static std::string const respect_words = alternatives_of(respects);
     static std::string const times = alternatives_of(time_adverbs);
     auto const at = formel.find(adverb);
     std::string pattern = "(?:" + regex::escape(adverb);
-    for (std::string_view other : { "stets", "immer", "jederzeit" }) {
+    for (auto other : time_adverbs) {
         std::string const sibling
             = std::string(formel.substr(0, at)) + std::string(other) + std::string(formel.substr(at + adverb.size()));
-        bool const own_row = std::any_of(
-            formulas.begin(), formulas.end(), [&](Formula const& formula) { return formula.formel == sibling; });
-        if (other != adverb && !own_row)
+        if (other != adverb && !formula_row(sibling))
             pattern += "|" + std::string(other);
     }
     if (adverb == "stets") {
@@ -553,7 +562,7 @@ std::string work_pattern(std::string_view formel)
         return regex::escape(words.substr(0, at)) + std::string(any_ours)
             + regex::escape(words.substr(at + ours.size()));
     };
-    for (std::string_view adverb : { "stets", "jederzeit", "immer" }) {
+    for (auto adverb : time_adverbs) {
         if (formel.size() <= adverb.size() || !formel.starts_with(adverb) || formel[adverb.size()] != ' ')
             continue;
         auto const rest = formel.substr(adverb.size() + 1);
@@ -580,14 +589,15 @@ std::string conduct_pattern(std::string_view formel)
 {
     std::string_view tail = formel.substr(conduct_opening.size());
     std::string adverbs;
-    std::string graded;
+    // The adverb may lead a list of the graded words ("stets freundlich und vorbildlich").
+    std::string list_lead;
     if (tail.starts_with("stets ")) {
         tail.remove_prefix(6);
         adverbs = adverb_pattern(formel, "stets");
-        // The adverb may lead a list of the graded words ("stets freundlich und vorbildlich").
-        graded = adverbs + "(?:(?: " + std::string(sentence_word) + "){1,4}? (?:und|sowie))? ";
+        list_lead = "(?:(?: " + std::string(sentence_word) + "){1,4}? (?:und|sowie))? ";
     }
-    graded = "(" + graded + regex::escape(tail) + ")";
+    std::string const escaped_tail = regex::escape(tail);
+    std::string const graded = "(" + adverbs + list_lead + escaped_tail + ")";
     std::string const gap = "(?: " + std::string(sentence_word) + "){0,15}?";
     // The words between the pieces of the other orders, which hold no verb or noun of
     // another conduct statement: a text without full stops runs one statement into the next.
@@ -599,28 +609,29 @@ std::string conduct_pattern(std::string_view formel)
     std::string const noun = "\\w*verhalten";
     std::string const be = "(?:war|ist)";
     std::string const behaved = "(?:verhielt|verhaelt)";
+    std::string const be_noun = be + before_noun + " " + noun;
+    std::string const behaved_self = behaved + "(?: er| sie)? sich";
+    std::string const verb_after_graded = " (?:" + be_noun + "|" + behaved + ")";
     // The orders that begin with the same word share it, so that the search tries each
     // word of a long text against fewer beginnings. No two of these begin at one word.
     std::string alternatives[] = {
         noun + "(?|" + gap + " " + be + gap + " " + graded + "|" + own_gap + "{0,15}? " + graded
             + " (?:war|ist|sei|gewesen))",
-        behaved + "(?: er| sie)? sich" + gap + " " + graded,
-        be + before_noun + " " + noun + own_gap + "{0,15}? " + graded,
+        behaved_self + gap + " " + graded,
+        be_noun + own_gap + "{0,15}? " + graded,
         "sich" + own_gap + "{0,8}? " + graded + " (?:" + behaved + "|verhalten)",
-        graded + " (?:" + be + before_noun + " " + noun + "|" + behaved + ")",
+        graded + verb_after_graded,
     };
     // The adverb alone may open the sentence, before its verb ("Stets war ihr Verhalten
     // vorbildlich", "Jederzeit verhielt er sich einwandfrei"). It begins where the fronted
     // graded words do, so it joins their order; the graded words then run from the adverb.
     if (!adverbs.empty()) {
-        alternatives[4] = "(" + adverbs + "(?:(?:(?: " + std::string(sentence_word) + "){1,4}? (?:und|sowie))? "
-            + regex::escape(tail) + " (?:" + be + before_noun + " " + noun + "|" + behaved + ")|" + " " + be
-            + before_noun + " " + noun + own_gap + "{0,15}? " + regex::escape(tail) + "| " + behaved
-            + "(?: er| sie)? sich" + gap + " " + regex::escape(tail) + "))";
+        alternatives[4] = "(" + adverbs + "(?:" + list_lead + escaped_tail + verb_after_graded + "| " + be_noun
+            + own_gap + "{0,15}? " + escaped_tail + "| " + behaved_self + gap + " " + escaped_tail + "))";
     }
     std::string pattern = std::string(word_start) + "(?|";
-    for (auto const& alternative : alternatives)
-        pattern += (pattern.ends_with("(?|") ? "" : "|") + alternative;
+    for (std::size_t index = 0; index < std::size(alternatives); ++index)
+        pattern += (index == 0 ? "" : "|") + alternatives[index];
     return pattern + ")" + std::string(word_end);
 }
 
@@ -955,15 +966,9 @@ std::optional<std::pair<std::size_t, std::size_t>> fronted_adverb(
     }
     if (!adverb || !verb_and_subject_follow(text, after, offset))
         return std::nullopt;
-    auto const row_of = [](std::string const& wanted) {
-        auto const found = std::find_if(
-            formulas.begin(), formulas.end(), [&](Formula const& formula) { return formula.formel == wanted; });
-        return found == formulas.end() ? std::nullopt
-                                       : std::optional<std::size_t>(static_cast<std::size_t>(found - formulas.begin()));
-    };
-    auto sibling = row_of(std::string(*adverb) + " " + std::string(formel));
+    auto sibling = formula_row(std::string(*adverb) + " " + std::string(formel));
     if (!sibling)
-        sibling = row_of("stets " + std::string(formel));
+        sibling = formula_row("stets " + std::string(formel));
     if (!sibling)
         return std::nullopt;
     return std::pair { *sibling, clause };

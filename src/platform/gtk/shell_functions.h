@@ -4,7 +4,7 @@
 #include <string_view>
 
 // The shell's own functions that the page calls through the command bridge, beside the
-// 44 commands of the command table. Their names carry the "plugin:" prefix, which no
+// 45 commands of the command table. Their names carry the "plugin:" prefix, which no
 // command has, so the two never mix.
 //
 //   "plugin:dialog|open"      {multiple?, directory?, filters?: [{name, extensions}], title?, defaultPath?}
