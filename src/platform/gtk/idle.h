@@ -8,4 +8,8 @@ namespace merovant::platform::gtk {
 // handler, a call from the page) has returned. Call it on the window's thread.
 void run_from_event_loop(std::function<void()> work);
 
+// Runs `work` on the window's thread: at once when called there, else from its event loop.
+// Safe from any thread.
+void run_on_window_thread(std::function<void()> work);
+
 }

@@ -54,7 +54,6 @@ ViewEnd view_end_of(WebKitWebProcessTerminationReason reason)
     return ViewEnd::Crashed;
 }
 
-
 }
 
 std::string app_url(std::string_view content)
@@ -123,7 +122,7 @@ struct Shell::State {
     // then gets it, so an answer never reaches a window that has gone.
     void answer_later(std::string call_id, app::Answer answer)
     {
-        on_main_thread(
+        run_on_window_thread(
             [this, call_id = std::move(call_id), answer = std::move(answer)] { deliver(view, call_id, answer); });
     }
 
@@ -148,19 +147,6 @@ struct Shell::State {
             "const { target, payload } = JSON.parse(event);"
             "if (window.__merovant) window.__merovant.__emit(target, payload);",
             { { "event", json::dump_compact(event) } });
-    }
-
-    // Runs `work` on the window's thread.
-    static void on_main_thread(std::function<void()> work)
-    {
-        auto* job = new std::function<void()>(std::move(work));
-        g_main_context_invoke_full(
-            nullptr, G_PRIORITY_DEFAULT,
-            [](gpointer data) -> gboolean {
-                (*static_cast<std::function<void()>*>(data))();
-                return G_SOURCE_REMOVE;
-            },
-            job, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
     }
 
     void end(ShellExit how)
@@ -266,9 +252,10 @@ void Shell::State::web_process_ended(WebKitWebProcessTerminationReason reason)
         return;
     auto recovery_step = recovery.ended(end, ViewRecovery::Clock::now());
     std::cerr << "merovant: the page's web process " << log_text(end) << "; "
-              << (recovery_step == Recovery::Reload            ? "the page is reloaded in a new process"
-                         : recovery_step == Recovery::ShowMessage ? "it ended again soon after the reload, so the window shows a message instead"
-                                                                  : "even the message's process ended, so the window shows a notice in place of the view")
+              << (recovery_step == Recovery::Reload ? "the page is reloaded in a new process"
+                         : recovery_step == Recovery::ShowMessage
+                         ? "it ended again soon after the reload, so the window shows a message instead"
+                         : "even the message's process ended, so the window shows a notice in place of the view")
               << "\n";
     // WebKit makes the new process once the view loads again; that waits until the signal
     // has been handled.
@@ -287,7 +274,7 @@ void Shell::State::web_process_ended(WebKitWebProcessTerminationReason reason)
 
 void Shell::State::show_native_notice(ViewEnd end)
 {
-    if (!content)
+    if (!content || gtk_stack_get_child_by_name(GTK_STACK(content), "notice"))
         return;
     auto* notice = gtk_label_new(repeated_end_text(end).c_str());
     gtk_label_set_line_wrap(GTK_LABEL(notice), TRUE);
@@ -445,7 +432,7 @@ void Shell::State::call_shell_function(std::string const& call_id, std::string c
                         payload["event"] = "Finished";
                     }
                     payload["data"] = std::move(data);
-                    on_main_thread([this, channel, payload] { emit(Json(*channel), payload); });
+                    run_on_window_thread([this, channel, payload] { emit(Json(*channel), payload); });
                 };
                 auto installed = updater.download_and_install(*offer, progress);
                 if (!installed)

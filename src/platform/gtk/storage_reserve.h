@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 // A few megabytes of the disk kept for the web view's storage. The web view opens the page's
 // local storage at every start, and opening it makes two small journal files; on a disk full
@@ -29,5 +30,11 @@ inline constexpr std::uintmax_t storage_reserve_size = 4u * 1024u * 1024u;
 
 // The room left on the file system that holds `folder`, for the reserve's decision.
 [[nodiscard]] std::uintmax_t free_space(std::filesystem::path const& folder);
+
+// Gives `file` (made when missing) the disk blocks of at least `size` bytes, or of its whole
+// length when longer: blocks given for sure, so that nothing written into the file later
+// can fail for want of room. Answers the failure ("" on success); a file made by the call
+// is removed again when it fails.
+[[nodiscard]] std::string allocate_blocks(std::filesystem::path const& file, std::uintmax_t size);
 
 }
