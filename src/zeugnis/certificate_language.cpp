@@ -820,22 +820,34 @@ std::vector<ZeugnisFlag> coded_flags(
     return flags;
 }
 
-// The start of the negation right before `offset` within its clause ("nicht immer zu
-// unserer …"), if there is one.
-std::optional<std::size_t> negation_before(std::string_view text, std::size_t offset)
+// Walks back from the formula at `offset` over the words of degree before it ("nicht immer
+// ganz zu unserer …") and answers what `finds` answers at the first place where it finds
+// its word. `finds` is given the end of the text before the blank, where that word begins,
+// and the word.
+template<class Finds>
+std::optional<std::size_t> before_degree_words(std::string_view text, std::size_t offset, Finds finds)
 {
     std::size_t end = offset;
     while (end >= 2 && text[end - 1] == ' ') {
         auto const blank = text.rfind(' ', end - 2);
         std::size_t const begin = blank == std::string_view::npos ? 0 : blank + 1;
         auto const word = text.substr(begin, end - 1 - begin);
-        if (listed(negations, word))
-            return begin;
+        if (auto const found = finds(end - 1, begin, word))
+            return found;
         if (!listed(degree_words, word))
             return std::nullopt;
         end = begin;
     }
     return std::nullopt;
+}
+
+// The start of the negation right before `offset` within its clause ("nicht immer zu
+// unserer …"), if there is one.
+std::optional<std::size_t> negation_before(std::string_view text, std::size_t offset)
+{
+    return before_degree_words(text, offset, [](std::size_t, std::size_t begin, std::string_view word) {
+        return listed(negations, word) ? std::optional(begin) : std::nullopt;
+    });
 }
 
 // The start of a negation with a word of degree that opens the clause of the formula at
@@ -869,22 +881,13 @@ bool phrase_ends_at(std::string_view text, std::string_view phrase, std::size_t 
 // degree between ("grösstenteils stets zu unserer …", "fast immer zur …"), if there is one.
 std::optional<std::size_t> limiter_before(std::string_view text, std::size_t offset)
 {
-    std::size_t end = offset;
-    while (end >= 2 && text[end - 1] == ' ') {
+    return before_degree_words(text, offset, [&](std::size_t end, std::size_t begin, std::string_view word) {
         for (auto limiter : limiters) {
-            if (phrase_ends_at(text, limiter, end - 1))
-                return end - 1 - limiter.size();
+            if (phrase_ends_at(text, limiter, end))
+                return std::optional(end - limiter.size());
         }
-        auto const blank = text.rfind(' ', end - 2);
-        std::size_t const begin = blank == std::string_view::npos ? 0 : blank + 1;
-        auto const word = text.substr(begin, end - 1 - begin);
-        if (limiting_word(word))
-            return begin;
-        if (!listed(degree_words, word))
-            return std::nullopt;
-        end = begin;
-    }
-    return std::nullopt;
+        return limiting_word(word) ? std::optional(begin) : std::nullopt;
+    });
 }
 
 // The word of the normalised text that begins at `at`, and where the word after it begins.
@@ -907,24 +910,41 @@ bool verb_and_subject_follow(std::string_view text, std::size_t at, std::size_t 
     return after_subject <= offset && listed(subjects, subject);
 }
 
+// The start of the clause of the formula at `offset`, when a word that opens the clause
+// still reaches the formula.
+std::optional<std::size_t> fronted_reach(std::string_view text, Clauses const& clauses, std::size_t offset)
+{
+    std::size_t const clause = clauses.of(text, offset);
+    if (clause >= offset || clauses.words_between(clause, offset) > fronted_negation_reach)
+        return std::nullopt;
+    return clause;
+}
+
+// Whether the phrase of folded words stands at `at` of the normalised text, as whole
+// words, and ends before `offset`.
+bool phrase_opens_at(std::string_view text, std::string_view phrase, std::size_t at, std::size_t offset)
+{
+    std::size_t const end = at + phrase.size();
+    return end < offset && text.compare(at, phrase.size(), phrase) == 0 && text[end] == ' ';
+}
+
 // The start of a limiting word that opens the clause of the formula at `offset` and is
 // followed by the clause's verb and its subject ("Im Wesentlichen erledigte er die Aufgaben
 // zu unserer Zufriedenheit"), if there is one.
 std::optional<std::size_t> fronted_limiter(std::string_view text, Clauses const& clauses, std::size_t offset)
 {
-    std::size_t const clause = clauses.of(text, offset);
-    if (clause >= offset || clauses.words_between(clause, offset) > fronted_negation_reach)
+    auto const clause = fronted_reach(text, clauses, offset);
+    if (!clause)
         return std::nullopt;
     std::optional<std::size_t> end;
     for (auto limiter : limiters) {
-        std::size_t const after = clause + limiter.size();
-        if (after < offset && text.compare(clause, limiter.size(), limiter) == 0 && text[after] == ' ') {
-            end = after;
+        if (phrase_opens_at(text, limiter, *clause, offset)) {
+            end = *clause + limiter.size();
             break;
         }
     }
     if (!end) {
-        auto const [first, after_first] = word_at(text, clause);
+        auto const [first, after_first] = word_at(text, *clause);
         if (after_first < offset && limiting_word(first))
             end = after_first - 1;
     }
@@ -943,23 +963,20 @@ std::optional<std::pair<std::size_t, std::size_t>> fronted_adverb(
     auto const formel = formulas[row].formel;
     if (!formel.starts_with("zu "))
         return std::nullopt;
-    std::size_t const clause = clauses.of(text, offset);
-    if (clause >= offset || clauses.words_between(clause, offset) > fronted_negation_reach)
+    auto const opening = fronted_reach(text, clauses, offset);
+    if (!opening)
         return std::nullopt;
-    auto const opens_with = [&](std::string_view words) {
-        return clause + words.size() < offset && text.compare(clause, words.size(), words) == 0
-            && text[clause + words.size()] == ' ';
-    };
+    std::size_t const clause = *opening;
     std::optional<std::string_view> adverb;
     std::size_t after = clause;
     for (auto time : time_adverbs) {
-        if (opens_with(time)) {
+        if (phrase_opens_at(text, time, clause, offset)) {
             adverb = time;
             after = clause + time.size() + 1;
         }
     }
     for (auto respect : respects) {
-        if (opens_with(respect)) {
+        if (phrase_opens_at(text, respect, clause, offset)) {
             adverb = "stets";
             after = clause + respect.size() + 1;
         }

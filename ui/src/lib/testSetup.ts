@@ -1,6 +1,7 @@
 import { configure } from "@testing-library/svelte";
 import { beforeEach } from "vitest";
-import { pageClock, paidPresses } from "../features/ai/presses.svelte";
+import { paidPresses } from "../features/ai/presses.svelte";
+import { pageClock } from "./clock";
 
 // A busy machine (a CI runner with two cores, several test workers beside the builds) can
 // take seconds to render a screen in the emulated document; the finders wait for what a

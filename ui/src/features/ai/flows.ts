@@ -281,7 +281,7 @@ export async function askUpdateOrNew(
   return answer === "ok" ? "update" : answer === "no" ? "new" : "cancel";
 }
 
-export async function replaceAllowed(screen: FlowScreen<unknown>): Promise<boolean> {
+async function replaceAllowed(screen: FlowScreen<unknown>): Promise<boolean> {
   return screen.mayReplace ? screen.mayReplace() : true;
 }
 

@@ -50,7 +50,7 @@
 // (prompts.ts), the system prompts (systemPrompts.ts) and the schemas (schemas.ts).
 
 export { aiBusy, CV_CREATE_LABEL, flowLabels, type FlowKey } from "./busy.svelte";
-export { paidPresses, pressKeys, QUIET_AFTER_ANSWER_MS, type PressClock } from "./presses.svelte";
+export { paidPresses, pressKeys, QUIET_AFTER_ANSWER_MS } from "./presses.svelte";
 export { errorText, plainCall, structuredCall, type AiResponse, type AiTransport, type Usage } from "./client";
 export {
   buildAnswersIntoCv,

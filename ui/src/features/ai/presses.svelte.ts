@@ -8,20 +8,12 @@
 // the key rests for QUIET_AFTER_ANSWER_MS. resting(key) says so, for the button to show
 // itself disabled meanwhile. The clock is the page's own; tests set one they move by hand.
 
+import { type Clock, pageClock } from "../../lib/clock";
+
 export const QUIET_AFTER_ANSWER_MS = 800;
 
-export interface PressClock {
-  now(): number;
-  after(milliseconds: number, run: () => void): void;
-}
-
-export const pageClock: PressClock = {
-  now: () => Date.now(),
-  after: (milliseconds, run) => void setTimeout(run, milliseconds),
-};
-
 export class PaidPresses {
-  clock: PressClock = pageClock;
+  clock: Clock = pageClock;
   // Neither needs to be watched: the buttons follow their busy flags and #resting.
   #running: Record<string, boolean> = {};
   #restUntil: Record<string, number> = {};
@@ -61,10 +53,10 @@ export class PaidPresses {
     const until = this.clock.now() + QUIET_AFTER_ANSWER_MS;
     this.#restUntil[key] = until;
     this.#resting[key] = true;
-    this.clock.after(QUIET_AFTER_ANSWER_MS, () => {
+    this.clock.setTimeout(() => {
       // A later answer rests longer; its own timer frees the button.
       if (this.#restUntil[key] === until) this.#resting[key] = false;
-    });
+    }, QUIET_AFTER_ANSWER_MS);
   }
 
   // Forgets every rest (tests, between cases).

@@ -206,11 +206,6 @@ export function checkProfile(value: unknown): ProfileExtraction | null {
   ) as ProfileExtraction;
 }
 
-// A CV result kept from an earlier session, in today's shape and with its CV; anything else is none.
-export function readCvResult(value: unknown): CvResult | null {
-  return checkCv(value);
-}
-
 // The clean text replaces the document's text and the kind is stored with it: both must be there.
 export function checkCleanup(value: unknown): CleanupResult | null {
   return holds(value, ["klartext", "art"]) ? conformed<CleanupResult>(cleanupSchema, value) : null;

@@ -1,18 +1,23 @@
 // A clock for tests that moves only when the test moves it; what is due runs on the move.
 
-import type { PressClock } from "./presses.svelte";
+import type { Clock } from "../../lib/clock";
 
-export interface ManualClock extends PressClock {
+export interface ManualClock extends Clock {
   advance(milliseconds: number): void;
 }
 
 export function manualClock(start = 1_000_000): ManualClock {
   let now = start;
-  let due: { at: number; run: () => void }[] = [];
+  let next = 1;
+  let due: { handle: number; at: number; run: () => void }[] = [];
   return {
     now: () => now,
-    after(milliseconds, run) {
-      due.push({ at: now + milliseconds, run });
+    setTimeout(run, milliseconds) {
+      due.push({ handle: next, at: now + milliseconds, run });
+      return next++;
+    },
+    clearTimeout(handle) {
+      due = due.filter((entry) => entry.handle !== handle);
     },
     advance(milliseconds) {
       now += milliseconds;

@@ -7,17 +7,14 @@
 // seconds after the click. So a later cue plays muted from the click on and, at its time,
 // starts again from the top with its volume.
 
+import { pageClock, type Timers } from "../../lib/clock";
+
 export interface Sound {
   volume: number;
   muted: boolean;
   currentTime: number;
   play(): Promise<void> | void;
   pause(): void;
-}
-
-export interface CelebrationClock {
-  setTimeout(run: () => void, milliseconds: number): unknown;
-  clearTimeout(timer: unknown): void;
 }
 
 interface Cue {
@@ -37,18 +34,13 @@ export const CELEBRATION_CUES: readonly Cue[] = [
 
 const FADE_STEPS = 14;
 
-const browserClock: CelebrationClock = {
-  setTimeout: (run, milliseconds) => setTimeout(run, milliseconds),
-  clearTimeout: (timer) => clearTimeout(timer as ReturnType<typeof setTimeout>),
-};
-
 export class Celebration {
   #createSound: (src: string) => Sound;
-  #clock: CelebrationClock;
+  #clock: Timers;
   #timers = new Set<unknown>();
   #sounds = new Set<Sound>();
 
-  constructor(createSound: (src: string) => Sound = (src) => new Audio(src), clock: CelebrationClock = browserClock) {
+  constructor(createSound: (src: string) => Sound = (src) => new Audio(src), clock: Timers = pageClock) {
     this.#createSound = createSound;
     this.#clock = clock;
   }

@@ -19,6 +19,7 @@
 // gives the store the local copy instead of taking the store's older answer.
 
 import { call, inShell } from "../../lib/bridge";
+import { pageClock, type Timers } from "../../lib/clock";
 import { errorText } from "../../lib/errors";
 import { KEY_PREFIX, keys } from "../../lib/keys";
 import {
@@ -65,17 +66,6 @@ export const RETRY_MS = 5000;
 // The records whose store copy follows 1200 ms after the last change.
 const DELAYED: ReadonlySet<SavedRecord> = new Set(["Lebenslauf", "Stellenanzeige", "CvMaker"]);
 
-export interface SaveClock {
-  setTimeout(run: () => void, milliseconds: number): unknown;
-  clearTimeout(handle: unknown): void;
-}
-
-// The window's own timers, looked up at each call (so a test's fake timers apply).
-const windowClock: SaveClock = {
-  setTimeout: (run, milliseconds) => setTimeout(run, milliseconds),
-  clearTimeout: (handle) => clearTimeout(handle as ReturnType<typeof setTimeout>),
-};
-
 function isNameList(value: unknown): value is string[] {
   return Array.isArray(value) && value.every((entry) => typeof entry === "string");
 }
@@ -102,7 +92,7 @@ class Saves {
   failures = $state<Partial<Record<SavedRecord, string>>>({});
   // The keys whose last write local storage refused.
   refusedKeys = $state<string[]>([]);
-  #clock: SaveClock = windowClock;
+  #clock: Timers = pageClock;
   // The newest text of each record, which every retry sends.
   #texts: Partial<Record<SavedRecord, string>> = {};
   // Saves sent and answered per record: only the answer to the latest one tells whether the
@@ -254,7 +244,7 @@ class Saves {
   }
 
   // Tests: a page that has not saved anything yet, on the given clock.
-  reset(clock: SaveClock = windowClock): void {
+  reset(clock: Timers = pageClock): void {
     for (const handle of Object.values(this.#delayed)) this.#clock.clearTimeout(handle);
     if (this.#retryTimer !== null) this.#clock.clearTimeout(this.#retryTimer);
     this.#clock = clock;

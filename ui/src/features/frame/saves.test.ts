@@ -7,7 +7,8 @@ import { cvMaker } from "../cvmaker/cvmaker.svelte";
 import { profile } from "../profile/profile.svelte";
 import { workspace } from "../workspace/workspace.svelte";
 import { app } from "./app.svelte";
-import { DELAYED_SAVE_MS, OTHER_INPUTS_PREFIX, RETRY_MS, saves, STORAGE_FULL, type SaveClock } from "./saves.svelte";
+import type { Timers } from "../../lib/clock";
+import { DELAYED_SAVE_MS, OTHER_INPUTS_PREFIX, RETRY_MS, saves, STORAGE_FULL } from "./saves.svelte";
 
 const DISK_FULL = "Speichern fehlgeschlagen: Kein Speicherplatz mehr frei (os error 28)";
 // The line names the step once: the store's own "Speichern fehlgeschlagen: " gives way to it.
@@ -88,7 +89,7 @@ function manualClock() {
   let now = 0;
   let next = 1;
   const timers = new Map<number, { at: number; run: () => void }>();
-  const clock: SaveClock & { advance(milliseconds: number): Promise<void>; waiting(): number } = {
+  const clock: Timers & { advance(milliseconds: number): Promise<void>; waiting(): number } = {
     setTimeout(run, milliseconds) {
       timers.set(next, { at: now + milliseconds, run });
       return next++;

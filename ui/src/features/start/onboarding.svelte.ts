@@ -6,7 +6,7 @@ import { errorText } from "../../lib/errors";
 import { keys } from "../../lib/keys";
 import { storedMark } from "../../lib/flags";
 import { storageWrite } from "../../lib/storage";
-import { askToReplaceFields, losesOwnText, replaceDoors } from "../ai/flows";
+import { askToReplaceFields, replaceDoors } from "../ai/flows";
 import { paidPresses, pressKeys } from "../ai/presses.svelte";
 import { PROFILE_FIELDS } from "../ai/schemas";
 import { hasAiAccess, readAiSettings } from "../ai/settings";
@@ -86,16 +86,12 @@ class Onboarding {
 
   // The workspace's CV text takes the onboarding's CV; over a CV text of the user's own (one
   // that stood there before this step began) only on yes. True when it took it.
-  #takeCv(text: string, before: string): Promise<boolean> {
-    const change = { ...workspace.cvChange(text), current: before };
-    if (!losesOwnText(change)) {
-      workspace.cvText = text;
-      return Promise.resolve(true);
-    }
-    return Promise.resolve(askToReplaceFields([change], replaceDoors.cvFromOnboarding)).then((yes) => {
-      if (yes) workspace.cvText = text;
-      return yes;
-    });
+  async #takeCv(text: string, before: string): Promise<boolean> {
+    // Taken at once when nothing of the user's own is lost: no wait before the assignment.
+    const may = askToReplaceFields([{ ...workspace.cvChange(text), current: before }], replaceDoors.cvFromOnboarding);
+    if (may !== true && !(await may)) return false;
+    workspace.cvText = text;
+    return true;
   }
 
   async profileFromCv(text: string, photo: string | null, extract: ProfileExtraction, cvBefore = workspace.cvText): Promise<void> {
@@ -170,17 +166,20 @@ class Onboarding {
   }
 
   // A CV typed into this step gives way to the chosen PDF's text only on yes; on no the PDF
-  // is not taken at all. A PDF that cannot be read here says so on the way on.
-  async #mayReplaceTyped(path: string): Promise<boolean> {
-    if (this.cvText.trim() === "") return true;
+  // is not taken at all. A PDF that cannot be read here says so on the way on. Answers
+  // false on no, else the PDF's text when it was read for the question (so it is not read
+  // twice), or null.
+  async #mayReplaceTyped(path: string): Promise<string | null | false> {
+    if (this.cvText.trim() === "") return null;
     let next: string;
     try {
       next = String((await call<{ text: string }>("read_pdf", { path }))?.text ?? "").trim();
     } catch {
-      return true;
+      return null;
     }
-    if (next === "") return true;
-    return askToReplaceFields([{ text: "onboardingCv", current: this.cvText, next }], replaceDoors.pdfImport);
+    if (next === "") return null;
+    const may = askToReplaceFields([{ text: "onboardingCv", current: this.cvText, next }], replaceDoors.pdfImport);
+    return may === true || (await may) ? next : false;
   }
 
   async #fromPdf(extract: ProfileExtraction | null): Promise<void> {
@@ -194,7 +193,8 @@ class Onboarding {
       return;
     }
     if (!path) return;
-    if (!(await this.#mayReplaceTyped(path))) return;
+    const readBefore = await this.#mayReplaceTyped(path);
+    if (readBefore === false) return;
     this.busy = true;
     // What stood in the workspace before: the CV that this step loads into an empty field is
     // its own and is replaced without asking.
@@ -212,8 +212,7 @@ class Onboarding {
         // start, also when the profile is filled without the AI.
         if (workspace.cvText.trim() === "") await loadCvFromDocuments(true);
       }
-      const read = await call<{ text: string }>("read_pdf", { path });
-      const text = String(read?.text ?? "").trim();
+      const text = readBefore ?? String((await call<{ text: string }>("read_pdf", { path }))?.text ?? "").trim();
       if (text !== "") this.cvText = text;
       if (codePoints(text) < 20) {
         this.error = "Aus dem PDF liess sich kaum Text lesen (Bild-/Scan-PDF?). Bitte Text einfügen.";

@@ -8,7 +8,7 @@ import { call } from "../../lib/bridge";
 import { keys } from "../../lib/keys";
 import { MessageCounts } from "../../lib/messageCounts.svelte";
 import { storageRead, storageReadJson, storageRemove, storageWrite } from "../../lib/storage";
-import { readCvResult } from "../ai/schemas";
+import { checkCv } from "../ai/schemas";
 import {
   askToReplace,
   askToReplaceFields,
@@ -67,7 +67,8 @@ export interface StudioForm {
 
 // The kept result in today's shape; text that does not parse, or of another shape, is none.
 function readStoredResult(): CvResult | null {
-  return readCvResult(storageReadJson<unknown>(keys.studioResult, null));
+  // A result kept from an earlier session counts only in today's shape and with its CV.
+  return checkCv(storageReadJson<unknown>(keys.studioResult, null));
 }
 
 class StudioState {
