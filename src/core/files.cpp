@@ -363,11 +363,13 @@ std::expected<void, std::string> write_atomically(
     if (folder.empty())
         folder = ".";
     auto const file_name = path.filename().string();
-    // A replaced file keeps its permissions; `mode` is for a file that is new. A symlink in
-    // the way is replaced itself, and its target is neither looked at nor written.
+    // A replaced file keeps its permissions, but never ones that shut its owner out (a
+    // restore may leave a file of mode 000): a file the program writes is one it reads back.
+    // `mode` is for a file that is new. A symlink in the way is replaced itself, and its
+    // target is neither looked at nor written.
     struct stat existing { };
     if (::lstat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-        mode = std::filesystem::perms(existing.st_mode & 07777);
+        mode = std::filesystem::perms((existing.st_mode & 07777) | S_IRUSR | S_IWUSR);
     auto const mode_bits = static_cast<mode_t>(mode);
     remove_stale_temporaries(folder, file_name);
 

@@ -27,8 +27,8 @@ inline constexpr char invalid_path[] = "Ungültiger Pfad";
 // leaves either the old or the new file, never half of one. The temporary file is made
 // without a name and named only when complete, so a killed write leaves nothing behind;
 // where the file system cannot do that, temporaries that killed writes left are removed
-// by the next write of the same file. A replaced file keeps its permissions; `mode` is the
-// permission of a newly made file. A symlink at `path` is replaced itself, never its
+// by the next write of the same file. A replaced file keeps its permissions, with read and
+// write for its owner added; `mode` is the permission of a newly made file. A symlink at `path` is replaced itself, never its
 // target. The error is the system's text.
 [[nodiscard]] std::expected<void, std::string> write_atomically(std::filesystem::path const& path,
     std::string_view content, std::filesystem::perms mode = std::filesystem::perms(0644));
