@@ -35,16 +35,6 @@ std::optional<std::string> decoding_failure(std::string_view text, std::string_v
     return std::nullopt;
 }
 
-std::string today()
-{
-    std::time_t const now = std::time(nullptr);
-    std::tm parts {};
-    ::localtime_r(&now, &parts);
-    char date[16];
-    std::strftime(date, sizeof date, "%Y-%m-%d", &parts);
-    return date;
-}
-
 }
 
 std::expected<fs::path, std::string> app_data_path(AppHandle const& app, std::string_view name)
@@ -80,9 +70,19 @@ std::expected<std::optional<std::string>, RecordDamage> read_record(
 
 std::expected<fs::path, std::string> keep_damaged_record(fs::path const& path, std::string_view name)
 {
-    auto const stem = std::string(name) + ".beschädigt-" + today();
+    auto const stem = std::string(name) + ".beschädigt-" + local_date_today();
     return move_to_free_name(
         path, [&](int number) { return number == 1 ? stem + ".json" : stem + "-" + std::to_string(number) + ".json"; });
+}
+
+std::string local_date_today()
+{
+    std::time_t const now = std::time(nullptr);
+    std::tm parts {};
+    ::localtime_r(&now, &parts);
+    char date[16];
+    std::strftime(date, sizeof date, "%Y-%m-%d", &parts);
+    return date;
 }
 
 std::string damaged_record_message(fs::path const& kept, std::string_view cause)

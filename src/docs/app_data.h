@@ -81,6 +81,9 @@ struct RecordDamage {
 [[nodiscard]] std::expected<std::filesystem::path, std::string> keep_damaged_record(
     std::filesystem::path const&, std::string_view name);
 
+// Today's local date as "YYYY-MM-DD", the date in a kept record's name.
+[[nodiscard]] std::string local_date_today();
+
 // The answer that names a record kept aside: "Nicht lesbar, aufbewahrt als „<path>“: <cause>".
 [[nodiscard]] std::string damaged_record_message(std::filesystem::path const& kept, std::string_view cause);
 

@@ -27,7 +27,10 @@ bool contains_nul(std::string_view text) { return text.find('\0') != std::string
 
 namespace {
 
-bool is_control_character(char32_t code_point) { return code_point < 0x20 || (code_point >= 0x7f && code_point <= 0x9f); }
+bool is_control_character(char32_t code_point)
+{
+    return code_point < 0x20 || (code_point >= 0x7f && code_point <= 0x9f);
+}
 
 }
 

@@ -121,15 +121,15 @@ std::expected<void, std::string> apply_clean(
     // A link, a folder, a pipe or a device under the name is no document to hold a text.
     if (stored_entry(*stored) == StoredEntry::Other)
         return std::unexpected(std::string(file_not_found));
-    auto const* name = &stored->name;
+    auto const& name = stored->name;
     if (unicode::is_blank(text))
         return std::unexpected(std::string(empty_text_not_saved));
     auto recorded = recorded_kind(kind);
     update_document_maps(app, [&](DocumentMaps& maps) {
-        maps.texts.insert_or_assign(*name, text);
+        maps.texts.insert_or_assign(name, text);
         if (!recorded)
             return MapsToSave::Texts;
-        maps.kinds.insert_or_assign(*name, std::string(*recorded));
+        maps.kinds.insert_or_assign(name, std::string(*recorded));
         return MapsToSave::Both;
     });
     return {};

@@ -132,7 +132,9 @@ std::expected<ImportSummary, std::string> import_folder(AppHandle const& app, fs
         // user's documents.
         if (shown.starts_with('.') || shown.starts_with('_'))
             continue;
-        auto skip_entry = [&](char const* reason) { skipped_files.push_back({ with_visible_controls(shown), reason }); };
+        auto skip_entry = [&](char const* reason) {
+            skipped_files.push_back({ with_visible_controls(shown), reason });
+        };
         // Sub-folders are not entered and links are not followed.
         if (entry.type != fs::file_type::regular) {
             skip_entry(entry.type == fs::file_type::directory ? skipped_sub_folder

@@ -16,16 +16,6 @@ namespace fs = std::filesystem;
 using merovant::testing::read_file;
 using merovant::testing::write_file;
 
-std::string today()
-{
-    std::time_t const now = std::time(nullptr);
-    std::tm parts {};
-    ::localtime_r(&now, &parts);
-    char date[16];
-    std::strftime(date, sizeof date, "%Y-%m-%d", &parts);
-    return date;
-}
-
 // The checks of a run in another process, said as one text of failures.
 struct Findings {
     std::string text;
@@ -56,10 +46,14 @@ TEST_F(AppDataDamageTest, ARecordThatCannotBeDecodedIsKeptBesideTheNewOne)
         char const* cause;
     };
     for (auto const& [name, content, cause] : {
-             Case { "Lebenslauf", "Anna Muster\nK\xF6" "chin EFZ\n", "ungültige UTF-8-Zeichenfolge an Byte 14" },
+             Case { "Lebenslauf",
+                 "Anna Muster\nK\xF6"
+                 "chin EFZ\n",
+                 "ungültige UTF-8-Zeichenfolge an Byte 14" },
              Case { "Stellenanzeige", "\xC3", "ungültige UTF-8-Zeichenfolge an Byte 1" },
              Case { "Bewerbungen", "[{\"titel\":\"K\xC3\"}]", "ungültige UTF-8-Zeichenfolge an Byte 13" },
-             Case { "Bewerbungen", R"([{"id":"1","titel":"Köchin EFZ","datum":"4.1.2026"},{"id":"2","tit)", "kein gültiges JSON" },
+             Case { "Bewerbungen", R"([{"id":"1","titel":"Köchin EFZ","datum":"4.1.2026"},{"id":"2","tit)",
+                 "kein gültiges JSON" },
              Case { "Profil", "\xEF\xBB\xBF{\"vorname\":\"Anna\"}", "kein gültiges JSON" },
              Case { "CvMaker", "{\"vorname\":\"Anna\"} {}", "kein gültiges JSON" },
          }) {
@@ -71,8 +65,9 @@ TEST_F(AppDataDamageTest, ARecordThatCannotBeDecodedIsKeptBesideTheNewOne)
                 fs::remove(entry.path());
         }
         write_file(path, content);
-        auto const kept = folder / (std::string(name) + ".beschädigt-" + today() + ".json");
-        auto const message = [&](fs::path const& file) { return "Nicht lesbar, aufbewahrt als „" + file.string() + "“: " + cause; };
+        auto const kept = folder / (std::string(name) + ".beschädigt-" + local_date_today() + ".json");
+        auto const message
+            = [&](fs::path const& file) { return "Nicht lesbar, aufbewahrt als „" + file.string() + "“: " + cause; };
 
         // The JSON records' text is the page's to read; the load gives it back as it is.
         if (std::string_view(cause) == "kein gültiges JSON") {
@@ -89,7 +84,8 @@ TEST_F(AppDataDamageTest, ARecordThatCannotBeDecodedIsKeptBesideTheNewOne)
 
         // The save keeps what stands there beside the new record and says where; a second
         // one of the same day takes the next free name.
-        auto const first = fs::exists(kept) ? folder / (std::string(name) + ".beschädigt-" + today() + "-2.json") : kept;
+        auto const first
+            = fs::exists(kept) ? folder / (std::string(name) + ".beschädigt-" + local_date_today() + "-2.json") : kept;
         auto saved = save_app_data(app(), name, "[]");
         ASSERT_TRUE(saved) << name << ": " << saved.error();
         EXPECT_EQ(*saved, message(first)) << name;
@@ -131,7 +127,7 @@ TEST(AppDataModes, ARecordItsOwnerCannotReadIsKeptAndTheNewOneIsReadable)
         ::chmod(path.c_str(), 0);
 
         auto loaded = load_app_data(app, "Lebenslauf");
-        auto const kept = folder / ("Lebenslauf.beschädigt-" + today() + ".json");
+        auto const kept = folder / ("Lebenslauf.beschädigt-" + local_date_today() + ".json");
         findings.expect(!loaded
                 && loaded.error()
                     == "Nicht lesbar, aufbewahrt als „" + kept.string() + "“: Keine Berechtigung (os error 13)",
@@ -147,8 +143,9 @@ TEST(AppDataModes, ARecordItsOwnerCannotReadIsKeptAndTheNewOneIsReadable)
         // Shut again and saved over without a load: kept all the same, and named.
         ::chmod(path.c_str(), 0);
         auto saved = save_app_data(app, "Lebenslauf", "neuer");
-        auto const second = folder / ("Lebenslauf.beschädigt-" + today() + "-2.json");
-        findings.expect(saved && *saved == "Nicht lesbar, aufbewahrt als „" + second.string() + "“: Keine Berechtigung (os error 13)",
+        auto const second = folder / ("Lebenslauf.beschädigt-" + local_date_today() + "-2.json");
+        findings.expect(saved
+                && *saved == "Nicht lesbar, aufbewahrt als „" + second.string() + "“: Keine Berechtigung (os error 13)",
             "the save names the kept file: " + (saved ? saved->value_or("nothing") : saved.error()));
         findings.expect(fs::exists(second) && mode_of(second) == 0 && mode_of(path) == 0600, "and writes a new record");
 
@@ -173,14 +170,15 @@ TEST(AppDataModes, ASaveThatCannotBeReadBackIsAFailure)
         write_file(path, "{}");
         ::chmod(path.c_str(), 0);
         auto back = read_back(path, "{}");
-        findings.expect(
-            !back
+        findings.expect(!back
                 && back.error()
-                    == "Speichern fehlgeschlagen: gespeicherte Datei nicht wieder lesbar: Keine Berechtigung (os error 13)",
+                    == "Speichern fehlgeschlagen: gespeicherte Datei nicht wieder lesbar: Keine Berechtigung (os error "
+                       "13)",
             "an unreadable file: " + (back ? std::string("read") : back.error()));
         ::chmod(path.c_str(), 0600);
         back = read_back(path, "{\"vorname\":\"Anna\"}");
-        findings.expect(!back && back.error() == "Speichern fehlgeschlagen: gespeicherte Datei weicht vom gesendeten Text ab",
+        findings.expect(
+            !back && back.error() == "Speichern fehlgeschlagen: gespeicherte Datei weicht vom gesendeten Text ab",
             "another text: " + (back ? std::string("read") : back.error()));
         return findings.text;
     });

@@ -56,6 +56,16 @@ std::vector<std::string> names_of(std::vector<DocEntry> const& entries)
     return names;
 }
 
+// The entries a summary names as left out, each with its reason, in order of name.
+std::vector<std::pair<std::string, std::string>> sorted_skips(ImportSummary const& summary)
+{
+    std::vector<std::pair<std::string, std::string>> skipped;
+    for (auto const& file : summary.skipped_files)
+        skipped.emplace_back(file.name, file.reason);
+    std::ranges::sort(skipped);
+    return skipped;
+}
+
 TEST_F(ImportScanTest, ImportsEveryAcceptedExtension)
 {
     auto source = scratch() / "Auswahl";
@@ -75,11 +85,7 @@ TEST_F(ImportScanTest, ImportsEveryAcceptedExtension)
         (std::vector<std::string> { "alt.doc", "b.jpg", "c.JPEG", "CV.PDF", "d.png", "e.tif", "f.tiff", "g.bmp",
             "notiz.txt", "Zeugnis.docx" }));
     EXPECT_EQ(summary->skipped, 3u);
-    std::vector<std::pair<std::string, std::string>> skipped;
-    for (auto const& file : summary->skipped_files)
-        skipped.emplace_back(file.name, file.reason);
-    std::ranges::sort(skipped);
-    EXPECT_EQ(skipped,
+    EXPECT_EQ(sorted_skips(*summary),
         (std::vector<std::pair<std::string, std::string>> { { "Foto.heic", "kein unterstütztes Format" },
             { "Unterordner", "Unterordner" }, { "verweis.txt", "Verknüpfung" } }));
     EXPECT_EQ(summary->scanned, 6u); // the six images
@@ -145,11 +151,7 @@ TEST_F(ImportScanTest, NamesEverySkippedFileWithItsReasonAndPassesOverHiddenOnes
     ASSERT_TRUE(summary.has_value()) << summary.error();
     EXPECT_EQ(names_of(summary->imported), std::vector<std::string> { "brief.txt" });
     EXPECT_EQ(summary->skipped, 3u);
-    std::vector<std::pair<std::string, std::string>> skipped;
-    for (auto const& file : summary->skipped_files)
-        skipped.emplace_back(file.name, file.reason);
-    std::ranges::sort(skipped);
-    EXPECT_EQ(skipped,
+    EXPECT_EQ(sorted_skips(*summary),
         (std::vector<std::pair<std::string, std::string>> {
             { "Notiz.odt", "kein unterstütztes Format" }, { "leer.pdf", "leer" }, { "schon.txt", "schon vorhanden" } }));
     for (auto name : { ".versteckt.txt", ".DS_Store", "leer.pdf", "innen.pdf", ".versteckter Ordner" })
@@ -200,12 +202,8 @@ TEST_F(ImportScanTest, NamesEveryEntryItLeavesOut)
     ASSERT_TRUE(summary.has_value()) << summary.error();
     EXPECT_EQ(names_of(summary->imported), std::vector<std::string> { "Lebenslauf.txt" });
     EXPECT_EQ(summary->skipped, expected.size());
-    std::vector<std::pair<std::string, std::string>> skipped;
-    for (auto const& file : summary->skipped_files)
-        skipped.emplace_back(file.name, file.reason);
-    std::ranges::sort(skipped);
     std::ranges::sort(expected);
-    EXPECT_EQ(skipped, expected);
+    EXPECT_EQ(sorted_skips(*summary), expected);
     EXPECT_EQ(kinds().size(), 1u);
     // Nothing but the document came in, and the entries left out stay as they were.
     std::vector<std::string> stored;

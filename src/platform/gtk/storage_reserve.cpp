@@ -23,25 +23,6 @@ std::uintmax_t free_space(std::filesystem::path const& folder)
 
 namespace {
 
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor)
-        : m_descriptor(descriptor)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-    }
-    Descriptor(Descriptor const&) = delete;
-    Descriptor& operator=(Descriptor const&) = delete;
-    int get() const { return m_descriptor; }
-
-private:
-    int m_descriptor;
-};
-
 // The file `name` in the folder, opened for writing without following a link, and made
 // when missing. Whatever else stands in its place (a link, a pipe, a device, a socket, an
 // empty folder) is removed first and never opened, so nothing outside the program's file
@@ -79,14 +60,14 @@ std::string allocate_blocks(std::filesystem::path const& file, std::uintmax_t si
 {
     auto const failed = [&](std::string const& cause) { return file.string() + ": " + cause; };
     auto parent = file.parent_path();
-    Descriptor folder(::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    files::FileDescriptor folder(::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0)
         return failed(files::system_message(errno));
     auto const name = file.filename();
     auto opened = open_own_file(folder.get(), name.c_str());
     if (!opened)
         return failed(files::system_message(opened.error()));
-    Descriptor descriptor(opened->descriptor);
+    files::FileDescriptor descriptor(opened->descriptor);
     struct stat status { };
     std::string failure;
     if (::fstat(descriptor.get(), &status) != 0) {

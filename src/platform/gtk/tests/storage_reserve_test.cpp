@@ -71,32 +71,36 @@ struct Hostile {
 std::vector<Hostile> hostile_entries()
 {
     return {
-        { "a link to a file outside", [](fs::path const& place, fs::path const& outside) {
-             fs::create_symlink(outside, place);
-             return true;
-         } },
-        { "a link to nowhere", [](fs::path const& place, fs::path const&) {
-             fs::create_symlink(place.parent_path() / "nirgends", place);
-             return true;
-         } },
+        { "a link to a file outside",
+            [](fs::path const& place, fs::path const& outside) {
+                fs::create_symlink(outside, place);
+                return true;
+            } },
+        { "a link to nowhere",
+            [](fs::path const& place, fs::path const&) {
+                fs::create_symlink(place.parent_path() / "nirgends", place);
+                return true;
+            } },
         { "a pipe", [](fs::path const& place, fs::path const&) { return ::mkfifo(place.c_str(), 0600) == 0; } },
         { "an empty folder", [](fs::path const& place, fs::path const&) { return fs::create_directory(place); } },
-        { "a socket", [](fs::path const& place, fs::path const&) {
-             int const server = ::socket(AF_UNIX, SOCK_STREAM, 0);
-             sockaddr_un address {};
-             address.sun_family = AF_UNIX;
-             std::strncpy(address.sun_path, place.c_str(), sizeof address.sun_path - 1);
-             bool const bound = ::bind(server, reinterpret_cast<sockaddr const*>(&address), sizeof address) == 0;
-             ::close(server);
-             return bound;
-         } },
+        { "a socket",
+            [](fs::path const& place, fs::path const&) {
+                int const server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un address {};
+                address.sun_family = AF_UNIX;
+                std::strncpy(address.sun_path, place.c_str(), sizeof address.sun_path - 1);
+                bool const bound = ::bind(server, reinterpret_cast<sockaddr const*>(&address), sizeof address) == 0;
+                ::close(server);
+                return bound;
+            } },
         // A device node needs root to be made; without it the case says so and is left out.
-        { "a device node", [](fs::path const& place, fs::path const&) {
-             if (::mknod(place.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0)
-                 return true;
-             std::cerr << "no device node in the test: " << std::strerror(errno) << "\n";
-             return false;
-         } },
+        { "a device node",
+            [](fs::path const& place, fs::path const&) {
+                if (::mknod(place.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0)
+                    return true;
+                std::cerr << "no device node in the test: " << std::strerror(errno) << "\n";
+                return false;
+            } },
     };
 }
 
