@@ -339,10 +339,17 @@ std::string leave_out_page_furniture(std::string_view text)
         std::size_t start = 0;
         std::size_t end = 0;
         // Folded, with single blanks and every digit as "#", so that "Seite 1" and "Seite 2"
-        // are the same line; empty for a line too long to be a footer or a header.
+        // are the same line; empty for a line too long to be a footer or a header, or one that
+        // ends a sentence.
         std::string key;
+        // Whether the line reads as a footer's or a header's of its own, and whether it holds
+        // few of the words that join a sentence, as any line of a letterhead does.
+        bool heading_like = false;
+        bool few_joining_words = false;
         bool page_number = false;
         bool page_edge = false;
+        // The first line after a form feed.
+        bool page_start = false;
     };
     static auto const page_number = regex::Regex::compile(page_number_pattern());
     std::vector<Line> lines;
@@ -352,7 +359,7 @@ std::string leave_out_page_furniture(std::string_view text)
         auto const raw = text.substr(start, end - start);
         if (std::all_of(raw.begin(), raw.end(), [](char c) { return c == ' ' || c == '\t'; }))
             return;
-        Line line { start, end, {}, false, false };
+        Line line { start, end, {}, false, false, false, false, false };
         if (raw.size() <= 2 * longest_furniture_line) {
             auto const folded = text::fold_umlauts(raw);
             std::string collapsed;
@@ -374,22 +381,24 @@ std::string leave_out_page_furniture(std::string_view text)
             };
             auto const joining = [&](std::string_view word) { return listed(joining_words, text::fold_umlauts(word)); };
             auto const running = [&](std::string_view word) { return lower_case(word) || joining(word); };
+            bool const few_joining_words
+                = static_cast<std::size_t>(std::count_if(words.begin(), words.end(), joining)) <= contact_joining_words;
             bool heading_like = false;
             if (text::holds_contact_details(raw)) {
-                heading_like = static_cast<std::size_t>(std::count_if(words.begin(), words.end(), joining))
-                    <= contact_joining_words;
+                heading_like = few_joining_words;
             } else {
                 heading_like = !lower_case(words.front())
                     && static_cast<std::size_t>(std::count_if(words.begin(), words.end(), running))
                         <= furniture_running_words;
             }
-            if (has_letter && !ends_sentence && heading_like && collapsed.size() >= 4
-                && collapsed.size() <= longest_furniture_line) {
+            if (has_letter && !ends_sentence && collapsed.size() >= 4 && collapsed.size() <= longest_furniture_line) {
                 for (auto& c : collapsed) {
                     if (c >= '0' && c <= '9')
                         c = '#';
                 }
                 line.key = std::move(collapsed);
+                line.heading_like = heading_like;
+                line.few_joining_words = few_joining_words;
             }
         }
         lines.push_back(std::move(line));
@@ -406,6 +415,10 @@ std::string leave_out_page_furniture(std::string_view text)
         line_start = offset;
     }
     add_line(line_start, text.size());
+    for (auto at : page_breaks) {
+        if (at < lines.size())
+            lines[at].page_start = true;
+    }
 
     auto const mark_edge = [&](std::size_t from, std::size_t to) {
         for (std::size_t index = from; index < std::min(to, lines.size()); ++index)
@@ -426,26 +439,54 @@ std::string leave_out_page_furniture(std::string_view text)
     };
     std::unordered_map<std::string_view, Seen> seen;
     for (auto const& line : lines) {
-        if (line.key.empty())
+        if (!line.heading_like)
             continue;
         auto& entry = seen[line.key];
         ++entry.count;
         entry.at_page_edge = entry.at_page_edge || line.page_edge;
     }
-    auto const furniture = [&](Line const& line) {
-        if (line.page_number)
-            return true;
-        if (line.key.empty())
-            return false;
-        auto const& entry = seen.at(line.key);
-        return entry.count >= 2 && entry.at_page_edge;
+    std::vector<bool> furniture(lines.size(), false);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        auto const& line = lines[index];
+        if (line.page_number) {
+            furniture[index] = true;
+        } else if (line.heading_like) {
+            auto const& entry = seen.at(line.key);
+            furniture[index] = entry.count >= 2 && entry.at_page_edge;
+        }
+    }
+    // The other lines of a letterhead or a footer block ("schreinerei holzer gmbh" above its
+    // address): a line with few words that join a sentence, at a page edge beside one of the
+    // block's lines on the same page, at two page edges at least.
+    auto const beside_furniture = [&](std::size_t index) {
+        auto const& line = lines[index];
+        return !furniture[index] && !line.key.empty() && line.few_joining_words && line.page_edge
+            && ((index > 0 && !line.page_start && furniture[index - 1])
+                || (index + 1 < lines.size() && !lines[index + 1].page_start && furniture[index + 1]));
     };
+    for (std::size_t pass = 1; pass < furniture_lines; ++pass) {
+        std::unordered_map<std::string_view, std::size_t> beside;
+        for (std::size_t index = 0; index < lines.size(); ++index) {
+            if (beside_furniture(index))
+                ++beside[lines[index].key];
+        }
+        if (beside.empty())
+            break;
+        std::vector<std::size_t> blocks;
+        for (std::size_t index = 0; index < lines.size(); ++index) {
+            if (beside_furniture(index) && beside.at(lines[index].key) >= 2)
+                blocks.push_back(index);
+        }
+        for (auto index : blocks)
+            furniture[index] = true;
+    }
     std::string kept;
     kept.reserve(text.size());
     std::size_t copied = 0;
-    for (auto const& line : lines) {
-        if (!furniture(line))
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        if (!furniture[index])
             continue;
+        auto const& line = lines[index];
         kept.append(text.substr(copied, line.start - copied));
         copied = line.end;
     }

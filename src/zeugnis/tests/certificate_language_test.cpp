@@ -403,9 +403,9 @@ TEST(CertificateLanguage, FormulasAsTheyAreWritten)
         // first letter, at the edges of a PDF's pages; a repeated line of running text stays.
         { 14, {}, { { "stets zu unserer vollsten zufriedenheit", 6 }, { "verhalten war stets vorbildlich", 6 } }, 6, {},
             std::nullopt,
-            { { "Gärtnerei Rosengarten AG", "www.rosengarten-gaerten.ch", "",
+            { { "gärtnerei rosengarten ag", "www.rosengarten-gaerten.ch", "",
                   "Herr Frei pflegte die Anlagen stets zu unserer" },
-                { "Gärtnerei Rosengarten AG", "www.rosengarten-gaerten.ch", "",
+                { "gärtnerei rosengarten ag", "www.rosengarten-gaerten.ch", "",
                     "vollsten Zufriedenheit. Sein Verhalten war stets vorbildlich." } } },
         { 14, {}, { { "stets zu unserer vollen zufriedenheit", 5 }, { "verhalten war einwandfrei", 5 } }, 5, {},
             std::nullopt,
