@@ -163,9 +163,7 @@ constexpr PhraseForm ergaenzung_team[] = {
     { .parts = { "ideal~|perfekt~ ergaenzung^ ihres|des|eures|deines|unseres ADJ? *team^" } },
 };
 
-// Looking forward to the interview is the same closing without the invitation; the interview
-// is also named as one ("Vorstellungsgespräch").
-
+// "Ich freue mich auf …" or "Über … würde ich mich freuen", with what is looked forward to.
 constexpr PhraseForm looking_forward_to(std::string_view part)
 {
     return { .kind = FormKind::Clause,
@@ -176,6 +174,8 @@ constexpr PhraseForm looking_forward_to(std::string_view part)
         .pronoun = "mich" };
 }
 
+// Looking forward to the interview is the same closing without the invitation; the interview
+// is also named as one ("Vorstellungsgespräch").
 constexpr PhraseForm einladung_gespraech[] = {
     { .parts = { "ueber|auf D einladung^ zu D persoenlich~ gespraech^" } },
     { .parts = { "ueber|auf D einladung^ zu D *vorstellungsgespraech^|*bewerbungsgespraech^" } },
