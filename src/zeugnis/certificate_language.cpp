@@ -146,13 +146,14 @@ constexpr std::array<std::string_view, 16> degree_words
 
 // Words that limit the formula after them to part of the work or of the time, as "im Grossen
 // und Ganzen" does: "weitgehend zu unserer vollen Zufriedenheit" is the limited formula.
-constexpr auto limiters = std::to_array<std::string_view>({ "im grossen und ganzen", "im grossen ganzen", "weitgehend",
-    "weitestgehend", "groesstenteils", "grossenteils", "grossteils", "zum grossteil", "zum groessten teil",
-    "zum grossen teil", "ueberwiegend", "vorwiegend", "mehrheitlich", "hauptsaechlich", "meist", "meistens", "zumeist",
-    "meistenteils", "im allgemeinen", "im wesentlichen", "in der regel", "in aller regel", "teilweise", "teils",
-    "zum teil", "stellenweise", "fast", "beinahe", "nahezu", "annaehernd", "oft", "oftmals", "haeufig", "vielfach",
-    "mitunter", "gelegentlich", "manchmal", "bisweilen", "bedingt", "eingeschraenkt", "mit abstrichen", "zeitweise",
-    "zeitweilig", "phasenweise", "streckenweise" });
+constexpr auto limiters = std::to_array<std::string_view>(
+    { "im grossen und ganzen", "im grossen ganzen", "weitgehend", "weitestgehend", "groesstenteils", "grossenteils",
+        "grossteils", "zum grossteil", "zum groessten teil", "zum grossen teil", "ueberwiegend", "vorwiegend",
+        "mehrheitlich", "hauptsaechlich", "meist", "meistens", "zumeist", "meistenteils", "im allgemeinen",
+        "im wesentlichen", "in der regel", "in aller regel", "teilweise", "teils", "zum teil", "stellenweise", "fast",
+        "beinahe", "nahezu", "annaehernd", "oft", "oftmals", "haeufig", "vielfach", "mitunter", "gelegentlich",
+        "manchmal", "bisweilen", "bedingt", "eingeschraenkt", "mit abstrichen", "zeitweise", "zeitweilig",
+        "phasenweise", "streckenweise", "in den meisten faellen", "in vielen faellen", "in der mehrzahl der faelle" });
 
 // A limiting word of one word and at least this many letters limits as the end of a
 // compound too ("grossmehrheitlich"); a shorter one ("oft", "teils") ends other words.

@@ -393,6 +393,8 @@ TEST(CertificateLanguage, FormulasAsTheyAreWritten)
               "stets einwandfrei." },
             { { "stets zu unserer vollen zufriedenheit", 5 }, { "im grossen und ganzen zu unserer zufriedenheit", 2 } },
             5, { "im grossen und ganzen" } },
+        { 13, { "Ihr Verhalten war freundlich und in den meisten Fällen korrekt." },
+            { { "im grossen und ganzen zu unserer zufriedenheit", 2 } }, 2, { "im grossen und ganzen" } },
         { 13, { "Ihr Verhalten gegenüber den teilweise sehr fordernden Gästen war stets vorbildlich." },
             { { "verhalten war stets vorbildlich", 6 } }, 6, {} },
         { 13, { "Sein Verhalten war gegenüber den zum Teil schwierigen Kunden stets einwandfrei." },
