@@ -816,7 +816,8 @@ bool names_employer(AdLine const& line) { return is_employer_line(line); }
 bool names_address(AdLine const& line)
 {
     auto const& runs = line.runs();
-    bool const street = std::any_of(runs.begin(), runs.end(), [](LineRun const& run) { return names_street(run.key); });
+    bool const street
+        = std::any_of(runs.begin(), runs.end(), [](LineRun const& run) { return text::names_street(run.key); });
     for (std::size_t index = 0; index < runs.size(); ++index) {
         if (is_street(line, index))
             return true;
