@@ -1,6 +1,7 @@
 #include "docs/app_data.h"
 
 #include "core/files.h"
+#include "core/json.h"
 #include "core/unicode.h"
 #include "docs/store.h"
 
@@ -38,6 +39,26 @@ std::expected<std::string, std::string> load_app_data(AppHandle const& app, std:
     if (!content || !unicode::is_valid_utf8(*content))
         return std::string();
     return std::move(*content);
+}
+
+std::string profile_name(std::string_view profile_json)
+{
+    auto profile = json::parse(profile_json);
+    if (!profile || !profile->is_object())
+        return {};
+    auto part = [&](char const* key) {
+        auto found = profile->find(key);
+        if (found == profile->end() || !found->is_string())
+            return std::string();
+        return std::string(unicode::trim(found->get_ref<std::string const&>()));
+    };
+    return std::string(unicode::trim(part("vorname") + " " + part("nachname")));
+}
+
+std::string active_profile_name(AppHandle const& app)
+{
+    auto text = load_app_data(app, "Profil");
+    return text ? profile_name(*text) : std::string();
 }
 
 }

@@ -40,4 +40,11 @@ inline constexpr char saving_failed[] = "Speichern fehlgeschlagen: ";
 // The stored text; empty when there is none or it is not readable UTF-8.
 [[nodiscard]] std::expected<std::string, std::string> load_app_data(AppHandle const&, std::string_view name);
 
+// "vorname nachname" of a profile record's JSON text, each trimmed, those present; empty
+// when the text holds neither.
+[[nodiscard]] std::string profile_name(std::string_view profile_json);
+// The name in the active account's profile; empty when there is none or the store cannot
+// be read.
+[[nodiscard]] std::string active_profile_name(AppHandle const&);
+
 }
