@@ -11,6 +11,7 @@ import { PDFCheckBox, PDFDict, PDFDocument, PDFName, PDFTextField, type PDFFont,
 import { fitFieldText, type FieldBox, type TextMeasures } from "./fieldFit";
 import type { FillPlan } from "./fillPlan";
 import { undrawableFields } from "./formCharacters";
+import { embedSubset } from "./subsetFont";
 
 export interface FillOutcome {
   bytes: Uint8Array;
@@ -70,10 +71,6 @@ function fitText(field: PDFTextField, font: PDFFont): void {
     if (own !== undefined) widget.setDefaultAppearance(withSize(own, fit.fontSize));
   }
   if (fit.multiline) field.enableMultiline();
-}
-
-function subsetTag(): string {
-  return Array.from(crypto.getRandomValues(new Uint8Array(6)), (byte) => String.fromCharCode(65 + (byte % 26))).join("");
 }
 
 // The characters the font draws.
@@ -144,9 +141,7 @@ export async function fillForm(source: Uint8Array | ArrayBuffer, plan: FillPlan,
   if (found === 0 && plan.texts.length + plan.checks.length > 0)
     throw new FormFillError("Keines der Formularfelder gefunden: " + missing.join(", "));
 
-  // Only the glyphs drawn go into the file, under a name that says so (six capitals and a
-  // plus before the font's own name), as readers of PDFs expect of a subset.
-  const font = await document.embedFont(fontBytes, { subset: true, customName: `${subsetTag()}+LiberationSans` });
+  const font = await embedSubset(document, fontBytes, "LiberationSans");
   for (const field of form.getFields()) {
     try {
       if (field instanceof PDFTextField) {

@@ -47,9 +47,12 @@ describe("undrawable fields", () => {
 
   it("lose only those characters when the user saves without them", () => {
     const kept = new Map(withoutUndrawable(plan, drawable).texts);
-    expect(kept.get("Firma Adresse_1")).toBe("Trading AG");
+    // The spaces the user typed stay; where the character stood between two, one stays.
+    expect(kept.get("Firma Adresse_1")).toBe("Trading  AG");
     expect(kept.get("Stellenbezeichnung_2")).toBe("Koch im Hotel");
     expect(kept.get("Name und Vorname")).toBe("Kovačević Jelena");
+    expect(kept.get("Tag-Monat 1")).toBe(new Map(plan.texts).get("Tag-Monat 1"));
+    expect(kept.get("Tag-Monat 1")).toContain("  ");
   });
 
   it("combine a letter and its accent as the font draws them", () => {

@@ -32,15 +32,31 @@ export function undrawableFields(plan: FillPlan, drawable: ReadonlySet<number>):
     .filter((field) => field.characters.length > 0);
 }
 
+// A value without the given characters; where one stood between two spaces, one space
+// stays ("Koch 🍳 im Hotel" → "Koch im Hotel"). The value's other spaces are its own (the
+// day and month fields space their digits).
+function leftOut(value: string, lost: ReadonlySet<string>): string {
+  if (lost.size === 0) return value;
+  const kept: string[] = [];
+  let dropped = false;
+  for (const character of value) {
+    if (lost.has(character)) {
+      dropped = true;
+      continue;
+    }
+    if (!(dropped && character === " " && (kept.length === 0 || kept[kept.length - 1] === " "))) kept.push(character);
+    dropped = false;
+  }
+  if (dropped) while (kept[kept.length - 1] === " ") kept.pop();
+  return kept.join("");
+}
+
 // The plan with those characters left out, for a user who chose to save without them; a
 // value that keeps nothing is not filled.
 export function withoutUndrawable(plan: FillPlan, drawable: ReadonlySet<number>): FillPlan {
   const texts = plan.texts
-    .map(([name, value]): [string, string] => {
-      const lost = new Set(undrawableCharacters(value, drawable));
-      return [name, Array.from(value).filter((character) => !lost.has(character)).join("").replace(/ {2,}/g, " ").trim()];
-    })
-    .filter(([, value]) => value !== "");
+    .map(([name, value]): [string, string] => [name, leftOut(value, new Set(undrawableCharacters(value, drawable)))])
+    .filter(([, value]) => value.trim() !== "");
   return { ...plan, texts };
 }
 

@@ -6,6 +6,7 @@
 import fontkit from "@pdf-lib/fontkit";
 import { PDFDict, PDFDocument, PDFName, rgb, type PDFFont, type PDFPage } from "pdf-lib";
 import { CHECKED_STATE, FORM_FIELDS, FORM_ROWS, ROWS_ON_FIRST_PAGE, rowField, type FormField } from "./formFields";
+import { embedSubset } from "./subsetFont";
 
 export const STAND_IN_TITLE = "Nachweis der persönlichen Arbeitsbemühungen (Ersatzformular, nicht amtlich)";
 
@@ -117,8 +118,8 @@ export async function makeStandInForm(regular: Uint8Array, bold: Uint8Array): Pr
   document.setCreator("Kestrune");
   document.setProducer("Kestrune");
   document.registerFontkit(fontkit);
-  const font = await document.embedFont(regular, { subset: true });
-  const boldFont = await document.embedFont(bold, { subset: true });
+  const font = await embedSubset(document, regular, "LiberationSans");
+  const boldFont = await embedSubset(document, bold, "LiberationSans-Bold");
 
   const first = document.addPage([PAGE_WIDTH, PAGE_HEIGHT]);
   drawSheet(first, font, boldFont, 1);

@@ -31,7 +31,7 @@ describe("print", () => {
     ["print-cv", "portrait", null],
     ["print-letter", "portrait", null],
     ["print-all-cv", "portrait", null],
-    ["print-rav", "landscape", "@page { size: A4 landscape; margin: 9mm; }"],
+    ["print-rav", "landscape", "@page { size: A4 landscape; margin: 0; }"],
   ];
   it.each(cases)("%s keeps its marks until the shell answers", async (mode, orientation, style) => {
     const held = heldPrint();

@@ -13,7 +13,10 @@ export type PrintMode = "print-cv" | "print-letter" | "print-all-cv" | "print-ra
 const printModes: readonly PrintMode[] = ["print-cv", "print-letter", "print-all-cv", "print-rav"];
 
 export const LANDSCAPE_STYLE_ID = "merovant-print-landscape";
-const LANDSCAPE_RULE = "@page { size: A4 landscape; margin: 9mm; }";
+// No margin of the page's own: the web view leaves it off the paper but lays the page out
+// narrower by it and scales the print up to fill the paper, so the sheet would print larger
+// than it was measured for and its pages would overflow.
+const LANDSCAPE_RULE = "@page { size: A4 landscape; margin: 0; }";
 
 export type PrintFunction = (orientation: "portrait" | "landscape") => Promise<unknown>;
 
