@@ -288,6 +288,8 @@ def test(desktop: Desktop):
         check(len(rows) == 1 and "Stelle 1" in rows[0] and "beworben" in rows[0], f"the earliest row ({rows})")
         lost = [position for position in positions.values() if position not in text]
         check(not lost, f"the overview keeps every name's letters (not: {lost})")
+        checked = subprocess.run(["qpdf", "--check", str(overview)], capture_output=True, text=True, timeout=60)
+        check(checked.returncode == 0, f"qpdf finds the overview sound ({checked.stdout[-300:]})")
     check(main_text(page).find("fehlgeschlagen") < 0, "no failure shows in the log")
     page.end()
 

@@ -173,6 +173,9 @@ class Prints:
             return None
         shutil.copy(self.desktop.prints.file(self.count), self.desktop.artifacts / f"{name}.pdf")
         wait_for(lambda: page.run("return document.body.className") == "", 30)
+        checked = subprocess.run(["qpdf", "--check", str(self.desktop.prints.file(self.count))], capture_output=True,
+                                 text=True, timeout=120)
+        check(checked.returncode == 0, f"{name}: qpdf finds the print sound ({checked.stdout[-300:]})")
         if title is not None:
             printed = pdf_title(self.desktop.prints.file(self.count))
             check(printed == title, f"{name}: the PDF is titled „{title}“ ({printed!r})")
