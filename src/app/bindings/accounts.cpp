@@ -4,6 +4,7 @@
 
 #include "docs/accounts.h"
 #include "docs/app_data.h"
+#include "docs/application_changes.h"
 
 namespace merovant::app::bodies {
 
@@ -52,6 +53,12 @@ Answer save_app_data(Arguments const& args)
 Answer load_app_data(Arguments const& args)
 {
     return value_or_message(docs::load_app_data(args.app(), args.text("name")));
+}
+
+// The changed records of the applications list, written off the window's thread.
+Answer update_applications(Arguments const& args)
+{
+    return null_or_message(docs::save_application_changes(args.app(), args.text("changes")));
 }
 
 }
