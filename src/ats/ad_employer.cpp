@@ -1,6 +1,7 @@
 #include "ats/ad_employer.h"
 
 #include "ats/ad_header.h"
+#include "ats/ad_parts.h"
 #include "ats/ad_reading.h"
 #include "core/unicode.h"
 #include "text/fold.h"
@@ -453,12 +454,16 @@ bool is_hit_line(std::vector<Line> const& lines, std::size_t index)
 
 }
 
-std::string employer_of_ad(std::string_view job)
+bool is_name_joint(std::string_view key) { return is_joint(key); }
+
+std::string employer_of_ad(std::string_view job) { return AdText(job).employer(); }
+
+std::string read_employer(AdText const& ad)
 {
-    auto const prepared = text::contact_patterns(job);
     std::vector<Line> lines;
-    for (auto line : text::split_lines(prepared))
-        lines.emplace_back(line);
+    lines.reserve(ad.line_count());
+    for (std::size_t index = 0; index < ad.line_count(); ++index)
+        lines.emplace_back(ad.line(index));
     auto is_blank = [&](std::size_t index) { return lines[index].ad().trimmed().empty(); };
 
     std::size_t first = 0;

@@ -1,5 +1,6 @@
 #include "ats/ad_header.h"
 
+#include "ats/ad_parts.h"
 #include "ats/analysis.h"
 #include "ats/function_words.h"
 #include "ats/vocabulary.h"
@@ -613,12 +614,18 @@ bool names_position(std::string_view line)
         || holds_gender_pair(line);
 }
 
-std::string detect_job_title(std::string_view job)
+JobTitle read_job_title(AdText const& ad)
 {
+    // The head of the ad: its lines up to the first heading of one of its parts.
     std::vector<AdLine> head;
-    for (auto line : text::split_lines(job)) {
-        head.emplace_back(line);
-        if (ends_head(head.back())) {
+    for (std::size_t index = 0; index < ad.line_count(); ++index) {
+        head.emplace_back(ad.line(index));
+        // The heading of the first of several positions names it: "Stelle 1: Koch/Köchin".
+        if (ad.is_heading(index) && ad.part(index) == AdPart::Position)
+            break;
+        bool const part_heading = ad.is_heading(index) && ad.part(index) != AdPart::Introduction
+            && ad.part(index) != AdPart::About && !after_search_phrase(head.back()).has_value();
+        if (part_heading || ends_head(head.back())) {
             head.pop_back();
             break;
         }
@@ -656,7 +663,7 @@ std::string detect_job_title(std::string_view job)
         if (item_of_a_list(index) || !names_position(head[index].trimmed()))
             continue;
         if (auto title = title_of(head[index], true))
-            return *title;
+            return { std::move(*title), index };
     }
     // Among the plain lines, one that names a role ("Koch", "Rezeptionist", "Engineer") wins
     // over a name before it ("Café Frieden", "Weingut Schlossberg").
@@ -668,19 +675,23 @@ std::string detect_job_title(std::string_view job)
         if (!title)
             continue;
         if (names_role_by_form(*title))
-            return *title;
+            return { std::move(*title), std::nullopt };
         if (!first)
             first = std::move(title);
     }
-    return first.value_or(std::string {});
+    return { first.value_or(std::string {}), std::nullopt };
 }
 
-AdNames names_in_ad(std::string_view job)
+std::string detect_job_title(std::string_view job) { return AdText(job).title(); }
+
+AdNames names_in_ad(AdText const& ad)
 {
     AdNames names;
-    auto const prepared = text::contact_patterns(job);
-    auto const lines = text::split_lines(prepared);
-    auto const title = detect_job_title(prepared);
+    std::vector<std::string_view> lines;
+    lines.reserve(ad.line_count());
+    for (std::size_t index = 0; index < ad.line_count(); ++index)
+        lines.push_back(ad.line(index));
+    auto const& title = ad.title();
     auto const first_names = key_set({ word_lists::first_names(), word_lists::more_first_names() });
     auto const salutations = key_set({ word_lists::salutations() });
     // Words after which a place is named: "Region Thun", "Kanton Basel-Stadt", "Città di Locarno".
@@ -716,13 +727,7 @@ AdNames names_in_ad(std::string_view job)
         return keys;
     };
 
-    for (std::size_t line_index = 0; line_index < lines.size() && !title.empty(); ++line_index) {
-        if (lines[line_index].find(title) != std::string_view::npos) {
-            if (names_position(lines[line_index]))
-                names.title_line = line_index;
-            break;
-        }
-    }
+    names.title_line = ad.title_line();
 
     // The head of the ad: the lines around the title before the first heading.
     std::size_t non_blank = 0;
@@ -816,6 +821,22 @@ AdNames names_in_ad(std::string_view job)
 }
 
 bool names_employer(AdLine const& line) { return is_employer_line(line); }
+
+bool names_address(AdLine const& line)
+{
+    auto const& runs = line.runs();
+    bool const street = std::any_of(runs.begin(), runs.end(), [](LineRun const& run) { return names_street(run.key); });
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        if (is_street(line, index))
+            return true;
+        // A postal code of an address: beside a street, after "CH-" or before a known place.
+        bool const known_place = index + 1 < runs.size() && is_place(runs[index + 1].key);
+        bool const swiss_prefix = index > 0 && runs[index - 1].key == "ch";
+        if ((street || known_place || swiss_prefix) && is_postal_code(line, index, street))
+            return true;
+    }
+    return false;
+}
 
 bool is_partnership_form(AdLine const& line, std::size_t index)
 {

@@ -17,7 +17,7 @@ namespace merovant::docs {
 namespace {
 
 constexpr std::string_view applications_name = "Bewerbungen";
-constexpr char unreadable_list[] = "die gespeicherte Liste der Bewerbungen ist nicht lesbar";
+constexpr char unreadable_list[] = "keine Liste von Bewerbungen";
 
 Json id_of(Json const& record)
 {
@@ -215,23 +215,22 @@ private:
     std::size_t m_at = 0;
 };
 
+// The records of the file, or why it does not read as a list of records.
 std::expected<std::vector<StoredRecord>, std::string> read_list(std::filesystem::path const& path)
 {
-    if (!state_of(path).exists)
-        return std::vector<StoredRecord>();
-    auto content = files::read_all(path);
+    auto content = read_record(path, applications_name);
     if (!content)
-        return std::unexpected(std::string(saving_failed) + content.error());
-    std::string_view text = *content;
+        return std::unexpected(std::move(content.error().cause));
+    if (!*content)
+        return std::vector<StoredRecord>();
+    std::string_view text = **content;
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
     if (unicode::is_blank(text))
         return std::vector<StoredRecord>();
-    std::optional<std::vector<StoredRecord>> records;
-    if (unicode::is_valid_utf8(text))
-        records = ListReader(text).records();
+    auto records = ListReader(text).records();
     if (!records)
-        return std::unexpected(std::string(saving_failed) + unreadable_list);
+        return std::unexpected(std::string(unreadable_list));
     return std::move(*records);
 }
 
@@ -290,12 +289,13 @@ std::string list_text(std::vector<StoredRecord> const& list)
 struct Waiting {
     AppHandle app;
     std::vector<ApplicationChange> changes;
-    std::optional<std::expected<void, std::string>> result;
+    std::optional<std::expected<std::optional<std::string>, std::string>> result;
 };
 
 class Writer {
 public:
-    std::expected<void, std::string> write(AppHandle const& app, std::vector<ApplicationChange> changes)
+    std::expected<std::optional<std::string>, std::string> write(
+        AppHandle const& app, std::vector<ApplicationChange> changes)
     {
         auto waiting = std::make_shared<Waiting>(Waiting { app, std::move(changes), std::nullopt });
         std::unique_lock lock(m_mutex);
@@ -342,24 +342,32 @@ private:
                     break;
                 ++end;
             }
-            auto result = write_group(*path, taken[start]->app, std::span(taken).subspan(start, end - start));
+            auto result = write_group(*path, std::span(taken).subspan(start, end - start));
             for (std::size_t index = start; index < end; ++index)
                 taken[index]->result = result;
             start = end;
         }
     }
 
-    std::expected<void, std::string> write_group(
-        std::filesystem::path const& path, AppHandle const& app, std::span<std::shared_ptr<Waiting> const> group)
+    std::expected<std::optional<std::string>, std::string> write_group(
+        std::filesystem::path const& path, std::span<std::shared_ptr<Waiting> const> group)
     {
         auto const before = state_of(path);
         bool const known = m_known && m_known->path == path && before.exists && m_known->size == before.size
             && m_known->written == before.written;
+        std::optional<std::string> note;
         if (!known) {
             m_known.reset();
             auto records = read_list(path);
-            if (!records)
-                return std::unexpected(std::move(records.error()));
+            if (!records) {
+                // A file that does not read as the list is never written over: it is kept
+                // under another name, and the list starts anew with the changes.
+                auto kept = keep_damaged_record(path, applications_name);
+                if (!kept)
+                    return std::unexpected(std::string(saving_failed) + damaged_record_not_kept + kept.error());
+                note = damaged_record_message(*kept, records.error());
+                records = std::vector<StoredRecord>();
+            }
             m_known = KnownList { path, 0, {}, std::move(*records) };
         }
         // Changes are applied to a copy: a write that fails leaves the list as the file holds it.
@@ -368,14 +376,14 @@ private:
             for (auto const& change : waiting->changes)
                 apply(records, change);
         }
-        auto saved = save_app_data(app, applications_name, list_text(records));
-        if (!saved) {
+        auto written = write_record(path, list_text(records));
+        if (!written) {
             m_known.reset();
-            return saved;
+            return std::unexpected(std::move(written.error()));
         }
         auto const after = state_of(path);
         m_known = KnownList { path, after.size, after.written, std::move(records) };
-        return {};
+        return note;
     }
 
     std::mutex m_mutex;
@@ -420,7 +428,8 @@ std::expected<std::vector<ApplicationChange>, std::string> parse_application_cha
     return changes;
 }
 
-std::expected<void, std::string> save_application_changes(AppHandle const& app, std::string_view text)
+std::expected<std::optional<std::string>, std::string> save_application_changes(
+    AppHandle const& app, std::string_view text)
 {
     auto changes = parse_application_changes(text);
     if (!changes)

@@ -34,10 +34,12 @@ struct ApplicationChange {
 //   equal to it); when none is, the change is left out.
 // Calls from several threads never write side by side: one writes, and the
 // changes that come in meanwhile are written together by the next write, in the order of
-// their calls. Each call returns once a write that holds its changes is on disk. Failures:
-// "Speichern fehlgeschlagen: …" (also for a stored file that is not a readable list, which
-// is never overwritten by changes) and the errors of the account's folder.
-[[nodiscard]] std::expected<void, std::string> save_application_changes(
+// their calls. Each call returns once a write that holds its changes is on disk, and it is
+// read back as written. A stored file that does not read as a list of records is not
+// written over: it is kept aside as every damaged record file, the list starts anew with
+// the changes, and the answer is the note that names the kept file (nothing otherwise).
+// Failures: "Speichern fehlgeschlagen: …" and the errors of the account's folder.
+[[nodiscard]] std::expected<std::optional<std::string>, std::string> save_application_changes(
     AppHandle const&, std::string_view changes);
 
 // Forgets the list kept from the last write (tests; a file changed behind the store's back

@@ -47,7 +47,11 @@ Answer set_user_password(Arguments const& args)
 
 Answer save_app_data(Arguments const& args)
 {
-    return null_or_message(docs::save_app_data(args.app(), args.text("name"), args.text("json")));
+    // Null, or the note that a record file which could not be read was kept aside.
+    auto saved = docs::save_app_data(args.app(), args.text("name"), args.text("json"));
+    if (!saved)
+        return std::unexpected(std::move(saved.error()));
+    return *saved ? Json(std::move(**saved)) : Json();
 }
 
 Answer load_app_data(Arguments const& args)
@@ -55,10 +59,14 @@ Answer load_app_data(Arguments const& args)
     return value_or_message(docs::load_app_data(args.app(), args.text("name")));
 }
 
-// The changed records of the applications list, written off the window's thread.
+// The changed records of the applications list, written off the window's thread. Null, or
+// the note that a list which could not be read was kept aside.
 Answer update_applications(Arguments const& args)
 {
-    return null_or_message(docs::save_application_changes(args.app(), args.text("changes")));
+    auto saved = docs::save_application_changes(args.app(), args.text("changes"));
+    if (!saved)
+        return std::unexpected(std::move(saved.error()));
+    return *saved ? Json(std::move(**saved)) : Json();
 }
 
 }

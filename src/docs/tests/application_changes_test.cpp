@@ -100,20 +100,33 @@ TEST_F(ApplicationChangesTest, ReadsAFileChangedSinceItsLastWrite)
     EXPECT_EQ(stored(), (Json { b, record("9", "Zeta AG") }));
 }
 
-TEST_F(ApplicationChangesTest, RefusesBadChangesAndNeverWritesOverAnUnreadableList)
+// A stored list that does not read is never written over: it is kept aside with every
+// byte, as any damaged record file, and the answer names it.
+TEST_F(ApplicationChangesTest, RefusesBadChangesAndKeepsAnUnreadableListAside)
 {
     for (auto bad : { "", "{}", "[1]", R"([{"before":"x"}])", "[" }) {
         auto saved = save_application_changes(app(), bad);
         ASSERT_FALSE(saved) << bad;
         EXPECT_TRUE(saved.error().starts_with("Speichern fehlgeschlagen: ")) << saved.error();
     }
+    int round = 0;
     for (std::string damaged : { std::string("[{\"id\":\"1\""), std::string("{\"id\":\"1\"}"), std::string("[\"\xFF\"]") }) {
+        for (auto const& entry : fs::directory_iterator(account()))
+            fs::remove(entry.path());
         write_file(file(), damaged);
         forget_saved_applications();
-        auto saved = save_application_changes(app(), changes({ { none(), record("2", "Beta AG") } }));
-        ASSERT_FALSE(saved);
-        EXPECT_EQ(saved.error(), "Speichern fehlgeschlagen: die gespeicherte Liste der Bewerbungen ist nicht lesbar");
-        EXPECT_EQ(read_file(file()), damaged);
+        auto const id = std::to_string(++round);
+        auto saved = save_application_changes(app(), changes({ { none(), record(id, "Beta AG") } }));
+        ASSERT_TRUE(saved) << saved.error();
+        ASSERT_TRUE(saved->has_value()) << damaged;
+        EXPECT_TRUE((*saved)->starts_with("Nicht lesbar, aufbewahrt als „")) << **saved;
+        EXPECT_EQ(stored(), Json { record(id, "Beta AG") });
+        std::vector<std::string> kept;
+        for (auto const& entry : fs::directory_iterator(account())) {
+            if (entry.path() != file())
+                kept.push_back(read_file(entry.path()));
+        }
+        EXPECT_EQ(kept, std::vector<std::string> { damaged });
     }
     fs::remove(file());
     fs::create_directory(file());

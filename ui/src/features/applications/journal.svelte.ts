@@ -12,7 +12,7 @@ import { errorText } from "../../lib/errors";
 import { keys } from "../../lib/keys";
 import { storageReadJson, storageRemove, storageWrite } from "../../lib/storage";
 import { app } from "../frame/app.svelte";
-import { saves } from "../frame/saves.svelte";
+import { isKeptRecordNote, saves } from "../frame/saves.svelte";
 import { isChangeList, queueChange, type RecordChange } from "./changes";
 
 export const TYPING_PAUSE_MS = 500;
@@ -95,7 +95,9 @@ class ChangeJournal {
   async #send(changes: RecordChange[]): Promise<void> {
     let failure: string | null = null;
     try {
-      await saves.underWay(call("update_applications", { changes: JSON.stringify(changes) }));
+      const note = await saves.underWay(call<unknown>("update_applications", { changes: JSON.stringify(changes) }));
+      // A stored list that did not read was kept aside, and the band names it.
+      if (isKeptRecordNote(note)) saves.noteKept("Bewerbungen", note);
     } catch (error) {
       failure = errorText(error);
     }

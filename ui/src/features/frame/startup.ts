@@ -5,11 +5,13 @@
 // that the store did not answer before are put into its list and sent again; a profile that
 // a failed save left newer than the store's goes to the store instead of being replaced. The
 // job ad, the CV text and the CV maker's record come from the store only where local
-// storage has lost them; the CV from the documents is looked for only after that. Once the
+// storage has lost them; the CV from the documents is looked for only after that. A record
+// file the store could not read it keeps aside, and the page goes on as with none. Once the
 // app data is through, the delayed saves of the CV text, the ad and the CV maker are
 // enabled.
 
 import { call, inShell } from "../../lib/bridge";
+import { errorText } from "../../lib/errors";
 import { keys } from "../../lib/keys";
 import { storageRead, storageReadJson, storageRemove } from "../../lib/storage";
 import { applications, isApplicationList, type Application } from "../applications/applications.svelte";
@@ -22,7 +24,7 @@ import { users } from "../users/users.svelte";
 import { workspace } from "../workspace/workspace.svelte";
 import { app } from "./app.svelte";
 import { loadCvFromDocuments } from "./cvFromDocuments";
-import { noteUnsaved, recordKeys, saves, unsavedAppData, type AppDataName, type SavedRecord } from "./saves.svelte";
+import { isKeptRecordNote, noteUnsaved, recordKeys, saves, unsavedAppData, type AppDataName, type SavedRecord } from "./saves.svelte";
 
 function parsed(text: string): unknown {
   try {
@@ -37,6 +39,20 @@ function localCopy(key: string, empty: string, isShape: (value: unknown) => bool
   const text = storageRead(key, "").trim();
   if (text === "" || text === empty || !isShape(parsed(text))) return null;
   return text;
+}
+
+// The store's copy of a record, "" when it has none. A file it could not read it has kept
+// aside (the band names it), so it has none now; any other failure is passed on.
+async function storedText(name: SavedRecord): Promise<string> {
+  try {
+    const answer = await call<unknown>("load_app_data", { name });
+    return typeof answer === "string" ? answer : "";
+  } catch (error) {
+    const text = errorText(error);
+    if (!isKeptRecordNote(text)) throw error;
+    saves.noteKept(name, text);
+    return "";
+  }
 }
 
 // A failure shows in the frame's save line and, like any failure here, ends the load.
@@ -59,8 +75,7 @@ async function loadRecord(
       return;
     }
   }
-  const answer = await call<string>("load_app_data", { name });
-  const text = typeof answer === "string" ? answer : "";
+  const text = await storedText(name);
   if (text.trim() !== "") {
     // An unreadable file keeps the local copy; local storage changes with the next edit.
     const value = parsed(text);
@@ -92,11 +107,10 @@ function dropLegacyCopy(): void {
 }
 
 // The store's list with the changes it has not answered put in, which are sent again. A
-// stored file that does not read as a list is left as it is: the changes then fail, and
-// the band says so, rather than a list written over it.
+// stored file that does not read as a list the store keeps aside when the changes come, and
+// starts the list anew with them.
 async function loadApplications(): Promise<void> {
-  const answer = await call<unknown>("load_app_data", { name: "Bewerbungen" });
-  const text = typeof answer === "string" ? answer : "";
+  const text = await storedText("Bewerbungen");
   const value = text.trim() === "" ? [] : parsed(text);
   const readable = isApplicationList(value);
   const stored = readable ? value : applications.list;
@@ -119,8 +133,7 @@ async function loadApplications(): Promise<void> {
 // failed save shows in the frame's band and is tried again.
 async function loadLocalFirst(record: SavedRecord, restore: (stored: string) => void): Promise<void> {
   const local = storageRead(recordKeys[record], MISSING);
-  const answer = await call<unknown>("load_app_data", { name: record });
-  const stored = typeof answer === "string" ? answer : "";
+  const stored = await storedText(record);
   if (local === MISSING) restore(stored);
   else if (local !== stored) await saves.send(record, local);
 }
