@@ -63,11 +63,11 @@ def stored_applications(page, until=None, timeout=30):
 
 
 # A heavy user's applications over ten years, newest first, made in the page and handed to
-# the store the way the page hands it new records: a third saved from the workspace with
-# their ad (2 to 4 KB, the employer on its second line), letter and CV, the others entered by
-# hand with a company. Resolves with the number of records.
+# the store the way the page hands it new records (or, with `whole`, as one list): a third
+# saved from the workspace with their ad (2 to 4 KB, the employer on its second line), letter
+# and CV, the others entered by hand with a company. Resolves with the number of records.
 HEAVY_USER_SCRIPT = r"""
-const [count, batch] = arguments;
+const [count, batch, whole] = arguments;
 const done = arguments[arguments.length - 1];
 const repeated = (text, length) => { let out = ""; while (out.length < length) out += text; return out; };
 const statuses = ["beworben", "beworben", "Eingangsbestätigung erhalten", "Absage", "Antwort erhalten", "Absage",
@@ -91,6 +91,10 @@ for (let number = 1; number <= count; number++) {
   records.push(record);
 }
 (async () => {
+  if (whole) {
+    await window.__merovant.invoke("save_app_data", { name: "Bewerbungen", json: JSON.stringify(records.reverse()) });
+    return;
+  }
   for (let start = 0; start < records.length; start += batch) {
     const changes = records.slice(start, start + batch).map((after) => ({ before: null, after }));
     await window.__merovant.invoke("update_applications", { changes: JSON.stringify(changes) });
@@ -99,10 +103,10 @@ for (let number = 1; number <= count; number++) {
 """
 
 
-def heavy_user_applications(page, count, batch=1000):
+def heavy_user_applications(page, count, batch=1000, whole=False):
     """Puts `count` applications of the heavy user's mix into the store; the newest has the id
     1500000000000 + count, the oldest 1500000000001."""
-    return page.run_async(HEAVY_USER_SCRIPT, count, batch)
+    return page.run_async(HEAVY_USER_SCRIPT, count, batch, whole)
 
 
 def blank_pdf():
