@@ -11,7 +11,7 @@ program's own command fills:
 - typing: eleven keys into "Kontaktperson", the time from each key to the next frame, and
   how often the store's file was written for them.
 
-Prints one JSON report. Targets: at 1,000 an open ≤ 0.3 s, a save ≤ 50 ms, a key ≤ 16 ms,
+Prints one JSON report and keeps it as report.json in the artifacts. Targets: at 1,000 an open ≤ 0.3 s, a save ≤ 50 ms, a key ≤ 16 ms,
 the web process ≤ 300 MB; at 10,000 an open ≤ 1 s, a save ≤ 0.3 s, the window never blocked
 for more than 100 ms; the store written once per pause, not once per key.
 
@@ -34,7 +34,7 @@ sys.path.insert(0, str(here.parent / "ui/e2e"))
 sys.path.insert(0, str(here))
 from bridge_load import memory  # noqa: E402
 from harness import Desktop, wait_for  # noqa: E402
-from page_support import as_returning_user, heavy_user_applications, open_view, reload  # noqa: E402
+from page_support import as_returning_user, heavy_user_applications, open_view, restart  # noqa: E402
 
 OPEN = """
 const [count] = arguments;
@@ -135,21 +135,25 @@ def measure(options, count):
     desktop = Desktop(options.program, options.driver, f"{options.artifacts}/{count}")
     try:
         page = desktop.start()
-        program_pid = int(desktop.pids.read_text().split()[1])
-        page.call("POST", "/window/rect", {"width": 1280, "height": 900})
         filled = heavy_user_applications(page, count, whole=True)
         as_returning_user(page)
-        reload(page)
+        # A fresh program, so that the memory is the store's and the log's, not the filling's.
+        page = restart(desktop, page, 1280, 900)
+        program_pid = int(desktop.pids.read_text().split()[-1])
         open_view(page, "bewerbung")
+        time.sleep(1)
         report = {"applications": filled, "store_mb": round(store_file(desktop).stat().st_size / (1 << 20), 1)}
+        report.update({f"before_opening_{key}": value for key, value in web_memory(desktop, program_pid).items()})
         opened = page.run_async(OPEN, count, timeout=600)
         report["open_ms"] = round(opened["ms"])
         report["elements"] = opened["elements"]
+        time.sleep(1)
         report.update(web_memory(desktop, program_pid))
 
         saves = []
         waits = []
-        for status in ("Absage", "Zusage", "Absage"):
+        # Statuses without a popup, whose drawing (and a celebration's sounds) would be measured too.
+        for status in ("Vorstellungsgespräch", "Antwort erhalten", "Vorstellungsgespräch"):
             watch = FileWatch(store_file(desktop))
             page.run(WAITS)
             begin = time.monotonic()
@@ -159,8 +163,6 @@ def measure(options, count):
             page.run("window.__waits.going = false")
             waits.append(page.run("return window.__waits.longest"))
             watch.stop()
-            # The popup of the status change is closed before the next.
-            page.run("document.querySelector('[role=dialog] button')?.click()")
         report["save_ms"] = round(statistics.median([ms for ms in saves if ms is not None]))
         report["longest_wait_of_the_window_ms"] = round(max(waits))
 
@@ -174,6 +176,7 @@ def measure(options, count):
         page.run("window.__waits.going = false")
         report["key_ms_median"] = round(statistics.median(keys), 1)
         report["key_ms_max"] = round(max(keys), 1)
+        report["key_ms"] = [round(ms) for ms in keys]
         report["longest_wait_while_typing_ms"] = round(page.run("return window.__waits.longest"))
         report["store_writes_for_11_keys"] = len(watch.stop())
         report.update({f"after_typing_{key}": value for key, value in web_memory(desktop, program_pid).items()})
@@ -191,7 +194,9 @@ def main():
     parser.add_argument("--counts", default="100,1000,10000")
     options = parser.parse_args()
     reports = [measure(options, int(count)) for count in options.counts.split(",")]
-    print(json.dumps(reports, indent=2))
+    text = json.dumps(reports, indent=2)
+    pathlib.Path(options.artifacts, "report.json").write_text(text + "\n")
+    print(text)
     return 0
 
 
