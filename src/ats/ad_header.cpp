@@ -3,9 +3,11 @@
 #include "ats/ad_parts.h"
 #include "ats/analysis.h"
 #include "ats/function_words.h"
+#include "ats/part_words.h"
 #include "ats/vocabulary.h"
 #include "ats/word_lists.h"
 #include "core/unicode.h"
+#include "text/contact.h"
 #include "text/fold.h"
 #include "text/lines.h"
 
@@ -226,9 +228,10 @@ bool names_organisation(std::string_view key)
     constexpr std::size_t filed_end = 4;
     static EntrySet const words = entry_set({ word_lists::organisation_words() });
     static auto const by_end = [] {
+        static EntrySet const whole = entry_set({ word_lists::whole_organisation_words() });
         std::unordered_map<std::string_view, std::vector<std::string_view>> map;
         for (auto word : word_lists::organisation_words()) {
-            if (word.size() >= filed_end)
+            if (word.size() >= filed_end && !whole.contains(word))
                 map[word.substr(word.size() - filed_end)].push_back(word);
         }
         return map;
@@ -467,8 +470,192 @@ bool says_something(std::string_view title)
     });
 }
 
+// The position that a sentence names after its search: "Für die Filiale Grüze suchen wir eine
+// Detailhandelsfachfrau oder einen Detailhandelsfachmann EFZ für 80 %.", "Join us as Claims
+// Handler Motor at 80–100 % in our Nyon office.", "… met au concours, pour le 1er mars, un poste
+// de secrétaire communal·e", "cerchiamo un magazziniere a tempo pieno". It starts after the
+// first indefinite article near the search (and after "poste de"), or else at the first word
+// that is no function word, date or figure, and ends before a mark, a figure or a small word
+// that does not stand inside a position's name ("für", "à", "at", "a tempo"); the article
+// after "oder" falls away. None unless the words name a role or a position by their form.
+std::optional<std::string> title_in_sentence(std::string_view sentence)
+{
+    static PhraseSet const search_set = PhraseSet::of({ word_lists::search_phrases() });
+    static KeySet const articles = key_set({ word_lists::indefinite_articles() });
+    static KeySet const position_nouns = key_set({ word_lists::position_words() });
+    static KeySet const joints = key_set({ word_lists::title_joints() });
+    static KeySet const or_words = key_set({ std::initializer_list<std::string_view> { "oder", "ou", "o", "or" } });
+    constexpr std::size_t furthest_article = 14;
+    constexpr std::size_t most_title_words = 8;
+
+    AdLine const line(sentence);
+    auto const& runs = line.runs();
+    auto const found = search_set.first_match(runs);
+    if (!found)
+        return std::nullopt;
+    auto const text = line.text();
+    auto surface
+        = [&](std::size_t index) { return text.substr(runs[index].start, runs[index].end - runs[index].start); };
+    auto gap_before
+        = [&](std::size_t index) { return text.substr(runs[index - 1].end, runs[index].start - runs[index - 1].end); };
+    // The run is written onto the one before it: the "e" of "communal·e", the "in" of "Koch/in".
+    auto attached = [&](std::size_t index) {
+        auto const gap = gap_before(index);
+        return !gap.empty() && gap.find_first_of(" \t") == std::string_view::npos
+            && gap.find_first_of(",.;!?") == std::string_view::npos;
+    };
+    auto is_date = [&](std::size_t index) {
+        auto const& key = runs[index].key;
+        return in_list(word_lists::date_and_amount_words(), key) || is_ascii_digit(key.front());
+    };
+    // The point of a date ("per 1. April") or an abbreviation ends no clause.
+    auto ends_clause_before = [&](std::size_t index) {
+        auto const gap = gap_before(index);
+        if (gap.find_first_of(";:!?") != std::string_view::npos)
+            return true;
+        auto const& before = runs[index - 1].key;
+        return gap.find('.') != std::string_view::npos && !is_ascii_digit(before.front())
+            && !in_list(word_lists::abbreviations(), before);
+    };
+    // "met au concours, pour le 1er mars 2027 ou une date à convenir, un poste de …": the
+    // clause between commas after the search is its date.
+    std::size_t after_search = found->span.last + 1;
+    if (after_search < runs.size() && gap_before(after_search).find(',') != std::string_view::npos) {
+        for (std::size_t index = after_search + 1; index < runs.size(); ++index) {
+            if (gap_before(index).find(',') != std::string_view::npos) {
+                after_search = index;
+                break;
+            }
+        }
+    }
+    std::optional<std::size_t> begin;
+    bool article = false;
+    for (std::size_t index = after_search; index < runs.size() && index < after_search + furthest_article; ++index) {
+        if (index > after_search && ends_clause_before(index))
+            break;
+        // The article as written: "à" is no "a".
+        if (articles.contains(runs[index].key) && surface(index) == runs[index].key && !attached(index)) {
+            begin = index + 1;
+            article = true;
+            break;
+        }
+    }
+    if (!begin) {
+        std::size_t index = after_search;
+        while (
+            index < runs.size() && (is_function_word(runs[index].key) || is_date(index) || surface(index).size() < 2))
+            ++index;
+        begin = index;
+    }
+    std::size_t first = *begin;
+    // "eine/n", "un·e": the ending of the article; "un poste de", "a role as".
+    while (first < runs.size() && attached(first))
+        ++first;
+    if (first + 1 < runs.size() && position_nouns.contains(runs[first].key)
+        && (joints.contains(runs[first + 1].key) || runs[first + 1].key == "as" || runs[first + 1].key == "als")) {
+        first += 2;
+        article = true;
+    }
+    // "a motivated Warehouse Operative": an English adjective before the capitalised name;
+    // a German one is part of it ("kaufmännische Angestellte").
+    if (language_of(runs) == Language::English) {
+        std::size_t capital = first;
+        while (capital < runs.size() && capital < first + 3 && !starts_upper_case(surface(capital)))
+            ++capital;
+        if (capital < runs.size() && capital < first + 3 && starts_upper_case(surface(capital)))
+            first = capital;
+    }
+    if (first >= runs.size() || ends_clause_before(first)
+        || (!starts_upper_case(surface(first)) && is_function_word(runs[first].key)))
+        return std::nullopt;
+
+    std::size_t end = first;
+    std::size_t words = 0;
+    std::vector<std::size_t> dropped;
+    // The small words that a joint leads over ("la" of "de la").
+    std::size_t led_until = first;
+    for (std::size_t index = first; index < runs.size(); ++index) {
+        if (index > first && attached(index)) {
+            end = index + 1;
+            continue;
+        }
+        if (index > first && gap_before(index).find_first_of(",.;:!?()") != std::string_view::npos)
+            break;
+        auto const& key = runs[index].key;
+        if (is_date(index))
+            break;
+        bool const small
+            = (is_function_word(key) || articles.contains(key) || joints.contains(key)) && !is_capitals(surface(index));
+        if (small && articles.contains(key) && index > first && or_words.contains(runs[index - 1].key)) {
+            dropped.push_back(index);
+            continue;
+        }
+        if (small && index < led_until) {
+            end = index + 1;
+            continue;
+        }
+        if (small) {
+            // A joint goes on to a word of the name, over the articles after it: "de
+            // l'enfance", "oder einen Detailhandelsfachmann"; not to a date ("de suite").
+            std::size_t next = index + 1;
+            while (next < runs.size() && next < index + 3
+                && (is_function_word(runs[next].key) || articles.contains(runs[next].key)))
+                ++next;
+            bool const next_names = next < runs.size() && !is_date(next)
+                && gap_before(next).find_first_of(",.;:!?()") == std::string_view::npos;
+            if (!joints.contains(key) || !next_names)
+                break;
+            led_until = next;
+        }
+        if (++words > most_title_words)
+            return std::nullopt;
+        end = index + 1;
+    }
+    if (end == first)
+        return std::nullopt;
+    // Small words at the end name nothing: "Koch und".
+    while (end > first + 1 && is_function_word(runs[end - 1].key) && !attached(end - 1))
+        --end;
+    std::string title;
+    std::size_t at = runs[first].start;
+    for (auto index : dropped) {
+        if (index >= end)
+            break;
+        title += text.substr(at, runs[index].start - at);
+        at = index + 1 < runs.size() ? runs[index + 1].start : runs[index].end;
+    }
+    title += text.substr(at, runs[end - 1].end - at);
+    auto const position = position_part(title);
+    // After an article the search names its position whatever its words; without one they
+    // name a role or a position by their form.
+    if (unicode::code_point_count(position) < 3 || !says_something(position)
+        || !(article || names_role_by_form(position) || names_position(position)))
+        return std::nullopt;
+    return unicode::repair_utf8(position);
+}
+
+// "Domaine des Moilles, Salquenen – employé·e viticole (100 %)": the employer's line before a
+// dash, and the position after it.
+std::optional<std::string_view> after_employer(std::string_view trimmed)
+{
+    for (std::string_view dash : { " \xE2\x80\x93 ", " \xE2\x80\x94 ", " - ", " | " }) {
+        auto const at = trimmed.find(dash);
+        if (at == std::string_view::npos)
+            continue;
+        AdLine const before(trimmed.substr(0, at));
+        auto const after = unicode::trim(trimmed.substr(at + dash.size()));
+        if (!after.empty() && !names_position(before.trimmed()) && (is_employer_line(before) || is_place_line(before)))
+            return after;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> title_of(AdLine const& line, bool position_line)
 {
+    if (auto const position = after_employer(line.trimmed())) {
+        AdLine const rest(*position);
+        return title_of(rest, position_line && names_position(rest.trimmed()));
+    }
     constexpr std::size_t maximum_plain_title = 56;
     auto const trimmed = line.trimmed();
     if (trimmed.empty())
@@ -528,17 +715,6 @@ std::optional<std::string> title_of(AdLine const& line, bool position_line)
     return unicode::repair_utf8(position);
 }
 
-// "Dorfstrasse", "Bahnhofplatz", "Rue", "Via": a street's name or the word before it.
-bool names_street(std::string_view key)
-{
-    constexpr std::array<std::string_view, 8> endings { "strasse", "str", "weg", "gasse", "platz", "allee", "ring",
-        "quai" };
-    constexpr std::array<std::string_view, 5> words { "rue", "via", "chemin", "avenue", "route" };
-    return std::find(words.begin(), words.end(), key) != words.end()
-        || std::any_of(endings.begin(), endings.end(),
-            [key](std::string_view ending) { return key == ending || key.ends_with(ending); });
-}
-
 // "8050 Zürich", "CH-6900 Lugano", "Schaffhauserstrasse 310, 8050 Zürich": four figures
 // before a place; a year before a capitalised word ("2026 Führung …") is none. `street`
 // tells whether the line names a street.
@@ -569,7 +745,8 @@ bool stands_alone(AdLine const& line, std::size_t index)
 bool is_street(AdLine const& line, std::size_t index)
 {
     auto const& runs = line.runs();
-    return names_street(runs[index].key) && index + 1 < runs.size() && is_ascii_digit(runs[index + 1].key.front());
+    return text::names_street(runs[index].key) && index + 1 < runs.size()
+        && is_ascii_digit(runs[index + 1].key.front());
 }
 
 bool label_names_place(std::string_view label)
@@ -678,6 +855,21 @@ JobTitle read_job_title(AdText const& ad)
             return { std::move(*title), std::nullopt };
         if (!first)
             first = std::move(title);
+    }
+    // The first sentence of the head that names the position after its search, among its
+    // first sentences.
+    constexpr std::size_t furthest_sentence = 12;
+    std::size_t sentences = 0;
+    for (std::size_t index = 0; index < head.size() && sentences < furthest_sentence; ++index) {
+        auto const& line = head[index];
+        if (line.is_list_item() || line.trimmed().empty())
+            continue;
+        for (auto sentence : sentences_of(line.text())) {
+            if (++sentences > furthest_sentence)
+                break;
+            if (auto title = title_in_sentence(sentence))
+                return { std::move(*title), std::nullopt };
+        }
     }
     return { first.value_or(std::string {}), std::nullopt };
 }
@@ -799,7 +991,7 @@ AdNames names_in_ad(AdText const& ad)
             }
         }
         bool const street
-            = std::any_of(runs.begin(), runs.end(), [](LineRun const& run) { return names_street(run.key); });
+            = std::any_of(runs.begin(), runs.end(), [](LineRun const& run) { return text::names_street(run.key); });
         for (std::size_t index = 0; index < runs.size(); ++index) {
             auto const& key = runs[index].key;
             if ((is_postal_code(ad_line, index, street)) || region_words.contains(key)) {
@@ -825,7 +1017,8 @@ bool names_employer(AdLine const& line) { return is_employer_line(line); }
 bool names_address(AdLine const& line)
 {
     auto const& runs = line.runs();
-    bool const street = std::any_of(runs.begin(), runs.end(), [](LineRun const& run) { return names_street(run.key); });
+    bool const street
+        = std::any_of(runs.begin(), runs.end(), [](LineRun const& run) { return text::names_street(run.key); });
     for (std::size_t index = 0; index < runs.size(); ++index) {
         if (is_street(line, index))
             return true;

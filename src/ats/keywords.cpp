@@ -786,6 +786,13 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
         }
     }
 
+    // The employer's name without its place: "Hotel Adler" of "Hotel Adler, Grindelwald"; a
+    // name of one word may be a word of the ad too.
+    std::string_view employer_name = ad.employer();
+    employer_name = unicode::trim(employer_name.substr(0, employer_name.find(',')));
+    if (runs_of(employer_name).size() < 2)
+        employer_name = {};
+
     Counter counter;
     bool optional_runs_on = false;
 
@@ -827,6 +834,13 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
         };
         // The employer about itself, the application and the contact name no keyword.
         auto silent_at = [&](std::size_t offset) { return ad.is_silent(line_index, offset); };
+        std::vector<ByteRange> name_ranges;
+        if (!employer_name.empty()) {
+            for (auto at = line.text().find(employer_name); at != std::string_view::npos;
+                 at = line.text().find(employer_name, at + employer_name.size()))
+                name_ranges.push_back({ at, at + employer_name.size() });
+        }
+        ByteRanges const employer_names(std::move(name_ranges));
 
         for (auto const& phrase : phrases) {
             auto const offset = folded_line.find(phrase.folded);
@@ -902,9 +916,12 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
             if (arrangements.contains(words[index].start) || diplomas.contains(words[index].start)
                 || ad_names.names_person_at(line_index, words[index].start))
                 continue;
-            // In the employer's name even a skill is a name ("Gerber & Söhne AG"); only an
-            // abbreviation in capitals keeps its meaning ("SAP Schweiz AG").
-            if (ad_names.is_name_line(line_index) && ad_names.names.contains(key) && !is_capitals(surface))
+            // In the employer's name even a skill is a name ("Gerber & Söhne AG", "Hotel
+            // Adler"), wherever it stands; only an abbreviation in capitals keeps its meaning
+            // ("SAP Schweiz AG").
+            bool const in_name = employer_names.contains(words[index].start)
+                || (ad_names.is_name_line(line_index) && ad_names.names.contains(key));
+            if (in_name && !is_capitals(surface))
                 continue;
             if (!is_skill && !driving_category) {
                 if (ad_names.names.contains(key) || is_web_address(folded) || no_skills.contains(key)

@@ -694,6 +694,42 @@ constexpr std::string_view position_words_table[] = {
     "role",
 };
 
+constexpr std::string_view indefinite_articles_table[] = {
+    "ein",
+    "eine",
+    "einen",
+    "einer",
+    "un",
+    "une",
+    "uno",
+    "una",
+    "a",
+    "an",
+};
+
+constexpr std::string_view title_joints_table[] = {
+    "de",
+    "d",
+    "du",
+    "des",
+    "en",
+    "di",
+    "del",
+    "della",
+    "dei",
+    "delle",
+    "of",
+    "oder",
+    "ou",
+    "o",
+    "or",
+    "und",
+    "et",
+    "e",
+    "ed",
+    "and",
+};
+
 }
 
 std::span<PartPhrase const> german_heading_kinds() { return german_heading_kinds_table; }
@@ -718,5 +754,7 @@ std::span<std::string_view const> italian_continuation_words() { return italian_
 std::span<std::string_view const> english_continuation_words() { return english_continuation_words_table; }
 std::span<std::string_view const> heading_interrogatives() { return heading_interrogatives_table; }
 std::span<std::string_view const> position_words() { return position_words_table; }
+std::span<std::string_view const> indefinite_articles() { return indefinite_articles_table; }
+std::span<std::string_view const> title_joints() { return title_joints_table; }
 
 }

@@ -61,7 +61,16 @@ std::span<std::string_view const> english_continuation_words();
 // "Comment postuler", "How it works".
 std::span<std::string_view const> heading_interrogatives();
 
-// The word of a heading that names one of several positions: "Stelle 2", "Poste 1".
+// The word of a heading that names one of several positions: "Stelle 2", "Poste 1"; after an
+// indefinite article it leads to the position ("un poste de secrétaire").
 std::span<std::string_view const> position_words();
+
+// The indefinite articles before the position that a search names: "suchen wir eine …",
+// "nous cherchons un·e …", "cerchiamo una …", "we are looking for a …".
+std::span<std::string_view const> indefinite_articles();
+
+// The small words that stand inside the name of a position: "employé·e de commerce",
+// "Koch oder Köchin", "Head of Sales", "assistant·e en pharmacie".
+std::span<std::string_view const> title_joints();
 
 }

@@ -67,7 +67,7 @@ constexpr std::array<std::string_view, 6> request_phrases {
 // the Sie- and du-form, and the wishes that ask as well ("Dann freuen wir uns auf deinen
 // Lebenslauf", "Saremo lieti di ricevere il tuo CV"); whole words, with up to two function
 // words between the words of a phrase.
-constexpr std::array<std::string_view, 99> request_words {
+constexpr std::array<std::string_view, 102> request_words {
     "senden",
     "sende",
     "sendet",
@@ -141,6 +141,9 @@ constexpr std::array<std::string_view, 99> request_words {
     "caricare",
     "carica",
     "inviaci",
+    "manda",
+    "mandate",
+    "mandare",
     "inviateci",
     "mandaci",
     "mandateci",
