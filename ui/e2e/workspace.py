@@ -297,6 +297,9 @@ def duplicate_as_soon_as_pasted(page, ai):
     click(page, button("Mit KI erstellen"))
     check(bool(wait_for(lambda: page.run("return !!document.querySelector('.result-block')"), 60)), "and gets its letter")
     saved_before = len(stored_applications(page))
+    # The button shows the feedback of the save before for a moment longer.
+    wait_for(lambda: page.run("return [...document.querySelectorAll('.result-block button')]"
+                              ".some((b) => b.textContent.trim() === '💾 Bewerbung speichern')"), 10)
     click(page, button("💾 Bewerbung speichern"))
     check(bool(wait_for(lambda: page.run("return document.getElementById('popup-title')?.textContent") == "Viel Glück! 🍀", 30))
           and len(stored_applications(page, lambda records: len(records) == saved_before + 1)) == saved_before + 1,
