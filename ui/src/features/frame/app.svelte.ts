@@ -24,7 +24,15 @@ class AppState {
   startupFinished = $state(false);
   dragOver = $state(false);
 
+  #leaving = new Set<() => void>();
+
+  // Runs before every change of screen: what the user was typing is saved then.
+  beforeViewChange(run: () => void): void {
+    this.#leaving.add(run);
+  }
+
   open(view: ViewKey): void {
+    for (const run of this.#leaving) run();
     this.view = view;
     // A new screen starts at its top.
     const page = document.scrollingElement;
