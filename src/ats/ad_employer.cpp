@@ -40,7 +40,7 @@ constexpr std::string_view canton_codes[] = { "ag", "ai", "ar", "be", "bl", "bs"
     "ne", "nw", "ow", "sg", "sh", "so", "sz", "tg", "ti", "ur", "vd", "vs", "zg", "zh" };
 
 // The endings of a French or Italian adjective that stands between a kind of employer and its
-// name: "Azienda agricola Monte Sole", "Ecole primaire Les Tilleuls", "Studio medico Rossi".
+// name: "Azienda agricola Monte Sole", "Clinique dentaire Moser".
 constexpr std::string_view kind_adjective_endings[]
     = { "ola", "olo", "ale", "ali", "aire", "ique", "ico", "ica", "elle", "iere", "ario", "aria" };
 
