@@ -229,6 +229,9 @@ bool is_listed_heading(AdLine const& line)
 constexpr std::size_t widest_set_line = 130;
 constexpr std::size_t narrowest_column = 50;
 constexpr std::size_t fewest_full_lines = 5;
+// A paragraph joins its lines up to this many bytes: no sentence is longer, and a longer run of
+// lines that each go on (a list of words written small, one a line) stays in lines of this size.
+constexpr std::size_t longest_joined_line = 4000;
 
 std::size_t code_points_up_to_column(std::string_view text)
 {
@@ -629,7 +632,8 @@ void AdText::join_lines(std::string_view prepared)
         bool const next_heading = is_listed_heading(next);
         bool joins = false;
         bool hyphenated = false;
-        if (joinable && (!next.is_list_item() || starts_with_date(next, words.dates)) && !next_heading) {
+        bool const room = !m_lines.empty() && m_lines.back().length + trimmed.size() < longest_joined_line;
+        if (joinable && room && (!next.is_list_item() || starts_with_date(next, words.dates)) && !next_heading) {
             auto const last = last_word(last_piece);
             auto const first = first_word(trimmed);
             hyphenated = ends_with_hyphen(last_piece) && !first.key.empty() && first.whole;

@@ -1017,6 +1017,13 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
             auto const& surface = words[index].surface;
             auto const& folded = words[index].folded;
             auto const& key = view.keys[index];
+            // Most words of a text are stop words and function words: a plain word of them is
+            // passed over at once, as the rules below would pass it over.
+            if (has_lower_case(surface) && folded.find_first_of("-/+#") == std::string::npos
+                && (stop_words.contains(folded) || stop_words.contains(key)
+                    || (function_words.contains(key) && !is_short_capitalised(surface)))
+                && !skills.contains(folded))
+                continue;
             // A skill that is also an everyday word ("office", "rest", "spring", "excel")
             // written small in a line of another language than German is that word; one that
             // also names a workplace ("Office with a view of the lake", "our offices") is the
