@@ -23,9 +23,13 @@ class AppState {
   // Set once per page load when the app data has been loaded; enables the delayed saves.
   startupFinished = $state(false);
   dragOver = $state(false);
+  // Counts the screens chosen since the page loaded (the first screen is not chosen): each
+  // choice moves focus to the screen's heading, also when it is the screen that shows.
+  chosen = $state(0);
 
   open(view: ViewKey): void {
     this.view = view;
+    this.chosen += 1;
     // A new screen starts at its top.
     const page = document.scrollingElement;
     if (page) page.scrollTop = 0;
