@@ -1,12 +1,15 @@
 #include "ats/ad_employer.h"
 
 #include "ats/ad_header.h"
+#include "ats/ad_parts.h"
 #include "ats/ad_reading.h"
+#include "ats/vocabulary.h"
 #include "core/unicode.h"
 #include "text/fold.h"
 #include "text/lines.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <span>
 #include <vector>
@@ -17,9 +20,9 @@ namespace {
 
 // Small words inside a name, between its capitalised words: "Banque Cantonale de Genève",
 // "Gasthof zum Löwen", "Müller und Partner", "Ospedale Regionale di Lugano".
-constexpr std::string_view name_joints[]
-    = { "de", "di", "du", "des", "del", "della", "delle", "dei", "degli", "d", "la", "le", "les", "l", "zum", "zur",
-          "am", "an", "und", "et", "e", "ed", "and", "of", "the", "von", "vom", "sur", "sous", "en", "y" };
+constexpr std::string_view name_joints[] = { "de", "di", "du", "des", "del", "della", "delle", "dei", "degli", "d",
+    "la", "le", "les", "l", "zum", "zur", "am", "an", "und", "et", "e", "ed", "and", "of", "the", "von", "vom", "sur",
+    "sous", "en", "y", "bei", "al", "alla", "ai" };
 
 // The joints that tie a kind of employer written in lower case to its name: "la commune de
 // Bulle", "il comune di Lugano".
@@ -198,13 +201,20 @@ std::size_t form_end(Line const& line, std::size_t form)
 // joined to it, with the small words between them ("Banque Cantonale de Genève SA").
 std::optional<NameSpan> name_before_form(Line const& line, std::size_t form)
 {
+    // A preposition inside a name follows a kind of employer or a place ("Gasthof zum Löwen",
+    // "Gemeinde Muri bei Bern"); "Bewerbungen an Muster Mode AG" names the firm after it.
+    constexpr std::array<std::string_view, 5> prepositions { "an", "am", "bei", "zum", "zur" };
     std::size_t start = form;
     for (std::size_t index = form; index > 0 && line.joined(index); --index) {
         std::size_t const before = index - 1;
-        if (line.names(before))
+        if (line.names(before)) {
+            bool const after_preposition = before + 1 < form && in_table(prepositions, line.key(before + 1));
+            if (after_preposition && !is_kind_of_employer(line.key(before)) && !is_place_name(line.key(before)))
+                break;
             start = before;
-        else if (!is_joint(line.key(before)))
+        } else if (!is_joint(line.key(before))) {
             break;
+        }
     }
     start = without_small_words(line, start, form);
     if (start >= form || only_places(line, start, form))
@@ -239,6 +249,19 @@ std::optional<std::size_t> first_form(Line const& line)
     return std::nullopt;
 }
 
+bool is_separator(std::string_view gap);
+
+// "Cercle scolaire des Trois-Rivières", "Ecole primaire de Bulle": a word written small after
+// the kind, before a joint and the name.
+bool adjective_before_name(Line const& line, std::size_t index)
+{
+    auto const& runs = line.runs();
+    return index + 2 < runs.size() && !line.capitalised(index) && !is_filler(line.key(index))
+        && is_joint(line.key(index + 1)) && line.joined(index + 1) && line.joined(index + 2)
+        && (line.capitalised(index + 2)
+            || (is_joint(line.key(index + 2)) && index + 3 < runs.size() && line.capitalised(index + 3)));
+}
+
 // A kind of employer with its name: "Spital Thun", "Hotel Adler", "Muster Treuhand",
 // "Commune de Bulle", "Ospedale Regionale di Lugano". The kind alone ("im Spital") is no
 // name.
@@ -258,8 +281,13 @@ std::optional<NameSpan> organisation_name(Line const& line)
             --first;
         std::size_t last = kind;
         for (std::size_t index = kind + 1; index < runs.size() && line.joined(index); ++index) {
-            if (line.names(index) && !is_function_word(line.key(index)))
+            // A capitalised small word ends a name where the line or a mark ends it: "Garderie
+            // Les Petits Pas".
+            bool const ends_name = index + 1 == runs.size() || is_separator(line.gap_before(index + 1));
+            if (line.names(index) && (!is_function_word(line.key(index)) || ends_name))
                 last = index;
+            else if (capitalised && index == last + 1 && adjective_before_name(line, index))
+                ++index;
             else if (!is_joint(line.key(index)))
                 break;
         }
@@ -343,7 +371,9 @@ std::size_t end_of_places(Line const& line, std::size_t last)
         std::size_t segment_last = index;
         while (segment_last + 1 < runs.size() && line.joined(segment_last + 1))
             ++segment_last;
-        if (!is_place_segment(line, index, segment_last) && !is_last_word_of_line(line, index, segment_last))
+        // The owner beside the farm: "Hof Rütiweid, Familie Gerber".
+        bool const owner = is_kind_of_employer(line.key(index)) && line.capitalised(index) && segment_last > index;
+        if (!owner && !is_place_segment(line, index, segment_last) && !is_last_word_of_line(line, index, segment_last))
             break;
         end = runs[segment_last].end;
         index = segment_last + 1;
@@ -453,13 +483,53 @@ bool is_hit_line(std::vector<Line> const& lines, std::size_t index)
 
 }
 
-std::string employer_of_ad(std::string_view job)
+bool is_name_joint(std::string_view key) { return is_joint(key); }
+
+std::string employer_of_ad(std::string_view job) { return AdText(job).employer(); }
+
+namespace {
+
+// "Agence de Carouge", "Filiale Chur City", "Medizinische Klinik": a branch or a department of
+// the firm. A name of two words, an adjective and a kind of employer, is a department; one with
+// a name of its own ("Psychiatrische Klinik Zugersee") is a firm.
+bool names_branch(std::string_view name)
 {
-    auto const prepared = text::contact_patterns(job);
+    static KeySet const branches = key_set({ word_lists::branch_words() });
+    auto const runs = runs_of(name);
+    if (std::any_of(runs.begin(), runs.end(), [](LineRun const& run) { return branches.contains(run.key); }))
+        return true;
+    constexpr std::array<std::string_view, 4> adjective_endings { "ische", "ischer", "isches", "ischen" };
+    return runs.size() == 2 && is_kind_of_employer(runs[1].key)
+        && std::any_of(adjective_endings.begin(), adjective_endings.end(),
+            [&](std::string_view ending) { return runs[0].key.ends_with(ending); });
+}
+
+}
+
+std::string read_employer(AdText const& ad)
+{
     std::vector<Line> lines;
-    for (auto line : text::split_lines(prepared))
-        lines.emplace_back(line);
+    lines.reserve(ad.line_count());
+    for (std::size_t index = 0; index < ad.line_count(); ++index)
+        lines.emplace_back(ad.line(index));
     auto is_blank = [&](std::size_t index) { return lines[index].ad().trimmed().empty(); };
+
+    // The firm the ad names: not the position it seeks ("einen Sachbearbeiter Bauverwaltung"),
+    // and a branch or a department only where the ad names no other.
+    auto const& title = ad.title();
+    std::optional<std::string> branch;
+    auto take = [&](std::optional<std::string> name) -> std::optional<std::string> {
+        if (!name || name->empty())
+            return std::nullopt;
+        if (!title.empty() && (title.find(*name) != std::string::npos || name->find(title) != std::string::npos))
+            return std::nullopt;
+        if (names_branch(*name)) {
+            if (!branch)
+                branch = std::move(name);
+            return std::nullopt;
+        }
+        return name;
+    };
 
     std::size_t first = 0;
     while (first < lines.size() && is_blank(first))
@@ -467,9 +537,12 @@ std::string employer_of_ad(std::string_view job)
     if (first == lines.size())
         return {};
     std::size_t const second = first + 1;
-    bool const hit = is_hit_line(lines, second);
-    if (hit && lines[second].ad().trimmed().find(hit_separator) != std::string_view::npos)
-        return Line::tidy(lines[second].ad().trimmed());
+    // A hit's title and company stand in the ad's head, before any heading.
+    bool const hit = second < ad.head_end() && !ad.is_heading(first) && is_hit_line(lines, second);
+    if (hit && lines[second].ad().trimmed().find(hit_separator) != std::string_view::npos) {
+        if (auto name = take(Line::tidy(lines[second].ad().trimmed())))
+            return *name;
+    }
 
     // The head: the lines before the first heading.
     std::size_t head_end = first;
@@ -478,17 +551,17 @@ std::string employer_of_ad(std::string_view job)
             continue;
         if (++non_blank > maximum_head_lines || line_role(lines[head_end].ad()) != LineRole::Text)
             break;
-        if (auto name = employer_on_its_line(lines[head_end]))
+        if (auto name = take(employer_on_its_line(lines[head_end])))
             return *name;
     }
     if (hit) {
-        if (auto name = plain_name(lines[second]))
+        if (auto name = take(plain_name(lines[second])))
             return *name;
     }
 
     // A line of its own further down: the contact paragraph, the last line.
     for (std::size_t index = head_end; index < lines.size(); ++index) {
-        if (auto name = employer_on_its_line(lines[index]))
+        if (auto name = take(employer_on_its_line(lines[index])))
             return *name;
     }
 
@@ -500,17 +573,21 @@ std::string employer_of_ad(std::string_view job)
         for (std::size_t index = 0; index < line.runs().size(); ++index) {
             if (!line.is_form(index))
                 continue;
-            if (auto name = name_before_form(line, index))
-                return line.text_of(name->first, name_end(line, name->last));
+            if (auto span = name_before_form(line, index)) {
+                if (auto name = take(line.text_of(span->first, name_end(line, span->last))))
+                    return *name;
+            }
         }
     }
     for (auto const& line : lines) {
         if (line.ad().is_list_item())
             continue;
-        if (auto name = organisation_name(line))
-            return line.text_of(name->first, name_end(line, name->last));
+        if (auto span = organisation_name(line)) {
+            if (auto name = take(line.text_of(span->first, name_end(line, span->last))))
+                return *name;
+        }
     }
-    return {};
+    return branch.value_or(std::string {});
 }
 
 }

@@ -21,4 +21,12 @@ namespace merovant::ats {
 // gives "Hotel Adler, Grindelwald".
 [[nodiscard]] std::string employer_of_ad(std::string_view job);
 
+class AdText;
+
+// A small word inside a name, between its capitalised words: the "de" of "Banque Cantonale
+// de Genève", the "zum" of "Gasthof zum Löwen".
+[[nodiscard]] bool is_name_joint(std::string_view key);
+// The same of an ad read into its parts (ad_parts.h), which keeps it.
+[[nodiscard]] std::string read_employer(AdText const& ad);
+
 }

@@ -1,7 +1,9 @@
 #include "ats/ad_header.h"
 
+#include "ats/ad_parts.h"
 #include "ats/analysis.h"
 #include "ats/function_words.h"
+#include "ats/part_words.h"
 #include "ats/vocabulary.h"
 #include "ats/word_lists.h"
 #include "core/unicode.h"
@@ -225,9 +227,10 @@ bool names_organisation(std::string_view key)
     constexpr std::size_t filed_end = 4;
     static EntrySet const words = entry_set({ word_lists::organisation_words() });
     static auto const by_end = [] {
+        static EntrySet const whole = entry_set({ word_lists::whole_organisation_words() });
         std::unordered_map<std::string_view, std::vector<std::string_view>> map;
         for (auto word : word_lists::organisation_words()) {
-            if (word.size() >= filed_end)
+            if (word.size() >= filed_end && !whole.contains(word))
                 map[word.substr(word.size() - filed_end)].push_back(word);
         }
         return map;
@@ -466,8 +469,192 @@ bool says_something(std::string_view title)
     });
 }
 
+// The position that a sentence names after its search: "Für die Filiale Grüze suchen wir eine
+// Detailhandelsfachfrau oder einen Detailhandelsfachmann EFZ für 80 %.", "Join us as Claims
+// Handler Motor at 80–100 % in our Nyon office.", "… met au concours, pour le 1er mars, un poste
+// de secrétaire communal·e", "cerchiamo un magazziniere a tempo pieno". It starts after the
+// first indefinite article near the search (and after "poste de"), or else at the first word
+// that is no function word, date or figure, and ends before a mark, a figure or a small word
+// that does not stand inside a position's name ("für", "à", "at", "a tempo"); the article
+// after "oder" falls away. None unless the words name a role or a position by their form.
+std::optional<std::string> title_in_sentence(std::string_view sentence)
+{
+    static PhraseSet const search_set = PhraseSet::of({ word_lists::search_phrases() });
+    static KeySet const articles = key_set({ word_lists::indefinite_articles() });
+    static KeySet const position_nouns = key_set({ word_lists::position_words() });
+    static KeySet const joints = key_set({ word_lists::title_joints() });
+    static KeySet const or_words = key_set({ std::initializer_list<std::string_view> { "oder", "ou", "o", "or" } });
+    constexpr std::size_t furthest_article = 14;
+    constexpr std::size_t most_title_words = 8;
+
+    AdLine const line(sentence);
+    auto const& runs = line.runs();
+    auto const found = search_set.first_match(runs);
+    if (!found)
+        return std::nullopt;
+    auto const text = line.text();
+    auto surface
+        = [&](std::size_t index) { return text.substr(runs[index].start, runs[index].end - runs[index].start); };
+    auto gap_before
+        = [&](std::size_t index) { return text.substr(runs[index - 1].end, runs[index].start - runs[index - 1].end); };
+    // The run is written onto the one before it: the "e" of "communal·e", the "in" of "Koch/in".
+    auto attached = [&](std::size_t index) {
+        auto const gap = gap_before(index);
+        return !gap.empty() && gap.find_first_of(" \t") == std::string_view::npos
+            && gap.find_first_of(",.;!?") == std::string_view::npos;
+    };
+    auto is_date = [&](std::size_t index) {
+        auto const& key = runs[index].key;
+        return in_list(word_lists::date_and_amount_words(), key) || is_ascii_digit(key.front());
+    };
+    // The point of a date ("per 1. April") or an abbreviation ends no clause.
+    auto ends_clause_before = [&](std::size_t index) {
+        auto const gap = gap_before(index);
+        if (gap.find_first_of(";:!?") != std::string_view::npos)
+            return true;
+        auto const& before = runs[index - 1].key;
+        return gap.find('.') != std::string_view::npos && !is_ascii_digit(before.front())
+            && !in_list(word_lists::abbreviations(), before);
+    };
+    // "met au concours, pour le 1er mars 2027 ou une date à convenir, un poste de …": the
+    // clause between commas after the search is its date.
+    std::size_t after_search = found->span.last + 1;
+    if (after_search < runs.size() && gap_before(after_search).find(',') != std::string_view::npos) {
+        for (std::size_t index = after_search + 1; index < runs.size(); ++index) {
+            if (gap_before(index).find(',') != std::string_view::npos) {
+                after_search = index;
+                break;
+            }
+        }
+    }
+    std::optional<std::size_t> begin;
+    bool article = false;
+    for (std::size_t index = after_search; index < runs.size() && index < after_search + furthest_article; ++index) {
+        if (index > after_search && ends_clause_before(index))
+            break;
+        // The article as written: "à" is no "a".
+        if (articles.contains(runs[index].key) && surface(index) == runs[index].key && !attached(index)) {
+            begin = index + 1;
+            article = true;
+            break;
+        }
+    }
+    if (!begin) {
+        std::size_t index = after_search;
+        while (
+            index < runs.size() && (is_function_word(runs[index].key) || is_date(index) || surface(index).size() < 2))
+            ++index;
+        begin = index;
+    }
+    std::size_t first = *begin;
+    // "eine/n", "un·e": the ending of the article; "un poste de", "a role as".
+    while (first < runs.size() && attached(first))
+        ++first;
+    if (first + 1 < runs.size() && position_nouns.contains(runs[first].key)
+        && (joints.contains(runs[first + 1].key) || runs[first + 1].key == "as" || runs[first + 1].key == "als")) {
+        first += 2;
+        article = true;
+    }
+    // "a motivated Warehouse Operative": an English adjective before the capitalised name;
+    // a German one is part of it ("kaufmännische Angestellte").
+    if (language_of(runs) == Language::English) {
+        std::size_t capital = first;
+        while (capital < runs.size() && capital < first + 3 && !starts_upper_case(surface(capital)))
+            ++capital;
+        if (capital < runs.size() && capital < first + 3 && starts_upper_case(surface(capital)))
+            first = capital;
+    }
+    if (first >= runs.size() || ends_clause_before(first)
+        || (!starts_upper_case(surface(first)) && is_function_word(runs[first].key)))
+        return std::nullopt;
+
+    std::size_t end = first;
+    std::size_t words = 0;
+    std::vector<std::size_t> dropped;
+    // The small words that a joint leads over ("la" of "de la").
+    std::size_t led_until = first;
+    for (std::size_t index = first; index < runs.size(); ++index) {
+        if (index > first && attached(index)) {
+            end = index + 1;
+            continue;
+        }
+        if (index > first && gap_before(index).find_first_of(",.;:!?()") != std::string_view::npos)
+            break;
+        auto const& key = runs[index].key;
+        if (is_date(index))
+            break;
+        bool const small
+            = (is_function_word(key) || articles.contains(key) || joints.contains(key)) && !is_capitals(surface(index));
+        if (small && articles.contains(key) && index > first && or_words.contains(runs[index - 1].key)) {
+            dropped.push_back(index);
+            continue;
+        }
+        if (small && index < led_until) {
+            end = index + 1;
+            continue;
+        }
+        if (small) {
+            // A joint goes on to a word of the name, over the articles after it: "de
+            // l'enfance", "oder einen Detailhandelsfachmann"; not to a date ("de suite").
+            std::size_t next = index + 1;
+            while (next < runs.size() && next < index + 3
+                && (is_function_word(runs[next].key) || articles.contains(runs[next].key)))
+                ++next;
+            bool const next_names = next < runs.size() && !is_date(next)
+                && gap_before(next).find_first_of(",.;:!?()") == std::string_view::npos;
+            if (!joints.contains(key) || !next_names)
+                break;
+            led_until = next;
+        }
+        if (++words > most_title_words)
+            return std::nullopt;
+        end = index + 1;
+    }
+    if (end == first)
+        return std::nullopt;
+    // Small words at the end name nothing: "Koch und".
+    while (end > first + 1 && is_function_word(runs[end - 1].key) && !attached(end - 1))
+        --end;
+    std::string title;
+    std::size_t at = runs[first].start;
+    for (auto index : dropped) {
+        if (index >= end)
+            break;
+        title += text.substr(at, runs[index].start - at);
+        at = index + 1 < runs.size() ? runs[index + 1].start : runs[index].end;
+    }
+    title += text.substr(at, runs[end - 1].end - at);
+    auto const position = position_part(title);
+    // After an article the search names its position whatever its words; without one they
+    // name a role or a position by their form.
+    if (unicode::code_point_count(position) < 3 || !says_something(position)
+        || !(article || names_role_by_form(position) || names_position(position)))
+        return std::nullopt;
+    return unicode::repair_utf8(position);
+}
+
+// "Domaine des Moilles, Salquenen – employé·e viticole (100 %)": the employer's line before a
+// dash, and the position after it.
+std::optional<std::string_view> after_employer(std::string_view trimmed)
+{
+    for (std::string_view dash : { " \xE2\x80\x93 ", " \xE2\x80\x94 ", " - ", " | " }) {
+        auto const at = trimmed.find(dash);
+        if (at == std::string_view::npos)
+            continue;
+        AdLine const before(trimmed.substr(0, at));
+        auto const after = unicode::trim(trimmed.substr(at + dash.size()));
+        if (!after.empty() && !names_position(before.trimmed()) && (is_employer_line(before) || is_place_line(before)))
+            return after;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> title_of(AdLine const& line, bool position_line)
 {
+    if (auto const position = after_employer(line.trimmed())) {
+        AdLine const rest(*position);
+        return title_of(rest, position_line && names_position(rest.trimmed()));
+    }
     constexpr std::size_t maximum_plain_title = 56;
     auto const trimmed = line.trimmed();
     if (trimmed.empty())
@@ -613,12 +800,18 @@ bool names_position(std::string_view line)
         || holds_gender_pair(line);
 }
 
-std::string detect_job_title(std::string_view job)
+JobTitle read_job_title(AdText const& ad)
 {
+    // The head of the ad: its lines up to the first heading of one of its parts.
     std::vector<AdLine> head;
-    for (auto line : text::split_lines(job)) {
-        head.emplace_back(line);
-        if (ends_head(head.back())) {
+    for (std::size_t index = 0; index < ad.line_count(); ++index) {
+        head.emplace_back(ad.line(index));
+        // The heading of the first of several positions names it: "Stelle 1: Koch/Köchin".
+        if (ad.is_heading(index) && ad.part(index) == AdPart::Position)
+            break;
+        bool const part_heading = ad.is_heading(index) && ad.part(index) != AdPart::Introduction
+            && ad.part(index) != AdPart::About && !after_search_phrase(head.back()).has_value();
+        if (part_heading || ends_head(head.back())) {
             head.pop_back();
             break;
         }
@@ -656,7 +849,7 @@ std::string detect_job_title(std::string_view job)
         if (item_of_a_list(index) || !names_position(head[index].trimmed()))
             continue;
         if (auto title = title_of(head[index], true))
-            return *title;
+            return { std::move(*title), index };
     }
     // Among the plain lines, one that names a role ("Koch", "Rezeptionist", "Engineer") wins
     // over a name before it ("Café Frieden", "Weingut Schlossberg").
@@ -668,19 +861,38 @@ std::string detect_job_title(std::string_view job)
         if (!title)
             continue;
         if (names_role_by_form(*title))
-            return *title;
+            return { std::move(*title), std::nullopt };
         if (!first)
             first = std::move(title);
     }
-    return first.value_or(std::string {});
+    // The first sentence of the head that names the position after its search, among its
+    // first sentences.
+    constexpr std::size_t furthest_sentence = 12;
+    std::size_t sentences = 0;
+    for (std::size_t index = 0; index < head.size() && sentences < furthest_sentence; ++index) {
+        auto const& line = head[index];
+        if (line.is_list_item() || line.trimmed().empty())
+            continue;
+        for (auto sentence : sentences_of(line.text())) {
+            if (++sentences > furthest_sentence)
+                break;
+            if (auto title = title_in_sentence(sentence))
+                return { std::move(*title), std::nullopt };
+        }
+    }
+    return { first.value_or(std::string {}), std::nullopt };
 }
 
-AdNames names_in_ad(std::string_view job)
+std::string detect_job_title(std::string_view job) { return AdText(job).title(); }
+
+AdNames names_in_ad(AdText const& ad)
 {
     AdNames names;
-    auto const prepared = text::contact_patterns(job);
-    auto const lines = text::split_lines(prepared);
-    auto const title = detect_job_title(prepared);
+    std::vector<std::string_view> lines;
+    lines.reserve(ad.line_count());
+    for (std::size_t index = 0; index < ad.line_count(); ++index)
+        lines.push_back(ad.line(index));
+    auto const& title = ad.title();
     auto const first_names = key_set({ word_lists::first_names(), word_lists::more_first_names() });
     auto const salutations = key_set({ word_lists::salutations() });
     // Words after which a place is named: "Region Thun", "Kanton Basel-Stadt", "Città di Locarno".
@@ -716,13 +928,7 @@ AdNames names_in_ad(std::string_view job)
         return keys;
     };
 
-    for (std::size_t line_index = 0; line_index < lines.size() && !title.empty(); ++line_index) {
-        if (lines[line_index].find(title) != std::string_view::npos) {
-            if (names_position(lines[line_index]))
-                names.title_line = line_index;
-            break;
-        }
-    }
+    names.title_line = ad.title_line();
 
     // The head of the ad: the lines around the title before the first heading.
     std::size_t non_blank = 0;
@@ -816,6 +1022,22 @@ AdNames names_in_ad(std::string_view job)
 }
 
 bool names_employer(AdLine const& line) { return is_employer_line(line); }
+
+bool names_address(AdLine const& line)
+{
+    auto const& runs = line.runs();
+    bool const street = std::any_of(runs.begin(), runs.end(), [](LineRun const& run) { return names_street(run.key); });
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        if (is_street(line, index))
+            return true;
+        // A postal code of an address: beside a street, after "CH-" or before a known place.
+        bool const known_place = index + 1 < runs.size() && is_place(runs[index + 1].key);
+        bool const swiss_prefix = index > 0 && runs[index - 1].key == "ch";
+        if ((street || known_place || swiss_prefix) && is_postal_code(line, index, street))
+            return true;
+    }
+    return false;
+}
 
 bool is_partnership_form(AdLine const& line, std::size_t index)
 {

@@ -3,6 +3,7 @@
 #include "ats/ad_reading.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,7 +37,20 @@ struct AdNames {
     [[nodiscard]] bool is_name_line(std::size_t line) const;
 };
 
-[[nodiscard]] AdNames names_in_ad(std::string_view job);
+class AdText;
+
+[[nodiscard]] AdNames names_in_ad(AdText const& ad);
+
+// The position the head of the ad names, and the line that names it by its form.
+struct JobTitle {
+    std::string title;
+    std::optional<std::size_t> line;
+};
+[[nodiscard]] JobTitle read_job_title(AdText const& ad);
+
+// "Bahnhofstrasse 12", "8050 Zürich", "CH-6900 Lugano": the line holds a street with its
+// number or a postal code before a place.
+[[nodiscard]] bool names_address(AdLine const& line);
 
 // The line holds a workload ("80–100 %") or a gender form ("(m/w/d)", "/in", "·e",
 // "Kauffrau / Kaufmann"): it names a position.

@@ -226,6 +226,22 @@ template<typename Visit> void PhraseSet::for_each_at(std::string_view key, Visit
     }
 }
 
+std::optional<PhraseSet::Match> PhraseSet::first_match(
+    std::span<LineRun const> runs, std::size_t from, std::size_t until) const
+{
+    for (std::size_t first = from; first < runs.size() && first <= until; ++first) {
+        std::optional<Match> found;
+        for_each_at(runs[first].key, [&](std::size_t id) {
+            auto span = match_at(runs, m_phrases[id], first);
+            if (span && (!found || span->last > found->span.last))
+                found = Match { id, *span };
+        });
+        if (found)
+            return found;
+    }
+    return std::nullopt;
+}
+
 bool PhraseSet::holds(std::span<LineRun const> runs) const
 {
     for (std::size_t first = 0; first < runs.size(); ++first) {
@@ -1015,6 +1031,34 @@ bool ByteRanges::contains(std::size_t offset) const
     auto const after = std::upper_bound(m_ranges.begin(), m_ranges.end(), offset,
         [](std::size_t value, ByteRange range) { return value < range.begin; });
     return after != m_ranges.begin() && offset < (after - 1)->end;
+}
+
+std::vector<std::string_view> sentences_of(std::string_view line)
+{
+    std::vector<std::string_view> sentences;
+    std::size_t start = 0;
+    auto const abbreviations = word_lists::abbreviations();
+    for (std::size_t index = 0; index < line.size(); ++index) {
+        char const c = line[index];
+        bool const ends = (c == '.' || c == '!' || c == '?') && (index + 1 == line.size() || line[index + 1] == ' ');
+        if (!ends)
+            continue;
+        if (c == '.') {
+            std::size_t word_start = index;
+            while (word_start > start && line[word_start - 1] != ' ' && line[word_start - 1] != '(')
+                --word_start;
+            auto const word = word_key(line.substr(word_start, index - word_start));
+            auto const letters = std::count_if(word.begin(), word.end(), [](char l) { return l >= 'a' && l <= 'z'; });
+            if (word_start < index
+                && (letters <= 1 || std::find(abbreviations.begin(), abbreviations.end(), word) != abbreviations.end()))
+                continue;
+        }
+        sentences.push_back(line.substr(start, index + 1 - start));
+        start = index + 1;
+    }
+    if (start < line.size())
+        sentences.push_back(line.substr(start));
+    return sentences;
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -64,6 +65,7 @@ struct RunSpan {
 // of a megabyte. Each phrase is found as `find_phrase` finds it.
 class PhraseSet {
 public:
+    PhraseSet() = default;
     explicit PhraseSet(std::vector<std::vector<std::string_view>> phrases);
     // The entries of the lists split into their words ("von vorteil:" is "von" "vorteil"),
     // each phrase once.
@@ -78,6 +80,15 @@ public:
 
     // Calls `visit` with the number of every phrase that may start at a run with this key.
     template<typename Visit> void for_each_at(std::string_view key, Visit const& visit) const;
+
+    struct Match {
+        std::size_t id;
+        RunSpan span;
+    };
+    // The leftmost place at or after run `from` where one of the phrases stands, the longest
+    // phrase there; none that starts after run `until`.
+    [[nodiscard]] std::optional<Match> first_match(
+        std::span<LineRun const> runs, std::size_t from = 0, std::size_t until = SIZE_MAX) const;
 
 private:
     void file(std::string key, std::size_t id);
@@ -191,5 +202,9 @@ private:
 // "Arbeitsort: Bern", "Lohn: nach GAV": a short label, a colon, a blank and a value; the
 // colon of "Mitarbeiter:in" stands inside a word and ends no label. The label, or empty.
 [[nodiscard]] std::string_view label_of(std::string_view trimmed);
+
+// The sentences of a line; a full stop after an abbreviation ("inkl.", "z.B.", "s.v.p.") or
+// a single letter ends none, one after a blank (where an address stood) ends one.
+[[nodiscard]] std::vector<std::string_view> sentences_of(std::string_view line);
 
 }

@@ -1,5 +1,6 @@
 #include "ats/analysis.h"
 
+#include "ats/ad_parts.h"
 #include "ats/ad_reading.h"
 #include "ats/requested_documents.h"
 #include "ats/skill_keywords.h"
@@ -129,8 +130,10 @@ std::string summary_of(AtsReport const& report)
 AtsReport analyze(std::string_view cv, std::string_view job, plausibility::PlausibilityReport plausibility_report)
 {
     AtsReport report;
-    auto keywords = extract_keywords(job);
-    report.job_title = detect_job_title(job);
+    // The ad is read once into its parts; every reading below asks the same parts.
+    AdText const ad(job);
+    auto keywords = extract_keywords(ad);
+    report.job_title = ad.title();
 
     auto const skills = build_skill_keyword_set();
     auto const title = title_words(report.job_title);
@@ -289,7 +292,7 @@ AtsReport analyze(std::string_view cv, std::string_view job, plausibility::Plaus
 
     report.format_warnings = check_cv_format(cv);
     report.plausibility = std::move(plausibility_report);
-    report.requested_documents = extract_requested_documents(job);
+    report.requested_documents = extract_requested_documents(ad);
 
     report.title_in_cv
         = std::any_of(title.begin(), title.end(), [&](std::string const& word) { return folded_cv.contains(word); });

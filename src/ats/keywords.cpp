@@ -1,9 +1,9 @@
 #include "ats/keywords.h"
 
 #include "ats/ad_header.h"
+#include "ats/ad_parts.h"
 #include "ats/ad_reading.h"
 #include "ats/function_words.h"
-#include "ats/requested_documents.h"
 #include "ats/skill_keywords.h"
 #include "ats/vocabulary.h"
 #include "ats/word_lists.h"
@@ -146,43 +146,6 @@ bool is_phrase_piece(std::vector<Piece> const& pieces, std::size_t index, SkillK
     bool const before_function_word
         = index + 1 < pieces.size() && pieces[index + 1].separator == '-' && is_function_piece(index + 1);
     return (after_function_word || before_function_word) && !skills.contains(pieces[index].text);
-}
-
-// The words of each contact phrase.
-std::vector<std::vector<std::string>> contact_phrase_words()
-{
-    std::vector<std::vector<std::string>> phrases;
-    for (auto phrase : word_lists::contact_phrases()) {
-        auto& words = phrases.emplace_back();
-        for (auto& run : runs_of(phrase))
-            words.push_back(std::move(run.key));
-    }
-    return phrases;
-}
-
-// The line offers the reader someone's help: the words of a contact phrase stand in their
-// order, at most a few other words between two of them.
-bool offers_help(std::span<LineRun const> runs, std::vector<std::vector<std::string>> const& phrases)
-{
-    constexpr std::size_t maximum_gap = 4;
-    auto holds = [&](std::vector<std::string> const& words) {
-        for (std::size_t first = 0; first < runs.size(); ++first) {
-            std::size_t at = first;
-            std::size_t matched = 0;
-            for (std::size_t index = first; index < runs.size() && matched < words.size(); ++index) {
-                if (runs[index].key == words[matched]) {
-                    ++matched;
-                    at = index;
-                } else if (matched == 0 || index - at > maximum_gap) {
-                    break;
-                }
-            }
-            if (matched == words.size())
-                return true;
-        }
-        return false;
-    };
-    return std::any_of(phrases.begin(), phrases.end(), holds);
 }
 
 // "1st", "2nd", "1er", "2e", "3ème", "1°": a figure with the ending of an ordinal.
@@ -645,25 +608,6 @@ std::uint32_t saturating_add(std::uint32_t a, std::uint32_t b)
     return a > std::numeric_limits<std::uint32_t>::max() - b ? std::numeric_limits<std::uint32_t>::max() : a + b;
 }
 
-std::vector<std::string_view> split_lines(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        auto line = text.substr(start, end - start);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 // The counting state of one ad.
 class Counter {
 public:
@@ -692,9 +636,9 @@ private:
 
 // Counts each diploma that the runs name in full as its abbreviation and answers where the
 // names stand.
-template<typename RequiredAt>
+template<typename RequiredAt, typename SilentAt>
 std::vector<ByteRange> count_diploma_names(
-    std::span<LineRun const> runs, Counter& counter, RequiredAt const& required_at)
+    std::span<LineRun const> runs, Counter& counter, RequiredAt const& required_at, SilentAt const& silent_at)
 {
     // Most lines name none: one look-up of each run tells.
     static PhraseSet const names = [] {
@@ -714,7 +658,7 @@ std::vector<ByteRange> count_diploma_names(
              span = find_phrase(runs, diploma.name, span->last + 1)) {
             auto const start = runs[span->first].start;
             ranges.push_back({ start, runs[span->last].end });
-            if (!written)
+            if (!written && !silent_at(start))
                 counter.count(abbreviation, diploma.abbreviation, required_at(start));
         }
     }
@@ -789,10 +733,11 @@ bool keyword_hit_order(KeywordHit const& a, KeywordHit const& b)
     return ranks_before(a, unicode::to_lower(a.term), b, unicode::to_lower(b.term));
 }
 
-std::vector<KeywordHit> extract_keywords(std::string_view job)
+std::vector<KeywordHit> extract_keywords(std::string_view job) { return extract_keywords(AdText(job)); }
+
+std::vector<KeywordHit> extract_keywords(AdText const& ad)
 {
-    // Preparation: contact data is never a keyword.
-    std::string const prepared = text::contact_patterns(job);
+    // Contact data is never a keyword: the ad's text holds none.
     auto const skills = build_skill_keyword_set();
     auto const stop_words = set_of(word_lists::stop_words());
     auto const place_names = set_of(word_lists::place_names());
@@ -819,17 +764,15 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
     auto const qualifier_suffixes = word_lists::qualifier_suffixes();
     auto const markers = marker_words();
     auto const salutations = key_set({ word_lists::salutations() });
-    auto const ad_names = names_in_ad(prepared);
+    auto const ad_names = names_in_ad(ad);
     auto const pay_words = key_set({ word_lists::pay_and_benefit_words() });
     auto const workplaces = key_set({ word_lists::workplace_skill_words() });
     auto const software_words = key_set({ word_lists::software_words() });
-    auto const contact_phrases = contact_phrase_words();
 
-    auto const line_texts = split_lines(prepared);
     std::vector<AdLine> lines;
-    lines.reserve(line_texts.size());
-    for (auto line : line_texts)
-        lines.emplace_back(line);
+    lines.reserve(ad.line_count());
+    for (std::size_t index = 0; index < ad.line_count(); ++index)
+        lines.emplace_back(ad.line(index));
     Language const ad_language = language_of(lines);
 
     std::vector<std::vector<text::PlacedWord>> line_words;
@@ -843,58 +786,69 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
         }
     }
 
+    // The employer's name without its place: "Hotel Adler" of "Hotel Adler, Grindelwald"; a
+    // name of one word may be a word of the ad too.
+    std::string_view employer_name = ad.employer();
+    employer_name = unicode::trim(employer_name.substr(0, employer_name.find(',')));
+    if (runs_of(employer_name).size() < 2)
+        employer_name = {};
+
     Counter counter;
-    bool in_requirements_section = false;
     bool optional_runs_on = false;
 
     for (std::size_t line_index = 0; line_index < lines.size(); ++line_index) {
         auto const& line = lines[line_index];
+        bool const open_before = std::exchange(optional_runs_on, false);
+        // A heading names its part and nothing the job needs; a line that names a person
+        // ("Auskunft erteilt Frau Lea Keller") is the contact.
+        if (ad.is_blank(line_index) || ad.is_heading(line_index) || ad_names.names_person_in(line_index))
+            continue;
         std::string const folded_line = text::fold_umlauts(line.text());
 
-        bool const open_before = std::exchange(optional_runs_on, false);
-
-        // Headings: short lines, or lines marked as such, open or close the requirements.
-        switch (line_role(line)) {
-        case LineRole::RequirementsHeading:
-            in_requirements_section = true;
-            continue;
-        case LineRole::OtherHeading:
-        case LineRole::OptionalHeading:
-            in_requirements_section = false;
-            continue;
-        case LineRole::Text:
-            break;
+        // What the ad requires: its requirements part, and what a must-have marker rates
+        // outside the parts where the employer speaks of itself or of the application. An
+        // optional marker wins over both, for the part of the line that it governs. The line
+        // that names the title requires nothing.
+        bool const title_line = ad_names.title_line == line_index;
+        std::vector<ByteRange> marked;
+        if (!title_line && holds_requirement_marker(line)) {
+            std::size_t sentence_begin = 0;
+            for (auto sentence : sentences_of(line.text())) {
+                if (holds_requirement_marker(AdLine(sentence)))
+                    marked.push_back({ sentence_begin, sentence_begin + sentence.size() });
+                sentence_begin += sentence.size();
+            }
         }
-        // The request for the documents closes the must-haves that stand before it.
-        if (asks_for_documents(line.text()))
-            in_requirements_section = false;
-        // A line that names a person ("Auskunft erteilt Frau Lea Keller"), offers the reader
-        // help ("Notre équipe RH se tient à votre disposition") or calls on the reader to get in
-        // touch ("Melde dich bei uns") is the contact: none of its words is a keyword. The
-        // last two end the ad's must-haves.
-        if (ad_names.names_person_in(line_index))
-            continue;
-        if (offers_help(line.runs(), contact_phrases)) {
-            in_requirements_section = false;
-            continue;
-        }
-
-        // An optional marker wins over the section and the must-have markers, for the part
-        // of the line that it governs.
-        bool const required_line
-            = ad_names.title_line != line_index && (in_requirements_section || holds_requirement_marker(line));
+        ByteRanges const marked_sentences(std::move(marked));
         auto optional_parts = optional_ranges(line);
         // The second line of an item that the line before left open to an optional marker.
         if (open_before && continues_item(line))
             optional_parts.push_back({ 0, line.text().size() });
         ByteRanges const optional(std::move(optional_parts));
         optional_runs_on = leaves_optional_open(line);
-        auto required_at = [&](std::size_t offset) { return required_line && !optional.contains(offset); };
+        auto required_at = [&](std::size_t offset) {
+            if (title_line || optional.contains(offset))
+                return false;
+            return ad.is_requirement(line_index, offset)
+                || (marked_sentences.contains(offset) && ad.takes_markers(line_index, offset));
+        };
+        // The employer about itself, the application and the contact name no keyword.
+        auto silent_at = [&](std::size_t offset) { return ad.is_silent(line_index, offset); };
+        std::vector<ByteRange> name_ranges;
+        if (!employer_name.empty()) {
+            for (auto at = line.text().find(employer_name); at != std::string_view::npos;
+                 at = line.text().find(employer_name, at + employer_name.size()))
+                name_ranges.push_back({ at, at + employer_name.size() });
+        }
+        ByteRanges const employer_names(std::move(name_ranges));
 
         for (auto const& phrase : phrases) {
             auto const offset = folded_line.find(phrase.folded);
-            if (offset != std::string::npos)
-                counter.count(phrase.folded, phrase.display, required_at(std::min(offset, line.text().size())));
+            if (offset == std::string::npos)
+                continue;
+            auto const at = std::min(offset, line.text().size());
+            if (!silent_at(at))
+                counter.count(phrase.folded, phrase.display, required_at(at));
         }
 
         // "Home-Office", "home office", "télétravail": where the work is done; "Hand in Hand",
@@ -905,7 +859,7 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
         ByteRanges const arrangements(std::move(set_phrases));
         // "Attestato federale di capacità": the name of a diploma counts as its abbreviation,
         // once, unless the line writes that too ("… capacità (AFC)"); its words are none.
-        ByteRanges const diplomas(count_diploma_names(line.runs(), counter, required_at));
+        ByteRanges const diplomas(count_diploma_names(line.runs(), counter, required_at, silent_at));
 
         auto const& words = line_words[line_index];
         LineWords view(line.text(), words);
@@ -927,9 +881,9 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
             bool const everyday_word = language != Language::German && in_list(everyday_skill_words, folded)
                 && (!has_upper_case(surface) || (workplaces.contains(key) && !names_software));
             bool const is_skill = skills.contains(folded) && !everyday_word;
-            bool const required = required_at(words[index].start);
-            if (everyday_word)
+            if (everyday_word || silent_at(words[index].start))
                 continue;
+            bool const required = required_at(words[index].start);
             // "Früh-, Spät- und Wochenendeinsätze", "Neu- und Umbauten": the first part of a
             // compound whose end stands in the last word.
             if (!is_skill && words[index].end < line.text().size() && line.text()[words[index].end] == '-')
@@ -962,9 +916,12 @@ std::vector<KeywordHit> extract_keywords(std::string_view job)
             if (arrangements.contains(words[index].start) || diplomas.contains(words[index].start)
                 || ad_names.names_person_at(line_index, words[index].start))
                 continue;
-            // In the employer's name even a skill is a name ("Gerber & Söhne AG"); only an
-            // abbreviation in capitals keeps its meaning ("SAP Schweiz AG").
-            if (ad_names.is_name_line(line_index) && ad_names.names.contains(key) && !is_capitals(surface))
+            // In the employer's name even a skill is a name ("Gerber & Söhne AG", "Hotel
+            // Adler"), wherever it stands; only an abbreviation in capitals keeps its meaning
+            // ("SAP Schweiz AG").
+            bool const in_name = employer_names.contains(words[index].start)
+                || (ad_names.is_name_line(line_index) && ad_names.names.contains(key));
+            if (in_name && !is_capitals(surface))
                 continue;
             if (!is_skill && !driving_category) {
                 if (ad_names.names.contains(key) || is_web_address(folded) || no_skills.contains(key)

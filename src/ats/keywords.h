@@ -36,4 +36,8 @@ constexpr std::size_t maximum_keywords = 40;
 // The ranked keywords of a job ad, near-duplicates merged. Any text gives a list.
 [[nodiscard]] std::vector<KeywordHit> extract_keywords(std::string_view job);
 
+class AdText;
+// The same of an ad read into its parts (ad_parts.h).
+[[nodiscard]] std::vector<KeywordHit> extract_keywords(AdText const& ad);
+
 }

@@ -1,5 +1,6 @@
 #include "ats/requested_documents.h"
 
+#include "ats/ad_parts.h"
 #include "ats/ad_reading.h"
 #include "ats/vocabulary.h"
 #include "ats/word_lists.h"
@@ -66,7 +67,7 @@ constexpr std::array<std::string_view, 6> request_phrases {
 // the Sie- and du-form, and the wishes that ask as well ("Dann freuen wir uns auf deinen
 // Lebenslauf", "Saremo lieti di ricevere il tuo CV"); whole words, with up to two function
 // words between the words of a phrase.
-constexpr std::array<std::string_view, 99> request_words {
+constexpr std::array<std::string_view, 102> request_words {
     "senden",
     "sende",
     "sendet",
@@ -140,6 +141,9 @@ constexpr std::array<std::string_view, 99> request_words {
     "caricare",
     "carica",
     "inviaci",
+    "manda",
+    "mandate",
+    "mandare",
     "inviateci",
     "mandaci",
     "mandateci",
@@ -283,109 +287,6 @@ bool asks_for_something(std::span<LineRun const> runs, std::string_view folded)
 {
     return contains_any(folded, request_phrases) || contains_any(folded, documents_section_headings)
         || request_phrase_set().holds_spread(runs);
-}
-
-// A joined line that starts with "#" is read for its heading no further than this: a heading
-// is short, and such a line would otherwise be read again after each line that joins it.
-constexpr std::size_t maximum_heading_reading = 4096;
-
-// The lines of the ad, with a line that a line break cut off joined to the one before it:
-// "… Bewerbungsdossier (Lebenslauf," and "Arbeitszeugnisse, Diplome, Foto)". What decides
-// the joining is kept for the last line as it grows, so that it is not read again whole.
-std::vector<std::string> logical_lines(std::string_view text)
-{
-    std::vector<std::string> lines;
-    bool joinable = false;
-    // Of the last line: its parentheses, and its characters after the white space it starts
-    // with, up to its last joined part.
-    std::size_t opened = 0;
-    std::size_t closed = 0;
-    std::size_t joined_code_points = 0;
-    // Whether the long line that starts with "#" and is numbered here reads as text.
-    std::size_t long_heading_line = 0;
-    std::optional<bool> long_heading_text;
-    for (auto line : text::split_lines(text)) {
-        AdLine const current(line);
-        auto const trimmed = current.trimmed();
-        bool const continues = joinable && !trimmed.empty() && !current.is_list_item();
-        bool starts_lower = false;
-        if (!trimmed.empty()) {
-            std::size_t offset = 0;
-            char32_t const first = unicode::decode_next(trimmed, offset);
-            starts_lower = unicode::is_alphabetic(first) && !unicode::is_uppercase(first);
-        }
-        bool const joins = continues
-            && (starts_lower || lines.back().ends_with(',') || lines.back().ends_with('(') || opened > closed);
-        std::size_t trimmed_code_points = 0;
-        if (joins) {
-            lines.back() += ' ';
-            lines.back() += trimmed;
-            joined_code_points += 1 + unicode::code_point_count(trimmed);
-            trimmed_code_points = joined_code_points;
-        } else {
-            lines.emplace_back(line);
-            opened = 0;
-            closed = 0;
-            joined_code_points = unicode::code_point_count(unicode::trim_start(line));
-            trimmed_code_points = unicode::code_point_count(trimmed);
-        }
-        auto const added = joins ? trimmed : line;
-        opened += static_cast<std::size_t>(std::count(added.begin(), added.end(), '('));
-        closed += static_cast<std::size_t>(std::count(added.begin(), added.end(), ')'));
-        // A joined part is trimmed, so the joined line ends as that part does.
-        char const end = trimmed.empty() ? '.' : trimmed.back();
-        if (end == '.' || end == '!' || end == '?' || end == ':') {
-            joinable = false;
-            continue;
-        }
-        // A line of 46 characters or more that does not start with "#" is no heading.
-        std::string_view last = lines.back();
-        bool const short_line = trimmed_code_points < 46;
-        if (!short_line && !unicode::trim_start(last).starts_with('#')) {
-            joinable = true;
-            continue;
-        }
-        if (short_line || last.size() <= maximum_heading_reading) {
-            joinable = line_role(AdLine(last)) == LineRole::Text;
-            continue;
-        }
-        // The part read stays the same as the line grows: it is read once.
-        if (!long_heading_text || long_heading_line != lines.size()) {
-            long_heading_line = lines.size();
-            long_heading_text = line_role(AdLine(last.substr(0, maximum_heading_reading))) == LineRole::Text;
-        }
-        joinable = *long_heading_text;
-    }
-    return lines;
-}
-
-// The sentences of a line; a full stop after an abbreviation ("inkl.", "z.B.", "s.v.p.")
-// or a single letter ends none, one after a blank (where an address stood) ends one.
-std::vector<std::string_view> sentences_of(std::string_view line)
-{
-    std::vector<std::string_view> sentences;
-    std::size_t start = 0;
-    auto const abbreviations = word_lists::abbreviations();
-    for (std::size_t index = 0; index < line.size(); ++index) {
-        char const c = line[index];
-        bool const ends = (c == '.' || c == '!' || c == '?') && (index + 1 == line.size() || line[index + 1] == ' ');
-        if (!ends)
-            continue;
-        if (c == '.') {
-            std::size_t word_start = index;
-            while (word_start > start && line[word_start - 1] != ' ' && line[word_start - 1] != '(')
-                --word_start;
-            auto const word = word_key(line.substr(word_start, index - word_start));
-            auto const letters = std::count_if(word.begin(), word.end(), [](char l) { return l >= 'a' && l <= 'z'; });
-            if (word_start < index && (letters <= 1 || in(abbreviations, word)))
-                continue;
-        }
-        sentences.push_back(line.substr(start, index + 1 - start));
-        start = index + 1;
-    }
-    if (start < line.size())
-        sentences.push_back(line.substr(start));
-    return sentences;
 }
 
 struct Mention {
@@ -603,31 +504,6 @@ bool is_request(std::string_view sentence, std::span<LineRun const> runs, bool i
     return about_application || asks_for_something(runs, text::fold_umlauts(sentence)) || names_dossier(runs);
 }
 
-void scan_requests(std::string_view line, bool in_tasks, Scan& result)
-{
-    for (auto sentence : sentences_of(line)) {
-        auto const runs = runs_of(sentence);
-        if (is_request(sentence, runs, in_tasks))
-            scan(sentence, runs, result);
-    }
-}
-
-// "Ihre Aufgaben", "Vos tâches", "Mansioni": a heading of the job's tasks, in which an HR
-// job's "Bewerbungen" and "Arbeitszeugnisse" are work, not requests.
-bool heads_tasks(AdLine const& line)
-{
-    constexpr std::array<std::string_view, 10> task_words { "aufgabe", "aufgaben", "taetigkeit", "taetigkeiten",
-        "tasks", "responsibilities", "taches", "missions", "compiti", "mansioni" };
-    auto const& runs = line.runs();
-    return std::any_of(runs.begin(), runs.end(), [&](LineRun const& run) { return in(task_words, run.key); });
-}
-
-void scan_all(std::string_view line, Scan& result)
-{
-    for (auto sentence : sentences_of(line))
-        scan(sentence, runs_of(sentence), result);
-}
-
 }
 
 bool asks_for_documents(std::string_view line)
@@ -644,35 +520,29 @@ bool asks_for_documents(std::string_view line)
 
 std::vector<std::string> extract_requested_documents(std::string_view job)
 {
-    // Words inside addresses ("lebenslauf@firma.ch", "www.firma.ch/foto") are no requests; the
-    // marks an address swallows ("über www.firma.ch/jobs. Ein Foto …") still end their sentence.
-    auto const text = text::contact_patterns(job, text::AddressEnd::Kept);
+    return extract_requested_documents(AdText(job));
+}
+
+std::vector<std::string> extract_requested_documents(AdText const& ad)
+{
+    // Words inside addresses ("lebenslauf@firma.ch", "www.firma.ch/foto") are no requests: the
+    // ad's text holds none. In the part about the application every document named is asked
+    // for; elsewhere only one that a sentence asks to be sent, or names for the application.
+    // In the tasks of an HR job "Bewerbungen" and "Arbeitszeugnisse" are work, not requests.
     Scan result;
-    bool in_documents_section = false;
-    bool in_tasks = false;
-    for (auto const& line : logical_lines(text)) {
-        AdLine const ad_line(line);
-        std::string const folded = text::fold_umlauts(line);
-        if (line_role(ad_line) != LineRole::Text)
-            in_tasks = heads_tasks(ad_line);
-        if (ad_line.is_heading_candidate()) {
-            if (is_documents_heading(ad_line, folded)) {
-                in_documents_section = true;
-                scan_all(line, result);
-                continue;
-            }
-            if (in_documents_section && !holds_requirement_heading(ad_line) && !holds_other_heading(ad_line)) {
-                scan_all(line, result);
-                continue;
-            }
-        } else if (in_documents_section) {
-            scan_all(line, result);
+    for (std::size_t index = 0; index < ad.line_count(); ++index) {
+        if (ad.is_blank(index))
             continue;
+        auto const line = ad.line(index);
+        std::size_t begin = 0;
+        for (auto sentence : sentences_of(line)) {
+            auto const lead = sentence.size() - unicode::trim_start(sentence).size();
+            auto const part = ad.part_at(index, std::min(begin + lead, line.size() - 1));
+            begin += sentence.size();
+            auto const runs = runs_of(sentence);
+            if (part == AdPart::Application || is_request(sentence, runs, part == AdPart::Tasks))
+                scan(sentence, runs, result);
         }
-        // Any other section ends the documents section; outside it only a sentence that
-        // asks for something to be sent names requested documents.
-        in_documents_section = false;
-        scan_requests(line, in_tasks, result);
     }
     std::vector<std::string> names;
     for (auto document : result.found) {

@@ -1126,6 +1126,43 @@ constexpr std::string_view organisation_words_table[] = {
     "lodge",
     "pension",
     "markt",
+    "domaine",
+    "bistrot",
+    "residenza",
+    "cave",
+    "garderie",
+    "creche",
+    "cercle",
+    "hof",
+    "familie",
+};
+
+// Kinds of employer that name one only as a whole word: "Stadt Bern", not "Altstadt";
+// "Familie Gerber", not "Gastfamilie".
+constexpr std::string_view whole_organisation_words_table[] = {
+    "stadt",
+    "markt",
+    "familie",
+    "cercle",
+    "cave",
+    "domaine",
+    "salon",
+};
+
+// A part of a firm: its branch, office or department ("Agence de Carouge", "Filiale Chur
+// City", "Abteilung Bau und Planung"). It names the employer only where the ad names no other.
+constexpr std::string_view branch_words_table[] = {
+    "agence",
+    "agenzia",
+    "filiale",
+    "succursale",
+    "niederlassung",
+    "zweigstelle",
+    "geschaeftsstelle",
+    "standort",
+    "abteilung",
+    "sede",
+    "branch",
 };
 
 // Swiss towns, regions and language areas, and the countries an ad names for a permit.
@@ -2572,6 +2609,14 @@ constexpr std::string_view search_phrases_table[] = {
     "seeking",
     "hiring",
     "gesucht",
+    "met au concours",
+    "mettons au concours",
+    "engageons",
+    "engage un",
+    "engage une",
+    "join us as",
+    "join our team as",
+    "assumiamo",
 };
 
 // English modal verbs: the word after one is a verb.
@@ -2986,6 +3031,8 @@ std::span<std::string_view const> qualifier_words() { return qualifier_words_tab
 std::span<std::string_view const> qualifier_suffixes() { return qualifier_suffixes_table; }
 std::span<std::string_view const> legal_forms() { return legal_forms_table; }
 std::span<std::string_view const> organisation_words() { return organisation_words_table; }
+std::span<std::string_view const> whole_organisation_words() { return whole_organisation_words_table; }
+std::span<std::string_view const> branch_words() { return branch_words_table; }
 std::span<std::string_view const> swiss_places() { return swiss_places_table; }
 std::span<std::string_view const> salutations() { return salutations_table; }
 std::span<std::string_view const> more_first_names() { return more_first_names_table; }

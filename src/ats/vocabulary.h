@@ -33,6 +33,8 @@ std::span<std::string_view const> abbreviations();
 
 // Names of employers and places.
 std::span<std::string_view const> organisation_words();
+std::span<std::string_view const> whole_organisation_words();
+std::span<std::string_view const> branch_words();
 std::span<std::string_view const> swiss_places();
 
 // How an ad divides its text: headings of the must-haves and of the other parts, and the

@@ -146,27 +146,13 @@ std::string with_german_causes(std::string_view text)
     return result;
 }
 
+FileDescriptor::~FileDescriptor()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int descriptor)
-        : m_descriptor(descriptor)
-    {
-    }
-    ~FileDescriptor()
-    {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-    }
-    FileDescriptor(FileDescriptor const&) = delete;
-    FileDescriptor& operator=(FileDescriptor const&) = delete;
-    int get() const { return m_descriptor; }
-    int release() { return std::exchange(m_descriptor, -1); }
-
-private:
-    int m_descriptor;
-};
 
 std::expected<std::string, std::string> read_descriptor(
     int descriptor, std::uintmax_t limit, std::string_view too_large)
@@ -363,11 +349,13 @@ std::expected<void, std::string> write_atomically(
     if (folder.empty())
         folder = ".";
     auto const file_name = path.filename().string();
-    // A replaced file keeps its permissions; `mode` is for a file that is new. A symlink in
-    // the way is replaced itself, and its target is neither looked at nor written.
+    // A replaced file keeps its permissions, but never ones that shut its owner out (a
+    // restore may leave a file of mode 000): a file the program writes is one it reads back.
+    // `mode` is for a file that is new. A symlink in the way is replaced itself, and its
+    // target is neither looked at nor written.
     struct stat existing { };
     if (::lstat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-        mode = std::filesystem::perms(existing.st_mode & 07777);
+        mode = std::filesystem::perms((existing.st_mode & 07777) | S_IRUSR | S_IWUSR);
     auto const mode_bits = static_cast<mode_t>(mode);
     remove_stale_temporaries(folder, file_name);
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace merovant::files {
@@ -13,6 +14,23 @@ namespace merovant::files {
 inline constexpr char not_a_regular_file[] = "Keine reguläre Datei";
 // The answer to a path that cannot name the file it was meant for.
 inline constexpr char invalid_path[] = "Ungültiger Pfad";
+
+// An open file descriptor, closed when it goes (-1 holds none).
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int descriptor)
+        : m_descriptor(descriptor)
+    {
+    }
+    ~FileDescriptor();
+    FileDescriptor(FileDescriptor const&) = delete;
+    FileDescriptor& operator=(FileDescriptor const&) = delete;
+    int get() const { return m_descriptor; }
+    int release() { return std::exchange(m_descriptor, -1); }
+
+private:
+    int m_descriptor;
+};
 
 // Reads a whole regular file. The error is the system's text (for "Datei nicht lesbar: "
 // and the like), or `not_a_regular_file` for a pipe, a device or a socket, which are never
@@ -27,9 +45,9 @@ inline constexpr char invalid_path[] = "Ungültiger Pfad";
 // leaves either the old or the new file, never half of one. The temporary file is made
 // without a name and named only when complete, so a killed write leaves nothing behind;
 // where the file system cannot do that, temporaries that killed writes left are removed
-// by the next write of the same file. A replaced file keeps its permissions; `mode` is the
-// permission of a newly made file. A symlink at `path` is replaced itself, never its
-// target. The error is the system's text.
+// by the next write of the same file. A replaced file keeps its permissions, with read and
+// write for its owner added; `mode` is the permission of a newly made file. A symlink at
+// `path` is replaced itself, never its target. The error is the system's text.
 [[nodiscard]] std::expected<void, std::string> write_atomically(std::filesystem::path const& path,
     std::string_view content, std::filesystem::perms mode = std::filesystem::perms(0644));
 

@@ -135,7 +135,12 @@ std::expected<void, std::string> delete_document(AppHandle const& app, std::stri
     auto stored = resolve_stored_document(app, name);
     if (!stored)
         return std::unexpected(std::move(stored.error()));
-    if (entry_exists(stored->path) && !fs::is_directory(fs::symlink_status(stored->path))) {
+    // A link, a folder, a pipe or a device that some program left under the name is no
+    // document: it stays, and so do the maps.
+    auto const entry = stored_entry(*stored);
+    if (entry == StoredEntry::Other)
+        return std::unexpected(std::string(file_not_found));
+    if (entry == StoredEntry::Document) {
         (void)files::make_writable(stored->path);
         std::error_code error;
         fs::remove(stored->path, error);
@@ -157,12 +162,10 @@ std::expected<void, std::string> delete_document(AppHandle const& app, std::stri
 std::expected<DocEntry, std::string> rename_document(
     AppHandle const& app, std::string_view old_name, std::string_view new_name)
 {
-    auto stored = resolve_stored_document(app, old_name);
+    auto stored = resolve_listed_document(app, old_name);
     if (!stored)
         return std::unexpected(std::move(stored.error()));
     auto const& [old, source] = *stored;
-    if (!entry_exists(source))
-        return std::unexpected(std::string(file_not_found));
 
     auto dot = old.rfind('.');
     std::string extension = (dot == std::string::npos || dot == 0) ? std::string("pdf") : old.substr(dot + 1);
@@ -214,11 +217,9 @@ std::expected<DocEntry, std::string> rename_document(
 
 std::expected<void, std::string> open_document(AppHandle const& app, std::string_view name)
 {
-    auto stored = resolve_stored_document(app, name);
+    auto stored = resolve_listed_document(app, name);
     if (!stored)
         return std::unexpected(std::move(stored.error()));
-    if (!is_regular_file_entry(stored->path))
-        return std::unexpected(std::string(file_not_found));
     platform::shell_open(stored->path);
     return {};
 }
@@ -251,7 +252,7 @@ std::expected<std::uint64_t, std::string> delete_zeugnisse(AppHandle const& app)
             // A key edited by hand to "../x" names no stored file: its entry is dropped, and
             // nothing outside the folder is touched.
             auto path = *folder / name;
-            if (is_plain_file_name(name) && entry_exists(path) && !fs::is_directory(fs::symlink_status(path))) {
+            if (is_plain_file_name(name) && stored_entry({ name, path }) == StoredEntry::Document) {
                 (void)files::make_writable(path);
                 std::error_code error;
                 if (fs::remove(path, error) && !error)
@@ -267,11 +268,9 @@ std::expected<std::uint64_t, std::string> delete_zeugnisse(AppHandle const& app)
 
 std::expected<std::optional<std::string>, std::string> extract_cv_photo(AppHandle const& app, std::string_view name)
 {
-    auto stored = resolve_stored_document(app, name);
+    auto stored = resolve_listed_document(app, name);
     if (!stored)
         return std::unexpected(std::move(stored.error()));
-    if (!is_regular_file_entry(stored->path))
-        return std::unexpected(std::string(file_not_found));
     auto lower = unicode::to_lower(stored->name);
     if (!lower.ends_with(".pdf") || !unicode::is_valid_utf8(stored->path.native()))
         return std::optional<std::string>();
@@ -283,10 +282,15 @@ std::expected<std::string, std::string> document_text(AppHandle const& app, std:
     auto stored = resolve_stored_document(app, name);
     if (!stored)
         return std::unexpected(std::move(stored.error()));
+    // A document deleted outside the program keeps its cached text; an entry that is no
+    // document is not read, and its name holds no text.
+    auto const entry = stored_entry(*stored);
+    if (entry == StoredEntry::Other)
+        return std::unexpected(std::string(file_not_found));
     auto cache = load_text_cache(app);
     if (auto cached = cache.find(stored->name); cached != cache.end() && !unicode::is_blank(cached->second))
         return cached->second;
-    if (is_regular_file_entry(stored->path))
+    if (entry == StoredEntry::Document)
         return read_document_text(stored->path).text;
     return std::unexpected(std::string(file_not_found));
 }

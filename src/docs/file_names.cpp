@@ -25,14 +25,40 @@ std::string file_name_from_title(std::string_view title)
 
 bool contains_nul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
+namespace {
+
+bool is_control_character(char32_t code_point)
+{
+    return code_point < 0x20 || (code_point >= 0x7f && code_point <= 0x9f);
+}
+
+}
+
 bool holds_control_character(std::string_view text)
 {
     for (std::size_t offset = 0; offset < text.size();) {
-        char32_t const code_point = unicode::decode_next(text, offset);
-        if (code_point < 0x20 || (code_point >= 0x7f && code_point <= 0x9f))
+        if (is_control_character(unicode::decode_next(text, offset)))
             return true;
     }
     return false;
+}
+
+std::string with_visible_controls(std::string_view text)
+{
+    std::string shown;
+    for (std::size_t offset = 0; offset < text.size();) {
+        std::size_t const start = offset;
+        char32_t const code_point = unicode::decode_next(text, offset);
+        bool const line_break = code_point == U'\n' || code_point == U'\r' || code_point == U'\v' || code_point == U'\f'
+            || code_point == U'\u0085';
+        if (line_break)
+            shown += "⏎";
+        else if (is_control_character(code_point))
+            shown += "\uFFFD";
+        else
+            shown.append(text, start, offset - start);
+    }
+    return shown;
 }
 
 std::string without_reserved_prefix(std::string name, std::string (*tidy)(std::string_view))

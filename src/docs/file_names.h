@@ -28,6 +28,10 @@ inline constexpr char untitled_file_name[] = "Dokument";
 // others make names that cannot be shown or typed.
 [[nodiscard]] bool holds_control_character(std::string_view text);
 
+// The text as a name can be shown on one line: every line break (LF, CR, VT, FF, NEL)
+// becomes "⏎" and every other control character U+FFFD; valid UTF-8 in, valid UTF-8 out.
+[[nodiscard]] std::string with_visible_controls(std::string_view text);
+
 // A name for a document without the leading "_" that marks the store's own files: each
 // "_" at the start is removed and the rest tidied again with `tidy` (which may bring
 // another "_" to the front), until the name no longer begins with one.

@@ -115,17 +115,21 @@ std::expected<std::string, std::string> save_app_pdf(
 std::expected<void, std::string> apply_clean(
     AppHandle const& app, std::string_view requested_name, std::string const& text, std::string_view kind)
 {
-    auto name = stored_document_name(requested_name);
-    if (!name)
-        return std::unexpected(std::move(name.error()));
+    auto stored = resolve_stored_document(app, requested_name);
+    if (!stored)
+        return std::unexpected(std::move(stored.error()));
+    // A link, a folder, a pipe or a device under the name is no document to hold a text.
+    if (stored_entry(*stored) == StoredEntry::Other)
+        return std::unexpected(std::string(file_not_found));
+    auto const& name = stored->name;
     if (unicode::is_blank(text))
         return std::unexpected(std::string(empty_text_not_saved));
     auto recorded = recorded_kind(kind);
     update_document_maps(app, [&](DocumentMaps& maps) {
-        maps.texts.insert_or_assign(*name, text);
+        maps.texts.insert_or_assign(name, text);
         if (!recorded)
             return MapsToSave::Texts;
-        maps.kinds.insert_or_assign(*name, std::string(*recorded));
+        maps.kinds.insert_or_assign(name, std::string(*recorded));
         return MapsToSave::Both;
     });
     return {};

@@ -127,14 +127,27 @@ std::expected<ImportSummary, std::string> import_folder(AppHandle const& app, fs
     std::vector<ReadDocument> documents;
     std::vector<SkippedFile> skipped_files;
     for (auto const& entry : *entries) {
-        // Sub-folders are not entered and symlinks are not followed.
+        auto const shown = unicode::repair_utf8(entry.name);
+        // Hidden entries are the system's, another program's or the store's own, never the
+        // user's documents.
+        if (shown.starts_with('.') || shown.starts_with('_'))
+            continue;
+        auto skip_entry = [&](char const* reason) {
+            skipped_files.push_back({ with_visible_controls(shown), reason });
+        };
+        // Sub-folders are not entered and links are not followed.
+        if (entry.type != fs::file_type::regular) {
+            skip_entry(entry.type == fs::file_type::directory ? skipped_sub_folder
+                    : entry.type == fs::file_type::symlink    ? skipped_link
+                                                              : skipped_not_a_file);
+            continue;
+        }
         auto name_of_entry = document_name_of(entry);
-        if (!name_of_entry)
+        if (!name_of_entry) {
+            skip_entry(skipped_control_character);
             continue;
+        }
         auto const& name = *name_of_entry;
-        // Hidden files are the system's or another program's, never the user's documents.
-        if (name.starts_with('.'))
-            continue;
         auto skip = [&](char const* reason) { skipped_files.push_back({ name, reason }); };
         if (!is_importable_name(name)) {
             skip(skipped_unsupported);
@@ -204,12 +217,10 @@ std::expected<ImportSummary, std::string> scan_documents(AppHandle const& app)
 
 std::expected<DocEntry, std::string> rescan_document(AppHandle const& app, std::string_view requested_name)
 {
-    auto stored = resolve_stored_document(app, requested_name);
+    auto stored = resolve_listed_document(app, requested_name);
     if (!stored)
         return std::unexpected(std::move(stored.error()));
     auto const& [name, path] = *stored;
-    if (!is_regular_file_entry(path))
-        return std::unexpected(std::string(file_not_found));
     auto document = read_and_classify(path, name, file_size_or_zero(path));
     record_document(app, document.entry.name, document.entry.kind, document.text);
     return std::move(document.entry);

@@ -23,6 +23,10 @@ inline constexpr char skipped_already_stored[] = "schon vorhanden";
 inline constexpr char skipped_empty[] = "leer";
 inline constexpr char skipped_unsupported[] = "kein unterstütztes Format";
 inline constexpr char skipped_not_copied[] = "nicht kopierbar";
+inline constexpr char skipped_sub_folder[] = "Unterordner";
+inline constexpr char skipped_link[] = "Verknüpfung";
+inline constexpr char skipped_not_a_file[] = "keine normale Datei";
+inline constexpr char skipped_control_character[] = "Name mit Steuerzeichen";
 
 struct SkippedFile {
     std::string name;
@@ -48,10 +52,12 @@ struct ImportSummary {
 [[nodiscard]] bool is_importable_name(std::string_view name);
 
 // Copies the files of a folder (sub-folders and symlinks are not followed) into the
-// "Originale" folder, makes each copy read-only, reads and classifies it. An extension that
-// is not taken, a name that is taken there already, an empty file and a failed copy count as
-// skipped and are named with their reason; names beginning with "_" (the store's own) or "."
-// (hidden files) are passed over. An existing stored file is never overwritten.
+// "Originale" folder, makes each copy read-only, reads and classifies it. Every other entry
+// counts as skipped and is named with its reason: a sub-folder, a link, a pipe, a device or
+// a socket, a name holding a control character (named with it made visible), an extension
+// that is not taken, a name that is taken there already, an empty file and a failed copy.
+// Names beginning with "_" (the store's own) or "." (hidden files) are passed over unnamed.
+// An existing stored file is never overwritten.
 // Failures: "Kein gültiger Ordner", "Ordner nicht lesbar: …", those of originals_dir.
 [[nodiscard]] std::expected<ImportSummary, std::string> import_folder(
     AppHandle const&, std::filesystem::path const& folder);

@@ -26,6 +26,19 @@ PageRecognition system_page_recognition()
     return recognition;
 }
 
+namespace {
+
+// The renderer's messages begin with "OCR: "; behind "PDF laden: " the cause stands alone.
+std::string without_recognition_prefix(std::string message)
+{
+    constexpr std::string_view prefix = "OCR: ";
+    if (message.starts_with(prefix))
+        message.erase(0, prefix.size());
+    return message;
+}
+
+}
+
 std::expected<std::vector<DocEntry>, std::string> split_pdf_document(AppHandle const& app, std::string_view name)
 {
     return split_pdf_document(app, name, system_page_recognition());
@@ -34,22 +47,23 @@ std::expected<std::vector<DocEntry>, std::string> split_pdf_document(AppHandle c
 std::expected<std::vector<DocEntry>, std::string> split_pdf_document(
     AppHandle const& app, std::string_view requested_name, PageRecognition const& recognition)
 {
-    auto stored = resolve_stored_document(app, requested_name);
+    auto stored = resolve_listed_document(app, requested_name);
     if (!stored)
         return std::unexpected(std::move(stored.error()));
     auto const& [name, source] = *stored;
     // The stored name is a single component, so the parts go next to the source.
     auto const originals = source.parent_path();
-    if (!entry_exists(source))
-        return std::unexpected(std::string(file_not_found));
     if (!has_pdf_extension(name))
         return std::unexpected(std::string(split_only_pdf));
 
-    // A file the renderer cannot open counts as having no pages to split.
+    // A file the renderer cannot open has no pages to split, but it is no one-page PDF
+    // either: the user is told what stands in the way.
     auto counted = recognition.page_count(source.native());
-    std::uint32_t page_count = counted ? *counted : 0;
-    if (page_count <= 1)
+    if (!counted)
+        return std::unexpected(pdf_load_failed + without_recognition_prefix(counted.error()));
+    if (*counted <= 1)
         return std::unexpected(std::string(split_single_page));
+    auto const page_count = *counted;
 
     auto page_texts = recognition.page_texts(source.native(), std::min(page_count, split_page_limit));
     if (!page_texts)

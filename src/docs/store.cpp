@@ -7,6 +7,7 @@
 #include "docs/users_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -203,6 +204,23 @@ std::expected<StoredDocumentPath, std::string> resolve_stored_document(AppHandle
     return StoredDocumentPath { std::move(*stored), std::move(path) };
 }
 
+StoredEntry stored_entry(StoredDocumentPath const& stored)
+{
+    struct stat status { };
+    if (::lstat(stored.path.c_str(), &status) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? StoredEntry::Missing : StoredEntry::Other;
+    auto const type = S_ISREG(status.st_mode) ? fs::file_type::regular : fs::file_type::unknown;
+    return document_name_of(files::DirectoryEntry { stored.name, type }) ? StoredEntry::Document : StoredEntry::Other;
+}
+
+std::expected<StoredDocumentPath, std::string> resolve_listed_document(AppHandle const& app, std::string_view name)
+{
+    auto stored = resolve_stored_document(app, name);
+    if (stored && stored_entry(*stored) != StoredEntry::Document)
+        return std::unexpected(std::string(file_not_found));
+    return stored;
+}
+
 std::optional<std::string> lower_case_path_text(fs::path const& path)
 {
     auto const& text = path.native();
@@ -228,6 +246,28 @@ bool is_regular_file_entry(fs::path const& path)
 {
     std::error_code error;
     return fs::is_regular_file(fs::symlink_status(path, error));
+}
+
+std::expected<fs::path, std::string> move_to_free_name(
+    fs::path const& path, std::function<std::string(int number)> const& name_for)
+{
+    auto const folder = path.parent_path();
+    for (int number = 1; number <= 1000; ++number) {
+        auto target = folder / name_for(number);
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+            return target;
+        if (errno == EEXIST)
+            continue;
+        if (errno != EINVAL && errno != ENOSYS)
+            return std::unexpected(files::system_message(errno));
+        // A file system that cannot rename without replacing: the name is looked at first.
+        if (entry_exists(target))
+            continue;
+        if (::rename(path.c_str(), target.c_str()) == 0)
+            return target;
+        return std::unexpected(files::system_message(errno));
+    }
+    return std::unexpected(files::system_message(EEXIST));
 }
 
 std::expected<fs::path, std::error_code> copy_beside(fs::path const& source, fs::path const& folder)

@@ -5,6 +5,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,6 +105,22 @@ struct StoredDocumentPath {
 [[nodiscard]] std::expected<StoredDocumentPath, std::string> resolve_stored_document(
     AppHandle const&, std::string_view name);
 
+// What stands in the "Originale" folder under a stored name: nothing; a document as
+// list_documents shows it (a regular file itself whose name document_name_of takes); or
+// another entry (a link, a folder, a pipe, a device, a file of the store's own), which no
+// document command touches.
+enum class StoredEntry {
+    Missing,
+    Document,
+    Other,
+};
+[[nodiscard]] StoredEntry stored_entry(StoredDocumentPath const&);
+
+// resolve_stored_document of a name that must be a listed document. Failures: those of
+// resolve_stored_document, "Datei nicht gefunden." for anything else.
+[[nodiscard]] std::expected<StoredDocumentPath, std::string> resolve_listed_document(
+    AppHandle const&, std::string_view name);
+
 // The path as UTF-8 text lower-cased with the full Unicode mapping; nothing when the path
 // is not valid UTF-8.
 [[nodiscard]] std::optional<std::string> lower_case_path_text(std::filesystem::path const&);
@@ -114,6 +131,12 @@ struct StoredDocumentPath {
 // True when the path names an existing entry (a symlink counts as itself, not its target).
 [[nodiscard]] bool entry_exists(std::filesystem::path const&);
 [[nodiscard]] bool is_regular_file_entry(std::filesystem::path const&);
+
+// Moves the entry at `path` to the first name of `name_for`(1), `name_for`(2), … that is free
+// in the same folder, never over another entry: what cannot be read is set aside this way
+// instead of being overwritten. The new path, or the system's text.
+[[nodiscard]] std::expected<std::filesystem::path, std::string> move_to_free_name(
+    std::filesystem::path const& path, std::function<std::string(int number)> const& name_for);
 
 // A complete copy of `source` under a temporary name in `folder`, flushed to disk, ready to
 // be renamed or linked in: a document's name then never shows a half-written file, not even

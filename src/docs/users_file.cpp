@@ -180,13 +180,10 @@ std::expected<void, std::string> keep_damaged_file(fs::path const& root)
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
     std::string base = std::string(users_file_name) + ".defekt-" + stamp;
-    auto target = root / base;
-    for (int counter = 2; entry_exists(target); ++counter)
-        target = root / (base + "-" + std::to_string(counter));
-    std::error_code error;
-    fs::rename(damaged, target, error);
-    if (error)
-        return std::unexpected(users_save_failed + files::system_message(error));
+    auto kept = move_to_free_name(
+        damaged, [&](int number) { return number == 1 ? base : base + "-" + std::to_string(number); });
+    if (!kept)
+        return std::unexpected(users_save_failed + kept.error());
     return {};
 }
 

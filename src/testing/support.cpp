@@ -6,7 +6,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
@@ -134,6 +136,72 @@ int ended_process_id()
     if (ended < 0 || ::waitpid(ended, nullptr, 0) != ended)
         throw std::runtime_error(std::string("cannot make a process that ends: ") + std::strerror(errno));
     return ended;
+}
+
+UnprivilegedRun run_unprivileged(std::function<std::string(std::filesystem::path const& folder)> const& body)
+{
+    if (::geteuid() != 0) {
+        TemporaryFolder folder;
+        return { body(folder.path()), {} };
+    }
+    passwd const* nobody = ::getpwnam("nobody");
+    uid_t const user = nobody ? nobody->pw_uid : 65534;
+    gid_t const group = nobody ? nobody->pw_gid : 65534;
+    char pattern[] = "/tmp/merovant-unprivileged-XXXXXX";
+    if (!::mkdtemp(pattern))
+        return { {}, std::string("no folder for the user without privileges: ") + std::strerror(errno) };
+    std::filesystem::path const folder(pattern);
+    auto remove_folder = [&] {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    };
+    int report[2];
+    if (::chown(pattern, user, group) != 0 || ::pipe2(report, O_CLOEXEC) != 0) {
+        remove_folder();
+        return { {}, std::string("cannot hand a folder to the user \"nobody\": ") + std::strerror(errno) };
+    }
+    pid_t const child = ::fork();
+    if (child == 0) {
+        ::close(report[0]);
+        std::string answer;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0 || ::geteuid() == 0) {
+            answer = std::string("\x01" "cannot become the user \"nobody\": ") + std::strerror(errno);
+        } else {
+            try {
+                answer = body(folder);
+            } catch (std::exception const& failure) {
+                answer = std::string("threw: ") + failure.what();
+            }
+        }
+        for (std::size_t written = 0; written < answer.size();) {
+            ssize_t const count = ::write(report[1], answer.data() + written, answer.size() - written);
+            if (count <= 0)
+                break;
+            written += static_cast<std::size_t>(count);
+        }
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    std::string answer;
+    char buffer[4096];
+    for (ssize_t count; child > 0 && (count = ::read(report[0], buffer, sizeof buffer)) != 0;) {
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            break;
+        answer.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(report[0]);
+    int status = 0;
+    bool const ended = child > 0 && ::waitpid(child, &status, 0) == child;
+    remove_folder();
+    if (child < 0)
+        return { {}, std::string("cannot start a process: ") + std::strerror(errno) };
+    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return { "the process of the user without privileges ended abnormally", {} };
+    if (answer.starts_with('\x01'))
+        return { {}, answer.substr(1) };
+    return { answer, {} };
 }
 
 ProgramResult run_program(std::vector<std::string> const& arguments, std::vector<std::string> const& environment)

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,19 @@ std::string read_pipe_until_closed(std::filesystem::path const& path, std::chron
 // The number of a process that has ended (a child made and waited for here), so it names
 // no running program: what files that such a process named are left over.
 int ended_process_id();
+
+// What `run_unprivileged` found: the body's failures ("" when all held), or why it could not
+// run (`skipped` not empty).
+struct UnprivilegedRun {
+    std::string failures;
+    std::string skipped;
+};
+
+// Runs `body` as a user without privileges, to whom a file of mode 000 is as closed as to a
+// desktop's user: in this process when it is not root, else in a child process that drops to
+// the user "nobody". `body` gets an empty folder of that user's own and answers what went
+// wrong; it must not use the test framework's checks, which would not reach this process.
+UnprivilegedRun run_unprivileged(std::function<std::string(std::filesystem::path const& folder)> const& body);
 
 struct ProgramResult {
     int exit_code = -1;

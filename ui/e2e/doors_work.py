@@ -19,6 +19,9 @@ afterwards (doors_saving.py walks the doors that save and remove work):
   erstellen" and "➕ Neue Bewerbung" ask about it; "Nein, behalten" keeps it.
 - The CV studio's result and the user's edit of it are there again after a restart, from
   local storage; the unsaved result of the workspace too, and "➕ Neue Bewerbung" still asks.
+- An ad that "Laden →" brought from the log is asked about like a typed one: "📷 Foto lesen"
+  over it asks, "Nein, behalten" keeps it (in local storage and the store), "Ja, ersetzen"
+  reads the photo.
 Screenshots at 800 × 600 and 1280 × 900 land in the artefacts."""
 import base64
 import json
@@ -286,6 +289,41 @@ def over_restart(desktop, page, kept):
     return page
 
 
+LOADED_AD = ("Hauswart/in 100%\nWohnbau Genossenschaft Bern\n\nWir suchen eine Hauswartin für 120 Wohnungen, mit "
+             "Gartenpflege und Winterdienst.")
+LOADED = {"id": "1767225600048", "titel": "Hauswart/in 100%", "datum": "5.1.2026", "job": LOADED_AD, "status": "beworben",
+          "art": "Elektronisch (Online/E-Mail)", "anschreiben": "", "cv_optimiert": ""}
+
+
+def photo_over_loaded_ad(desktop, page):
+    records = json.dumps([LOADED], ensure_ascii=False)
+    check("ok" in page.invoke("save_app_data", {"name": "Bewerbungen", "json": records}), "the store takes the saved application")
+    page.run("localStorage.setItem('merovant_bewerbungen', arguments[0])", records)
+    check(bool(reload(page)), "the page comes back after the reload")
+    open_view(page, "bewerbungen")
+    start = len(desktop.dialogs.log())
+    click(page, f"//article[@data-id='{LOADED['id']}']" + button("Laden →"))
+    check(bool(wait_for(lambda: value_of(page, JOB_PANE) == LOADED_AD, 30)), "„Laden →“ brings the saved ad into the field")
+    check(len(desktop.dialogs.log()) == start, "over an empty field without a question")
+
+    photo = desktop.work / "Aushang.png"
+    folder = account_folder(desktop, page)
+    check(bool(wait_for(lambda: stored_file(folder, "Stellenanzeige") == LOADED_AD, 30)), "the store keeps the loaded ad")
+    log = questions(desktop, [str(photo), KEEP], lambda: click(page, button("📷 Foto lesen")))
+    asks_to_replace(log, field_question(AD_FIELD, "Der Text vom Foto ersetzt, was darin steht."),
+                    "„📷 Foto lesen“ over the ad loaded from the log")
+    check(bool(wait_for(lambda: ready(page, "📷 Foto lesen"), 60)), "the reading ends")
+    check(value_of(page, JOB_PANE) == LOADED_AD and storage(page).get("merovant_jobtext") == LOADED_AD,
+          "„Nein, behalten“ keeps the loaded ad")
+    check(stored_file(folder, "Stellenanzeige") == LOADED_AD, "and the store's copy")
+    screenshots(page, "photo-kept-over-loaded-ad", f"document.querySelector(\"{JOB_PANE}\")?.scrollIntoView({{block: 'start'}})")
+    resize(page, 800, 600)
+
+    questions(desktop, [str(photo), REPLACE], lambda: click(page, button("📷 Foto lesen")))
+    check(wait_for_text_under(page, ".ws-note", "✓ Foto gelesen.", 120), "„Ja, ersetzen“ reads the photo")
+    check("Sonnenhof" in (value_of(page, JOB_PANE) or ""), "and its text is the ad")
+
+
 def test(desktop: Desktop):
     ai = AiStandIn()
     try:
@@ -305,6 +343,7 @@ def test(desktop: Desktop):
         studio_result(desktop, page, ai)
         kept = workspace_result(desktop, page, ai)
         page = over_restart(desktop, page, kept)
+        photo_over_loaded_ad(desktop, page)
         page.end()
     finally:
         ai.stop()

@@ -7,6 +7,10 @@
   and the line, a band at the window's top edge, leaves the log's own buttons reachable when
   they are brought into view. Once the store can write again, a restart gives it the newer
   list instead of taking its older one, and the line is gone.
+- A CV file in the store that holds a byte that is no UTF-8 (one damaged byte, as a sync
+  tool may leave it) is not lost to the next save: at the next start it is kept under a name
+  of its own with every byte, the band names that file until „Verstanden“, and the store
+  takes the page's copy as the new record.
 - "Löschen" in the applications log asks through the confirm dialog (answered through the
   shell's dialog hook): "Abbrechen" keeps the record, "Ja, löschen" removes only the card
   that was clicked of two records sharing one id.
@@ -121,6 +125,34 @@ def failed_save_and_restart(desktop, page):
     check(wait_for(lambda: "merovant_unsaved" not in storage(page), 30), "the note of the older store list is gone")
     check(save_lines(page) == [], "no save line shows once the save went through")
     check("Lokal gespeichert." in main_text(page), "and the log says „Lokal gespeichert.“ again")
+    return page
+
+
+def kept_record_named(desktop, page):
+    folder = applications_file(desktop, active_slug(page)).parent
+    damaged = "Anna Muster\nK\xf6chin EFZ\n".encode("latin-1")
+    own_cv = "Anna Muster\nKöchin EFZ\n\nBERUFSERFAHRUNG\n2018 – heute  Köchin, Hotel Sonne"
+    page.run("localStorage.setItem('merovant_cv', arguments[0])", own_cv)
+    page.close_window()
+    check(desktop.exit_code() == "0", "closing the window ends the program")
+    page.end()
+    (folder / "Lebenslauf.json").write_bytes(damaged)
+    page = desktop.start()
+    resize(page, 1280, 900)
+    shown = wait_for(lambda: page.run("return [...document.querySelectorAll('#kept-records .kept-line')].map((l) => l.textContent)"), 60)
+    kept = sorted(folder.glob("Lebenslauf.beschädigt-*.json"))
+    check(len(kept) == 1 and kept[0].read_bytes() == damaged, f"the damaged file is kept with every byte ({kept})")
+    check(bool(kept) and shown == [f"⚠️ Lebenslauf: Nicht lesbar, aufbewahrt als „{kept[0]}“: ungültige UTF-8-Zeichenfolge an Byte 14"],
+          f"the band names the kept file ({shown})")
+    check(bool(wait_for(lambda: (folder / "Lebenslauf.json").exists()
+                        and (folder / "Lebenslauf.json").read_text(encoding="utf-8") == own_cv, 30)),
+          "the store takes the page's CV as the new record")
+    check(save_lines(page) == [], "no save failed")
+    screenshots(page, "kept-record-named", "window.scrollTo(0, 0)")
+    resize(page, 800, 600)
+    click(page, "//div[@id='kept-records']" + button("Verstanden"))
+    check(bool(wait_for(lambda: page.run("return !document.querySelector('#save-failures')"), 30)), "„Verstanden“ lets the band go")
+    resize(page, 1280, 900)
     return page
 
 
@@ -255,6 +287,7 @@ def test(desktop: Desktop):
     page = desktop.start()
     resize(page, 1280, 900)
     page = failed_save_and_restart(desktop, page)
+    page = kept_record_named(desktop, page)
     delete_with_question(desktop, page)
     users(desktop, page)
     page.end()

@@ -46,7 +46,11 @@ Answer set_user_password(Arguments const& args)
 
 Answer save_app_data(Arguments const& args)
 {
-    return null_or_message(docs::save_app_data(args.app(), args.text("name"), args.text("json")));
+    // Null, or the note that a record file which could not be read was kept aside.
+    auto saved = docs::save_app_data(args.app(), args.text("name"), args.text("json"));
+    if (!saved)
+        return std::unexpected(std::move(saved.error()));
+    return *saved ? Json(std::move(**saved)) : Json();
 }
 
 Answer load_app_data(Arguments const& args)

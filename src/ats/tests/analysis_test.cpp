@@ -528,8 +528,8 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Envoyez votre CV et vos certificats de travail à notre service RH.\n"
             "Inviaci il tuo curriculum vitae e una lettera di presentazione.\n"
             "Please submit your resume, two references and your salary expectations.\n",
-            "Koch", { "RH" },
-            { "Lebenslauf", "Arbeitszeugnisse", "Motivationsschreiben", "Referenzen", "Lohnvorstellung" } },
+            // The application's words name nothing the job needs: "RH" is where it goes.
+            "Koch", {}, { "Lebenslauf", "Arbeitszeugnisse", "Motivationsschreiben", "Referenzen", "Lohnvorstellung" } },
         { "documents declined or optional",
             "Koch\n"
             "Senden Sie uns Lebenslauf und Zeugnisse, auf ein Motivationsschreiben legen wir keinen Wert.\n"

@@ -133,7 +133,7 @@ TEST(ExtractKeywords, LineRules)
             "Kunden\n",
             { { "Buchhaltung", 2.0f, false, "skill", 3 }, { "Elektriker", 1.1f, false, "term", 4 },
                 { "Kunde", 1.1f, false, "term", 2 }, { "Kunden", 1.1f, false, "term", 2 } } },
-        { "contact data is removed", "Kontakt: hans.muster@firma.ch oder www.firma.ch/jobs mit Excel sowie auch Word\n",
+        { "contact data is removed", "Adresse hans.muster@firma.ch oder www.firma.ch/jobs mit Excel sowie auch Word\n",
             { { "Excel", 2.0f, false, "skill", 1 }, { "Word", 2.0f, false, "skill", 1 } } },
         { "crlf line ends", "Ihr Profil\r\nExcel\r\n", { { "Excel", 3.0f, true, "skill", 1 } } },
         { "short line ending with a marker keeps its words", "Staplerschein zwingend\nExcel\n",

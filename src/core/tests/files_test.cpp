@@ -27,6 +27,23 @@ TEST(Files, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporaryBehind)
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
+// A file the program replaces is one it can read back: a mode that shuts the owner out (as
+// a restore from a backup may leave it) gets the owner's read and write; the rest stays.
+TEST(Files, AtomicWriteNeverKeepsAModeThatShutsTheOwnerOut)
+{
+    TemporaryFolder folder;
+    auto target = folder / "daten.json";
+    for (auto [before, after] : { std::pair { 0000u, 0600u }, { 0400u, 0600u }, { 0444u, 0644u }, { 0200u, 0600u },
+             { 0640u, 0640u }, { 0755u, 0755u } }) {
+        merovant::testing::write_file(target, "alt");
+        ASSERT_EQ(::chmod(target.c_str(), before), 0);
+        ASSERT_TRUE(files::write_atomically(target, "neu", std::filesystem::perms(0600))) << before;
+        struct stat status { };
+        ASSERT_EQ(::stat(target.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, after) << std::oct << before;
+    }
+}
+
 TEST(Files, AtomicWriteIntoAMissingFolderFailsWithTheSystemText)
 {
     TemporaryFolder folder;

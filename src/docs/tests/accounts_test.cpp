@@ -212,7 +212,10 @@ TEST_F(AppDataTest, StoresTheTextByteForByte)
     ASSERT_TRUE(save_app_data(app(), "Bewerbungen", ""));
     EXPECT_EQ(read_file(path), "");
     EXPECT_EQ(load_app_data(app(), "Bewerbungen").value(), "");
+    // Bytes that are no UTF-8 are not given back as nothing, which the next save would
+    // replace: they are kept aside and named (app_data_test.cpp).
     write_file(path, "\xFF\xFE");
+    EXPECT_TRUE(load_app_data(app(), "Bewerbungen").error().starts_with("Nicht lesbar, aufbewahrt als „"));
     EXPECT_EQ(load_app_data(app(), "Bewerbungen").value(), "");
 }
 

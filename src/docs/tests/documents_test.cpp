@@ -4,6 +4,8 @@
 #include "docs/document_reading.h"
 #include "docs/document_texts.h"
 #include "docs/generated_documents.h"
+#include "docs/import_scan.h"
+#include "docs/pdf_splitting.h"
 #include "docs/temporary_files.h"
 #include "docs/tests/store_fixture.h"
 #include "docs/tests/text_pdf.h"
@@ -13,8 +15,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -331,7 +338,8 @@ TEST_F(DocumentsTest, AddedNamesLoseTheLeadingUnderscoreOfTheStoresOwnFiles)
 TEST_F(DocumentsTest, SymlinksInTheStoreAreNeverFollowed)
 {
     // Each command meets "cv.pdf" as a link to a file outside the store, once read-only and
-    // once writable: the file outside keeps its content and its mode.
+    // once writable: the file outside keeps its content and its mode. A link is no document
+    // that a listing shows, so only what stores a document of that name replaces it.
     auto source = scratch() / "quelle" / "cv.pdf";
     write_file(source, "neu");
     struct Case {
@@ -341,10 +349,11 @@ TEST_F(DocumentsTest, SymlinksInTheStoreAreNeverFollowed)
     };
     std::vector<Case> const cases {
         { "add_document", [&] { EXPECT_TRUE(add_document(app(), source.native())); }, false },
-        { "delete_document", [&] { EXPECT_TRUE(delete_document(app(), "cv.pdf")); }, false },
-        { "delete_zeugnisse", [&] { EXPECT_EQ(delete_zeugnisse(app()).value(), 1u); }, false },
-        { "rename_document", [&] { EXPECT_EQ(rename_document(app(), "cv.pdf", "neu").value().name, "neu.pdf"); },
-            false },
+        { "delete_document", [&] { EXPECT_EQ(delete_document(app(), "cv.pdf").error(), "Datei nicht gefunden."); },
+            true },
+        { "delete_zeugnisse", [&] { EXPECT_EQ(delete_zeugnisse(app()).value(), 0u); }, true },
+        { "rename_document",
+            [&] { EXPECT_EQ(rename_document(app(), "cv.pdf", "neu").error(), "Datei nicht gefunden."); }, true },
         { "add_pdf_document", [&] { EXPECT_TRUE(add_pdf_document(app(), "cv.pdf", "CV", "Text", "lebenslauf")); },
             false },
         { "list_documents", [&] { EXPECT_TRUE(names().empty()); }, true },
@@ -367,6 +376,56 @@ TEST_F(DocumentsTest, SymlinksInTheStoreAreNeverFollowed)
             fs::remove_all(originals());
         }
     }
+}
+
+// What a careless file manager or a sync tool leaves in "Originale": a pipe, a device, a
+// link, a folder, a file whose name holds a line break, one of the store's own files. None
+// is listed, and every command that acts on a document finds none of them and leaves each
+// where and as it is.
+TEST_F(DocumentsTest, CommandsActOnlyOnTheDocumentsTheListingShows)
+{
+    store("cv.pdf", "Lebenslauf");
+    store("_intern.pdf", "intern");
+    store("Zeugnis\n2020.pdf", "x");
+    ASSERT_EQ(::mkfifo((originals() / "pipe.pdf").c_str(), 0600), 0);
+    fs::create_directories(originals() / "ordner.pdf");
+    write_file(scratch() / "aussen.pdf", "draussen");
+    fs::create_symlink(scratch() / "aussen.pdf", originals() / "link.pdf");
+    std::vector<std::string> hostile { "_intern.pdf", "pipe.pdf", "ordner.pdf", "link.pdf" };
+    // A device node needs root to be made.
+    if (::mknod((originals() / "geraet.pdf").c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0)
+        hostile.push_back("geraet.pdf");
+    else
+        std::cerr << "no device node in the test: " << std::strerror(errno) << "\n";
+    auto const type_of = [&](std::string const& name) { return fs::symlink_status(originals() / name).type(); };
+    std::map<std::string, fs::file_type> before;
+    for (auto const& name : hostile)
+        before[name] = type_of(name);
+    EXPECT_THAT(names(), ElementsAre("cv.pdf"));
+
+    for (auto const& name : hostile) {
+        record_document(app(), name, "arbeitszeugnis", "Text von früher");
+        auto const not_found = std::string("Datei nicht gefunden.");
+        EXPECT_EQ(rename_document(app(), name, "neu").error(), not_found) << name;
+        EXPECT_EQ(delete_document(app(), name).error(), not_found) << name;
+        EXPECT_EQ(open_document(app(), name).error(), not_found) << name;
+        EXPECT_EQ(document_text(app(), name).error(), not_found) << name;
+        EXPECT_EQ(extract_cv_photo(app(), name).error(), not_found) << name;
+        EXPECT_EQ(rescan_document(app(), name).error(), not_found) << name;
+        EXPECT_EQ(split_pdf_document(app(), name).error(), not_found) << name;
+        EXPECT_EQ(apply_clean(app(), name, "Neuer Text", "zeugnis").error(), not_found) << name;
+        EXPECT_EQ(delete_zeugnisse(app()).value(), 0u) << name;
+        EXPECT_EQ(type_of(name), before[name]) << name;
+    }
+    // A name with a control character cannot be sent at all.
+    EXPECT_EQ(delete_document(app(), "Zeugnis\n2020.pdf").error(), "Ungültiger Dateiname");
+    EXPECT_TRUE(fs::exists(originals() / "Zeugnis\n2020.pdf"));
+    EXPECT_EQ(read_file(scratch() / "aussen.pdf"), "draussen");
+    EXPECT_EQ(read_file(originals() / "_intern.pdf"), "intern");
+    EXPECT_FALSE(fs::exists(originals() / "neu.pdf"));
+    // The document itself is still there for every command.
+    EXPECT_EQ(rename_document(app(), "cv.pdf", "Lebenslauf").value().name, "Lebenslauf.pdf");
+    EXPECT_TRUE(delete_document(app(), "Lebenslauf.pdf"));
 }
 
 TEST_F(DocumentsTest, RenameCountsASymlinkAsATakenName)

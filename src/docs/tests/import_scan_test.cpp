@@ -8,7 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <iostream>
+#include <map>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 
 using namespace merovant;
@@ -50,6 +56,16 @@ std::vector<std::string> names_of(std::vector<DocEntry> const& entries)
     return names;
 }
 
+// The entries a summary names as left out, each with its reason, in order of name.
+std::vector<std::pair<std::string, std::string>> sorted_skips(ImportSummary const& summary)
+{
+    std::vector<std::pair<std::string, std::string>> skipped;
+    for (auto const& file : summary.skipped_files)
+        skipped.emplace_back(file.name, file.reason);
+    std::ranges::sort(skipped);
+    return skipped;
+}
+
 TEST_F(ImportScanTest, ImportsEveryAcceptedExtension)
 {
     auto source = scratch() / "Auswahl";
@@ -68,10 +84,10 @@ TEST_F(ImportScanTest, ImportsEveryAcceptedExtension)
     EXPECT_EQ(names_of(summary->imported),
         (std::vector<std::string> { "alt.doc", "b.jpg", "c.JPEG", "CV.PDF", "d.png", "e.tif", "f.tiff", "g.bmp",
             "notiz.txt", "Zeugnis.docx" }));
-    EXPECT_EQ(summary->skipped, 1u); // Foto.heic
-    ASSERT_EQ(summary->skipped_files.size(), 1u);
-    EXPECT_EQ(summary->skipped_files[0].name, "Foto.heic");
-    EXPECT_EQ(summary->skipped_files[0].reason, "kein unterstütztes Format");
+    EXPECT_EQ(summary->skipped, 3u);
+    EXPECT_EQ(sorted_skips(*summary),
+        (std::vector<std::pair<std::string, std::string>> { { "Foto.heic", "kein unterstütztes Format" },
+            { "Unterordner", "Unterordner" }, { "verweis.txt", "Verknüpfung" } }));
     EXPECT_EQ(summary->scanned, 6u); // the six images
 
     auto kinds = this->kinds();
@@ -103,10 +119,12 @@ TEST_F(ImportScanTest, ImportsEveryAcceptedExtension)
     auto again = import_folder(app(), source);
     ASSERT_TRUE(again.has_value());
     EXPECT_TRUE(again->imported.empty());
-    EXPECT_EQ(again->skipped, 11u);
-    EXPECT_EQ(again->skipped_files.size(), 11u);
+    EXPECT_EQ(again->skipped, 13u);
+    EXPECT_EQ(again->skipped_files.size(), 13u);
+    std::map<std::string, std::string> const left_out { { "Foto.heic", "kein unterstütztes Format" },
+        { "Unterordner", "Unterordner" }, { "verweis.txt", "Verknüpfung" } };
     for (auto const& file : again->skipped_files)
-        EXPECT_EQ(file.reason, file.name == "Foto.heic" ? "kein unterstütztes Format" : "schon vorhanden") << file.name;
+        EXPECT_EQ(file.reason, left_out.contains(file.name) ? left_out.at(file.name) : "schon vorhanden") << file.name;
     EXPECT_EQ(again->scanned, 0u);
 
     // Choosing the account's own folder imports nothing either.
@@ -133,11 +151,7 @@ TEST_F(ImportScanTest, NamesEverySkippedFileWithItsReasonAndPassesOverHiddenOnes
     ASSERT_TRUE(summary.has_value()) << summary.error();
     EXPECT_EQ(names_of(summary->imported), std::vector<std::string> { "brief.txt" });
     EXPECT_EQ(summary->skipped, 3u);
-    std::vector<std::pair<std::string, std::string>> skipped;
-    for (auto const& file : summary->skipped_files)
-        skipped.emplace_back(file.name, file.reason);
-    std::ranges::sort(skipped);
-    EXPECT_EQ(skipped,
+    EXPECT_EQ(sorted_skips(*summary),
         (std::vector<std::pair<std::string, std::string>> {
             { "Notiz.odt", "kein unterstütztes Format" }, { "leer.pdf", "leer" }, { "schon.txt", "schon vorhanden" } }));
     for (auto name : { ".versteckt.txt", ".DS_Store", "leer.pdf", "innen.pdf", ".versteckter Ordner" })
@@ -153,22 +167,78 @@ TEST_F(ImportScanTest, NamesEverySkippedFileWithItsReasonAndPassesOverHiddenOnes
     EXPECT_EQ(empty->dump(), R"({"name":"leer.pdf","reason":"leer"})");
 }
 
+// What a careless file manager or a sync tool leaves in a folder: every entry the import
+// leaves out is counted and named with its reason, a name with a line break shown on one
+// line; hidden entries stay unnamed, whatever their kind.
+TEST_F(ImportScanTest, NamesEveryEntryItLeavesOut)
+{
+    auto source = scratch() / "Auswahl";
+    fs::create_directories(source / "Unterordner");
+    write_file(source / "Lebenslauf.txt", cv_text);
+    write_file(source / "Zeugnis\n2020.txt", "Arbeitszeugnis");
+    write_file(source / "Tab\tund\x7f.pdf", "x");
+    ASSERT_EQ(::mkfifo((source / "Rohr.pdf").c_str(), 0600), 0);
+    fs::create_symlink(scratch() / "aussen.pdf", source / "Verweis.pdf");
+    fs::create_directory_symlink(source / "Unterordner", source / "Ordnerverweis");
+    std::vector<std::pair<std::string, std::string>> expected {
+        { "Ordnerverweis", "Verknüpfung" },
+        { "Rohr.pdf", "keine normale Datei" },
+        { "Tab\xEF\xBF\xBDund\xEF\xBF\xBD.pdf", "Name mit Steuerzeichen" },
+        { "Unterordner", "Unterordner" },
+        { "Verweis.pdf", "Verknüpfung" },
+        { "Zeugnis⏎2020.txt", "Name mit Steuerzeichen" },
+    };
+    // A device node needs root to be made.
+    if (::mknod((source / "Gerät.pdf").c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0)
+        expected.insert(expected.begin(), { "Gerät.pdf", "keine normale Datei" });
+    else
+        std::cerr << "no device node in the test: " << std::strerror(errno) << "\n";
+    for (auto hidden : { "_Ordner", ".Ordner" })
+        fs::create_directories(source / hidden);
+    fs::create_symlink(source / "Lebenslauf.txt", source / ".verweis.txt");
+    ASSERT_EQ(::mkfifo((source / "_rohr").c_str(), 0600), 0);
+
+    auto summary = import_folder(app(), source);
+    ASSERT_TRUE(summary.has_value()) << summary.error();
+    EXPECT_EQ(names_of(summary->imported), std::vector<std::string> { "Lebenslauf.txt" });
+    EXPECT_EQ(summary->skipped, expected.size());
+    std::ranges::sort(expected);
+    EXPECT_EQ(sorted_skips(*summary), expected);
+    EXPECT_EQ(kinds().size(), 1u);
+    // Nothing but the document came in, and the entries left out stay as they were.
+    std::vector<std::string> stored;
+    for (auto const& entry : fs::directory_iterator(originals()))
+        stored.push_back(entry.path().filename());
+    EXPECT_EQ(stored, std::vector<std::string> { "Lebenslauf.txt" });
+    EXPECT_TRUE(fs::is_fifo(source / "Rohr.pdf"));
+    EXPECT_TRUE(fs::is_symlink(source / "Verweis.pdf"));
+}
+
 TEST_F(ImportScanTest, AFileThatCannotBeCopiedIsNamed)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "a privileged user reads every file";
-    auto source = scratch() / "Auswahl";
-    fs::create_directories(source);
-    write_file(source / "gesperrt.pdf", "x");
-    fs::permissions(source / "gesperrt.pdf", fs::perms::none);
-    auto summary = import_folder(app(), source);
-    fs::permissions(source / "gesperrt.pdf", fs::perms::owner_all);
-    ASSERT_TRUE(summary.has_value()) << summary.error();
-    EXPECT_TRUE(summary->imported.empty());
-    ASSERT_EQ(summary->skipped_files.size(), 1u);
-    EXPECT_EQ(summary->skipped_files[0].name, "gesperrt.pdf");
-    EXPECT_EQ(summary->skipped_files[0].reason, "nicht kopierbar");
-    EXPECT_FALSE(fs::exists(originals() / "gesperrt.pdf"));
+    // A privileged user reads every file, so the import runs as one who does not.
+    auto run = merovant::testing::run_unprivileged([](fs::path const& home) {
+        std::string failures;
+        auto app = AppHandle::with_folders(home / "Dokumente", home / "AppData");
+        auto source = home / "Auswahl";
+        fs::create_directories(source);
+        write_file(source / "gesperrt.pdf", "x");
+        fs::permissions(source / "gesperrt.pdf", fs::perms::none);
+        auto summary = import_folder(app, source);
+        if (!summary)
+            return "the import failed: " + summary.error();
+        if (!summary->imported.empty())
+            failures += "something was imported\n";
+        if (summary->skipped_files.size() != 1 || summary->skipped_files[0].name != "gesperrt.pdf"
+            || summary->skipped_files[0].reason != "nicht kopierbar")
+            failures += "the file is not named as not copied\n";
+        if (fs::exists(home / "Dokumente" / "Merovant" / "Benutzer" / "mein-profil" / "Originale" / "gesperrt.pdf"))
+            failures += "a copy came in\n";
+        return failures;
+    });
+    if (!run.skipped.empty())
+        GTEST_SKIP() << run.skipped;
+    EXPECT_EQ(run.failures, "");
 }
 
 TEST_F(ImportScanTest, AnExistingStoredFileIsNeverOverwritten)

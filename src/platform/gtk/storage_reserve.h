@@ -33,8 +33,10 @@ inline constexpr std::uintmax_t storage_reserve_size = 4u * 1024u * 1024u;
 
 // Gives `file` (made when missing) the disk blocks of at least `size` bytes, or of its whole
 // length when longer: blocks given for sure, so that nothing written into the file later
-// can fail for want of room. Answers the failure ("" on success); a file made by the call
-// is removed again when it fails.
+// can fail for want of room. The file is opened from its folder without following a link:
+// a link, a pipe, a device, a socket or an empty folder in its place is replaced by a file
+// of the program's own, and nothing it leads to is opened or grown. Answers the failure
+// ("" on success); a file made by the call is removed again when it fails.
 [[nodiscard]] std::string allocate_blocks(std::filesystem::path const& file, std::uintmax_t size);
 
 }

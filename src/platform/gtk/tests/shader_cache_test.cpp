@@ -102,3 +102,43 @@ TEST_F(ShaderCacheTest, LeavesTheUsersOwnSettingsAlone)
         EXPECT_EQ(variable(name), "1") << name;
     }
 }
+
+// A link in the index's place would have Mesa's index grow the file it leads to; the index
+// is the program's own file instead. Where its place cannot be had, the cache is off.
+TEST_F(ShaderCacheTest, TheIndexIsAFileOfItsOwnOrTheCacheIsOff)
+{
+    auto folder = scratch / "mesa";
+    auto index = folder / "mesa_shader_cache" / "index";
+    fs::create_directories(index.parent_path());
+    auto outside = scratch / "aussen.db";
+    merovant::testing::write_file(outside, "Daten");
+    fs::create_symlink(outside, index);
+    EXPECT_EQ(prepare_shader_cache(folder).cache, ShaderCache::Own);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(index)));
+    EXPECT_GE(allocated(index), shader_cache_index_size);
+    EXPECT_EQ(fs::file_size(outside), 5u);
+    clear();
+
+    fs::remove(index);
+    ASSERT_EQ(::mkfifo(index.c_str(), 0600), 0);
+    EXPECT_EQ(prepare_shader_cache(folder).cache, ShaderCache::Own);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(index)));
+    clear();
+
+    fs::remove(index);
+    merovant::testing::write_file(index / "fremd", "bleibt");
+    auto setting = prepare_shader_cache(folder);
+    EXPECT_EQ(setting.cache, ShaderCache::Off);
+    EXPECT_FALSE(setting.failure.empty());
+    EXPECT_EQ(variable("MESA_SHADER_CACHE_DISABLE"), "true");
+    EXPECT_EQ(merovant::testing::read_file(index / "fremd"), "bleibt");
+    clear();
+
+    // A link in the cache folder's place leads out of the program's folders: off as well.
+    auto linked = scratch / "verlinkt";
+    fs::create_directories(scratch / "anderswo");
+    fs::create_directories(linked);
+    fs::create_directory_symlink(scratch / "anderswo", linked / "mesa_shader_cache");
+    EXPECT_EQ(prepare_shader_cache(linked).cache, ShaderCache::Off);
+    EXPECT_FALSE(fs::exists(scratch / "anderswo" / "index"));
+}

@@ -229,8 +229,9 @@ export function askToReplace(
 }
 
 // A field about to take another text: what it holds now, what it would hold, and what a
-// load last put there (a document, a PDF, the CV maker, a job ad), which its source still
-// holds; null when nothing was loaded or the field's text came from elsewhere.
+// load last put there (a document, a PDF, the CV maker), which its source still holds; null
+// when nothing was loaded or the field's text came from elsewhere. The ad field names none:
+// whatever put its ad there, the ad is what the next save files.
 export interface FieldChange {
   text: ReplacedText;
   current: string;

@@ -73,6 +73,22 @@ describe("importSummaryText", () => {
       "✓ 5 importiert · 4 übersprungen (schon vorhanden: „CV.pdf“, „Zeugnis 2019.pdf“; leer: „leer.txt“; kein unterstütztes Format: „Foto.heic“)",
     ],
     [{ imported: [], skipped: 1, scanned: 0, skipped_files: [{ name: "gesperrt.pdf", reason: "nicht kopierbar" }] }, "✓ 0 importiert · 1 übersprungen (nicht kopierbar: „gesperrt.pdf“)"],
+    // What a file manager or a sync tool leaves beside the documents is named too.
+    [
+      {
+        imported: [entry],
+        skipped: 5,
+        scanned: 0,
+        skipped_files: [
+          { name: "Zeugnis⏎2020.txt", reason: "Name mit Steuerzeichen" },
+          { name: "Rohr", reason: "keine normale Datei" },
+          { name: "Gerät", reason: "keine normale Datei" },
+          { name: "Verweis.pdf", reason: "Verknüpfung" },
+          { name: "Alt", reason: "Unterordner" },
+        ],
+      },
+      "✓ 1 importiert · 5 übersprungen (Name mit Steuerzeichen: „Zeugnis⏎2020.txt“; keine normale Datei: „Rohr“, „Gerät“; Verknüpfung: „Verweis.pdf“; Unterordner: „Alt“)",
+    ],
     [{ imported: [entry], skipped: 0, scanned: 0, skipped_files: [] }, "✓ 1 importiert"],
   ])("%j → %s", (summary, text) => {
     expect(importSummaryText(summary)).toBe(text);

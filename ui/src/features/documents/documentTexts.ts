@@ -27,8 +27,9 @@ export function renameProposal(name: string): string {
   return dot > 0 ? name.slice(0, dot) : name;
 }
 
-// A file a folder import left out, with the store's reason ("schon vorhanden", "leer",
-// "kein unterstütztes Format", "nicht kopierbar").
+// An entry a folder import left out, with the store's reason ("schon vorhanden", "leer",
+// "kein unterstütztes Format", "nicht kopierbar", "Unterordner", "Verknüpfung", "keine normale
+// Datei", "Name mit Steuerzeichen"); a name's control characters come made visible ("⏎").
 export interface SkippedFile {
   name: string;
   reason: string;

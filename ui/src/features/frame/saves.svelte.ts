@@ -14,6 +14,11 @@
 // takes one, local storage is written anew. The mark of that doubt is itself a local key, so
 // a reload of the page in between (after the view's process ended) keeps it.
 //
+// A record file that the store could not read (a file of mode 000, a byte that is no UTF-8, a
+// list cut off) is never written over: the store keeps it under another name and says so,
+// at the start-up load or at the save that finds it. The band names that file until the
+// user has read it.
+//
 // The applications list and the profile are noted under "merovant_unsaved" from the moment
 // a save goes out until the store takes it, so a start after a failed (or unanswered) save
 // gives the store the local copy instead of taking the store's older answer.
@@ -57,6 +62,26 @@ export const saveFailedPrefixes: Readonly<Record<SavedRecord, string>> = {
 // Any other key of the page that local storage refused (the letter, the templates, …).
 export const OTHER_INPUTS_PREFIX = "Speichern weiterer Eingaben fehlgeschlagen: ";
 
+// How the store begins its note on a record file it kept aside: "Nicht lesbar, aufbewahrt
+// als „<path>“: <cause>".
+export const KEPT_RECORD = "Nicht lesbar, aufbewahrt als „";
+
+export function isKeptRecordNote(text: unknown): text is string {
+  return typeof text === "string" && text.startsWith(KEPT_RECORD);
+}
+
+const recordLabels: Readonly<Record<SavedRecord, string>> = {
+  Bewerbungen: "Bewerbungen",
+  Profil: "Profil",
+  Lebenslauf: "Lebenslauf",
+  Stellenanzeige: "Stellenanzeige",
+  CvMaker: "CV-Formular",
+};
+
+export function keptRecordLine(record: SavedRecord, note: string): string {
+  return `⚠️ ${recordLabels[record]}: ${note}`;
+}
+
 export const STORAGE_FULL = "Der lokale Speicher ist voll.";
 const STORE_SAVE_FAILED = "Speichern fehlgeschlagen: ";
 
@@ -92,6 +117,8 @@ class Saves {
   failures = $state<Partial<Record<SavedRecord, string>>>({});
   // The keys whose last write local storage refused.
   refusedKeys = $state<string[]>([]);
+  // The record files the store kept aside, one line each, until the user has read them.
+  kept = $state<string[]>([]);
   #clock: Timers = pageClock;
   // The newest text of each record, which every retry sends.
   #texts: Partial<Record<SavedRecord, string>> = {};
@@ -143,6 +170,16 @@ class Saves {
     }, DELAYED_SAVE_MS);
   }
 
+  // The store kept a record file it could not read under another name.
+  noteKept(record: SavedRecord, note: string): void {
+    const line = keptRecordLine(record, note);
+    if (!this.kept.includes(line)) this.kept = [...this.kept, line];
+  }
+
+  dismissKept(): void {
+    this.kept = [];
+  }
+
   // A record that came from the store: kept in local storage, not sent back.
   keepLocally(record: SavedRecord, text: string): void {
     this.#texts[record] = text;
@@ -158,7 +195,8 @@ class Saves {
     if (isAppDataName(record)) noteUnsaved(record, true);
     let failure: string | null = null;
     try {
-      await call("save_app_data", { name: record, json: text });
+      const note = await call<unknown>("save_app_data", { name: record, json: text });
+      if (isKeptRecordNote(note)) this.noteKept(record, note);
     } catch (error) {
       failure = errorText(error);
     }
@@ -250,6 +288,7 @@ class Saves {
     this.#clock = clock;
     this.failures = {};
     this.refusedKeys = [];
+    this.kept = [];
     this.#texts = {};
     this.#delayed = {};
     this.#retryTimer = null;

@@ -168,6 +168,42 @@ describe("start-up", () => {
     expect(app.startupFinished).toBe(true);
   });
 
+  // A record file the store could not read is kept aside under another name: the load names
+  // it in the band and goes on as with none, so the local copy becomes the new record.
+  const keptNote = (name: string) => `Nicht lesbar, aufbewahrt als „/home/anna/Dokumente/Merovant/Benutzer/anna/${name}.beschädigt-2026-01-04.json“: Keine Berechtigung (os error 13)`;
+  it.each<[string, string, Record<string, string>, string | null, string]>([
+    ["Bewerbungen", "merovant_bewerbungen", { merovant_bewerbungen: '[{"id":"1"}]' }, '[{"id":"1"}]', "Bewerbungen"],
+    ["Profil", "merovant_profil", { merovant_profil: '{"vorname":"Anna"}' }, '{"vorname":"Anna"}', "Profil"],
+    ["Lebenslauf", "merovant_cv", { merovant_cv: "Anna Muster" }, "Anna Muster", "Lebenslauf"],
+    ["Stellenanzeige", "merovant_jobtext", { merovant_jobtext: "Koch EFZ" }, "Koch EFZ", "Stellenanzeige"],
+    ["CvMaker", "merovant_cvmaker", {}, null, "CV-Formular"],
+  ])("names a kept %s file in the band and gives the store the local copy", async (record, _key, stored, sent, label) => {
+    const { app, profile } = await start({ merovant_profil: '{"vorname":"Anna"}', ...stored }, {
+      load_app_data: (args) => (args.name === record ? Promise.reject(keptNote(record)) : ""),
+    });
+    const { saves } = await import("./saves.svelte");
+    expect(saves.kept).toEqual([`⚠️ ${label}: ${keptNote(record)}`]);
+    expect(saves.lines).toEqual([]);
+    const saved = shell.calls.filter(([name, args]) => name === "save_app_data" && args.name === record);
+    expect(saved).toEqual(sent === null ? [] : [["save_app_data", { name: record, json: sent }]]);
+    // The rest of the load goes on.
+    expect(shell.calls).toContainEqual(["load_app_data", { name: "CvMaker" }]);
+    expect(profile.record).toEqual({ vorname: "Anna" });
+    expect(app.startupFinished).toBe(true);
+    saves.dismissKept();
+    expect(saves.kept).toEqual([]);
+  });
+
+  it("names a file that a save of the local copy found unreadable and kept aside", async () => {
+    await start({ merovant_bewerbungen: '[{"id":"neu"}]', merovant_unsaved: '["Bewerbungen"]' }, {
+      save_app_data: (args) => (args.name === "Bewerbungen" ? keptNote("Bewerbungen") : null),
+    });
+    const { saves } = await import("./saves.svelte");
+    expect(saves.kept).toEqual([`⚠️ Bewerbungen: ${keptNote("Bewerbungen")}`]);
+    expect(saves.allSaved).toBe(true);
+    expect(localStorage.getItem("merovant_unsaved")).toBeNull();
+  });
+
   it("loads no CV from the documents when the store had the CV text", async () => {
     const { workspace } = await start({}, {
       load_app_data: (args) => (args.name === "Lebenslauf" ? "Aus dem Speicher" : ""),

@@ -4,11 +4,13 @@
 // store, or offers the local copy to a store that has none. A local copy that a failed
 // save left newer than the store's goes to the store instead of being replaced by it. The
 // job ad, the CV text and the CV maker's record come from the store only where local
-// storage has lost them; the CV from the documents is looked for only after that. Once the
+// storage has lost them; the CV from the documents is looked for only after that. A record
+// file the store could not read it keeps aside, and the page goes on as with none. Once the
 // app data is through, the delayed saves of the CV text, the ad and the CV maker are
 // enabled.
 
 import { call } from "../../lib/bridge";
+import { errorText } from "../../lib/errors";
 import { keys } from "../../lib/keys";
 import { storageRead } from "../../lib/storage";
 import { applications, isApplicationList } from "../applications/applications.svelte";
@@ -19,7 +21,7 @@ import { users } from "../users/users.svelte";
 import { workspace } from "../workspace/workspace.svelte";
 import { app } from "./app.svelte";
 import { loadCvFromDocuments } from "./cvFromDocuments";
-import { recordKeys, saves, unsavedAppData, type AppDataName, type SavedRecord } from "./saves.svelte";
+import { isKeptRecordNote, recordKeys, saves, unsavedAppData, type AppDataName, type SavedRecord } from "./saves.svelte";
 
 function parsed(text: string): unknown {
   try {
@@ -34,6 +36,20 @@ function localCopy(key: string, empty: string, isShape: (value: unknown) => bool
   const text = storageRead(key, "").trim();
   if (text === "" || text === empty || !isShape(parsed(text))) return null;
   return text;
+}
+
+// The store's copy of a record, "" when it has none. A file it could not read it has kept
+// aside (the band names it), so it has none now; any other failure is passed on.
+async function storedText(name: SavedRecord): Promise<string> {
+  try {
+    const answer = await call<unknown>("load_app_data", { name });
+    return typeof answer === "string" ? answer : "";
+  } catch (error) {
+    const text = errorText(error);
+    if (!isKeptRecordNote(text)) throw error;
+    saves.noteKept(name, text);
+    return "";
+  }
 }
 
 // A failure shows in the frame's save line and, like any failure here, ends the load.
@@ -56,8 +72,7 @@ async function loadRecord(
       return;
     }
   }
-  const answer = await call<string>("load_app_data", { name });
-  const text = typeof answer === "string" ? answer : "";
+  const text = await storedText(name);
   if (text.trim() !== "") {
     // An unreadable file keeps the local copy; local storage changes with the next edit.
     const value = parsed(text);
@@ -77,8 +92,7 @@ const MISSING = "\u0000";
 // failed save shows in the frame's band and is tried again.
 async function loadLocalFirst(record: SavedRecord, restore: (stored: string) => void): Promise<void> {
   const local = storageRead(recordKeys[record], MISSING);
-  const answer = await call<unknown>("load_app_data", { name: record });
-  const stored = typeof answer === "string" ? answer : "";
+  const stored = await storedText(record);
   if (local === MISSING) restore(stored);
   else if (local !== stored) await saves.send(record, local);
 }

@@ -377,6 +377,10 @@ describe("load into the workspace", () => {
   it("drops the late answer of an older load and keeps the newer one's loading flag", async () => {
     const older = jobSearch.loadIntoApp(listing(1, { description }));
     const newer = jobSearch.loadIntoApp(listing(2, { description }));
+    // The first hit's ad stands in the field: the second asks over it.
+    await flush();
+    calls("plugin:dialog|message")[0].resolve("Ja, ersetzen");
+    await flush();
     calls("fetch_job_url")[0].resolve(description + "x".repeat(80));
     await older;
     expect(workspace.jobText).toBe("Stelle 2\nMuster AG — Bern\n\n" + description);

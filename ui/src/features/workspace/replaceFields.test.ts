@@ -1,6 +1,7 @@
 // Every button that puts another text into a field the user filled asks first, with one
 // question form; "Nein, behalten" keeps the field. Nothing is asked when nothing would be
-// lost: the field is blank, already holds the new text, or holds what a load put there.
+// lost: the field is blank, already holds the new text, or (a CV field) holds what a load
+// put there. An ad is asked about wherever it came from.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeShell, type FakeShell } from "../../lib/fakeShell";
 import { replaceDoors, replaceQuestion, type ReplacedText } from "../ai/flows";
@@ -45,6 +46,10 @@ const saved: Application = {
 let shell: FakeShell;
 let answer = "Nein, behalten";
 let readPdfKind = "lebenslauf";
+// What the next PDF, photo and link bring.
+let pdfText = PDF_TEXT;
+let photoText = PHOTO_TEXT;
+let linkAd = LINK_AD;
 
 function asked(): Record<string, unknown>[] {
   return shell.argsOf("plugin:dialog|message");
@@ -63,15 +68,16 @@ beforeEach(() => {
   onboarding.step = "cv";
   onboarding.cvText = PASTED_CV;
   readPdfKind = "lebenslauf";
+  [pdfText, photoText, linkAd] = [PDF_TEXT, PHOTO_TEXT, LINK_AD];
   answer = "Nein, behalten";
   app.view = "bewerbung";
   shell = installFakeShell({
     "plugin:dialog|message": () => answer,
     "plugin:dialog|open": () => "/tmp/datei",
     documents_text: () => `=== Lebenslauf.pdf ===\n${DOCUMENT_CV}`,
-    read_pdf: () => ({ text: PDF_TEXT, pages: 1, has_text: true, kind: readPdfKind }),
-    ocr_image: () => PHOTO_TEXT,
-    fetch_job_url: () => LINK_AD,
+    read_pdf: () => ({ text: pdfText, pages: 1, has_text: true, kind: readPdfKind }),
+    ocr_image: () => photoText,
+    fetch_job_url: () => linkAd,
     analyze_text: () => ({ job_title: "" }),
     save_app_data: () => null,
   });
@@ -163,7 +169,8 @@ const doors: Door[] = [
     door: "adFromApplication",
     named: ["ad"],
     ...adField,
-    act: () => ((applications.list = [saved]), loadApplication(saved)),
+    // Beside what the log holds already.
+    act: () => ((applications.list = [saved, ...applications.list.filter((record) => record.id !== saved.id)]), loadApplication(saved)),
     brings: SAVED_AD,
   },
   {
@@ -235,22 +242,12 @@ describe("the onboarding's PDF over a CV typed there", () => {
   });
 });
 
-describe("texts that a load put there have their source", () => {
-  it.each([
-    ["the CV from the documents, replaced by a PDF", () => loadCvFromDocuments(false), () => workspaceScreen.importPdf("cv"), () => workspace.cvText, PDF_TEXT],
-    [
-      "the ad of a job-search hit, replaced by another",
-      () => jobSearch.loadIntoApp({ title: "Koch", company: "Hotel", location: "Bern", url: "", description: "Wir suchen.", source: "Jooble" }),
-      () => jobSearch.loadIntoApp({ title: "Bäcker", company: "Sonne", location: "Thun", url: "", description: "Frühschicht.", source: "Adzuna" }),
-      () => workspace.jobText,
-      "Bäcker\nSonne — Thun\n\nFrühschicht.",
-    ],
-    ["the read photo, replaced by the ad of a link", () => workspaceScreen.readPhoto(), () => ((workspace.jobUrl = "https://jobs.example/1"), workspaceScreen.loadLink()), () => workspace.jobText, LINK_AD],
-  ])("%s: nothing asked", async (_name, first, second, field, wanted) => {
-    await first();
-    await second();
+describe("a CV that a load put there has its source", () => {
+  it("the CV from the documents, replaced by a PDF: nothing asked", async () => {
+    await loadCvFromDocuments(false);
+    await workspaceScreen.importPdf("cv");
     expect(asked()).toEqual([]);
-    expect(field()).toBe(wanted);
+    expect(workspace.cvText).toBe(PDF_TEXT);
   });
 
   it("a loaded text the user edited since is the user's own again", async () => {
@@ -260,13 +257,57 @@ describe("texts that a load put there have their source", () => {
     expect(asked()).toHaveLength(1);
     expect(workspace.cvText).toBe(`${DOCUMENT_CV}\nvon Hand ergänzt`);
   });
+});
 
-  it("an ad a saved application holds is not lost", async () => {
-    applications.list = [{ ...saved, job: OWN_AD }];
-    workspace.jobText = OWN_AD;
-    await workspaceScreen.readPhoto();
+// The ad the field holds is the one the next save files, so every door that brings another
+// ad asks over it, whichever way it came in.
+describe("an ad, wherever it came from", () => {
+  const SOURCE_AD = "Lagerist/in 100%\nLager Nord AG, Olten\n\nDu kommissionierst und verlädst.";
+  const fromLog: Application = { ...saved, id: "8", titel: "Lagerist/in 100%", job: SOURCE_AD, anschreiben: "Brief", cv_optimiert: "CV" };
+  const sources: [string, () => Promise<unknown> | void][] = [
+    ["typed", () => void (workspace.jobText = SOURCE_AD)],
+    ["loaded from the log", () => ((applications.list = [fromLog]), loadApplication(fromLog))],
+    [
+      "from the job search",
+      () => jobSearch.loadIntoApp({ title: "Lagerist/in", company: "Lager Nord AG", location: "Olten", url: "", description: "Du kommissionierst.", source: "Jooble" }),
+    ],
+    ["from a link", () => ((linkAd = SOURCE_AD), (workspace.jobUrl = "https://jobs.example/lager"), workspaceScreen.loadLink())],
+    ["from a PDF", () => ((pdfText = SOURCE_AD), (readPdfKind = "stellenanzeige"), workspaceScreen.importPdf("job"))],
+    ["from a photo", () => ((photoText = SOURCE_AD), workspaceScreen.readPhoto())],
+  ];
+  const adDoors = doors.filter((door) => door.named.length === 1 && door.named[0] === "ad");
+  const cases = sources.flatMap(([source, bring]) => adDoors.map((door) => ({ source, bring, ...door })));
+
+  it("covers every door that brings an ad", () => {
+    expect(adDoors.map((door) => door.door).sort()).toEqual(["adFromApplication", "adFromJobSearch", "adFromLink", "pdfImport", "photo"]);
+  });
+
+  it.each(cases)("$label over an ad $source asks first; no keeps it", async ({ bring, door, act }) => {
+    await bring();
+    const ad = workspace.jobText;
+    expect(ad.trim()).not.toBe("");
     expect(asked()).toEqual([]);
-    expect(workspace.jobText).toBe(PHOTO_TEXT);
+    [pdfText, photoText, linkAd] = [PDF_TEXT, PHOTO_TEXT, LINK_AD];
+    await act();
+    expect(asked().map((entry) => entry.message)).toEqual([replaceQuestion(["ad"], replaceDoors[door])]);
+    expect(workspace.jobText).toBe(ad);
+  });
+
+  it.each(cases)("$label over an ad $source: yes puts the new ad in", async ({ bring, act, brings }) => {
+    await bring();
+    [pdfText, photoText, linkAd] = [PDF_TEXT, PHOTO_TEXT, LINK_AD];
+    answer = "Ja, ersetzen";
+    await act();
+    expect(asked()).toHaveLength(1);
+    expect(workspace.jobText).toBe(brings);
+  });
+
+  it("an ad a saved application holds is asked about too, and no keeps the tie to that application", async () => {
+    applications.list = [fromLog];
+    await loadApplication(fromLog);
+    await workspaceScreen.readPhoto();
+    expect(asked()).toHaveLength(1);
+    expect([workspace.jobText, workspace.loadedApplication?.id]).toEqual([SOURCE_AD, "8"]);
   });
 });
 

@@ -67,7 +67,8 @@ async function setPane(target: ImportTarget, text: string): Promise<boolean> {
     workspace.loadCv(text);
   } else {
     if (!(await workspace.askToReplaceAd(text, replaceDoors.pdfImport))) return false;
-    workspace.loadAd(text);
+    // An ad read from a file is like a new paste: it keeps no old link.
+    workspace.jobText = text;
   }
   return true;
 }
@@ -163,7 +164,7 @@ class WorkspaceScreen {
         return;
       }
       if (!(await workspace.askToReplaceAd(text, replaceDoors.photo))) return;
-      workspace.loadAd(text);
+      workspace.jobText = text;
       this.notice = { msg: screenMessages.photoRead, warn: false };
     } catch (error) {
       this.error = screenMessages.photoUnreadable + errorText(error);

@@ -33,8 +33,8 @@
 //             application holds (a result not saved is work too); editsInView() and
 //             unsavedInView() those of them a result shows. askToDropResult(door) asks
 //             before an action replaces or hides the shown result, askToReplaceAd(text,
-//             door) before another ad takes the ad field's place, askToLeaveJob() before
-//             another job replaces both.
+//             door) before another ad takes the ad field's place (over any ad, wherever it
+//             came from), askToLeaveJob() before another job replaces both.
 //   cvNote, adLoading, manualTakeOver   the CV pane's note, the job search's fetch flag, and
 //             the manual take-over panel's switch.
 //   certificatesText()   the stored certificates' text for an analysis, or null when they
@@ -63,11 +63,10 @@ const TITLE_LOOKUP_MS = 400;
 
 class WorkspaceState {
   #cvText = $state(storageRead(keys.cv, ""));
-  // What a load last put into the CV field and the ad field (its source still holds it); a
-  // field that still holds it has nothing of the user's own to lose. Not kept: after a
-  // restart every text counts as the user's.
+  // What a load last put into the CV field (its source, a document or a PDF, still holds
+  // it); a field that still holds it has nothing of the user's own to lose. Not kept: after
+  // a restart every text counts as the user's.
   #cvLoaded: string | null = null;
-  #adLoaded: string | null = null;
   #jobText = $state(storageRead(keys.jobText, ""));
   // The last ad that stood in the field, which a change is compared with; null when a new
   // application begins.
@@ -161,13 +160,6 @@ class WorkspaceState {
     if (isNewAd(this.#lastAd, text)) this.loadedApplication = null;
     this.#putJobText(text);
     this.#writeJobUrl(url);
-    this.#adLoaded = text;
-  }
-
-  // An ad read from a file (a PDF, a photo): like a new paste, it keeps no old link.
-  loadAd(text: string): void {
-    this.jobText = text;
-    this.#adLoaded = text;
   }
 
   // The ad from the store, at start, when local storage had none: a restart keeps it.
@@ -327,12 +319,11 @@ class WorkspaceState {
     return askToReplace(this.editsInView(), door, this.unsavedInView());
   }
 
-  // Before another ad takes the ad field's place: an ad that a saved application holds is
-  // not lost; true when nothing would be lost or on yes.
+  // Before another ad takes the ad field's place. Whatever put the ad there (typed, a saved
+  // application, the job search, a link, a file), it is the ad the next save files, so it
+  // is asked about unless the field is blank or holds the new ad already; true then or on yes.
   askToReplaceAd(next: string, door: ReplaceDoor): Permission {
-    const current = this.#jobText;
-    if (applications.list.some((record) => (record.job ?? "") === current)) return true;
-    return askToReplaceFields([{ text: "ad", current, next, loaded: this.#adLoaded }], door);
+    return askToReplaceFields([{ text: "ad", current: this.#jobText, next }], door);
   }
 
   // Before another job comes in (a saved application, a job-search hit): the result in view
