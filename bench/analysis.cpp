@@ -106,21 +106,6 @@ void extract_keywords_ad(benchmark::State& state)
 }
 BENCHMARK(extract_keywords_ad)->Unit(benchmark::kMicrosecond);
 
-// WinAnsi bytes of a UTF-8 text that holds only Latin-1 letters, as the standard fonts expect.
-std::string latin1(std::string const& text)
-{
-    std::string out;
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        auto const byte = static_cast<unsigned char>(text[index]);
-        if ((byte == 0xC2 || byte == 0xC3) && index + 1 < text.size()) {
-            out += static_cast<char>((byte == 0xC3 ? 0xC0 : 0x80) | (static_cast<unsigned char>(text[++index]) & 0x3F));
-        } else if (byte < 0x80) {
-            out += static_cast<char>(byte);
-        }
-    }
-    return out;
-}
-
 // Removes the benchmark's files when the program ends.
 struct FolderRemoval {
     std::filesystem::path folder;
@@ -140,7 +125,7 @@ std::filesystem::path const& two_page_pdf()
         for (int page = 0; page < 2; ++page) {
             std::vector<std::string> lines;
             for (int line = 0; line < 70; ++line)
-                lines.push_back(latin1(cv_sentences[sentence++ % cv_sentences.size()]));
+                lines.push_back(merovant::testing::win_ansi_bytes(cv_sentences[sentence++ % cv_sentences.size()]));
             contents.push_back(
                 merovant::testing::pdf_text_lines(lines, { .font_size = 9, .leading = 11, .x = 40, .y = 800 }));
         }

@@ -66,7 +66,29 @@ std::string one_clause_certificate(std::size_t bytes)
 
 std::string realistic_certificates(std::size_t bytes) { return repeated(realistic_certificate, bytes); }
 
+// The certificate over many pages, each beginning with a letterhead block, one line of it in
+// lower case.
+std::string paged_certificates(std::size_t bytes)
+{
+    return repeated(std::string("\fmuster ag\nBahnhofstrasse 4 \u00b7 4600 Olten \u00b7 www.muster.ch\n\n")
+            + std::string(realistic_certificate),
+        bytes);
+}
+
+// A fronted adverb over a list of nouns that never ends.
+std::string noun_list_clause(std::size_t bytes)
+{
+    return repeated("Stets wurden die Lastwagen und die Einsatzplanung und die Kunden ", bytes)
+        + "zu unserer vollsten Zufriedenheit betreut";
+}
+
 std::string realistic_letters(std::size_t bytes) { return repeated(realistic_letter, bytes); }
+
+// The start of a conviction with an infinitive, over and over without its "zu".
+std::string conviction_without_infinitive(std::size_t bytes)
+{
+    return repeated("ich bin fest davon überzeugt, Ihr Team mit meinem Wissen ", bytes);
+}
 
 // The letter's openers and closings over and over in one sentence without a full stop.
 std::string one_clause_letter(std::size_t bytes)
@@ -125,9 +147,12 @@ void plausibility(benchmark::State& state, Make make)
 SCALING(certificate, bemueht_sentences);
 SCALING(certificate, one_clause_certificate);
 SCALING(certificate, realistic_certificates);
+SCALING(certificate, paged_certificates);
+SCALING(certificate, noun_list_clause);
 SCALING(letter, realistic_letters);
 SCALING(letter, one_clause_letter);
 SCALING(letter, intensifier_run_letter);
+SCALING(letter, conviction_without_infinitive);
 SCALING(cv_audit, realistic_cvs);
 SCALING(plausibility, realistic_cvs);
 SCALING(plausibility, amounts_on_one_line);

@@ -7,6 +7,7 @@
 #include "ats/vocabulary.h"
 #include "ats/word_lists.h"
 #include "core/unicode.h"
+#include "text/contact.h"
 #include "text/fold.h"
 #include "text/lines.h"
 
@@ -714,17 +715,6 @@ std::optional<std::string> title_of(AdLine const& line, bool position_line)
     return unicode::repair_utf8(position);
 }
 
-// "Dorfstrasse", "Bahnhofplatz", "Rue", "Via": a street's name or the word before it.
-bool names_street(std::string_view key)
-{
-    constexpr std::array<std::string_view, 8> endings { "strasse", "str", "weg", "gasse", "platz", "allee", "ring",
-        "quai" };
-    constexpr std::array<std::string_view, 5> words { "rue", "via", "chemin", "avenue", "route" };
-    return std::find(words.begin(), words.end(), key) != words.end()
-        || std::any_of(endings.begin(), endings.end(),
-            [key](std::string_view ending) { return key == ending || key.ends_with(ending); });
-}
-
 // "8050 Zürich", "CH-6900 Lugano", "Schaffhauserstrasse 310, 8050 Zürich": four figures
 // before a place; a year before a capitalised word ("2026 Führung …") is none. `street`
 // tells whether the line names a street.
@@ -755,7 +745,8 @@ bool stands_alone(AdLine const& line, std::size_t index)
 bool is_street(AdLine const& line, std::size_t index)
 {
     auto const& runs = line.runs();
-    return names_street(runs[index].key) && index + 1 < runs.size() && is_ascii_digit(runs[index + 1].key.front());
+    return text::names_street(runs[index].key) && index + 1 < runs.size()
+        && is_ascii_digit(runs[index + 1].key.front());
 }
 
 bool label_names_place(std::string_view label)
@@ -1000,7 +991,7 @@ AdNames names_in_ad(AdText const& ad)
             }
         }
         bool const street
-            = std::any_of(runs.begin(), runs.end(), [](LineRun const& run) { return names_street(run.key); });
+            = std::any_of(runs.begin(), runs.end(), [](LineRun const& run) { return text::names_street(run.key); });
         for (std::size_t index = 0; index < runs.size(); ++index) {
             auto const& key = runs[index].key;
             if ((is_postal_code(ad_line, index, street)) || region_words.contains(key)) {
@@ -1026,7 +1017,8 @@ bool names_employer(AdLine const& line) { return is_employer_line(line); }
 bool names_address(AdLine const& line)
 {
     auto const& runs = line.runs();
-    bool const street = std::any_of(runs.begin(), runs.end(), [](LineRun const& run) { return names_street(run.key); });
+    bool const street
+        = std::any_of(runs.begin(), runs.end(), [](LineRun const& run) { return text::names_street(run.key); });
     for (std::size_t index = 0; index < runs.size(); ++index) {
         if (is_street(line, index))
             return true;

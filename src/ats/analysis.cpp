@@ -151,15 +151,24 @@ AtsReport analyze(std::string_view cv, std::string_view job, plausibility::Plaus
     auto const arrangements = key_set({ word_lists::work_arrangement_words() });
     auto const arrangement_phrases
         = cv.empty() ? ByteRanges {} : ByteRanges(phrase_ranges(runs_of(cv), word_lists::work_arrangement_phrases()));
+    // The CV's words written with a capital only: a German noun ("Service"), which a word
+    // written small in the ad ("services") is no form of.
+    std::unordered_set<std::string> cv_capitalised;
+    std::unordered_set<std::string> cv_small;
     for (auto& word : text::tokenize_placed_words(cv)) {
         std::string_view const folded = word.folded;
         if (arrangements.contains(word_key(folded)) || arrangement_phrases.contains(word.start))
             continue;
+        (starts_upper_case(word.surface) ? cv_capitalised : cv_small).insert(word.folded);
         std::size_t start = 0;
         for (std::size_t index = 0; index <= folded.size(); ++index) {
             if (index == folded.size() || folded[index] == '-' || folded[index] == '.' || folded[index] == '/') {
-                if (index - start >= 2)
-                    cv_words.emplace(folded.substr(start, index - start));
+                auto const piece = folded.substr(start, index - start);
+                // The end of a compound ("HR-Fachfrau") is another word than the end alone
+                // ("Fachfrau" of a care ad), unless it is a skill ("SAP-Kenntnisse", "Lager-Logistik").
+                bool const compound_end = start > 0 && index == folded.size() && folded[start - 1] == '-';
+                if (index - start >= 2 && (!compound_end || skills.contains(piece)))
+                    cv_words.emplace(piece);
                 start = index + 1;
             }
         }
@@ -191,17 +200,33 @@ AtsReport analyze(std::string_view cv, std::string_view job, plausibility::Plaus
             related_group.emplace(word_key(word), group);
     }
     std::size_t next_group = groups.size();
-    for (auto row : word_lists::same_term_groups()) {
-        std::size_t group = next_group;
-        for (auto word : row) {
-            if (auto known = related_group.find(word_key(word)); known != related_group.end())
-                group = std::min(group, known->second);
+    // The related terms of the other languages join their German member's group the same way;
+    // a phrase among them ("permis de conduire") is found in the CV's words in its order.
+    std::vector<std::pair<std::string_view, std::size_t>> phrase_members;
+    for (auto rows : { word_lists::same_term_groups(), word_lists::translated_term_groups() }) {
+        for (auto row : rows) {
+            std::size_t group = next_group;
+            for (auto word : row) {
+                if (auto known = related_group.find(word_key(word)); known != related_group.end())
+                    group = std::min(group, known->second);
+            }
+            if (group == next_group)
+                ++next_group;
+            for (auto word : row) {
+                related_group.emplace(word_key(word), group);
+                if (word.find(' ') != std::string_view::npos)
+                    phrase_members.emplace_back(word, group);
+            }
         }
-        if (group == next_group)
-            ++next_group;
-        for (auto word : row)
-            related_group.emplace(word_key(word), group);
     }
+    // The CV's words by their keys, one blank apart and between blanks, for the phrases.
+    std::string cv_keys = " ";
+    for (auto const& run : runs_of(cv)) {
+        cv_keys += run.key;
+        cv_keys += ' ';
+    }
+    auto cv_holds_phrase
+        = [&](std::string_view phrase) { return cv_keys.find(" " + std::string(phrase) + " ") != std::string::npos; };
 
     // Every keyword scans the CV words once; their stems, categories and groups are
     // taken once here so the scan is a set look-up where the result is the same.
@@ -222,10 +247,26 @@ AtsReport analyze(std::string_view cv, std::string_view job, plausibility::Plaus
         if (auto group = related_group.find(word_key(word)); group != related_group.end())
             cv_groups.insert(group->second);
     }
+    for (auto const& [phrase, group] : phrase_members) {
+        if (cv_holds_phrase(phrase))
+            cv_groups.insert(group);
+    }
 
-    auto coverage_of = [&](std::string_view norm) {
-        if (norm.contains(' '))
-            return folded_cv.contains(norm) ? Coverage::Present : Coverage::Missing;
+    // A form of a CV word that the CV writes only with a capital, for a keyword written small.
+    auto capital_only = [&](std::string_view word) {
+        std::string const key(word);
+        return cv_capitalised.contains(key) && !cv_small.contains(key);
+    };
+    auto coverage_of = [&](std::string_view norm, bool written_small) {
+        if (norm.contains(' ')) {
+            // A related term of another language is found by its words ("permis-de-conduire");
+            // any other phrase needs its exact words ("MS-Office" is no "ms office").
+            auto const group = related_group.find(std::string(norm));
+            if (folded_cv.contains(norm) || (group != related_group.end() && cv_holds_phrase(norm)))
+                return Coverage::Present;
+            return group != related_group.end() && cv_groups.contains(group->second) ? Coverage::Implicit
+                                                                                     : Coverage::Missing;
+        }
         if (auto category = canonical_driving_category(norm))
             return cv_driving_categories.contains(*category) ? Coverage::Present : Coverage::Missing;
         if (auto exact = cv_words.find(std::string(norm)); exact != cv_words.end() && says_something(*exact))
@@ -234,7 +275,7 @@ AtsReport analyze(std::string_view cv, std::string_view job, plausibility::Plaus
             for (auto word : cv_form_words) {
                 auto const added = added_part(norm, word);
                 if (added && std::min(word.size(), norm.size()) * 100 / std::max(word.size(), norm.size()) >= 60
-                    && is_form_ending(*added))
+                    && is_form_ending(*added) && !(written_small && capital_only(word)))
                     return Coverage::Present;
             }
         }
@@ -242,9 +283,9 @@ AtsReport analyze(std::string_view cv, std::string_view job, plausibility::Plaus
         // ("Lehre", "Lehrer").
         auto const stem = text::stem_word(norm);
         if (auto same = cv_stems.find(stem); stem.size() >= 4 && same != cv_stems.end()) {
-            bool const form = std::any_of(same->second.begin(), same->second.end(), [norm](std::string_view word) {
+            bool const form = std::any_of(same->second.begin(), same->second.end(), [&](std::string_view word) {
                 auto const added = added_part(norm, word);
-                return !added || is_form_ending(*added);
+                return (!added || is_form_ending(*added)) && !(word != norm && written_small && capital_only(word));
             });
             if (form)
                 return Coverage::Present;
@@ -260,7 +301,7 @@ AtsReport analyze(std::string_view cv, std::string_view job, plausibility::Plaus
     float required_all = 0.0f;
     float required_matched = 0.0f;
     for (auto& keyword : keywords) {
-        auto const coverage = coverage_of(keyword.norm);
+        auto const coverage = coverage_of(keyword.norm, !starts_upper_case(keyword.term));
         bool const covered = coverage != Coverage::Missing;
         all += keyword.weight;
         if (covered)

@@ -2,6 +2,7 @@
 
 #include "core/regex.h"
 #include "core/unicode.h"
+#include "text/contact.h"
 #include "text/fold.h"
 #include "text/lines.h"
 
@@ -39,13 +40,6 @@ constexpr std::array<std::string_view, 21> heading_words {
 constexpr std::string_view year_only_period_pattern
     = "(?i)\\b(19|20)\\d{2}\\s*[-\\u{2013}\\u{2014}/]\\s*((19|20)\\d{2}|heute|laufend|aktuell|present|today)\\b";
 
-// Nine digits with nothing but these between them make a phone number.
-bool is_phone_separator(char32_t code_point)
-{
-    return code_point == ' ' || code_point == '(' || code_point == ')' || code_point == '+' || code_point == '-'
-        || code_point == '/';
-}
-
 bool is_decorative(char32_t code_point)
 {
     switch (code_point) {
@@ -60,22 +54,6 @@ bool is_decorative(char32_t code_point)
     default:
         return (code_point >= 0x2600 && code_point <= 0x27BF) || (code_point >= 0x1F300 && code_point <= 0x1FAFF);
     }
-}
-
-bool has_phone_number(std::string_view text)
-{
-    std::size_t digits = 0;
-    for (std::size_t offset = 0; offset < text.size();) {
-        char32_t const code_point = unicode::decode_next(text, offset);
-        if (code_point >= '0' && code_point <= '9') {
-            if (digits == 8)
-                return true;
-            ++digits;
-        } else if (!is_phone_separator(code_point)) {
-            digits = 0;
-        }
-    }
-    return false;
 }
 
 struct CharacterCounts {
@@ -190,7 +168,7 @@ std::vector<FormatWarning> check_cv_format(std::string_view cv)
     else if (at_sign * 100 / cv.size() >= 71)
         warnings.push_back(warning("contact_low"));
 
-    if (!has_phone_number(cv))
+    if (!text::holds_phone_number(cv))
         warnings.push_back(warning("no_phone"));
 
     if (!cv.empty()) {

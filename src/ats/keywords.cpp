@@ -4,6 +4,7 @@
 #include "ats/ad_parts.h"
 #include "ats/ad_reading.h"
 #include "ats/function_words.h"
+#include "ats/part_words.h"
 #include "ats/skill_keywords.h"
 #include "ats/vocabulary.h"
 #include "ats/word_lists.h"
@@ -146,6 +147,79 @@ bool is_phrase_piece(std::vector<Piece> const& pieces, std::size_t index, SkillK
     bool const before_function_word
         = index + 1 < pieces.size() && pieces[index + 1].separator == '-' && is_function_piece(index + 1);
     return (after_function_word || before_function_word) && !skills.contains(pieces[index].text);
+}
+
+bool has_lower_case(std::string_view text)
+{
+    std::size_t offset = 0;
+    while (offset < text.size()) {
+        char32_t const code_point = unicode::decode_next(text, offset);
+        if (unicode::is_alphabetic(code_point) && !unicode::is_uppercase(code_point))
+            return true;
+    }
+    return false;
+}
+
+// The related terms of other languages that are phrases ("permis de conduire").
+PhraseSet translated_phrases()
+{
+    std::vector<std::string_view> phrases;
+    for (auto group : word_lists::translated_term_groups()) {
+        for (auto term : group) {
+            if (term.find(' ') != std::string_view::npos)
+                phrases.push_back(term);
+        }
+    }
+    return PhraseSet::of({ phrases });
+}
+
+// The words of the verbs that say what the candidate has, knows or brings (ad_parts.h):
+// "hast", "avez", "sai", "know", "vertraut".
+KeySet candidate_verb_words()
+{
+    KeySet words;
+    for (auto table : { word_lists::german_candidate_verbs(), word_lists::french_candidate_verbs(),
+             word_lists::italian_candidate_verbs(), word_lists::english_candidate_verbs() }) {
+        for (auto const& verb : table) {
+            for (auto const& run : runs_of(verb.verb)) {
+                if (!is_filler(run.key))
+                    words.insert(run.key);
+            }
+        }
+    }
+    return words;
+}
+
+// The words that name a part of the ad, one word each, and their plural in "s":
+// "Entrée", "Condizioni", "Traitement", "Eintritt".
+KeySet heading_kind_words()
+{
+    KeySet words;
+    for (auto table : { word_lists::german_heading_kinds(), word_lists::french_heading_kinds(),
+             word_lists::italian_heading_kinds(), word_lists::english_heading_kinds() }) {
+        for (auto const& kind : table) {
+            if (kind.phrase.find(' ') != std::string_view::npos)
+                continue;
+            std::string const word(kind.phrase);
+            words.insert(word);
+            words.insert(word + "s");
+        }
+    }
+    return words;
+}
+
+// The word is the piece of a gender form, written onto the word before it: after "·" always
+// ("employé·e", "créatif·ve"), after "/", ":", "*" or "_" when it is a gender ending.
+bool is_gender_piece(
+    std::string_view line, std::vector<text::PlacedWord> const& words, std::size_t index, std::string_view key)
+{
+    if (index == 0 || words[index - 1].end >= words[index].start)
+        return false;
+    auto const gap = line.substr(words[index - 1].end, words[index].start - words[index - 1].end);
+    if (gap == "\u00B7" || gap == "\u00B7-")
+        return true;
+    bool const mark = gap == "/" || gap == "/-" || gap == ":" || gap == "*" || gap == "_";
+    return mark && is_gender_ending(key);
 }
 
 // "1st", "2nd", "1er", "2e", "3ème", "1°": a figure with the ending of an ordinal.
@@ -326,10 +400,14 @@ struct LineWords {
     {
         constexpr std::array<std::string_view, 12> subordinators { "wenn", "dass", "weil", "ob", "damit", "sobald",
             "falls", "waehrend", "obwohl", "bevor", "nachdem", "sodass" };
+        // A relative clause too: ", das es im Alltag braucht".
+        constexpr std::array<std::string_view, 10> relatives { "der", "die", "das", "den", "dem", "deren", "dessen",
+            "denen", "was", "wo" };
         for (std::size_t word = index; word-- > 0;) {
             auto const gap = line.substr(words[word].end, words[word + 1].start - words[word].end);
             if (gap.find_first_of(",;:.!?()") != std::string_view::npos)
-                return false;
+                return gap.find(',') != std::string_view::npos && word + 1 < index
+                    && std::find(relatives.begin(), relatives.end(), keys[word + 1]) != relatives.end();
             if (std::find(subordinators.begin(), subordinators.end(), keys[word]) != subordinators.end())
                 return true;
         }
@@ -432,6 +510,8 @@ struct Grammar {
     KeySet english_modals = key_set({ word_lists::english_modals() });
     KeySet infinitive_triggers = key_set({ word_lists::english_infinitive_triggers() });
     KeySet adverbial_prepositions = key_set({ word_lists::adverbial_prepositions() });
+    KeySet italian_modals = key_set({ word_lists::italian_modals() });
+    KeySet italian_auxiliaries = key_set({ word_lists::italian_auxiliaries() });
     // Words written as nouns somewhere in the ad: capitalised where no sentence starts.
     KeySet nouns;
 };
@@ -561,6 +641,9 @@ bool is_grammar_word(LineWords const& line, std::size_t index, Language language
     case Language::French:
         if (lower && in_set(grammar.french_pronouns, before))
             return true;
+        // The vous-form: "et parlez couramment", "maîtrisez".
+        if (lower && key.size() >= 5 && key.ends_with("ez"))
+            return true;
         if (lower && (before == "a" || before == "pour" || before == "sans")
             && ends_with_any(key, { "er", "ir", "re" }))
             return true;
@@ -585,6 +668,15 @@ bool is_grammar_word(LineWords const& line, std::size_t index, Language language
         if (lower && (before == "di" || before == "a" || before == "da" || before == "per")
             && ends_with_any(key, { "are", "ere", "ire", "urre", "orre" }))
             return true;
+        // "sai guidare", "hai svolto", the future "aiuterà" and the noi-form "offriamo".
+        if (lower && in_set(grammar.italian_modals, before) && ends_with_any(key, { "are", "ere", "ire" }))
+            return true;
+        if (lower && in_set(grammar.italian_auxiliaries, before) && ends_with_any(key, { "to", "ta", "ti", "te" }))
+            return true;
+        if (lower
+            && (ends_with_any(line.folded_surface(index), { "er\u00E0", "ir\u00E0", "ar\u00E0" })
+                || ends_with_any(key, { "iamo" })))
+            return true;
         // An adverb: "preferibilmente"; "in particolare"; an adjective or a participle after
         // its noun: "cucina alberghiera", "esperienza maturata".
         if ((lower || initial) && ends_with_any(key, word_lists::italian_adverb_endings()))
@@ -593,10 +685,9 @@ bool is_grammar_word(LineWords const& line, std::size_t index, Language language
             return true;
         if (is_adjective_after_noun(line, index, word_lists::italian_adjective_endings()))
             return true;
-        // "Possiedi un attestato", "Parli l'italiano": the tu-form before its object.
-        return initial && key.ends_with('i')
-            && (after == "un" || after == "una" || after == "uno" || after == "il" || after == "lo" || after == "la"
-                || after == "l" || after == "gli" || after == "le" || after == "i");
+        // "Possiedi un attestato", "Parli l'italiano", "Lavori volentieri": the tu-form before
+        // its object or an adverb.
+        return initial && key.ends_with('i') && !after.empty() && is_function_word(after);
     case Language::Unknown:
         return false;
     }
@@ -768,6 +859,10 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
     auto const pay_words = key_set({ word_lists::pay_and_benefit_words() });
     auto const workplaces = key_set({ word_lists::workplace_skill_words() });
     auto const software_words = key_set({ word_lists::software_words() });
+    auto const reason_words = key_set({ word_lists::reason_conjunctions() });
+    auto const verb_words = candidate_verb_words();
+    auto const heading_words = heading_kind_words();
+    static PhraseSet const translated = translated_phrases();
 
     std::vector<AdLine> lines;
     lines.reserve(ad.line_count());
@@ -851,9 +946,27 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
                 counter.count(phrase.folded, phrase.display, required_at(at));
         }
 
+        // "permis de conduire", "carrello elevatore", "driving licence": a related term of
+        // another language counts as one keyword, its words as none.
+        std::vector<ByteRange> translated_ranges;
+        auto const& runs = line.runs();
+        for (auto match = translated.first_match(runs); match;
+             match = translated.first_match(runs, match->span.last + 1)) {
+            auto const start = runs[match->span.first].start;
+            auto const end = runs[match->span.last].end;
+            translated_ranges.push_back({ start, end });
+            if (silent_at(start))
+                continue;
+            std::string norm;
+            for (auto word : translated.phrases()[match->id])
+                norm += (norm.empty() ? "" : " ") + std::string(word);
+            counter.count(norm, unicode::repair_utf8(line.text().substr(start, end - start)), required_at(start));
+        }
+
         // "Home-Office", "home office", "télétravail": where the work is done; "Hand in Hand",
         // "à votre disposition": idioms.
         auto set_phrases = phrase_ranges(line.runs(), word_lists::work_arrangement_phrases());
+        set_phrases.insert(set_phrases.end(), translated_ranges.begin(), translated_ranges.end());
         auto const idioms = phrase_ranges(line.runs(), word_lists::idiom_phrases());
         set_phrases.insert(set_phrases.end(), idioms.begin(), idioms.end());
         ByteRanges const arrangements(std::move(set_phrases));
@@ -867,6 +980,18 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
         for (auto const& word : words)
             view.keys.push_back(word_key(word.folded));
         Language const language = language_of(line.runs(), ad_language);
+        // A clause that gives a reason ("da der Hof abgelegen ist", "because the site is
+        // remote") says why, not what the job needs: from its conjunction to its end.
+        std::vector<ByteRange> reasons;
+        for (std::size_t index = 0; index < words.size(); ++index) {
+            auto const& key = view.keys[index];
+            if (!reason_words.contains(key) || (key == "da" && language != Language::German))
+                continue;
+            auto const start = words[index].start;
+            auto const end = line.text().find_first_of(",;.!?)", words[index].end);
+            reasons.push_back({ start, end == std::string_view::npos ? line.text().size() : end });
+        }
+        ByteRanges const reason_clauses(std::move(reasons));
         bool const names_software = std::any_of(line.runs().begin(), line.runs().end(),
             [&](LineRun const& run) { return software_words.contains(run.key); });
 
@@ -881,7 +1006,17 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
             bool const everyday_word = language != Language::German && in_list(everyday_skill_words, folded)
                 && (!has_upper_case(surface) || (workplaces.contains(key) && !names_software));
             bool const is_skill = skills.contains(folded) && !everyday_word;
-            if (everyday_word || silent_at(words[index].start))
+            if (everyday_word || silent_at(words[index].start) || reason_clauses.contains(words[index].start))
+                continue;
+            // The piece of a gender form: the "e" of "employé·e", the "trice" of
+            // "collaborateur·trice", the "in" of "Koch/in".
+            if (is_gender_piece(line.text(), words, index, key))
+                continue;
+            // A verb that says what the candidate has or knows ("Du hast", "vous avez", "sai",
+            // "you know") and a word that names a part of the ad ("Entrée", "Condizioni").
+            if (!is_skill
+                && ((verb_words.contains(key) && (view.is_lower(index) || view.starts_sentence(index)))
+                    || heading_words.contains(key)))
                 continue;
             bool const required = required_at(words[index].start);
             // "Früh-, Spät- und Wochenendeinsätze", "Neu- und Umbauten": the first part of a
@@ -909,10 +1044,22 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
                 && starts_upper_case(surface);
             if (place_context && !is_skill)
                 continue;
+            // In French and Italian only names are capitalised within a sentence; two of them
+            // side by side are one: "Croce Rossa Svizzera", "Conseil d'Etat".
+            auto capitalised_within = [&](std::size_t position) {
+                return position < words.size() && !view.is_lower(position) && !view.starts_sentence(position)
+                    && !is_capitals(words[position].surface) && !skills.contains(words[position].folded);
+            };
+            bool const romance = language == Language::French || language == Language::Italian;
+            if (romance && !is_skill && capitalised_within(index)
+                && ((index > 0 && view.adjacent(index - 1, index) && capitalised_within(index - 1))
+                    || (index + 1 < words.size() && view.adjacent(index, index + 1) && capitalised_within(index + 1))))
+                continue;
 
             // The employer, the places and the people the ad names; a web address; where the
             // work is done; a verb or a qualifier.
-            bool const driving_category = canonical_driving_category(folded).has_value();
+            // A driving category is written in capitals: "CE", not the "Ce" of "Ce que".
+            bool const driving_category = canonical_driving_category(folded).has_value() && !has_lower_case(surface);
             if (arrangements.contains(words[index].start) || diplomas.contains(words[index].start)
                 || ad_names.names_person_at(line_index, words[index].start))
                 continue;
@@ -957,16 +1104,18 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
                 if (candidate.size() < 2 || unicode::code_point_count(candidate) < 2 || is_number(candidate)
                     || !has_letter_or_digit(candidate))
                     continue;
-                if (stop_words.contains(candidate))
+                auto const candidate_key = word_key(candidate);
+                // "dès" is the stop word "des" with its accent.
+                if (stop_words.contains(candidate) || stop_words.contains(candidate_key))
                     continue;
                 bool const candidate_is_skill = skills.contains(candidate);
-                auto const candidate_key = word_key(candidate);
                 // "IT" or "US" written in capitals is an abbreviation, not the pronoun; the
                 // Italian "ai" written small is "to the", not the skill.
                 if (function_words.contains(candidate_key) && !is_short_capitalised(shown)
                     && (!candidate_is_skill || !has_upper_case(shown)))
                     continue;
-                if (candidate_is_skill || canonical_driving_category(candidate).has_value()) {
+                if (candidate_is_skill
+                    || (canonical_driving_category(candidate).has_value() && !has_lower_case(shown))) {
                     counter.count(candidate, shown, required);
                     continue;
                 }
@@ -989,6 +1138,12 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
     WordSet phrase_norms;
     for (auto const& phrase : phrases)
         phrase_norms.insert(phrase.folded);
+    for (auto group : word_lists::translated_term_groups()) {
+        for (auto term : group) {
+            if (term.find(' ') != std::string_view::npos)
+                phrase_norms.insert(term);
+        }
+    }
 
     std::vector<RankedHit> ranked;
     for (auto& entry : counter.entries()) {

@@ -200,9 +200,9 @@ constexpr std::string_view reference_parts[] = { "referenz" };
 constexpr std::string_view salary_parts[] = { "lohnvorstellung", "gehaltsvorstellung", "salaervorstellung" };
 
 constexpr std::string_view cv_words[] = { "cv", "cvs", "curriculum", "resumes" };
-constexpr std::string_view certificate_words[] = { "certificats de travail", "certificat de travail", "certificats",
-    "certificati di lavoro", "certificato di lavoro", "certificati", "work certificates", "employment certificates",
-    "employment references", "reference letters", "letters of reference" };
+constexpr std::string_view certificate_words[] = { "certificates of employment", "certificate of employment",
+    "employment certificate", "certificats de travail", "certificat de travail", "certificats", "certificati di lavoro",
+    "certificato di lavoro", "certificati", "work certificates", "employment certificates", "employment references" };
 constexpr std::string_view diploma_words[] = { "attestations de formation", "titres", "attestati", "attestato",
     "diplomas", "transcripts", "degree certificates" };
 constexpr std::string_view other_certificate_words[]
@@ -211,7 +211,8 @@ constexpr std::string_view letter_words[] = { "lettre de motivation", "lettre de
     "lettera di presentazione", "lettera motivazionale", "cover letter", "motivation letter", "letter of motivation",
     "covering letter", "motivationsschreiben" };
 constexpr std::string_view photo_words[] = { "photo", "photographie", "fotografia", "photograph", "picture" };
-constexpr std::string_view reference_words[] = { "references", "reference", "referenze", "referees" };
+constexpr std::string_view reference_words[]
+    = { "references", "reference", "referenze", "referees", "reference letters", "letters of reference" };
 constexpr std::string_view salary_words[] = { "pretentions de salaire", "pretentions salariales",
     "pretention salariale", "pretese salariali", "pretesa salariale", "aspettative salariali", "salary expectation",
     "salary expectations", "salary requirements", "expected salary" };
@@ -240,9 +241,18 @@ constexpr std::array<std::string_view, 18> optional_words { "optional", "optiona
 constexpr std::array<std::string_view, 7> negations { "nicht", "not", "non", "kein", "keine", "keinen", "keiner" };
 // "une photo n'est pas nécessaire", "pas besoin de photo": the French "pas" denies with a word
 // of need after it; elsewhere it asks ("N'oubliez pas de joindre votre CV").
-constexpr std::array<std::string_view, 14> needs { "necessaire", "necessaires", "requis", "requise", "requises",
-    "obligatoire", "obligatoires", "indispensable", "indispensables", "besoin", "exige", "exigee", "exiges",
-    "exigees" };
+constexpr std::string_view needs[] { "necessaire", "necessaires", "requis", "requise", "requises", "obligatoire",
+    "obligatoires", "indispensable", "indispensables", "besoin", "exige", "exigee", "exiges", "exigees", "souhaite",
+    "souhaitee", "souhaites", "souhaitees", "desire", "desiree", "demande", "demandee", "utile", "utiles" };
+// A document "for later" is not asked for now: "Zeugnisse reichen Sie erst später nach",
+// "Reference letters may follow later", "références sur demande", "referenze su richiesta".
+constexpr std::string_view later_words[] { "spaeter", "nachreichen", "nachgereicht", "nachzureichen", "later",
+    "ulterieurement", "ulterieure", "successivamente", "successiva", "successivo" };
+constexpr std::string_view later_phrases[] { "auf anfrage", "auf verlangen", "plus tard", "sur demande", "second temps",
+    "piu tardi", "in seguito", "su richiesta", "secondo momento", "on request", "upon request" };
+// "als Foto vom Handy", "as a photo", "en photo": the form of another document, no photo.
+constexpr std::string_view as_words[] { "als", "as", "en", "comme", "come", "in", "per" };
+constexpr std::string_view as_articles[] { "a", "an", "ein", "une", "un", "una" };
 
 bool in(std::span<std::string_view const> list, std::string_view key)
 {
@@ -396,9 +406,24 @@ bool is_negation(std::string_view sentence, std::span<LineRun const> runs, std::
 // sentence: "Lebenslauf und Zeugnisse sowie optional ein Foto".
 void scan(std::string_view sentence, std::span<LineRun const> runs, Scan& result)
 {
-    auto const mentions = mentions_in(runs);
+    auto mentions = mentions_in(runs);
+    // "einen Lebenslauf, gerne auch als Foto vom Handy": the photo is the form of the other.
+    std::erase_if(mentions, [&](Mention const& mention) {
+        if (requested_documents[mention.document].name != "Foto" || mention.first_run == 0)
+            return false;
+        std::size_t before = mention.first_run - 1;
+        if (in(as_articles, runs[before].key) && before > 0)
+            --before;
+        return in(as_words, runs[before].key);
+    });
     if (mentions.empty())
         return;
+    // The runs where a phrase of "for later" begins.
+    std::vector<bool> later(runs.size(), false);
+    for (auto phrase : later_phrases) {
+        for (auto span = find_phrase(runs, phrase); span; span = find_phrase(runs, phrase, span->last + 1))
+            later[span->first] = true;
+    }
     auto const clauses = clauses_of(sentence, runs);
     // The runs that say something before each run, to weigh what stands between.
     std::vector<std::size_t> said_before(runs.size() + 1, 0);
@@ -449,7 +474,7 @@ void scan(std::string_view sentence, std::span<LineRun const> runs, Scan& result
     // clauses on either side, the one before it when both are as near: "Foto (optional)",
     // "vos certificats et, de manière facultative, une lettre de motivation".
     for (std::size_t run = 0; run < runs.size(); ++run) {
-        bool const optional = in(optional_words, runs[run].key);
+        bool const optional = in(optional_words, runs[run].key) || in(later_words, runs[run].key) || later[run];
         if (!optional && !is_negation(sentence, runs, run))
             continue;
         auto const after

@@ -206,6 +206,18 @@ constexpr std::string_view number_words_table[] = {
 
 // How well or in what way a requirement is met, never what it is.
 constexpr std::string_view qualifier_words_table[] = {
+    // Willing and ready: "È disposto/a a lavorare a turni", "prêt·e à".
+    "disposto",
+    "disposta",
+    "disposti",
+    "disposte",
+    "pronto",
+    "pronta",
+    "dispose",
+    "disposee",
+    "pret",
+    "prete",
+    "willing",
     "eidgenoessisch",
     "eidgenoessische",
     "eidgenoessischem",
@@ -1907,6 +1919,10 @@ constexpr std::string_view contact_phrases_table[] = {
 
 // Idioms, and the set phrases of an offer: their words say nothing of the job.
 constexpr std::string_view idiom_phrases_table[] = {
+    // The weekend written out: "nei fine settimana", "en fin de semaine".
+    "fine settimana",
+    "fin de semaine",
+    "fins de semaine",
     "conditions de travail",
     "conditions d engagement",
     "condizioni di lavoro",
@@ -1974,6 +1990,67 @@ constexpr std::string_view same_fh[] = { "fh", "hes", "sup", "uas" };
 constexpr std::string_view same_fachausweis[] = { "fachausweis", "brevet", "apf" };
 constexpr std::span<std::string_view const> same_term_groups_table[] = { same_german, same_french, same_italian,
     same_english, same_spanish, same_portuguese, same_romansh, same_efz, same_eba, same_hf, same_fh, same_fachausweis };
+
+// The related terms of the lists in French, Italian and English, each row led by a German
+// member whose group it joins. A word that would be ambiguous alone stands in its phrase:
+// "permis de conduire", not "permis"; "carrello elevatore", not "carrello".
+constexpr std::string_view translated_driving_licence[] = { "fuehrerausweis", "permis de conduire",
+    "permis de conduite", "patente di guida", "licenza di condurre", "driving licence", "driving license",
+    "driver s licence", "driver s license", "drivers licence", "drivers license" };
+constexpr std::string_view translated_forklift[]
+    = { "stapler", "cariste", "caristes", "chariot elevateur", "chariots elevateurs", "carrellista", "carrellisti",
+          "carrello elevatore", "carrelli elevatori", "forklift", "forklifts", "forklift licence", "forklift license" };
+constexpr std::string_view translated_apprenticeship[]
+    = { "lehre", "apprentissage", "apprendistato", "tirocinio", "apprenticeship" };
+constexpr std::string_view translated_logistics[] = { "logistik", "logistique", "logistica", "logistics" };
+constexpr std::string_view translated_warehouse[] = { "lager", "entrepot", "entrepots", "magasinier", "magasiniere",
+    "magazzino", "magazzini", "magazziniere", "magazziniera", "warehouse", "warehousing", "storekeeper" };
+constexpr std::string_view translated_shifts[] = { "schicht", "travail par equipes", "horaires en equipes",
+    "equipes alternees", "turni", "lavoro a turni", "turno", "shifts", "shift work" };
+constexpr std::string_view translated_logistician[]
+    = { "logistiker", "logistikerin", "logisticien", "logisticienne", "logistico", "logistician" };
+constexpr std::string_view translated_driver[] = { "chauffeur", "autista", "autisti", "truck driver", "lorry driver",
+    "conducteur poids lourd", "conductrice poids lourd" };
+constexpr std::string_view translated_cook[] = { "koch", "cuisinier", "cuisiniere", "cuoco", "cuoca", "cook", "cooks" };
+constexpr std::string_view translated_waiter[]
+    = { "servicemitarbeiter", "serveur", "serveuse", "cameriere", "cameriera", "waiter", "waitress" };
+constexpr std::string_view translated_electrician[]
+    = { "elektriker", "electricien", "electricienne", "elettricista", "electrician" };
+constexpr std::string_view translated_care[] = { "pflege", "soins infirmiers", "infirmier", "infirmiere", "infermiere",
+    "infermiera", "cure infermieristiche", "nursing", "nurse" };
+constexpr std::string_view translated_sales[]
+    = { "verkauf", "vente", "vendeur", "vendeuse", "vendita", "venditore", "venditrice", "sales" };
+constexpr std::string_view translated_cleaning[] = { "reinigung", "nettoyage", "pulizia", "pulizie", "cleaning" };
+constexpr std::string_view translated_accounting[] = { "buchhaltung", "comptabilite", "comptable", "contabilita",
+    "contabile", "accounting", "accountant", "bookkeeping" };
+constexpr std::string_view translated_customer_service[] = { "kundenservice", "service client", "service clientele",
+    "servizio clienti", "customer service", "customer care" };
+constexpr std::string_view translated_delivery[]
+    = { "lieferung", "livraison", "livraisons", "consegna", "consegne", "delivery", "deliveries" };
+constexpr std::string_view translated_mechanic[]
+    = { "mechaniker", "mecanicien", "mecanicienne", "meccanico", "mechanic" };
+constexpr std::string_view translated_mason[] = { "maurer", "macon", "muratore", "bricklayer" };
+constexpr std::string_view translated_gardener[]
+    = { "gaertner", "jardinier", "jardiniere", "paysagiste", "giardiniere", "gardener", "landscaper" };
+constexpr std::string_view translated_teamwork[] = { "teamfaehigkeit", "esprit d equipe", "travail en equipe",
+    "spirito di squadra", "lavoro di squadra", "team player", "teamwork" };
+constexpr std::string_view translated_reliability[]
+    = { "zuverlaessigkeit", "fiable", "fiabilite", "affidabile", "affidabilita", "reliable", "reliability" };
+constexpr std::string_view translated_independence[]
+    = { "selbststaendig", "autonome", "autonomie", "autonomo", "autonoma", "autonomia", "independently" };
+constexpr std::string_view translated_flexibility[]
+    = { "flexibilitaet", "flexibilite", "flessibile", "flessibilita", "flexibility" };
+constexpr std::string_view translated_resilience[] = { "belastbarkeit", "resistance au stress", "resistant au stress",
+    "resistente allo stress", "resilient", "resilience" };
+constexpr std::string_view translated_punctuality[] = { "puenktlichkeit", "ponctuel", "ponctuelle", "ponctualite",
+    "puntuale", "puntualita", "punctual", "punctuality" };
+constexpr std::span<std::string_view const> translated_term_groups_table[]
+    = { translated_driving_licence, translated_forklift, translated_apprenticeship, translated_logistics,
+          translated_warehouse, translated_shifts, translated_logistician, translated_driver, translated_cook,
+          translated_waiter, translated_electrician, translated_care, translated_sales, translated_cleaning,
+          translated_accounting, translated_customer_service, translated_delivery, translated_mechanic,
+          translated_mason, translated_gardener, translated_teamwork, translated_reliability, translated_independence,
+          translated_flexibility, translated_resilience, translated_punctuality };
 
 // Headings that introduce the employer or the job; the title may stand below them.
 constexpr std::string_view introduction_headings_table[] = {
@@ -2457,6 +2534,17 @@ constexpr std::string_view forward_optional_markers_table[] = {
     "di preferenza",
     "preferably",
     "ideally",
+    "if possible",
+    "si possible",
+    "se possibile",
+    "possibilmente",
+    "eventualmente",
+    "gerne auch",
+    // The alternative of learning what the line asks: "CFC ou la volonté de l'obtenir".
+    "ou la volonte de",
+    "oder die bereitschaft",
+    "o la volonta di",
+    "or the willingness to",
 };
 
 // Words that make what they follow optional.
@@ -2523,6 +2611,21 @@ constexpr std::string_view backward_optional_markers_table[] = {
     "beneficial",
     "bonus",
     "welcome",
+    // What helps the candidate and what is no condition: "Gute Noten helfen dir", "an
+    // advantage, not a condition".
+    "helfen dir",
+    "hilft dir",
+    "helfen ihnen",
+    "hilft ihnen",
+    "kein muss",
+    "keine bedingung",
+    "pas une condition",
+    "pas obligatoire",
+    "non e un requisito",
+    "non obbligatorio",
+    "not a condition",
+    "not a requirement",
+    "not a must",
 };
 
 // Words that make a line a must-have.
@@ -2630,6 +2733,55 @@ constexpr std::string_view english_modals_table[] = {
     "may",
     "might",
     "must",
+};
+
+// The conjunctions that give a reason: what their clause says is why, not what the job needs
+// ("Führerausweis B, da der Hof abgelegen ist", "because the site is remote"). The German
+// "da" counts only in German lines (in Italian it is "from").
+constexpr std::string_view reason_conjunctions_table[] = {
+    "weil",
+    "da",
+    "because",
+    "since",
+    "car",
+    "parce",
+    "puisque",
+    "perche",
+    "poiche",
+    "siccome",
+};
+
+// Italian verbs after which an infinitive follows ("sai guidare", "puoi lavorare"), and the
+// auxiliaries before a past participle ("hai svolto", "ha maturato").
+constexpr std::string_view italian_modals_table[] = {
+    "sai",
+    "sa",
+    "sapete",
+    "puoi",
+    "puo",
+    "potete",
+    "devi",
+    "deve",
+    "dovete",
+    "vuoi",
+    "vuole",
+    "volete",
+    "ami",
+    "ama",
+    "amate",
+    "riesci",
+    "riesce",
+    "piace",
+};
+constexpr std::string_view italian_auxiliaries_table[] = {
+    "hai",
+    "ha",
+    "avete",
+    "hanno",
+    "abbiamo",
+    "ho",
+    "sei",
+    "siete",
 };
 
 // English words after which "to" starts an infinitive.
@@ -3046,6 +3198,7 @@ std::span<std::string_view const> idiom_phrases() { return idiom_phrases_table; 
 std::span<std::string_view const> contact_phrases() { return contact_phrases_table; }
 std::span<std::string_view const> introduction_headings() { return introduction_headings_table; }
 std::span<std::span<std::string_view const> const> same_term_groups() { return same_term_groups_table; }
+std::span<std::span<std::string_view const> const> translated_term_groups() { return translated_term_groups_table; }
 std::span<std::string_view const> abbreviations() { return abbreviations_table; }
 std::span<std::string_view const> further_requirement_headings() { return further_requirement_headings_table; }
 std::span<std::string_view const> requirement_heading_words() { return requirement_heading_words_table; }
@@ -3070,6 +3223,9 @@ std::span<std::string_view const> backward_optional_markers() { return backward_
 std::span<std::string_view const> further_requirement_markers() { return further_requirement_markers_table; }
 std::span<std::string_view const> negation_words() { return negation_words_table; }
 std::span<std::string_view const> search_phrases() { return search_phrases_table; }
+std::span<std::string_view const> reason_conjunctions() { return reason_conjunctions_table; }
+std::span<std::string_view const> italian_modals() { return italian_modals_table; }
+std::span<std::string_view const> italian_auxiliaries() { return italian_auxiliaries_table; }
 std::span<std::string_view const> english_modals() { return english_modals_table; }
 std::span<std::string_view const> english_infinitive_triggers() { return english_infinitive_triggers_table; }
 std::span<std::string_view const> french_adjective_endings() { return french_adjective_endings_table; }

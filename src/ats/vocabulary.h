@@ -26,6 +26,9 @@ std::span<std::string_view const> idiom_phrases();
 std::span<std::string_view const> contact_phrases();
 // The same language or diploma named in each of the four languages and English, one row each.
 std::span<std::span<std::string_view const> const> same_term_groups();
+// The related terms in French, Italian and English, each row led by the German member whose
+// group it joins; phrases where a single word would be ambiguous ("permis de conduire").
+std::span<std::span<std::string_view const> const> translated_term_groups();
 
 // Headings that introduce the employer or the job, above the title or around it.
 std::span<std::string_view const> introduction_headings();
@@ -57,6 +60,9 @@ std::span<std::string_view const> negation_words();
 std::span<std::string_view const> search_phrases();
 
 // Grammar that tells a verb.
+std::span<std::string_view const> reason_conjunctions();
+std::span<std::string_view const> italian_modals();
+std::span<std::string_view const> italian_auxiliaries();
 std::span<std::string_view const> english_modals();
 std::span<std::string_view const> english_infinitive_triggers();
 // Words that qualify or rate another and name no requirement: adjectives after their noun,

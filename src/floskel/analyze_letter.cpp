@@ -1,6 +1,7 @@
 #include "floskel/analyze_letter.h"
 
 #include "core/unicode.h"
+#include "text/fold.h"
 
 #include <algorithm>
 #include <array>
@@ -305,35 +306,7 @@ std::uint64_t count_word_hits(std::span<std::string_view const> words, std::stri
     return count;
 }
 
-std::string_view trim_non_alphanumeric(std::string_view word)
-{
-    std::size_t start = 0;
-    while (start < word.size()) {
-        std::size_t next = start;
-        if (unicode::is_alphanumeric(unicode::decode_next(word, next)))
-            break;
-        start = next;
-    }
-    std::size_t end = word.size();
-    while (end > start) {
-        // Step back to the first byte of the last code point, which lies at most three
-        // continuation bytes back: a longer run holds a stray byte at its end either way.
-        std::size_t last = end - 1;
-        while (last > start && end - last < 4 && (static_cast<unsigned char>(word[last]) & 0xC0) == 0x80)
-            --last;
-        std::size_t next = last;
-        char32_t code_point = unicode::decode_next(word, next);
-        if (next != end) {
-            // A stray continuation byte is one ill-formed character of its own.
-            last = end - 1;
-            code_point = 0xFFFD;
-        }
-        if (unicode::is_alphanumeric(code_point))
-            break;
-        end = last;
-    }
-    return word.substr(start, end - start);
-}
+std::string_view trim_non_alphanumeric(std::string_view word) { return text::trim_non_alphanumeric(word); }
 
 Language guess_language(std::string_view text)
 {

@@ -58,11 +58,19 @@ constexpr PhraseForm hiermit_bewerbe[] = {
     receiving(by_this_letter),
 };
 
-// The perfect of finding takes the other auxiliary: "Mit grossem Interesse bin ich auf Ihr
-// Inserat gestossen".
+// The opener in the past of reading or finding ("Mit grossem Interesse las ich Ihr Inserat",
+// "… hatte ich … gelesen"); the perfect of finding takes the other auxiliary: "Mit grossem
+// Interesse bin ich auf Ihr Inserat gestossen". The present tells of a habit ("Mit grossem
+// Interesse lese ich Ihre Berichte").
 constexpr PhraseForm mit_interesse[] = {
-    { .kind = FormKind::Clause, .parts = { "mit D interesse" }, .verb = "habe", .subject = "ich" },
-    { .kind = FormKind::Clause, .parts = { "mit D interesse", "gestossen|begegnet" }, .verb = "bin", .subject = "ich" },
+    { .kind = FormKind::Clause,
+        .parts = { "mit D interesse" },
+        .verb = "habe|hatte|las|sah|entdeckte|erfuhr|fand|bemerkte|studierte|verfolgte|stiess|nahm",
+        .subject = "ich" },
+    { .kind = FormKind::Clause,
+        .parts = { "mit D interesse", "gestossen|begegnet" },
+        .verb = "bin|war",
+        .subject = "ich" },
 };
 
 constexpr PhraseForm aufmerksam_geworden[] = {
@@ -86,6 +94,12 @@ constexpr PhraseForm erlaube_mir[] = {
     { .kind = FormKind::Clause, .verb = "erlaube", .infinitive = "erlauben", .subject = "ich", .pronoun = "mir" },
 };
 
+// Written apart too: "Team Player".
+constexpr PhraseForm teamplayer[] = {
+    { .parts = { "absolut~? teamplayer*" } },
+    { .parts = { "absolut~? team player*" } },
+};
+
 constexpr PhraseForm strukturierte_arbeitsweise[] = {
     { .parts = { "( selbststaendig~|selbstaendig~ ,? und? )? strukturiert~ arbeitsweise" } },
 };
@@ -102,6 +116,12 @@ constexpr PhraseForm kommunikationsfaehigkeit[] = {
 constexpr PhraseForm hohe_bereitschaft[] = {
     { .parts = { "hoh~ eigeninitiative|einsatzbereitschaft|leistungsbereitschaft" } },
     { .parts = { "D eigeninitiative|einsatzbereitschaft|leistungsbereitschaft", "ist|war", "hoch" } },
+    { .parts = { "hoh~|gross~ mass an D eigeninitiative|einsatzbereitschaft|leistungsbereitschaft" } },
+};
+
+// The strength as a noun: "Meine Kommunikationsstärke …".
+constexpr PhraseForm kommunikationsstark[] = {
+    { .parts = { "kommunikationsstaerke^|durchsetzungsstaerke^" } },
 };
 
 constexpr PhraseForm auffassungsgabe[] = {
@@ -122,27 +142,45 @@ constexpr PhraseForm heutige_welt[] = {
     { .parts = { "in D heutig~ ,? schnelllebig~|digital~|modern~|vernetzt~ welt|zeit|arbeitswelt|geschaeftswelt" } },
 };
 
+// The conviction also goes on with an infinitive whose subject is the writer: "Ich bin davon
+// überzeugt, mit meiner Erfahrung viel beitragen zu können". It may be as long as its sentence.
 constexpr PhraseForm ueberzeugt_dass[] = {
     { .kind = FormKind::Clause, .parts = { "fest? davon? ueberzeugt ,? dass meine" }, .verb = "bin", .subject = "ich" },
+    { .kind = FormKind::Clause,
+        .parts = { "fest? davon? ueberzeugt ,", "zu INF" },
+        .verb = "bin",
+        .subject = "ich",
+        .gap_words = 40 },
 };
 
 constexpr PhraseForm grosse_ehre[] = {
     { .kind = FormKind::Clause, .parts = { "D ehre" }, .verb = "wuerde", .subject = "es", .pronoun = "mir" },
 };
 
+// The team also stands in the genitive ("die perfekte Ergänzung Ihres Teams") or after "zu".
 constexpr PhraseForm ergaenzung_team[] = {
-    { .parts = { "ideal~|perfekt~ ergaenzung^ fuer D team^" } },
+    { .parts = { "ideal~|perfekt~ ergaenzung^ fuer|zu D *team^" } },
+    { .parts = { "ideal~|perfekt~ ergaenzung^ ihres|des|eures|deines|unseres ADJ? *team^" } },
 };
 
-// Looking forward to the interview is the same closing without the invitation.
-constexpr PhraseForm einladung_gespraech[] = {
-    { .parts = { "ueber|auf D einladung^ zu D persoenlich~ gespraech^" } },
-    { .kind = FormKind::Clause,
-        .parts = { "ueber|auf D persoenlich~ gespraech^" },
+// "Ich freue mich auf …" or "Über … würde ich mich freuen", with what is looked forward to.
+constexpr PhraseForm looking_forward_to(std::string_view part)
+{
+    return { .kind = FormKind::Clause,
+        .parts = { part },
         .verb = "freue",
         .infinitive = "freuen",
         .subject = "ich",
-        .pronoun = "mich" },
+        .pronoun = "mich" };
+}
+
+// Looking forward to the interview is the same closing without the invitation; the interview
+// is also named as one ("Vorstellungsgespräch").
+constexpr PhraseForm einladung_gespraech[] = {
+    { .parts = { "ueber|auf D einladung^ zu D persoenlich~ gespraech^" } },
+    { .parts = { "ueber|auf D einladung^ zu D *vorstellungsgespraech^|*bewerbungsgespraech^" } },
+    looking_forward_to("ueber|auf D persoenlich~ gespraech^"),
+    looking_forward_to("ueber|auf D *vorstellungsgespraech^|*bewerbungsgespraech^"),
 };
 
 constexpr PhraseForm rueckfragen_stehe[] = {
@@ -165,19 +203,10 @@ constexpr PhraseForm zur_verfuegung[] = {
         .pronoun = "ihnen" },
 };
 
+// The answer is also named as one ("Antwort").
 constexpr PhraseForm freue_mich[] = {
-    { .kind = FormKind::Clause,
-        .parts = { "auf|ueber D rueckmeldung^|nachricht^" },
-        .verb = "freue",
-        .infinitive = "freuen",
-        .subject = "ich",
-        .pronoun = "mich" },
-    { .kind = FormKind::Clause,
-        .parts = { "darauf? ,? bald? von ihnen zu hoeren" },
-        .verb = "freue",
-        .infinitive = "freuen",
-        .subject = "ich",
-        .pronoun = "mich" },
+    looking_forward_to("auf|ueber D rueckmeldung^|nachricht^|antwort^"),
+    looking_forward_to("darauf? ,? bald? von ihnen zu hoeren"),
 };
 
 constexpr PhraseForm freundliche_gruesse[] = {
@@ -196,10 +225,12 @@ constexpr NumberedForms german_forms[] = {
     { 4, mit_freude },
     { 5, inserat_entnehmen },
     { 6, erlaube_mir },
+    { 7, teamplayer },
     { 8, strukturierte_arbeitsweise },
     { 9, belastbar_flexibel_motiviert },
     { 10, kommunikationsfaehigkeit },
     { 11, hohe_bereitschaft },
+    { 14, kommunikationsstark },
     { 15, auffassungsgabe },
     { 16, gepflegtes_auftreten },
     { 17, dynamisch_motiviert },

@@ -17,8 +17,10 @@
 // begins with it, and one beginning with "*" also for a compound that ends in it. A word
 // ending in "?" may be left out, and so may a group in "( … )?". "D" is the place of an
 // article or a possessive, which may also be left out or have adjectives after it
-// ("eine", "Ihre baldige", "grossem"); "ADJ" is one adjective; "," a comma. An intensifier
-// ("sehr", "ganz", "äusserst" …) may stand before any word of a part but its first.
+// ("eine", "Ihre baldige", "grossem"); "ADJ" is one adjective; "INF" an infinitive that ends
+// its clause ("können", "sein"); "," a comma. An intensifier ("sehr", "ganz", "äusserst" …)
+// may stand before any word of a part but its first. A word written with a hyphen is the
+// word without it ("Team-Player" for "teamplayer").
 namespace merovant::floskel {
 
 enum class FormKind {
@@ -47,6 +49,8 @@ struct PhraseForm {
     bool subject_optional = false;
     // The pronoun after the verb ("mich", "mir", "ihnen").
     std::string_view pronoun {};
+    // How many words may stand between two of its parts; 0 for the few of a phrase's parts.
+    std::size_t gap_words = 0;
 };
 
 // The forms of German rule `number` (counted from 1); empty for a rule that its pattern

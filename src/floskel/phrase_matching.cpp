@@ -95,6 +95,8 @@ struct Item {
         Separator,
         // "und" or "sowie", after a comma or not, before the last word of a list.
         And,
+        // A verb's infinitive that ends its clause ("… beitragen zu können.").
+        Infinitive,
         Group,
     };
     Kind kind = Kind::Words;
@@ -155,6 +157,8 @@ Item parse_item(std::string_view text)
         item.kind = Item::Kind::Adjective;
     } else if (text == ",") {
         item.kind = Item::Kind::Comma;
+    } else if (text == "INF") {
+        item.kind = Item::Kind::Infinitive;
     } else {
         for (auto alternative : split_alternatives(text))
             item.words.push_back(parse_word_form(alternative));
@@ -448,6 +452,10 @@ private:
             if (token.kind == Kind::Comma)
                 after.push_back(at + 1);
             return;
+        case Item::Kind::Infinitive:
+            if (ends_clause_as_infinitive(at, limit))
+                after.push_back(at + 1);
+            return;
         case Item::Kind::Separator:
         case Item::Kind::And:
             if (token.kind == Kind::Comma && at + 1 < limit && is_and(m_tokens[at + 1]))
@@ -458,6 +466,18 @@ private:
         case Item::Kind::Group:
             return;
         }
+    }
+
+    // A lower-case word in "-n" after which its clause ends: at a mark, at the end of the
+    // sentence or before a word that opens the next clause. A possessive ("sein") never ends
+    // its clause, so there it is the verb.
+    bool ends_clause_as_infinitive(std::size_t at, std::size_t limit) const
+    {
+        auto const& token = m_tokens[at];
+        if (token.kind != Kind::Word || !token.lower_case || !token.folded.ends_with('n'))
+            return false;
+        return at + 1 >= limit || m_tokens[at + 1].kind != Kind::Word
+            || listed(clause_openers, m_tokens[at + 1].folded);
     }
 
     // An article or possessive, or none, and up to two adjectives after it, each perhaps
@@ -545,7 +565,7 @@ public:
     {
         switch (compiled.form->kind) {
         case FormKind::Sequence:
-            sequence(compiled.parts, found);
+            sequence(compiled.parts, gap_of(*compiled.form), found);
             return;
         case FormKind::List:
             for (auto const& order : compiled.parts) {
@@ -560,19 +580,22 @@ public:
     }
 
 private:
+    // How many words may stand between two pieces of the form's phrase.
+    static std::size_t gap_of(PhraseForm const& form) { return form.gap_words ? form.gap_words : maximum_gap_words; }
+
     // Whether the tokens between two pieces of a phrase keep them in one clause: only words,
     // and not too many.
-    bool joins(Range before, Range after) const
+    bool joins(Range before, Range after, std::size_t gap) const
     {
-        return after.start >= before.end && after.start - before.end <= maximum_gap_words
+        return after.start >= before.end && after.start - before.end <= gap
             && m_words.end_of_words(before.end) >= after.start;
     }
 
-    bool joins_all(std::vector<Range> elements) const
+    bool joins_all(std::vector<Range> elements, std::size_t gap) const
     {
         std::sort(elements.begin(), elements.end(), [](Range a, Range b) { return a.start < b.start; });
         for (std::size_t index = 1; index < elements.size(); ++index) {
-            if (!joins(elements[index - 1], elements[index]))
+            if (!joins(elements[index - 1], elements[index], gap))
                 return false;
         }
         return true;
@@ -588,7 +611,7 @@ private:
         return range;
     }
 
-    void sequence(std::vector<Part> const& parts, std::vector<Range>& found) const
+    void sequence(std::vector<Part> const& parts, std::size_t gap, std::vector<Range>& found) const
     {
         if (parts.empty())
             return;
@@ -607,10 +630,9 @@ private:
                 auto const& candidates = places[index];
                 auto next = std::lower_bound(candidates.begin(), candidates.end(), reached.end,
                     [](Range candidate, std::size_t end) { return candidate.start < end; });
-                while (next != candidates.end() && next->start <= reached.end + maximum_gap_words
-                    && !joins(reached, *next))
+                while (next != candidates.end() && next->start <= reached.end + gap && !joins(reached, *next, gap))
                     ++next;
-                complete = next != candidates.end() && next->start <= reached.end + maximum_gap_words;
+                complete = next != candidates.end() && next->start <= reached.end + gap;
                 if (complete)
                     reached = Range { first.start, next->end };
             }
@@ -752,11 +774,11 @@ private:
                     break;
                 taken.push_back(*place);
             }
-            if (!complete || !joins_all(taken))
+            if (!complete || !joins_all(taken, gap_of(form)))
                 continue;
             if (auto const extra = nearest(optional_places, verb, taken, opens_clause)) {
                 taken.push_back(*extra);
-                if (!joins_all(taken))
+                if (!joins_all(taken, gap_of(form)))
                     taken.pop_back();
             }
             found.push_back(covering(taken));
@@ -811,6 +833,9 @@ LetterWords::LetterWords(std::string_view text)
             push(Kind::Word, start, end);
             auto word = text.substr(start, end - start);
             m_tokens.back().folded = text::fold_umlauts(word);
+            // "Team-Player" and "Kommunikations-Stärke" are the phrase words "Teamplayer" and
+            // "Kommunikationsstärke" written with a hyphen.
+            std::erase(m_tokens.back().folded, '-');
             m_tokens.back().lower_case = unicode::is_alphabetic(c) && !unicode::is_uppercase(c);
             m_tokens.back().classes = word_classes(m_tokens.back());
             if (!m_tokens.back().folded.empty())

@@ -30,6 +30,22 @@ struct PdfTextPlacement {
     int y = 780;
 };
 
+// The WinAnsi bytes of a UTF-8 text that holds only Latin-1 letters, as the standard fonts
+// read them with `PdfFontEncoding::WinAnsi`; other characters are left out.
+inline std::string win_ansi_bytes(std::string_view text)
+{
+    std::string out;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        auto const byte = static_cast<unsigned char>(text[index]);
+        if ((byte == 0xC2 || byte == 0xC3) && index + 1 < text.size()) {
+            out += static_cast<char>((byte == 0xC3 ? 0xC0 : 0x80) | (static_cast<unsigned char>(text[++index]) & 0x3F));
+        } else if (byte < 0x80) {
+            out += static_cast<char>(byte);
+        }
+    }
+    return out;
+}
+
 // A PDF string literal of the text, "(" and ")" around it and those two and the backslash
 // escaped inside.
 inline std::string pdf_string_literal(std::string_view text)

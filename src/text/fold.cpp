@@ -205,6 +205,36 @@ std::vector<std::string_view> runs_of(std::string_view text, bool (*belongs)(cha
 
 std::vector<std::string_view> letter_runs(std::string_view text) { return runs_of(text, unicode::is_alphabetic); }
 
+std::string_view trim_non_alphanumeric(std::string_view word)
+{
+    std::size_t start = 0;
+    while (start < word.size()) {
+        std::size_t next = start;
+        if (unicode::is_alphanumeric(unicode::decode_next(word, next)))
+            break;
+        start = next;
+    }
+    std::size_t end = word.size();
+    while (end > start) {
+        // Step back to the first byte of the last code point, which lies at most three
+        // continuation bytes back: a longer run holds a stray byte at its end either way.
+        std::size_t last = end - 1;
+        while (last > start && end - last < 4 && (static_cast<unsigned char>(word[last]) & 0xC0) == 0x80)
+            --last;
+        std::size_t next = last;
+        char32_t code_point = unicode::decode_next(word, next);
+        if (next != end) {
+            // A stray continuation byte is one ill-formed character of its own.
+            last = end - 1;
+            code_point = 0xFFFD;
+        }
+        if (unicode::is_alphanumeric(code_point))
+            break;
+        end = last;
+    }
+    return word.substr(start, end - start);
+}
+
 std::vector<std::string_view> split_at_white_space(std::string_view text)
 {
     return runs_of(text, [](char32_t code_point) { return !unicode::is_white_space(code_point); });

@@ -46,6 +46,10 @@ struct PlacedWord {
 // "kriterien".
 [[nodiscard]] std::vector<std::string_view> letter_runs(std::string_view text);
 
+// The word without the characters at either end that are neither letters nor numerals (in
+// the Unicode sense); a stray byte counts as one such character.
+[[nodiscard]] std::string_view trim_non_alphanumeric(std::string_view word);
+
 // The pieces of a text between runs of white space.
 [[nodiscard]] std::vector<std::string_view> split_at_white_space(std::string_view text);
 

@@ -2,6 +2,7 @@
 
 #include "core/regex.h"
 #include "core/unicode.h"
+#include "text/contact.h"
 #include "text/fold.h"
 
 #include <algorithm>
@@ -88,9 +89,49 @@ constexpr std::size_t reflexive_bemueht_row = 2;
 // The row of the weakening that a limited formula holds, whose flag it raises in any wording.
 constexpr std::size_t limiting_row = 15;
 
-constexpr std::array<std::string_view, 2> thanks = { "danken", "bedanken" };
+// Thanks in every form, and who may give them. The closing's thanks are the writer's: a
+// verb or an adjective of thanks ("danken", "bedankte", "verdanken", "dankbar", "gedankt")
+// and the bare word ("danke", "Dankeschön") thank in a sentence where the writer or the
+// employer speaks ("Wir sind ihr dankbar", "Ich danke ihm", "Die Geschäftsleitung dankt …")
+// or that holds the closing's regret or wishes; elsewhere they tell of others ("Die Gäste
+// dankten ihr oft", "Sie sagte stets danke"). The noun is the writer's thanks wherever it
+// stands ("Dank gebührt ihr", "mit Dank"), but before the word it governs "dank" is the
+// preposition ("dank ihrer Erfahrung"). Forms are tried in this order.
+enum class ThanksMatch {
+    Word,
+    Stem,
+};
+enum class ThanksSpeaker {
+    Anyone,
+    Writer,
+};
+struct ThanksForm {
+    std::string_view form;
+    ThanksMatch match;
+    ThanksSpeaker speaker;
+};
+constexpr auto thanks_forms = std::to_array<ThanksForm>({
+    { "dank", ThanksMatch::Word, ThanksSpeaker::Anyone },
+    { "danke", ThanksMatch::Word, ThanksSpeaker::Writer },
+    { "dankeschoen", ThanksMatch::Word, ThanksSpeaker::Writer },
+    { "gedankt", ThanksMatch::Word, ThanksSpeaker::Writer },
+    { "dank", ThanksMatch::Stem, ThanksSpeaker::Writer },
+    { "bedank", ThanksMatch::Stem, ThanksSpeaker::Writer },
+    { "verdank", ThanksMatch::Stem, ThanksSpeaker::Writer },
+});
+constexpr std::string_view thanks_preposition = "dank";
+constexpr auto governed_by_dank = std::to_array<std::string_view>({ "seiner", "ihrer", "seines", "ihres", "seinem",
+    "ihrem", "seinen", "ihren", "des", "der", "dem", "den", "einer", "eines", "einem", "unserer", "unseres", "unserem",
+    "dieser", "dieses", "diesem", "deren", "dessen", "ihm", "ihr", "ihnen" });
+// The words by which the writer or the employer speaks in a sentence. A possessive does not:
+// every formula holds "unserer".
+constexpr auto writers = std::to_array<std::string_view>({ "ich", "wir", "uns", "mir", "mich", "firma", "unternehmen",
+    "geschaeftsleitung", "geschaeftsfuehrung", "direktion", "inhaber", "inhaberin", "verwaltungsrat", "ag", "gmbh" });
 constexpr std::array<std::string_view, 5> regret_or_wishes
     = { "bedauern", "bedauert", "wuenschen", "alles gute", "viel erfolg" };
+// Regret and wishes in their other forms: "wünscht", "wünsche ich", "unsere besten Wünsche",
+// "bedaure".
+constexpr auto regret_or_wish_stems = std::to_array<std::string_view>({ "wuensch", "bedauer" });
 constexpr std::array<std::string_view, 9> no_coding_statements
     = { "keine codierung", "keine codierungen", "keinen code", "keinen geheimcode", "keine geheimcodes",
           "keine geheimzeichen", "frei von codierung", "ohne codierung", "keine verschluesselten" };
@@ -105,13 +146,14 @@ constexpr std::array<std::string_view, 16> degree_words
 
 // Words that limit the formula after them to part of the work or of the time, as "im Grossen
 // und Ganzen" does: "weitgehend zu unserer vollen Zufriedenheit" is the limited formula.
-constexpr auto limiters = std::to_array<std::string_view>({ "im grossen und ganzen", "im grossen ganzen", "weitgehend",
-    "weitestgehend", "groesstenteils", "grossenteils", "grossteils", "zum grossteil", "zum groessten teil",
-    "zum grossen teil", "ueberwiegend", "vorwiegend", "mehrheitlich", "hauptsaechlich", "meist", "meistens", "zumeist",
-    "meistenteils", "im allgemeinen", "im wesentlichen", "in der regel", "in aller regel", "teilweise", "teils",
-    "zum teil", "stellenweise", "fast", "beinahe", "nahezu", "annaehernd", "oft", "oftmals", "haeufig", "vielfach",
-    "mitunter", "gelegentlich", "manchmal", "bisweilen", "bedingt", "eingeschraenkt", "mit abstrichen", "zeitweise",
-    "zeitweilig", "phasenweise", "streckenweise" });
+constexpr auto limiters = std::to_array<std::string_view>(
+    { "im grossen und ganzen", "im grossen ganzen", "weitgehend", "weitestgehend", "groesstenteils", "grossenteils",
+        "grossteils", "zum grossteil", "zum groessten teil", "zum grossen teil", "ueberwiegend", "vorwiegend",
+        "mehrheitlich", "hauptsaechlich", "meist", "meistens", "zumeist", "meistenteils", "im allgemeinen",
+        "im wesentlichen", "in der regel", "in aller regel", "teilweise", "teils", "zum teil", "stellenweise", "fast",
+        "beinahe", "nahezu", "annaehernd", "oft", "oftmals", "haeufig", "vielfach", "mitunter", "gelegentlich",
+        "manchmal", "bisweilen", "bedingt", "eingeschraenkt", "mit abstrichen", "zeitweise", "zeitweilig",
+        "phasenweise", "streckenweise", "in den meisten faellen", "in vielen faellen", "in der mehrzahl der faelle" });
 
 // A limiting word of one word and at least this many letters limits as the end of a
 // compound too ("grossmehrheitlich"); a shorter one ("oft", "teils") ends other words.
@@ -129,12 +171,14 @@ bool limiting_word(std::string_view word)
 }
 
 // The words that stand as the subject right after the verb of a clause that a limiting word
-// opens ("Meist erledigte sie …", "Im Allgemeinen wurden die Aufgaben …"); where another word
-// stands there, the limiting word belongs to that word ("Zum Teil komplexe Aufgaben …").
-constexpr auto subjects = std::to_array<std::string_view>(
-    { "er", "sie", "es", "man", "wir", "herr", "frau", "der", "die", "das", "den", "dem", "des", "ein", "eine", "einen",
-        "einem", "einer", "sein", "seine", "seinen", "seinem", "seiner", "ihr", "ihre", "ihren", "ihrem", "ihrer",
-        "alle", "saemtliche", "diese", "dieser", "diesen", "jede", "jeden", "jeder" });
+// opens ("Meist erledigte sie …", "Im Allgemeinen wurden die Aufgaben …"): a personal pronoun,
+// a title or the word that opens a noun's phrase. Where another word stands there, the
+// limiting word belongs to that word ("Zum Teil komplexe Aufgaben …").
+constexpr auto personal_pronouns = std::to_array<std::string_view>({ "er", "sie", "es", "man", "wir" });
+constexpr auto titles = std::to_array<std::string_view>({ "herr", "frau" });
+constexpr auto determiners = std::to_array<std::string_view>({ "der", "die", "das", "den", "dem", "des", "ein", "eine",
+    "einen", "einem", "einer", "sein", "seine", "seinen", "seinem", "seiner", "ihr", "ihre", "ihren", "ihrem", "ihrer",
+    "alle", "saemtliche", "diese", "dieser", "diesen", "jede", "jeden", "jeder" });
 
 // Abbreviations whose full stop ends no sentence.
 constexpr std::array<std::string_view, 10> abbreviations
@@ -178,6 +222,11 @@ template<std::size_t N> int count_present(std::string_view text, std::array<std:
 template<std::size_t N> bool listed(std::array<std::string_view, N> const& list, std::string_view word)
 {
     return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+bool is_subject(std::string_view word)
+{
+    return listed(personal_pronouns, word) || listed(titles, word) || listed(determiners, word);
 }
 
 bool is_hyphen(char32_t c) { return c == U'-' || c == 0x00AD || c == 0x2010 || c == 0x2011; }
@@ -269,6 +318,11 @@ constexpr std::size_t furniture_lines = 3;
 // such as a formula's words, is text too: words in lower case, and the words that join a
 // sentence in any case ("NICHT IMMER ZU UNSERER …").
 constexpr std::size_t furniture_running_words = 1;
+// A line with an address, a phone number or a street is a letterhead's or a footer's,
+// whatever its first letter ("www.muster.ch", "treuhand nef · seestrasse 5 · 8800 thalwil"):
+// only the words that join a sentence make it text, and a few of them do not ("Sitz der
+// Gesellschaft: Zug · www.muster.ch").
+constexpr std::size_t contact_joining_words = 2;
 constexpr auto joining_words = std::to_array<std::string_view>({ "zu", "zur", "zum", "unserer", "der", "die", "das",
     "den", "dem", "des", "er", "sie", "es", "war", "ist", "hat", "nicht", "immer", "stets", "und", "mit", "von", "fuer",
     "bei", "in", "im", "auf", "an", "am", "als", "sein", "seine", "ihr", "ihre", "wir", "uns" });
@@ -278,17 +332,25 @@ constexpr auto joining_words = std::to_array<std::string_view>({ "zu", "zur", "z
 // Zufriedenheit". They are left out: a line that numbers its page, and a line that stands at
 // the start or the end of a page (of the text, next to a form feed or to a page number) and
 // again elsewhere, such as a letterhead at the top of every page. A line that ends a
-// sentence, or that runs on in words of lower case, is text, however often it stands.
+// sentence, or that runs on in words of lower case, is text, however often it stands; one
+// that holds contact details is a letterhead's or a footer's, whatever its first letter.
 std::string leave_out_page_furniture(std::string_view text)
 {
     struct Line {
         std::size_t start = 0;
         std::size_t end = 0;
         // Folded, with single blanks and every digit as "#", so that "Seite 1" and "Seite 2"
-        // are the same line; empty for a line too long to be a footer or a header.
+        // are the same line; empty for a line too long to be a footer or a header, or one that
+        // ends a sentence.
         std::string key;
+        // Whether the line reads as a footer's or a header's of its own, and whether it holds
+        // few of the words that join a sentence, as any line of a letterhead does.
+        bool heading_like = false;
+        bool few_joining_words = false;
         bool page_number = false;
         bool page_edge = false;
+        // The first line after a form feed.
+        bool page_start = false;
     };
     static auto const page_number = regex::Regex::compile(page_number_pattern());
     std::vector<Line> lines;
@@ -298,7 +360,7 @@ std::string leave_out_page_furniture(std::string_view text)
         auto const raw = text.substr(start, end - start);
         if (std::all_of(raw.begin(), raw.end(), [](char c) { return c == ' ' || c == '\t'; }))
             return;
-        Line line { start, end, {}, false, false };
+        Line line { start, end, {}, false, false, false, false, false };
         if (raw.size() <= 2 * longest_furniture_line) {
             auto const folded = text::fold_umlauts(raw);
             std::string collapsed;
@@ -318,17 +380,26 @@ std::string leave_out_page_furniture(std::string_view text)
                 char32_t const first = unicode::decode_next(word, offset);
                 return unicode::is_alphabetic(first) && !unicode::is_uppercase(first);
             };
-            auto const running = std::count_if(words.begin(), words.end(), [&](std::string_view word) {
-                return lower_case(word) || listed(joining_words, text::fold_umlauts(word));
-            });
-            if (has_letter && !ends_sentence && !lower_case(words.front())
-                && static_cast<std::size_t>(running) <= furniture_running_words && collapsed.size() >= 4
-                && collapsed.size() <= longest_furniture_line) {
+            auto const joining = [&](std::string_view word) { return listed(joining_words, text::fold_umlauts(word)); };
+            auto const running = [&](std::string_view word) { return lower_case(word) || joining(word); };
+            bool const few_joining_words
+                = static_cast<std::size_t>(std::count_if(words.begin(), words.end(), joining)) <= contact_joining_words;
+            bool heading_like = false;
+            if (text::holds_contact_details(raw)) {
+                heading_like = few_joining_words;
+            } else {
+                heading_like = !lower_case(words.front())
+                    && static_cast<std::size_t>(std::count_if(words.begin(), words.end(), running))
+                        <= furniture_running_words;
+            }
+            if (has_letter && !ends_sentence && collapsed.size() >= 4 && collapsed.size() <= longest_furniture_line) {
                 for (auto& c : collapsed) {
                     if (c >= '0' && c <= '9')
                         c = '#';
                 }
                 line.key = std::move(collapsed);
+                line.heading_like = heading_like;
+                line.few_joining_words = few_joining_words;
             }
         }
         lines.push_back(std::move(line));
@@ -345,6 +416,10 @@ std::string leave_out_page_furniture(std::string_view text)
         line_start = offset;
     }
     add_line(line_start, text.size());
+    for (auto at : page_breaks) {
+        if (at < lines.size())
+            lines[at].page_start = true;
+    }
 
     auto const mark_edge = [&](std::size_t from, std::size_t to) {
         for (std::size_t index = from; index < std::min(to, lines.size()); ++index)
@@ -365,26 +440,54 @@ std::string leave_out_page_furniture(std::string_view text)
     };
     std::unordered_map<std::string_view, Seen> seen;
     for (auto const& line : lines) {
-        if (line.key.empty())
+        if (!line.heading_like)
             continue;
         auto& entry = seen[line.key];
         ++entry.count;
         entry.at_page_edge = entry.at_page_edge || line.page_edge;
     }
-    auto const furniture = [&](Line const& line) {
-        if (line.page_number)
-            return true;
-        if (line.key.empty())
-            return false;
-        auto const& entry = seen.at(line.key);
-        return entry.count >= 2 && entry.at_page_edge;
+    std::vector<bool> furniture(lines.size(), false);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        auto const& line = lines[index];
+        if (line.page_number) {
+            furniture[index] = true;
+        } else if (line.heading_like) {
+            auto const& entry = seen.at(line.key);
+            furniture[index] = entry.count >= 2 && entry.at_page_edge;
+        }
+    }
+    // The other lines of a letterhead or a footer block ("schreinerei holzer gmbh" above its
+    // address): a line with few words that join a sentence, at a page edge beside one of the
+    // block's lines on the same page, at two page edges at least.
+    auto const beside_furniture = [&](std::size_t index) {
+        auto const& line = lines[index];
+        return !furniture[index] && !line.key.empty() && line.few_joining_words && line.page_edge
+            && ((index > 0 && !line.page_start && furniture[index - 1])
+                || (index + 1 < lines.size() && !lines[index + 1].page_start && furniture[index + 1]));
     };
+    for (std::size_t pass = 1; pass < furniture_lines; ++pass) {
+        std::unordered_map<std::string_view, std::size_t> beside;
+        for (std::size_t index = 0; index < lines.size(); ++index) {
+            if (beside_furniture(index))
+                ++beside[lines[index].key];
+        }
+        if (beside.empty())
+            break;
+        std::vector<std::size_t> blocks;
+        for (std::size_t index = 0; index < lines.size(); ++index) {
+            if (beside_furniture(index) && beside.at(lines[index].key) >= 2)
+                blocks.push_back(index);
+        }
+        for (auto index : blocks)
+            furniture[index] = true;
+    }
     std::string kept;
     kept.reserve(text.size());
     std::size_t copied = 0;
-    for (auto const& line : lines) {
-        if (!furniture(line))
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        if (!furniture[index])
             continue;
+        auto const& line = lines[index];
         kept.append(text.substr(copied, line.start - copied));
         copied = line.end;
     }
@@ -392,21 +495,51 @@ std::string leave_out_page_furniture(std::string_view text)
     return kept;
 }
 
+// A normalised text and, for each of its words, whether it was written with a capital: the
+// folded text no longer tells a noun from the words around it.
+struct NormalisedText {
+    std::string text;
+    std::vector<bool> capitalised;
+};
+
+// Whether the first letter of a piece of text, after any marks before it, is a capital.
+bool begins_with_capital(std::string_view piece)
+{
+    for (std::size_t offset = 0; offset < piece.size();) {
+        char32_t const c = unicode::decode_next(piece, offset);
+        if (unicode::is_alphanumeric(c))
+            return unicode::is_uppercase(c);
+    }
+    return false;
+}
+
 // Folded, without the pages' footers and headers, with words broken at a line end joined and
 // every run of white space made one blank, so line breaks, page breaks and double blanks
 // inside a formula do not hide it.
-std::string normalise(std::string_view text)
+NormalisedText normalise_with_case(std::string_view text)
 {
-    auto const folded = text::fold_umlauts(join_broken_words(leave_out_page_furniture(text)));
-    std::string normalised;
-    normalised.reserve(folded.size());
-    for (auto piece : text::split_at_white_space(folded)) {
-        if (!normalised.empty())
-            normalised += ' ';
-        normalised += piece;
+    auto const joined = join_broken_words(leave_out_page_furniture(text));
+    auto const folded = text::fold_umlauts(joined);
+    auto const pieces = text::split_at_white_space(folded);
+    NormalisedText normalised;
+    normalised.text.reserve(folded.size());
+    for (auto piece : pieces) {
+        if (!normalised.text.empty())
+            normalised.text += ' ';
+        normalised.text += piece;
+    }
+    // Lower case never makes or takes white space, so the written words stand where the
+    // folded ones do.
+    auto const written = text::split_at_white_space(joined);
+    normalised.capitalised.resize(pieces.size(), false);
+    if (written.size() == pieces.size()) {
+        for (std::size_t index = 0; index < written.size(); ++index)
+            normalised.capitalised[index] = begins_with_capital(written[index]);
     }
     return normalised;
 }
+
+std::string normalise(std::string_view text) { return normalise_with_case(text).text; }
 
 // The offsets at which the sentences of a normalised text begin, the first one at 0.
 std::vector<std::size_t> sentence_starts(std::string_view text)
@@ -450,27 +583,41 @@ private:
     std::vector<std::size_t> m_starts;
 };
 
-// Words that join two clauses, so that a clause begins after them.
+// Words that join two clauses, so that a clause begins after them, unless those that join
+// nouns too stand between two nouns.
 constexpr std::array<std::string_view, 5> clause_joints = { "und", "sowie", "aber", "sondern", "oder" };
+constexpr std::array<std::string_view, 3> list_joints = { "und", "sowie", "oder" };
+// The finite verbs after a noun that make it the subject of a clause of its own ("… und ihre
+// Arbeit war …").
+constexpr auto finite_auxiliaries = std::to_array<std::string_view>(
+    { "war", "waren", "ist", "sind", "wurde", "wurden", "wird", "werden", "hat", "hatte", "haben", "hatten" });
 
 // Where the clauses of a normalised text begin: at its start and after every word that ends
 // in a punctuation mark or joins two clauses. Found once, so that the clause of each of many
-// formulas in one long clause is not walked back to anew.
+// formulas in one long clause is not walked back to anew. A comma or an "und" between two
+// nouns joins a list within one clause ("Stets wurden die Briefe, Offerten und die Rechnungen
+// von ihr …"), so a word that opens the clause still reaches past it.
 class Clauses {
 public:
-    explicit Clauses(std::string_view text)
+    Clauses(std::string_view text, std::vector<bool> const& capitalised)
+        : m_capitalised(capitalised)
     {
-        m_starts.push_back(0);
+        std::vector<std::string_view> words;
         for (std::size_t begin = 0; begin < text.size();) {
             auto const end = std::min(text.find(' ', begin), text.size());
-            auto const word = text.substr(begin, end - begin);
+            words.push_back(text.substr(begin, end - begin));
             m_words.push_back(begin);
-            bool const ends_clause = word.empty()
-                || std::string_view(",;:.!?").find(word.back()) != std::string_view::npos
-                || listed(clause_joints, word);
-            if (ends_clause && end < text.size())
-                m_starts.push_back(end + 1);
             begin = end + 1;
+        }
+        NounList const nouns { words, capitalised };
+        m_starts.push_back(0);
+        for (std::size_t index = 0; index + 1 < words.size(); ++index) {
+            auto const word = words[index];
+            bool const joint = listed(clause_joints, word) && !(listed(list_joints, word) && nouns.joined_at(index));
+            bool const mark = !word.empty() && std::string_view(",;:.!?").find(word.back()) != std::string_view::npos
+                && !(word.back() == ',' && nouns.listed_after(index));
+            if (word.empty() || joint || mark)
+                m_starts.push_back(m_words[index + 1]);
         }
     }
 
@@ -490,10 +637,70 @@ public:
             - std::lower_bound(m_words.begin(), m_words.end(), from));
     }
 
+    // Whether the word that begins at `offset` was written with a capital.
+    bool capitalised(std::size_t offset) const
+    {
+        auto const at = std::lower_bound(m_words.begin(), m_words.end(), offset);
+        auto const index = static_cast<std::size_t>(at - m_words.begin());
+        return at != m_words.end() && *at == offset && index < m_capitalised.size() && m_capitalised[index];
+    }
+
 private:
+    // Where the nouns of a text stand in a list: a word written with a capital inside its
+    // sentence, and after it a joint and another noun, perhaps after its article and an
+    // adjective ("Kasse und die neuen Bestellungen").
+    class NounList {
+    public:
+        NounList(std::vector<std::string_view> const& words, std::vector<bool> const& capitalised)
+            : m_words(words)
+            , m_capitalised(capitalised)
+        {
+        }
+
+        // Whether the joint at `index` ("und") stands between two nouns.
+        bool joined_at(std::size_t index) const { return index > 0 && noun_before(index - 1) && noun_after(index); }
+
+        // Whether the word at `index`, which ends in a comma, is a noun with another after it.
+        bool listed_after(std::size_t index) const { return noun_before(index) && noun_after(index); }
+
+    private:
+        bool capital(std::size_t index) const { return index < m_capitalised.size() && m_capitalised[index]; }
+
+        // A capital inside a sentence marks a noun; at a sentence's start it marks nothing.
+        bool noun_before(std::size_t index) const
+        {
+            if (!capital(index) || index == 0)
+                return false;
+            auto const previous = m_words[index - 1];
+            return !previous.empty() && std::string_view(".!?:;").find(previous.back()) == std::string_view::npos;
+        }
+
+        // A noun after the joint, perhaps after its article and an adjective, that does not
+        // open a clause of its own with the verb and the subject after it ("… und die
+        // Arbeiten erledigte sie …").
+        bool noun_after(std::size_t index) const
+        {
+            std::size_t at = index + 1;
+            if (at + 1 < m_words.size() && !capital(at) && listed(determiners, m_words[at])) {
+                ++at;
+                if (at + 1 < m_words.size() && !capital(at) && capital(at + 1))
+                    ++at;
+            }
+            if (at >= m_words.size() || !capital(at) || listed(personal_pronouns, m_words[at]))
+                return false;
+            bool const own_verb = at + 1 < m_words.size() && listed(finite_auxiliaries, m_words[at + 1]);
+            bool const own_subject = at + 2 < m_words.size() && listed(personal_pronouns, m_words[at + 2]);
+            return !own_verb && !own_subject;
+        }
+
+        std::vector<std::string_view> const& m_words;
+        std::vector<bool> const& m_capitalised;
+    };
+
     std::vector<std::size_t> m_starts;
     // Where each word begins.
     std::vector<std::size_t> m_words;
+    std::vector<bool> const& m_capitalised;
 };
 
 // How many words of its clause a fronted negation reaches: more than any clause of a
@@ -898,8 +1105,10 @@ std::pair<std::string_view, std::size_t> word_at(std::string_view text, std::siz
 }
 
 // Whether the words from `at` on, before the formula at `offset`, are the verb of a clause
-// (perhaps after words of degree) and then its subject: "… erledigte sie …".
-bool verb_and_subject_follow(std::string_view text, std::size_t at, std::size_t offset)
+// (perhaps after words of degree) and then its subject: "… erledigte sie …". After an
+// auxiliary, a noun is the subject too ("Jederzeit wurden Briefe und Rechnungen …"); after
+// another word it may be that word's noun ("Zum Teil komplexe Aufgaben …").
+bool verb_and_subject_follow(std::string_view text, Clauses const& clauses, std::size_t at, std::size_t offset)
 {
     auto [verb, after_verb] = word_at(text, at);
     while (listed(degree_words, verb) && after_verb < offset)
@@ -907,7 +1116,9 @@ bool verb_and_subject_follow(std::string_view text, std::size_t at, std::size_t 
     if (after_verb >= offset)
         return false;
     auto const [subject, after_subject] = word_at(text, after_verb);
-    return after_subject <= offset && listed(subjects, subject);
+    if (after_subject > offset)
+        return false;
+    return is_subject(subject) || (listed(finite_auxiliaries, verb) && clauses.capitalised(after_verb));
 }
 
 // The start of the clause of the formula at `offset`, when a word that opens the clause
@@ -948,8 +1159,56 @@ std::optional<std::size_t> fronted_limiter(std::string_view text, Clauses const&
         if (after_first < offset && limiting_word(first))
             end = after_first - 1;
     }
-    if (end && verb_and_subject_follow(text, *end + 1, offset))
+    if (end && verb_and_subject_follow(text, clauses, *end + 1, offset))
         return clause;
+    return std::nullopt;
+}
+
+// The words that head a conduct statement, after which a limiting word limits the statement:
+// its verbs and "sich", and its noun ("Verhalten", "Sozialverhalten").
+constexpr auto conduct_heads = std::to_array<std::string_view>({ "war", "ist", "sich", "verhielt", "verhaelt" });
+constexpr std::string_view conduct_noun = "verhalten";
+
+bool heads_conduct(std::string_view word) { return listed(conduct_heads, word) || word.ends_with(conduct_noun); }
+
+// The start of a limiting word that limits the conduct formula at `span`, whose graded words
+// end in `graded` ("vorbildlich"), if there is one. It limits the statement right before the
+// graded words ("war im Wesentlichen einwandfrei", "war weitgehend stets einwandfrei"), right
+// before the formula ("Im Allgemeinen war sein Verhalten korrekt", "Meist vorbildlich war …"),
+// as the first word after its verb, "sich" or noun ("verhielt sie sich überwiegend gegenüber
+// Gästen korrekt"), and where it opens the clause before the verb and the subject of a
+// formula that begins with "sich" ("Meist hat sie sich … korrekt verhalten"). Among the
+// persons of the statement it limits those ("gegenüber den zum Teil schwierigen Kunden").
+std::optional<std::size_t> conduct_limiter(
+    std::string_view text, Clauses const& clauses, Span span, std::string_view graded)
+{
+    auto const within = text.substr(span.start, span.end - span.start);
+    auto const found = within.rfind(graded);
+    std::size_t const graded_start = found == std::string_view::npos ? span.start : span.start + found;
+    if (auto const before = limiter_before(text, graded_start))
+        return before;
+    if (auto const before = limiter_before(text, span.start))
+        return before;
+    std::optional<std::size_t> after_head;
+    for (std::size_t at = span.start; at < graded_start;) {
+        auto const [word, next] = word_at(text, at);
+        if (heads_conduct(word))
+            after_head = next;
+        at = next;
+    }
+    if (after_head) {
+        std::size_t at = *after_head;
+        while (at < graded_start && listed(degree_words, word_at(text, at).first))
+            at = word_at(text, at).second;
+        for (auto limiter : limiters) {
+            if (phrase_opens_at(text, limiter, at, graded_start))
+                return at;
+        }
+        if (at < graded_start && limiting_word(word_at(text, at).first))
+            return at;
+    }
+    if (text.compare(span.start, 5, "sich ") == 0)
+        return fronted_limiter(text, clauses, span.start);
     return std::nullopt;
 }
 
@@ -981,7 +1240,7 @@ std::optional<std::pair<std::size_t, std::size_t>> fronted_adverb(
             after = clause + respect.size() + 1;
         }
     }
-    if (!adverb || !verb_and_subject_follow(text, after, offset))
+    if (!adverb || !verb_and_subject_follow(text, clauses, after, offset))
         return std::nullopt;
     auto sibling = formula_row(std::string(*adverb) + " " + std::string(formel));
     if (!sibling)
@@ -999,10 +1258,18 @@ std::string negated_meaning(std::size_t row)
     return what + std::string(label(formula.note)) + "“ (Note " + std::to_string(formula.note) + ").";
 }
 
+// What a note grades: the work or the conduct. The conduct's limited formula reads as the
+// table's limited row, but it grades the conduct still.
+enum class Statement {
+    Work,
+    Conduct,
+};
+
 struct TakenNote {
     ZeugnisNote note;
     // Table order: the formula rows, then the "bemüht" code that graded the work.
     std::size_t order;
+    Statement statement = Statement::Work;
 };
 
 // What one certificate's own text says about the person: its notes, its negated
@@ -1011,19 +1278,20 @@ struct Grading {
     std::vector<TakenNote> notes;
     std::vector<ZeugnisFlag> negated;
     std::optional<std::uint8_t> grade;
-    // A work formula stands after a word that limits it, so the text holds the limited
-    // formula's weakening in other words.
+    // A formula stands with a word that limits it, so the text holds the limited formula's
+    // weakening in other words.
     bool limited = false;
 };
 
-Grading grade_certificate(std::string_view text)
+Grading grade_certificate(NormalisedText const& normalised)
 {
+    std::string_view const text = normalised.text;
     Grading grading;
     BemuehtCodes codes;
     regex::Subject const subject(text);
     (void)coded_flags(subject, &codes);
     Sentences const sentences(text);
-    Clauses const clauses(text);
+    Clauses const clauses(text, normalised.capitalised);
     std::vector<std::size_t> sentences_with_a_code;
     for (auto code : codes.spans)
         sentences_with_a_code.push_back(sentences.of(code.start));
@@ -1035,20 +1303,28 @@ Grading grade_certificate(std::string_view text)
     TakenPlaces taken;
     std::set<std::string> negated_phrases;
     bool negated_work = false;
-    // Whether a limited formula stood in a sentence with a "bemüht" code, and whether its
-    // row's note is taken.
+    // Whether a limited work formula stood in a sentence with a "bemüht" code, and whether its
+    // row's note is taken; whether a conduct formula was limited.
+    bool limited_work = false;
     bool limited_in_bemueht_sentence = false;
     bool limited_noted = false;
-    auto const take_note = [&](std::size_t row, bool in_bemueht_sentence) {
+    bool limited_conduct = false;
+    // A formula that holds another one, or is held in it, stands in its place and is dropped;
+    // the limited conduct says something of its own beside the work's formula.
+    auto const take_note = [&](std::size_t row, bool in_bemueht_sentence, Statement statement) {
         auto const& formula = formulas[row];
         bool const overlaps_a_note = std::any_of(grading.notes.begin(), grading.notes.end(), [&](TakenNote const& n) {
-            return has(formula.formel, n.note.formel) || has(n.note.formel, formula.formel);
+            return n.note.formel == formula.formel
+                || (n.statement == statement
+                    && (has(formula.formel, n.note.formel) || has(n.note.formel, formula.formel)));
         });
         if (overlaps_a_note)
             return;
         std::uint8_t const note = in_bemueht_sentence && row < work_formulas ? lowest_grade : formula.note;
-        grading.notes.push_back(TakenNote { ZeugnisNote { formula.formel, note, label(note) }, row });
+        grading.notes.push_back(TakenNote { ZeugnisNote { formula.formel, note, label(note) }, row, statement });
     };
+    auto const statement_of
+        = [](std::size_t row) { return row < work_formulas ? Statement::Work : Statement::Conduct; };
     for (std::size_t row = 0; row < formulas.size(); ++row) {
         auto const& formula = formulas[row];
         bool const conduct = row >= work_formulas;
@@ -1080,7 +1356,9 @@ Grading grade_certificate(std::string_view text)
                 continue;
             }
             std::optional<std::size_t> limiter;
-            if (!conduct && row != limited_row) {
+            if (conduct) {
+                limiter = conduct_limiter(text, clauses, span, formula.formel.substr(formula.formel.rfind(' ') + 1));
+            } else if (row != limited_row) {
                 limiter = limiter_before(text, span.start);
                 if (!limiter)
                     limiter = fronted_limiter(text, clauses, span.start);
@@ -1088,15 +1366,19 @@ Grading grade_certificate(std::string_view text)
             if (limiter) {
                 span.start = std::min(span.start, *limiter);
                 taken.add(span);
-                grading.limited = true;
-                limited_in_bemueht_sentence = limited_in_bemueht_sentence || beside_a_code(span);
+                if (conduct) {
+                    limited_conduct = true;
+                } else {
+                    limited_work = true;
+                    limited_in_bemueht_sentence = limited_in_bemueht_sentence || beside_a_code(span);
+                }
                 continue;
             }
             if (!conduct && row != limited_row) {
                 if (auto const fronted = fronted_adverb(text, clauses, span.start, row)) {
                     span.start = std::min(span.start, fronted->second);
                     taken.add(span);
-                    take_note(fronted->first, beside_a_code(span));
+                    take_note(fronted->first, beside_a_code(span), Statement::Work);
                     continue;
                 }
             }
@@ -1106,31 +1388,35 @@ Grading grade_certificate(std::string_view text)
         }
         // A limited formula reads as the limited row, in that row's place among the notes:
         // before the shorter formula it holds.
-        if (grading.limited && !limited_noted && row >= limited_row) {
+        if (limited_work && !limited_noted && row >= limited_row) {
             limited_noted = true;
             if (row == limited_row) {
                 valid = true;
                 in_bemueht_sentence = in_bemueht_sentence || limited_in_bemueht_sentence;
             } else {
-                take_note(limited_row, limited_in_bemueht_sentence);
+                take_note(limited_row, limited_in_bemueht_sentence, Statement::Work);
             }
         }
         if (valid)
-            take_note(row, in_bemueht_sentence);
+            take_note(row, in_bemueht_sentence, statement_of(row));
     }
+    // A limited conduct formula reads as the limited row too, and grades the conduct.
+    if (limited_conduct)
+        take_note(limited_row, false, Statement::Conduct);
+    grading.limited = limited_work || limited_conduct;
 
     // The work decides: its formula's grade (the lowest, where there are several); a
     // statement on the work in "bemüht" language only is the lowest row's grade; the
     // conduct grades a text that says nothing on the work.
-    auto const lowest_of = [&](bool work) {
+    auto const lowest_of = [&](Statement statement) {
         std::optional<std::uint8_t> lowest;
         for (auto const& taken_note : grading.notes) {
-            if ((taken_note.order < work_formulas) == work)
+            if (taken_note.statement == statement)
                 lowest = std::min<std::uint8_t>(lowest.value_or(6), taken_note.note.note);
         }
         return lowest;
     };
-    grading.grade = lowest_of(true);
+    grading.grade = lowest_of(Statement::Work);
     if (!grading.grade && codes.first_row) {
         auto const& code = coded_phrases[*codes.first_row];
         grading.notes.push_back(TakenNote {
@@ -1138,8 +1424,54 @@ Grading grade_certificate(std::string_view text)
         grading.grade = lowest_grade;
     }
     if (!grading.grade && !negated_work)
-        grading.grade = lowest_of(false);
+        grading.grade = lowest_of(Statement::Conduct);
     return grading;
+}
+
+template<std::size_t N> bool begins_with_any(std::string_view word, std::array<std::string_view, N> const& stems)
+{
+    return std::any_of(stems.begin(), stems.end(), [&](std::string_view stem) { return word.starts_with(stem); });
+}
+
+// The form of thanks that a word of the normalised text is, if it is one.
+ThanksForm const* thanks_form(std::string_view word)
+{
+    auto const form = std::find_if(thanks_forms.begin(), thanks_forms.end(), [&](ThanksForm const& thanks) {
+        return thanks.match == ThanksMatch::Word ? word == thanks.form : word.starts_with(thanks.form);
+    });
+    return form == thanks_forms.end() ? nullptr : &*form;
+}
+
+// Thanks together with regret or good wishes, in any of their forms.
+bool warm_closing(std::string_view text)
+{
+    auto const starts = sentence_starts(text);
+    bool thanked = false;
+    bool wished = false;
+    for (std::size_t index = 0; index < starts.size(); ++index) {
+        std::size_t const end = index + 1 < starts.size() ? starts[index + 1] : text.size();
+        auto const sentence = text.substr(starts[index], end - starts[index]);
+        bool wishes = has_any(sentence, regret_or_wishes);
+        bool writer = false;
+        bool writers_thanks = false;
+        for (std::size_t begin = sentence.find_first_not_of(' '); begin < sentence.size();) {
+            auto const [piece, next] = word_at(sentence, begin);
+            auto const word = text::trim_non_alphanumeric(piece);
+            wishes = wishes || begins_with_any(word, regret_or_wish_stems);
+            writer = writer || listed(writers, word);
+            // "dank ihrer Erfahrung" gives a reason, not thanks.
+            bool const preposition = word == thanks_preposition && next < sentence.size()
+                && listed(governed_by_dank, text::trim_non_alphanumeric(word_at(sentence, next).first));
+            if (auto const form = thanks_form(word); form && !preposition) {
+                thanked = thanked || form->speaker == ThanksSpeaker::Anyone;
+                writers_thanks = writers_thanks || form->speaker == ThanksSpeaker::Writer;
+            }
+            begin = next;
+        }
+        thanked = thanked || (writers_thanks && (writer || wishes));
+        wished = wished || wishes;
+    }
+    return thanked && wished;
 }
 
 std::optional<std::string_view> overall_label(int positive, int weakening)
@@ -1170,7 +1502,7 @@ ZeugnisReport decode_certificate_set(std::string_view joined, std::span<std::str
     std::set<std::string> negated_phrases;
     bool limited = false;
     for (auto certificate : certificates) {
-        auto grading = grade_certificate(normalise(certificate));
+        auto grading = grade_certificate(normalise_with_case(certificate));
         limited = limited || grading.limited;
         for (auto& taken : grading.notes) {
             bool const known = std::any_of(notes.begin(), notes.end(), [&](TakenNote const& other) {
@@ -1199,7 +1531,7 @@ ZeugnisReport decode_certificate_set(std::string_view joined, std::span<std::str
     report.flags = coded_flags(regex::Subject(normalised), nullptr, limited);
     for (auto& flag : negated)
         report.flags.push_back(std::move(flag));
-    report.schluss_warm = has_any(normalised, thanks) && has_any(normalised, regret_or_wishes);
+    report.schluss_warm = warm_closing(normalised);
     report.keine_codierung = has_any(normalised, no_coding_statements);
     return report;
 }

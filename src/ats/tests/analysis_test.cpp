@@ -480,7 +480,7 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "- CFC d'électricien de montage\n"
             "- Permis de conduire B\n"
             "- Connaissances en domotique, un avantage\n",
-            "Électricien·ne CFC", { "*CFC", "*Permis", "*conduire", "*montage" }, {} },
+            "Électricien·ne CFC", { "*Permis de conduire", "*CFC", "*montage" }, {} },
         { "Italian requirements and optional wording",
             "Elettricista AFC\n"
             "Requisiti\n"
@@ -499,7 +499,7 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Le competenze che cerchiamo\n"
             "- Patente per carrelli elevatori\n"
             "- Conoscenza di SAP\n",
-            "Magazziniere", { "*SAP", "*Patente", "*carrelli", "*elevatori" }, {} },
+            "Magazziniere", { "*carrelli elevatori", "*SAP", "*Patente" }, {} },
         { "a French heading by its shape: a lead and a verb of needing",
             "Serveur\n"
             "Ce dont nous avons besoin\n"

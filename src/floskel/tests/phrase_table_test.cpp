@@ -36,7 +36,7 @@ TEST(PhraseTable, EachRuleFindsItsPhraseAndNotItsNeighbour)
         { German, 4, "Mit Freude habe ich gelesen", "Mit Freude habe ich gehört" },
         { German, 5, "wie ich Ihrer Stellenanzeige entnehmen konnte", "wie ich Ihrer Anzeige entnommen habe" },
         { German, 6, "Ich erlaube mir", "Ich erlaubte mir" },
-        { German, 7, "absoluter Teamplayer", "Team-Player" },
+        { German, 7, "absoluter Teamplayer", "Team-Meeting" },
         { German, 8, "selbstständige und strukturierte Arbeitsweise", "strukturiertes Arbeiten" },
         { German, 9, "belastbar, flexibel und motiviert", "belastbar und flexibel" },
         { German, 10, "ausgeprägte Kommunikationsfähigkeit", "gute Kommunikationsfähigkeit" },
@@ -153,7 +153,7 @@ TEST(PhraseTable, FormsBelongToTheirRules)
         EXPECT_EQ(german[number - 1].forms.data(), forms.data()) << "rule " << number;
         ++with_forms;
     }
-    EXPECT_EQ(with_forms, 22u);
+    EXPECT_EQ(with_forms, 24u);
     for (auto language : { Language::French, Language::Italian }) {
         for (auto const& rule : floskel_rules(language))
             EXPECT_TRUE(rule.forms.empty());

@@ -1,6 +1,8 @@
 #include "zeugnis/certificate_language.h"
 
 #include "core/unicode.h"
+#include "docs/pdftext/pdf_text.h"
+#include "testing/pdf_fixtures.h"
 #include "testing/support.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +40,28 @@ std::optional<std::string> label_of(ZeugnisReport const& report)
     if (!report.beschreibend)
         return std::nullopt;
     return std::string(*report.beschreibend);
+}
+
+// The text of a PDF with these lines on its pages, as the certificate commands read it.
+std::string text_of_pdf(std::vector<std::vector<std::string>> const& pages)
+{
+    std::vector<std::string> contents;
+    for (auto const& lines : pages) {
+        std::vector<std::string> encoded;
+        for (auto const& line : lines)
+            encoded.push_back(merovant::testing::win_ansi_bytes(line));
+        contents.push_back(merovant::testing::pdf_text_lines(encoded));
+    }
+    merovant::testing::TemporaryFolder const folder;
+    auto const path = folder / "zeugnis.pdf";
+    merovant::testing::write_file(
+        path, merovant::testing::pdf_with_pages(contents, {}, {}, merovant::testing::PdfFontEncoding::WinAnsi));
+    auto const document = merovant::docs::extract_pdf_text(path);
+    EXPECT_TRUE(document.has_value());
+    if (!document)
+        return {};
+    EXPECT_EQ(document->pages, pages.size());
+    return document->text;
 }
 
 }
@@ -215,6 +239,10 @@ TEST(CertificateLanguage, FormulasAsTheyAreWritten)
         std::vector<std::pair<std::string, int>> notes;
         std::optional<std::uint8_t> best;
         std::vector<std::string> flags;
+        // Whether the closing is warm, where the case is about it.
+        std::optional<bool> warm = std::nullopt;
+        // The lines of each page of a PDF whose text is the certificate, in place of a text.
+        std::vector<std::vector<std::string>> pdf_pages = {};
     };
     Case const cases[] = {
         // "zur" (and "zu meiner") stand for "zu unserer".
@@ -348,6 +376,81 @@ TEST(CertificateLanguage, FormulasAsTheyAreWritten)
             { { "stets zu unserer vollen zufriedenheit", 5 }, { "verhalten war korrekt", 3 } }, 5, {} },
         { 12, { "Sie gestaltete die Seite 2 von 3 unserer Broschüre zu unserer Zufriedenheit." },
             { { "zu unserer zufriedenheit", 3 } }, 3, {} },
+        // A limiting word inside or before a conduct formula makes it the limited row, which
+        // grades the conduct; one among the persons limits those.
+        { 13, { "Sein Verhalten gegenüber Kollegen war grösstenteils korrekt." },
+            { { "im grossen und ganzen zu unserer zufriedenheit", 2 } }, 2, { "im grossen und ganzen" } },
+        { 13, { "Frau Suter verhielt sich gegenüber Gästen\nüberwiegend einwandfrei." },
+            { { "im grossen und ganzen zu unserer zufriedenheit", 2 } }, 2, { "im grossen und ganzen" } },
+        { 13, { "Im Allgemeinen war ihr Verhalten vorbildlich." },
+            { { "im grossen und ganzen zu unserer zufriedenheit", 2 } }, 2, { "im grossen und ganzen" } },
+        { 13, { "Zum größten Teil hat er sich gegenüber der Kundschaft korrekt verhalten." },
+            { { "im grossen und ganzen zu unserer zufriedenheit", 2 } }, 2, { "im grossen und ganzen" } },
+        { 13, { "Wir bestätigen gerne, dass ihr Verhalten meistens vorbildlich war." },
+            { { "im grossen und ganzen zu unserer zufriedenheit", 2 } }, 2, { "im grossen und ganzen" } },
+        { 13,
+            { "Er erledigte seine Arbeiten stets zu unserer vollen Zufriedenheit. Sein Verhalten war weitgehend "
+              "stets einwandfrei." },
+            { { "stets zu unserer vollen zufriedenheit", 5 }, { "im grossen und ganzen zu unserer zufriedenheit", 2 } },
+            5, { "im grossen und ganzen" } },
+        { 13, { "Ihr Verhalten war freundlich und in den meisten Fällen korrekt." },
+            { { "im grossen und ganzen zu unserer zufriedenheit", 2 } }, 2, { "im grossen und ganzen" } },
+        { 13, { "Ihr Verhalten gegenüber den teilweise sehr fordernden Gästen war stets vorbildlich." },
+            { { "verhalten war stets vorbildlich", 6 } }, 6, {} },
+        { 13, { "Sein Verhalten war gegenüber den zum Teil schwierigen Kunden stets einwandfrei." },
+            { { "verhalten war stets einwandfrei", 6 } }, 6, {} },
+        { 13, { "Überwiegend betreute sie Grosskunden und ihr Verhalten war stets vorbildlich." },
+            { { "verhalten war stets vorbildlich", 6 } }, 6, {} },
+        // A letterhead or a footer with an address, a phone number or a street, whatever its
+        // first letter, at the edges of a PDF's pages; a repeated line of running text stays.
+        { 14, {}, { { "stets zu unserer vollsten zufriedenheit", 6 }, { "verhalten war stets vorbildlich", 6 } }, 6, {},
+            std::nullopt,
+            { { "gärtnerei rosengarten ag", "www.rosengarten-gaerten.ch", "",
+                  "Herr Frei pflegte die Anlagen stets zu unserer" },
+                { "gärtnerei rosengarten ag", "www.rosengarten-gaerten.ch", "",
+                    "vollsten Zufriedenheit. Sein Verhalten war stets vorbildlich." } } },
+        { 14, {}, { { "stets zu unserer vollen zufriedenheit", 5 }, { "verhalten war einwandfrei", 5 } }, 5, {},
+            std::nullopt,
+            { { "Arbeitszeugnis", "", "Frau Nef führte die Buchhaltung jederzeit", "",
+                  "treuhand nef · seestraße 5 · 8800 thalwil", "info@treuhand-nef.ch · tel. 044 210 30 40" },
+                { "zur vollen Zufriedenheit. Ihr Verhalten war einwandfrei.", "",
+                    "treuhand nef · seestraße 5 · 8800 thalwil", "info@treuhand-nef.ch · tel. 044 210 30 40" } } },
+        { 14, {}, { { "stets zu unserer vollsten zufriedenheit", 6 }, { "stets zu unserer vollen zufriedenheit", 5 } },
+            5, {}, std::nullopt,
+            { { "Im Lager erledigte er seine Arbeiten stets zu unserer", "vollen Zufriedenheit.", "",
+                  "In der Spedition erledigte er seine Arbeiten stets zu unserer" },
+                { "vollsten Zufriedenheit.", "", "Im Lager erledigte er seine Arbeiten stets zu unserer",
+                    "vollen Zufriedenheit." } } },
+        // A fronted "stets", "immer" or "jederzeit" reaches over a list of nouns to its formula.
+        { 15,
+            { "Jederzeit wurden die Offerten und Bestellungen von ihm zu unserer vollsten Zufriedenheit bearbeitet." },
+            { { "jederzeit zu unserer vollsten zufriedenheit", 6 } }, 6, {} },
+        { 15, { "Stets hat sie die Kasse, die Lieferscheine und die Reklamationen zur vollen\nZufriedenheit geführt." },
+            { { "stets zu unserer vollen zufriedenheit", 5 } }, 5, {} },
+        { 15, { "Immer wurden Anfragen und Aufträge von Frau Groß zu unserer Zufriedenheit erledigt." },
+            { { "stets zu unserer zufriedenheit", 4 } }, 4, {} },
+        { 15, { "Stets half er den Kollegen und die Arbeiten erledigte er zu unserer Zufriedenheit." },
+            { { "zu unserer zufriedenheit", 3 } }, 3, {} },
+        { 15, { "Immer war sie pünktlich und ihre Arbeit war zu unserer vollen Zufriedenheit." },
+            { { "zu unserer vollen zufriedenheit", 4 } }, 4, {} },
+        // Thanks in every form make the closing warm; a "danke" that thanks nobody does not.
+        { 16, { "Wir sind Herrn Studer für seine Treue sehr dankbar und wünschen ihm alles Gute." }, {}, std::nullopt,
+            {}, true },
+        { 16, { "Unser Dank gebührt Frau Weiss für ihren großen Einsatz.\nWir bedauern ihren Austritt." }, {},
+            std::nullopt, {}, true },
+        { 16, { "Mit Dank für die angenehme Zusammenarbeit wünschen wir ihm weiterhin viel Erfolg." }, {}, std::nullopt,
+            {}, true },
+        { 16, { "Ich danke ihr persönlich und wünsche ihr für die Zukunft nur das Beste." }, {}, std::nullopt, {},
+            true },
+        { 16, { "Die Geschäftsleitung dankt Herrn Aebi für seine Treue. Wir wünschen ihm alles Gute." }, {},
+            std::nullopt, {}, true },
+        { 16, { "Ein freundliches «Danke» der Gäste war ihr wichtig. Wir wünschen ihr alles Gute." }, {}, std::nullopt,
+            {}, false },
+        { 16, { "Die Patientinnen waren ihm stets dankbar.\nFür die Zukunft wünschen wir ihm alles Gute." }, {},
+            std::nullopt, {}, false },
+        { 16, { "Dank seiner Erfahrung lief die Umstellung reibungslos. Wir wünschen ihm viel Erfolg." }, {},
+            std::nullopt, {}, false },
+        { 16, { "Sie brachte eigene Gedanken ein. Wir wünschen ihr alles Gute." }, {}, std::nullopt, {}, false },
     };
     for (auto const& test : cases) {
         std::string joined;
@@ -356,11 +459,16 @@ TEST(CertificateLanguage, FormulasAsTheyAreWritten)
             joined += (joined.empty() ? "" : "\n\n") + certificate;
             parts.push_back(certificate);
         }
-        auto const report = test.certificates.size() == 1 ? decode_certificate_language(joined)
-                                                          : decode_certificate_set(joined, parts);
+        if (!test.pdf_pages.empty())
+            joined = text_of_pdf(test.pdf_pages);
+        auto const report = test.certificates.size() > 1 ? decode_certificate_set(joined, parts)
+                                                         : decode_certificate_language(joined);
         EXPECT_EQ(notes_of(report), test.notes) << "point " << test.point << ": " << joined;
         EXPECT_EQ(report.best_note, test.best) << "point " << test.point << ": " << joined;
         EXPECT_EQ(flags_of(report), test.flags) << "point " << test.point << ": " << joined;
+        if (test.warm) {
+            EXPECT_EQ(report.schluss_warm, *test.warm) << "point " << test.point << ": " << joined;
+        }
     }
 }
 
