@@ -127,8 +127,16 @@ std::expected<std::string, std::string> DocxWriter::build() const
 {
     std::string document(document_start);
     for (auto const& paragraph : m_paragraphs) {
+        // A tab is the format's own element: inside a text element a word processor shows
+        // it as a space.
         document += R"(<w:p><w:r><w:t xml:space="preserve">)";
-        document += xml_text(paragraph);
+        std::string_view rest = paragraph;
+        for (auto tab = rest.find('\t'); tab != std::string_view::npos; tab = rest.find('\t')) {
+            document += xml_text(rest.substr(0, tab));
+            document += R"(</w:t><w:tab/><w:t xml:space="preserve">)";
+            rest.remove_prefix(tab + 1);
+        }
+        document += xml_text(rest);
         document += "</w:t></w:r></w:p>";
     }
     document += document_end;

@@ -8,7 +8,7 @@
 namespace merovant::convert {
 
 // A WordprocessingML document of plain paragraphs, each with one run of text and no
-// formatting of its own.
+// formatting of its own; a tab in the text is the run's tab element.
 class DocxWriter {
 public:
     void add_paragraph(std::string_view text);

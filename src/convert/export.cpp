@@ -5,6 +5,13 @@
 #include "convert/replace_file.h"
 #include "core/unicode.h"
 
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
+
+#include <array>
+#include <limits>
+#include <memory>
+
 namespace merovant::convert {
 
 namespace {
@@ -25,6 +32,124 @@ std::vector<std::string_view> split_lines(std::string_view text)
     }
 }
 
+// French sets a space before these marks and after «; a line never starts with one of them.
+bool closes_french(std::string_view word)
+{
+    for (std::string_view mark : { ";", ":", "!", "?", "»" }) {
+        if (word.starts_with(mark))
+            return true;
+    }
+    return false;
+}
+
+// The text cut at its spaces into the words a line may break between: a space before a
+// closing mark of French (";", ":", "!", "?", "»") or after "«" holds its neighbours
+// together, also across a run of spaces, so their words stay one. Consecutive spaces give
+// empty words, as between any other words.
+std::vector<std::string> unbreakable_words(std::string_view text)
+{
+    std::vector<std::string_view> parts;
+    for (;;) {
+        auto const space = text.find(' ');
+        parts.push_back(text.substr(0, space));
+        if (space == std::string_view::npos)
+            break;
+        text.remove_prefix(space + 1);
+    }
+    std::vector<std::string> words;
+    std::optional<std::size_t> last_filled; // the last part that is not empty
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+        bool held = false;
+        if (!words.empty()) {
+            auto next = index;
+            while (next < parts.size() && parts[next].empty())
+                ++next;
+            held = (next < parts.size() && closes_french(parts[next]))
+                || (last_filled && parts[*last_filled].ends_with("«"));
+        }
+        if (held) {
+            words.back() += ' ';
+            words.back() += parts[index];
+        } else {
+            words.emplace_back(parts[index]);
+        }
+        if (!parts[index].empty())
+            last_filled = index;
+    }
+    return words;
+}
+
+// The grapheme boundaries of a text, as byte offsets, the end included and the start not.
+std::vector<std::size_t> grapheme_ends(std::string_view text)
+{
+    std::vector<std::size_t> ends;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> characters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+    if (U_FAILURE(status) || !characters) {
+        if (utext)
+            utext_close(utext);
+        ends.push_back(text.size());
+        return ends;
+    }
+    characters->setText(utext, status);
+    for (auto end = characters->next(); end != icu::BreakIterator::DONE; end = characters->next())
+        ends.push_back(static_cast<std::size_t>(end));
+    utext_close(utext);
+    if (ends.empty() || ends.back() != text.size())
+        ends.push_back(text.size());
+    return ends;
+}
+
+// A word in pieces that each fit a line: the longest run of its characters that fits,
+// ended after its last hyphen or slash where one stands in it, then the rest alike. A
+// word that fits is one piece; a single character wider than a line stands alone.
+std::vector<std::string> cut_to_fit(std::string_view word, LineFits const& fits)
+{
+    if (fits(word))
+        return { std::string(word) };
+    auto const ends = grapheme_ends(word);
+    std::vector<std::string> pieces;
+    std::size_t start = 0; // byte offset of the piece
+    std::size_t first = 0; // index into ends of the piece's first character's end
+    while (first < ends.size()) {
+        auto const piece_fits
+            = [&](std::size_t last) { return fits(word.substr(start, ends[last] - start)); };
+        // The last character the piece can take: widths only grow with more characters, so
+        // the bound is found by doubling and then halving.
+        std::size_t good = first;
+        std::size_t bad = ends.size();
+        for (std::size_t step = 1; good + step < bad; step *= 2) {
+            if (!piece_fits(good + step)) {
+                bad = good + step;
+                break;
+            }
+            good += step;
+        }
+        while (good + 1 < bad) {
+            auto const middle = good + (bad - good) / 2;
+            if (piece_fits(middle))
+                good = middle;
+            else
+                bad = middle;
+        }
+        if (good + 1 < ends.size()) {
+            auto const mark = word.substr(start, ends[good] - start).find_last_of("-/");
+            if (mark != std::string_view::npos && mark > 0) {
+                for (auto index = first; index < good; ++index) {
+                    if (ends[index] == start + mark + 1)
+                        good = index;
+                }
+            }
+        }
+        pieces.emplace_back(word.substr(start, ends[good] - start));
+        start = ends[good];
+        first = good + 1;
+    }
+    return pieces;
+}
+
 std::expected<void, std::string> write_pdf_file(std::filesystem::path const& path, PdfWriter& document)
 {
     constexpr std::string_view failed = "PDF-Erstellung fehlgeschlagen: ";
@@ -40,6 +165,21 @@ std::expected<void, std::string> write_pdf_file(std::filesystem::path const& pat
     return {};
 }
 
+// The first character that no installed font holds, and where it stands, as the export's
+// message says it.
+struct MissingGlyph {
+    char32_t character = 0;
+    std::string place;
+};
+
+std::string missing_glyph_text(MissingGlyph const& missing)
+{
+    return "Keine installierte Schrift enthält " + describe_character(missing.character) + " (" + missing.place + ")";
+}
+
+// The right edge of every line, in millimetres: the page's width less the left margin.
+constexpr float right_edge = page_width - 20;
+
 // Text layout of a titled text, in millimetres and points.
 constexpr float text_left = 20;
 constexpr float text_top = 277;
@@ -54,35 +194,87 @@ constexpr float cv_bottom = 18;
 constexpr PdfWriter::Colour dark { 0.1f, 0.1f, 0.1f };
 constexpr PdfWriter::Colour accent { 0.06f, 0.32f, 0.19f };
 constexpr PdfWriter::Colour grey { 0.27f, 0.27f, 0.27f };
+constexpr std::size_t no_limit = std::numeric_limits<std::size_t>::max();
+
+// One kind of line of a CV: its font, size and left edge, and the step to the line after.
+struct CvStyle {
+    Font font;
+    float size;
+    float x;
+    float step;
+};
+
+constexpr CvStyle name_style { Font::Bold, 18, 20, 7.6f };
+constexpr CvStyle contact_style { Font::Regular, 9.5f, 20, 4.8f };
+constexpr CvStyle heading_style { Font::Bold, 11.5f, 20, 5 };
+constexpr CvStyle line_a_style { Font::Bold, 10, 20, 4.8f };
+constexpr CvStyle line_b_style { Font::Oblique, 9, 20, 4.6f };
+constexpr CvStyle bullet_style { Font::Regular, 9.5f, 25, 4.6f };
+constexpr CvStyle running_style { Font::Regular, 9.5f, 20, 4.8f };
+
+// A CV on its pages: y runs down from the top, and whatever is written first wraps to the
+// width that is left right of its edge.
+class CvLayout {
+public:
+    explicit CvLayout(PdfWriter& document)
+        : m_document(document)
+    {
+    }
+
+    std::vector<std::string> wrap(std::string_view text, std::size_t limit, CvStyle const& style)
+    {
+        return wrap_text(text, limit, [&](std::string_view line) {
+            return style.x + m_document.text_width(style.font, style.size, line) <= right_edge;
+        });
+    }
+
+    void write(CvStyle const& style, float x, float y, std::string_view line)
+    {
+        auto missing = m_document.write_text(style.font, style.size, x, y, line);
+        if (!missing.empty() && !m_missing) {
+            constexpr std::size_t shown = 40;
+            std::string excerpt(unicode::prefix_code_points(unicode::trim(line), shown));
+            m_missing = MissingGlyph { missing.front(), "in „" + excerpt + "“" };
+        }
+    }
+
+    std::optional<MissingGlyph> const& missing() const { return m_missing; }
+
+private:
+    PdfWriter& m_document;
+    std::optional<MissingGlyph> m_missing;
+};
 
 }
 
-std::vector<std::string> wrap_text_by_chars(std::string_view text, std::size_t width)
+std::vector<std::string> wrap_text(std::string_view text, std::size_t limit, LineFits const& fits)
 {
     if (unicode::trim(text).empty())
         return { std::string() };
     std::vector<std::string> lines;
     std::string line;
     std::size_t line_length = 0;
-    for (;;) {
-        auto const space = text.find(' ');
-        auto const word = text.substr(0, space);
-        auto const word_length = unicode::code_point_count(word);
+    auto start_line = [&](std::string_view word) {
+        auto pieces = cut_to_fit(word, fits);
+        for (std::size_t index = 0; index + 1 < pieces.size(); ++index)
+            lines.push_back(std::move(pieces[index]));
+        line = std::move(pieces.back());
+        line_length = unicode::code_point_count(line);
+    };
+    for (auto const& word : unbreakable_words(text)) {
         if (line.empty()) {
-            line = word;
-            line_length = word_length;
-        } else if (line_length + word_length + 1 > width) {
+            start_line(word);
+            continue;
+        }
+        auto const word_length = unicode::code_point_count(word);
+        std::string longer = line + ' ' + word;
+        if (line_length + word_length + 1 > limit || !fits(longer)) {
             lines.push_back(std::move(line));
-            line = word;
-            line_length = word_length;
+            start_line(word);
         } else {
-            line += ' ';
-            line += word;
+            line = std::move(longer);
             line_length += word_length + 1;
         }
-        if (space == std::string_view::npos)
-            break;
-        text.remove_prefix(space + 1);
     }
     if (!line.empty())
         lines.push_back(std::move(line));
@@ -91,25 +283,42 @@ std::vector<std::string> wrap_text_by_chars(std::string_view text, std::size_t w
     return lines;
 }
 
-std::expected<void, std::string> export_text_pdf(
-    std::filesystem::path const& path, std::string_view title, std::string_view text)
+std::vector<std::string> wrap_text_by_chars(std::string_view text, std::size_t width)
 {
-    auto document = PdfWriter::create(title);
+    return wrap_text(text, width, [](std::string_view) { return true; });
+}
+
+std::expected<void, std::string> export_text_pdf(
+    std::filesystem::path const& path, std::string_view title, std::string_view text, std::string_view author)
+{
+    constexpr std::string_view font_failed = "Font-Fehler: ";
+    auto document = PdfWriter::create(title, author);
     if (!document)
         return std::unexpected("PDF-Erstellung fehlgeschlagen: " + document.error());
     if (auto font = document->add_font(Font::Regular); !font)
-        return std::unexpected("Font-Fehler: " + font.error());
+        return std::unexpected(std::string(font_failed) + font.error());
+    auto const fits = [&](std::string_view line) {
+        return text_left + document->text_width(Font::Regular, text_font_size, line) <= right_edge;
+    };
+    std::optional<MissingGlyph> missing;
     float y = text_top;
+    std::size_t number = 0;
     for (auto piece : split_lines(text)) {
-        for (auto const& line : wrap_text_by_chars(piece, text_wrap)) {
+        ++number;
+        for (auto const& line : wrap_text(piece, text_wrap, fits)) {
             if (y < text_bottom) {
                 document->new_page();
                 y = text_top;
             }
-            document->write_text(Font::Regular, text_font_size, text_left, y, line);
+            auto unknown = document->write_text(Font::Regular, text_font_size, text_left, y, line);
+            if (!unknown.empty() && !missing)
+                missing = MissingGlyph { unknown.front(), "Zeile " + std::to_string(number) };
             y -= text_line_step;
         }
     }
+    // A box in place of a letter would change what the user wrote.
+    if (missing)
+        return std::unexpected(std::string(font_failed) + missing_glyph_text(*missing));
     return write_pdf_file(path, *document);
 }
 
@@ -130,18 +339,43 @@ std::expected<void, std::string> export_docx_text(std::filesystem::path const& p
     return {};
 }
 
-std::expected<void, std::string> export_cv_pdf_document(std::filesystem::path const& path, CvStruktur const& cv)
+std::expected<void, std::string> export_cv_pdf_document(
+    std::filesystem::path const& path, CvStruktur const& cv, std::string_view author)
 {
-    auto document = PdfWriter::create("Lebenslauf");
+    constexpr std::string_view font_failed = "Font: ";
+    auto document = PdfWriter::create("Lebenslauf", author.empty() ? unicode::trim(cv.name) : author);
     if (!document)
         return std::unexpected("PDF-Erstellung fehlgeschlagen: " + document.error());
     for (auto font : { Font::Regular, Font::Bold, Font::Oblique }) {
         if (auto added = document->add_font(font); !added)
-            return std::unexpected("Font: " + added.error());
+            return std::unexpected(std::string(font_failed) + added.error());
     }
+    CvLayout layout(*document);
+    float y = cv_top;
+    // Writes one line at y, on a new page when it would reach below the bottom margin: only
+    // an entry taller than a page, or an element wider and taller than a page, has such a
+    // line; the layout's own breaks keep every other line above it.
+    auto write_line = [&](CvStyle const& style, float x, std::string_view line) {
+        if (y - style.step < cv_bottom) {
+            document->new_page();
+            y = cv_top;
+        }
+        layout.write(style, x, y, line);
+    };
+    // An element that the layout never wraps while it fits; its further lines each a step
+    // below the one before. Leaves y at its last line.
+    auto write_element = [&](CvStyle const& style, std::vector<std::string> const& lines) {
+        for (std::size_t index = 0; index < lines.size(); ++index) {
+            if (index > 0)
+                y -= style.step;
+            write_line(style, style.x, lines[index]);
+        }
+    };
 
+    // A name wider than the page pushes the contact block down by its further lines.
     document->set_fill_colour(dark);
-    document->write_text(Font::Bold, 18, 20, cv_top, cv.name);
+    write_element(name_style, layout.wrap(cv.name, no_limit, name_style));
+    y -= cv_top - 273;
 
     document->set_fill_colour(grey);
     std::string contact;
@@ -150,34 +384,35 @@ std::expected<void, std::string> export_cv_pdf_document(std::filesystem::path co
             contact += "   ·   ";
         contact += cv.kontakt[index];
     }
-    float y = 273;
-    for (auto const& line : wrap_text_by_chars(contact, 110)) {
-        document->write_text(Font::Regular, 9.5f, 20, y, line);
-        y -= 4.8f;
+    for (auto const& line : layout.wrap(contact, 110, contact_style)) {
+        write_line(contact_style, contact_style.x, line);
+        y -= contact_style.step;
     }
     y -= 3;
 
     for (auto const& section : cv.abschnitte) {
-        if (y - 16 < cv_bottom) {
+        auto const heading_lines = layout.wrap(section.titel, no_limit, heading_style);
+        auto const heading_extra = heading_style.step * static_cast<float>(heading_lines.size() - 1);
+        if (y - 16 - heading_extra < cv_bottom) {
             document->new_page();
             y = cv_top;
         }
         y -= 3.5f;
         document->set_fill_colour(accent);
-        document->write_text(Font::Bold, 11.5f, 20, y, section.titel);
+        write_element(heading_style, heading_lines);
         y -= 6.2f;
 
         for (auto const& entry : section.eintraege) {
             std::vector<std::vector<std::string>> bullet_lines;
             std::size_t bullet_line_count = 0;
             for (auto const& bullet : entry.bullets) {
-                bullet_lines.push_back(wrap_text_by_chars(bullet, 90));
+                bullet_lines.push_back(layout.wrap(bullet, 90, bullet_style));
                 bullet_line_count += bullet_lines.back().size();
             }
             std::vector<std::string> text_lines;
             if (!unicode::trim(entry.text).empty())
-                text_lines = wrap_text_by_chars(entry.text, 100);
-            std::string const line_a(unicode::trim(entry.titel));
+                text_lines = layout.wrap(entry.text, 100, running_style);
+            std::string const titel(unicode::trim(entry.titel));
             auto const date = unicode::trim(entry.datum);
             auto const company = unicode::trim(entry.firma);
             std::string line_b;
@@ -185,40 +420,49 @@ std::expected<void, std::string> export_cv_pdf_document(std::filesystem::path co
                 line_b = std::string(date) + "  ·  " + std::string(company);
             else
                 line_b = !date.empty() ? std::string(date) : std::string(company);
+            std::vector<std::string> a_lines;
+            if (!titel.empty())
+                a_lines = layout.wrap(titel, no_limit, line_a_style);
+            std::vector<std::string> b_lines;
+            if (!line_b.empty())
+                b_lines = layout.wrap(line_b, no_limit, line_b_style);
 
-            float height = 4.8f * static_cast<float>(text_lines.size()) + 4.6f * static_cast<float>(bullet_line_count)
-                + (line_a.empty() ? 0.0f : 4.8f) + (line_b.empty() ? 0.0f : 4.6f) + 2.6f;
-            // An entry is kept on one page unless it is taller than a fresh page can hold.
+            float height = running_style.step * static_cast<float>(text_lines.size())
+                + bullet_style.step * static_cast<float>(bullet_line_count)
+                + line_a_style.step * static_cast<float>(a_lines.size())
+                + line_b_style.step * static_cast<float>(b_lines.size()) + 2.6f;
+            // An entry is kept on one page unless it is taller than a fresh page can hold;
+            // such an entry starts where it is and goes on at the top of the next page.
             if (height < 264 && y - height < cv_bottom) {
                 document->new_page();
                 y = cv_top;
             }
-            if (!line_a.empty()) {
-                document->set_fill_colour(dark);
-                document->write_text(Font::Bold, 10, 20, y, line_a);
-                y -= 4.8f;
-            }
-            if (!line_b.empty()) {
-                document->set_fill_colour(grey);
-                document->write_text(Font::Oblique, 9, 20, y, line_b);
-                y -= 4.6f;
-            }
+            auto write_lines = [&](CvStyle const& style, std::vector<std::string> const& lines) {
+                for (auto const& line : lines) {
+                    write_line(style, style.x, line);
+                    y -= style.step;
+                }
+            };
+            document->set_fill_colour(dark);
+            write_lines(line_a_style, a_lines);
+            document->set_fill_colour(grey);
+            write_lines(line_b_style, b_lines);
             document->set_fill_colour(dark);
             for (auto const& lines : bullet_lines) {
                 for (std::size_t index = 0; index < lines.size(); ++index) {
+                    write_line(bullet_style, bullet_style.x, lines[index]);
+                    // Further lines of the same bullet get no mark.
                     if (index == 0)
-                        document->write_text(Font::Regular, 9.5f, 21, y, "•");
-                    document->write_text(Font::Regular, 9.5f, 25, y, lines[index]);
-                    y -= 4.6f;
+                        layout.write(bullet_style, 21, y, "•");
+                    y -= bullet_style.step;
                 }
             }
-            for (auto const& line : text_lines) {
-                document->write_text(Font::Regular, 9.5f, 20, y, line);
-                y -= 4.8f;
-            }
+            write_lines(running_style, text_lines);
             y -= 2.6f;
         }
     }
+    if (layout.missing())
+        return std::unexpected(std::string(font_failed) + missing_glyph_text(*layout.missing()));
     return write_pdf_file(path, *document);
 }
 

@@ -5,23 +5,37 @@
 #include <cstddef>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace merovant::convert {
 
-// An A4 PDF of a titled text. Failures: "Font-Fehler: …", "Datei nicht erstellbar: …",
-// "PDF-Erstellung fehlgeschlagen: …".
+// An A4 PDF of a titled text; the author, when there is one, goes into the document
+// information. Failures: "Font-Fehler: …" (also for a character that no installed font
+// holds, with its line), "Datei nicht erstellbar: …", "PDF-Erstellung fehlgeschlagen: …".
 [[nodiscard]] std::expected<void, std::string> export_text_pdf(
-    std::filesystem::path const&, std::string_view title, std::string_view text);
+    std::filesystem::path const&, std::string_view title, std::string_view text, std::string_view author = {});
 // A DOCX document, one paragraph per line. Failures: "Datei nicht erstellbar: …",
 // "DOCX-Erstellung fehlgeschlagen: …".
 [[nodiscard]] std::expected<void, std::string> export_docx_text(std::filesystem::path const&, std::string_view text);
-// The structured CV as an A4 PDF titled "Lebenslauf". Failures: "Font: …",
+// The structured CV as an A4 PDF titled "Lebenslauf", by the author or else by the CV's
+// own name. Failures: "Font: …" (also for a character that no installed font holds),
 // "Datei nicht erstellbar: …", "PDF-Erstellung fehlgeschlagen: …".
-[[nodiscard]] std::expected<void, std::string> export_cv_pdf_document(std::filesystem::path const&, CvStruktur const&);
+[[nodiscard]] std::expected<void, std::string> export_cv_pdf_document(
+    std::filesystem::path const&, CvStruktur const&, std::string_view author = {});
 
+// Whether a line fits the width it is laid out in.
+using LineFits = std::function<bool(std::string_view line)>;
+
+// One line of text broken into lines at its spaces: each line takes the words that keep it
+// within `limit` characters and that `fits`; a space before a closing mark of French
+// (";", ":", "!", "?", "»") or after "«" never breaks. A single word that does not fit a
+// line alone is cut where it fits (after a hyphen or a slash where it holds one). Never
+// empty; a blank text is one empty line.
+[[nodiscard]] std::vector<std::string> wrap_text(std::string_view text, std::size_t limit, LineFits const& fits);
+// The same by the character count alone.
 [[nodiscard]] std::vector<std::string> wrap_text_by_chars(std::string_view text, std::size_t width);
 
 }

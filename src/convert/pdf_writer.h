@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <expected>
 #include <memory>
 #include <string>
@@ -8,9 +7,12 @@
 
 namespace merovant::convert {
 
-// A PDF document of A4 pages with text in the standard Helvetica fonts. Every page holds
-// one optional-content layer named "Ebene 1", into which all its text goes. Positions are
-// millimetres from the lower left corner of the page, sizes points.
+// A PDF document of A4 pages with text in Liberation Sans, the metric twin of Helvetica, so
+// lines take the room that Helvetica gives them. Each font goes into the file as a subset
+// of the glyphs used; a character that Liberation Sans lacks (✓, other scripts) is drawn
+// from the installed font that has it, also embedded. Every page holds one optional-content
+// layer named "Ebene 1", into which all its text goes. Positions are millimetres from the
+// lower left corner of the page, sizes points.
 class PdfWriter {
 public:
     enum class Font {
@@ -25,23 +27,29 @@ public:
         float blue = 0;
     };
 
-    // Starts the document with its first page; the title goes only into the document
-    // information, never onto a page.
-    [[nodiscard]] static std::expected<PdfWriter, std::string> create(std::string_view title);
+    // Starts the document with its first page. Title and author go only into the document
+    // information, never onto a page; an empty author is left out.
+    [[nodiscard]] static std::expected<PdfWriter, std::string> create(
+        std::string_view title, std::string_view author = {});
     PdfWriter(PdfWriter&&) noexcept;
     PdfWriter& operator=(PdfWriter&&) noexcept;
     ~PdfWriter();
 
-    // Adds one of the standard fonts, not embedded, in WinAnsiEncoding. The error is the
-    // library's text.
+    // Makes the font ready. Fails with a text that names the missing font when the machine
+    // would draw it in another family or a made-up weight or slant, which would change the
+    // layout.
     [[nodiscard]] std::expected<void, std::string> add_font(Font);
     // Ends the current page and starts a new one; further writing goes to its layer.
     void new_page();
     // The fill colour, which colours the text written after it.
     void set_fill_colour(Colour);
-    // One line of UTF-8 text with its baseline starting at (x, y). Characters outside
-    // WinAnsiEncoding get their nearest form or are left out.
-    void write_text(Font, float size, float x, float y, std::string_view text);
+    // The width, in millimetres, that write_text gives the text.
+    [[nodiscard]] float text_width(Font, float size, std::string_view text);
+    // One line of UTF-8 text with its baseline starting at (x, y). Control characters are
+    // left out, except a tab, which is drawn as a space. Answers the characters that no
+    // installed font holds (drawn as boxes), in the order they first occur; empty when
+    // every character is drawn.
+    std::u32string write_text(Font, float size, float x, float y, std::string_view text);
 
     // The whole file. The error is the library's text.
     [[nodiscard]] std::expected<std::string, std::string> serialise();
@@ -55,5 +63,8 @@ private:
 // A4 in millimetres.
 inline constexpr float page_width = 210;
 inline constexpr float page_height = 297;
+
+// "„王“ (U+738B)": a character for a message.
+[[nodiscard]] std::string describe_character(char32_t);
 
 }

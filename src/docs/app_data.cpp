@@ -144,4 +144,29 @@ std::expected<std::string, std::string> load_app_data(AppHandle const& app, std:
     return std::unexpected(damaged_record_message(*kept, stored.error().cause));
 }
 
+std::string profile_name(std::string_view profile_json)
+{
+    auto profile = json::parse(profile_json);
+    if (!profile || !profile->is_object())
+        return {};
+    auto part = [&](char const* key) {
+        auto found = profile->find(key);
+        if (found == profile->end() || !found->is_string())
+            return std::string();
+        return std::string(unicode::trim(found->get_ref<std::string const&>()));
+    };
+    return std::string(unicode::trim(part("vorname") + " " + part("nachname")));
+}
+
+std::string active_profile_name(AppHandle const& app)
+{
+    // Read as it stands: a damaged profile is for the page's next load to keep aside, not
+    // for an export that only wants the name.
+    auto path = app_data_path(app, "Profil");
+    if (!path)
+        return {};
+    auto text = read_record(*path, "Profil");
+    return text && *text ? profile_name(**text) : std::string();
+}
+
 }

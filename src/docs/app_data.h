@@ -57,6 +57,13 @@ inline constexpr char damaged_record_not_kept[] = "unlesbare Datei nicht aufzube
 // by the save that replaces it.
 [[nodiscard]] std::expected<std::string, std::string> load_app_data(AppHandle const&, std::string_view name);
 
+// "vorname nachname" of a profile record's JSON text, each trimmed, those present; empty
+// when the text holds neither.
+[[nodiscard]] std::string profile_name(std::string_view profile_json);
+// The name in the active account's profile; empty when there is none or the store cannot
+// be read.
+[[nodiscard]] std::string active_profile_name(AppHandle const&);
+
 // The parts of a record's round trip, for every command that reads or replaces one.
 
 // How a record file is read: as text, or held to be the JSON the page writes.

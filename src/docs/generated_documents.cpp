@@ -3,6 +3,7 @@
 #include "convert/export.h"
 #include "core/files.h"
 #include "core/unicode.h"
+#include "docs/app_data.h"
 #include "docs/document_maps.h"
 #include "docs/file_names.h"
 #include "docs/store.h"
@@ -41,11 +42,11 @@ std::optional<std::string_view> recorded_kind(std::string_view cleaned_kind)
 // Exports the PDF under a name of its own in the target's folder and renames it over the
 // target, so a failed export never leaves a broken file under the document's name.
 std::expected<void, std::string> export_pdf_in_place(
-    fs::path const& target, std::string_view title, std::string_view text)
+    AppHandle const& app, fs::path const& target, std::string_view title, std::string_view text)
 {
     auto temporary = target.parent_path() / unique_export_name();
     std::error_code error;
-    auto exported = convert::export_text_pdf(temporary, title, text);
+    auto exported = convert::export_text_pdf(temporary, title, text, active_profile_name(app));
     if (!exported) {
         fs::remove(temporary, error);
         return exported;
@@ -81,7 +82,7 @@ std::expected<DocEntry, std::string> add_pdf_document(AppHandle const& app, std:
         return std::unexpected(std::string(invalid_path));
     if (files::is_read_only(target))
         (void)files::make_writable(target);
-    if (auto exported = export_pdf_in_place(target, title, text); !exported)
+    if (auto exported = export_pdf_in_place(app, target, title, text); !exported)
         return std::unexpected(std::move(exported.error()));
     (void)files::set_read_only(target);
     auto size = file_size_or_zero(target);
@@ -107,7 +108,7 @@ std::expected<std::string, std::string> save_app_pdf(
     auto path = *folder / name;
     if (!unicode::is_valid_utf8(path.native()))
         return std::unexpected(std::string(invalid_path));
-    if (auto exported = export_pdf_in_place(path, title, text); !exported)
+    if (auto exported = export_pdf_in_place(app, path, title, text); !exported)
         return std::unexpected(std::move(exported.error()));
     return path.native();
 }

@@ -3,6 +3,7 @@
 #include "core/files.h"
 #include "core/json.h"
 #include "core/unicode.h"
+#include "docs/app_data.h"
 #include "docs/store.h"
 
 #include <ctime>
@@ -125,18 +126,7 @@ namespace {
 std::string first_account_name(fs::path const& root)
 {
     auto content = files::read_all(root / "Profil.json");
-    if (!content)
-        return first_account_fallback_name;
-    auto profile = json::parse(*content);
-    if (!profile || !profile->is_object())
-        return first_account_fallback_name;
-    auto part = [&](char const* key) {
-        auto found = profile->find(key);
-        if (found == profile->end() || !found->is_string())
-            return std::string();
-        return std::string(unicode::trim(found->get_ref<std::string const&>()));
-    };
-    auto name = std::string(unicode::trim(part("vorname") + " " + part("nachname")));
+    auto name = content ? profile_name(*content) : std::string();
     return name.empty() ? std::string(first_account_fallback_name) : name;
 }
 

@@ -2,9 +2,12 @@
 """The applications log as a user meets it: a manual entry, "Zusage" and "Absage" by the
 real status selector with their popups, a job-room copy button, the RAV export filling the
 form that the shell saves where the dialog says (with the warning beyond 14 rows), and the
-overview through the export confirmation. Screenshots of the log land in the artefacts."""
+overview through the export confirmation. Names in other scripts reach the form's fields
+whole, as poppler and MuPDF both draw them; a character the form's font lacks is named
+before the form is saved. Screenshots of the log land in the artefacts."""
 import datetime
 import json
+import re
 import subprocess
 
 from harness import Desktop, check, run, wait_for
@@ -87,6 +90,14 @@ def form_fields(path):
         return value[2:] if isinstance(value, str) and value.startswith("u:") else value
 
     return {field["fullname"]: plain(field["value"]) for field in fields}
+
+
+def drawn_text(path):
+    """The form's page as poppler and as MuPDF draw it, each with its lines joined by spaces."""
+    poppler = subprocess.run(["pdftotext", str(path), "-"], capture_output=True, text=True, timeout=60).stdout
+    mupdf = subprocess.run(["mutool", "draw", "-q", "-F", "txt", "-o", "-", str(path)], capture_output=True, text=True,
+                           timeout=60).stdout
+    return {"poppler": " ".join(poppler.split()), "MuPDF": " ".join(mupdf.split())}
 
 
 def test(desktop: Desktop):
@@ -177,29 +188,44 @@ def test(desktop: Desktop):
     records[1].update(firma="F" * 181, status="Zusage")
     records[2].update(status="Eingangsbestätigung erhalten", adresse="Bahnhofstrasse 1", plzort="8000 Zürich",
                       email="hr@firma.ch")
+    # Names as Swiss employers and their contacts write them, in a firm and in a contact.
+    names = {3: ("Herr Dragan Đorđević", None), 4: ("Şahin Gıda AG", "Παπαδόπουλος Ελένη"),
+             5: ("Łukasiewicz Sp. z o.o.", "Пётр Жуков"), 6: ("Nguyễn Văn Đức", "Ștefan Dvořák")}
+    for index, (firm, contact) in names.items():
+        records[index].update(firma=firm, **({"kontakt": contact} if contact else {}))
+    # And in positions, which the overview lists too.
+    positions = {7: "Koch bei Đorđević & Παπαδόπουλος", 8: "Verkäufer Жуков, Nguyễn, Şahin"}
+    for index, position in positions.items():
+        records[index].update(titel=position)
     seed(page, records, profile)
     shot(page, "applications-fifteen")
     target = desktop.work / "Ablage"
     target.mkdir(exist_ok=True)
     saved = target / f"RAV-Nachweis-{label.replace(' ', '-')}.pdf"
     start = len(desktop.dialogs.log())
-    desktop.dialogs.answer("Ja, beim RAV", str(saved), "Ok", "Ok")
+    desktop.dialogs.answer("Ja, beim RAV", "Ohne diese Zeichen speichern", str(saved), "Ok", "Ok")
     page.listen("download")
     click(page, button("📋 Export (PDF)"))
-    log = desktop.dialogs.wait_for_log(start + 4)[start:]
-    check([entry["dialog"] for entry in log] == ["message", "download", "message", "message"],
-          f"question, download, warning and the fields left empty in that order ({[entry['dialog'] for entry in log]})")
-    if len(log) == 4:
+    log = desktop.dialogs.wait_for_log(start + 5)[start:]
+    check([entry["dialog"] for entry in log] == ["message", "message", "download", "message", "message"],
+          "question, the character the font lacks, download, warning and the fields left empty in that order "
+          f"({[entry['dialog'] for entry in log]})")
+    if len(log) == 5:
         check(log[0]["title"] == "Bewerbungs-Export" and log[0]["kind"] == "info"
               and log[0]["buttons"] == ["Ja, beim RAV", "Nein, eigene Liste"]
               and log[0]["message"].startswith("Bist du beim RAV (Arbeitslosenversicherung) gemeldet?\n\nJa   → "),
               f"the question ({log[0]})")
-        check(log[1]["defaultPath"] == saved.name, f"the download proposes {saved.name} ({log[1]})")
-        check(log[2]["title"] == "Mehr als 14 Bewerbungen" and log[2]["kind"] == "warning"
-              and "— 1 weitere passen nicht aufs Blatt." in log[2]["message"], f"the warning ({log[2]})")
-        check(log[3]["title"] == "Bitte von Hand ergänzen" and log[3]["message"].endswith(
+        check(log[1]["title"] == "Zeichen ohne Schrift" and log[1]["kind"] == "warning"
+              and log[1]["buttons"] == ["Ohne diese Zeichen speichern", "Abbrechen"]
+              and f"• Bitte prüfe Zeile 14, Stellenbezeichnung (Bewerbung vom 15.{today.month}.{today.year}): "
+                  "„Koch 🍳 im Hotel“ — „🍳“" in log[1]["message"]
+              and log[1]["message"].count("• ") == 1, f"the emoji is named with its row and field, and only it ({log[1]})")
+        check(log[2]["defaultPath"] == saved.name, f"the download proposes {saved.name} ({log[2]})")
+        check(log[3]["title"] == "Mehr als 14 Bewerbungen" and log[3]["kind"] == "warning"
+              and "— 1 weitere passen nicht aufs Blatt." in log[3]["message"], f"the warning ({log[3]})")
+        check(log[4]["title"] == "Bitte von Hand ergänzen" and log[4]["message"].endswith(
             f"\n\n• Zeile 13 (Bewerbung vom 14.{today.month}.{today.year}): Firma, Adresse / Kontaktperson, Telefon-Nr."),
-              f"the over-long company is named with its row ({log[3]})")
+              f"the over-long company is named with its row ({log[4]})")
     events = page.wait_for_events("download", 1)
     check(events[:1] and events[0].get("state") == "saved", f"the shell saved the form ({events})")
     check(saved.exists(), "the filled form lies where the dialog said")
@@ -208,7 +234,7 @@ def test(desktop: Desktop):
         check(len(fields) == 201, f"the form has its 201 fields ({len(fields)})")
         check(fields.get("Name und Vorname") == "Muster Anna" and fields.get("Monat und Jahr") == label
               and fields.get("AHVNr") == "756.1234.5678.97", "the head is filled")
-        check(fields.get("Stellenbezeichnung_1") == "Stelle 2" and fields.get("Stellenbezeichnung_14") == "Koch 🍳 im Hotel",
+        check(fields.get("Stellenbezeichnung_1") == "Stelle 2" and fields.get("Stellenbezeichnung_14") == "Koch im Hotel",
               f"row 1 holds the earliest of the newest fourteen, row 14 the newest ({fields.get('Stellenbezeichnung_1')}, "
               f"{fields.get('Stellenbezeichnung_14')})")
         check(fields.get("Tag-Monat 1") == f"0 2  {str(today.month).zfill(2)[0]} {str(today.month).zfill(2)[1]}",
@@ -221,6 +247,23 @@ def test(desktop: Desktop):
               "the newest row's boxes are ticked with Ja")
         check(fields.get("Anstellung_13") == "/Ja" and fields.get("noch offen_12") == "/Ja",
               "the results are ticked by their mapping")
+        # Row n holds record 15 - n: the names' rows, as the fields hold them and as each
+        # renderer draws them from the appearances the form carries.
+        expected = {f"Firma Adresse_{14 - index}": ", ".join(part for part in (firm, contact) if part)
+                    for index, (firm, contact) in names.items()}
+        expected.update({f"Stellenbezeichnung_{14 - index}": position for index, position in positions.items()})
+        held = {name: fields.get(name) for name in expected}
+        check(held == expected, f"the fields hold the names as written ({held})")
+        for renderer, text in drawn_text(saved).items():
+            lost = [value for value in [*expected.values(), "Muster Anna", "Koch im Hotel"] if value not in text]
+            check(not lost, f"{renderer} draws every name whole ({lost})")
+        fonts = subprocess.run(["pdffonts", str(saved)], capture_output=True, text=True, timeout=60).stdout.splitlines()[2:]
+        ours = [line for line in fonts if "LiberationSans" in line]
+        check(ours and all(re.match(r"[A-Z]{6}\+LiberationSans\S*\s.*TrueType.*\syes\s+yes\s+(yes|no)\s+\d+\s+\d+$", line)
+                           for line in ours),
+              f"the fields' font is Liberation Sans, embedded as a subset ({fonts})")
+        checked = subprocess.run(["qpdf", "--check", str(saved)], capture_output=True, text=True, timeout=60)
+        check(checked.returncode == 0, f"qpdf finds the form sound ({checked.stdout[-300:]})")
 
     # "Nein": the overview goes through the export confirmation and the save dialog.
     overview = target / "Meine-Bewerbungen.pdf"
@@ -243,6 +286,10 @@ def test(desktop: Desktop):
               f"the overview's head ({lines[:4]})")
         rows = [line for line in lines if line.strip().startswith(f"1.{today.month}.{today.year}")]
         check(len(rows) == 1 and "Stelle 1" in rows[0] and "beworben" in rows[0], f"the earliest row ({rows})")
+        lost = [position for position in positions.values() if position not in text]
+        check(not lost, f"the overview keeps every name's letters (not: {lost})")
+        checked = subprocess.run(["qpdf", "--check", str(overview)], capture_output=True, text=True, timeout=60)
+        check(checked.returncode == 0, f"qpdf finds the overview sound ({checked.stdout[-300:]})")
     check(main_text(page).find("fehlgeschlagen") < 0, "no failure shows in the log")
     page.end()
 

@@ -10,14 +10,20 @@ shell's print hook writes (text and word coordinates through pdftotext -bbox).
 - The letter over two pages: every word, and the margin on both pages.
 - All fixed templates in one print: one page each, every word on every page, under the
   profile's name.
-- The RAV sheet with twenty applications: the table's header on every page, no row split
-  between two pages, the signature on the page of the table's end, every page within the
-  sheet's margin of 1.2 cm at top and bottom and 1.4 cm at the sides.
+- The RAV sheet with thirty applications of every height, printed by the export when the
+  form cannot be had: the table's header on every page, no row split between two pages, the
+  signature on the page of the table's end, every page within the sheet's margin of 1.2 cm
+  at top and bottom and 1.4 cm at the sides.
+- No heading of a CV ends a page without the two lines after it, where a heading would have
+  stood alone at a page's foot too.
+- Every print's PDF is titled with its document ("Lebenslauf Lea Profil", "Anschreiben –
+  Koch EFZ, Hotel Adler", "RAV-Nachweis <month>"), and the page's title is back after it.
 """
 import collections
 import datetime
 import html
 import json
+import random
 import re
 import shutil
 import subprocess
@@ -36,6 +42,7 @@ TOLERANCE = 1.2
 
 PROFILE = {"vorname": "Lea", "nachname": "Profil", "plzort": "3011 Bern", "email": "lea.profil@example.ch",
            "nationalitaet": "Schweiz"}
+HEADINGS = {"PERSÖNLICHE", "KURZPROFIL", "BERUFSERFAHRUNG", "SPRACHEN"}
 # The words that ligatures used to swallow or replace in Calibri's twin, Carlito.
 LIGATURE_WORDS = ["Administration", "Nationalität", "Offerten", "Office", "Effizienz", "Pflichtenheft", "Schifffahrt",
                   "Auffahrt", "Kaffee", "Qualifikation", "offiziell", "Flughafen", "Stuffs"]
@@ -106,15 +113,46 @@ def within(pages, top, side, width, height):
     return outside
 
 
-def seed(page, cv, letter, template):
+def pdf_title(path):
+    info = subprocess.run(["pdfinfo", str(path)], capture_output=True, text=True, timeout=60).stdout
+    return next((line.split(":", 1)[1].strip() for line in info.splitlines() if line.startswith("Title:")), None)
+
+
+def stranded_headings(pages, headings):
+    """The headings that stand on another page than one of the (up to) two lines of their
+    section after them."""
+    lines = collections.defaultdict(set)
+    for number, sheet in enumerate(pages, 1):
+        for word in sheet:
+            lines[(number, round(word[1]))].add(word[4])
+    order = sorted(lines)
+    found = []
+    for index, (number, top) in enumerate(order):
+        for heading in lines[(number, top)] & headings:
+            section = []
+            for line in order[index + 1:]:
+                if lines[line] & headings or len(section) == 2:
+                    break
+                section.append(line)
+            if any(line[0] != number for line in section):
+                found.append((heading, number, top, section))
+    return found
+
+
+def seed(page, cv, letter, template, applications=(), loaded=""):
     page.invoke("save_app_data", {"name": "Profil", "json": json.dumps(PROFILE, ensure_ascii=False)})
     result = {"anschreiben": letter, "cv_optimiert": cv, "cv_vorschlaege": [], "eingebaute_keywords": [], "hinweise": "",
               "rueckfragen": [], "kuerzungen": []}
-    page.run("const [profile, result, cv, letter, template] = arguments;"
+    records = json.dumps(list(applications), ensure_ascii=False)
+    page.invoke("save_app_data", {"name": "Bewerbungen", "json": records})
+    page.run("const [profile, result, cv, letter, template, records, loaded] = arguments;"
              "localStorage.setItem('merovant_profil', profile); localStorage.setItem('merovant_ai_result', result);"
              "localStorage.setItem('merovant_edit_cv', cv); localStorage.setItem('merovant_edit_letter', letter);"
-             "localStorage.setItem('merovant_cv_template', template);",
-             json.dumps(PROFILE, ensure_ascii=False), json.dumps(result, ensure_ascii=False), cv, letter, template)
+             "localStorage.setItem('merovant_cv_template', template); localStorage.setItem('merovant_bewerbungen', records);"
+             "if (loaded) localStorage.setItem('merovant_loaded_application', loaded);"
+             "else localStorage.removeItem('merovant_loaded_application');",
+             json.dumps(PROFILE, ensure_ascii=False), json.dumps(result, ensure_ascii=False), cv, letter, template, records,
+             loaded)
     check(bool(reload(page)), "the page comes back after the reload")
     open_view(page, "bewerbung")
     check(bool(wait_for(lambda: shown(page, "#cv-print-area .cv-name"), 30)), "the workspace shows the CV preview")
@@ -125,14 +163,25 @@ class Prints:
         self.desktop = desktop
         self.count = 0
 
-    def take(self, page, label, name):
-        """Presses the button and returns the print's pages, or None when none came."""
+    def take(self, page, label, name, title=None):
+        """Presses the button and returns the print's pages, or None when none came; with
+        `title`, checks the PDF's title and that the page's is back after the print."""
         self.count += 1
+        before = page.run("return document.title")
         press(page, "button", label)
         if not check(self.desktop.prints.wait_for(self.count, 300), f"„{label}“ prints ({name})"):
             return None
         shutil.copy(self.desktop.prints.file(self.count), self.desktop.artifacts / f"{name}.pdf")
         wait_for(lambda: page.run("return document.body.className") == "", 30)
+        checked = subprocess.run(["qpdf", "--check", str(self.desktop.prints.file(self.count))], capture_output=True,
+                                 text=True, timeout=120)
+        check(checked.returncode == 0, f"{name}: qpdf finds the print sound ({checked.stdout[-300:]})")
+        if title is not None:
+            printed = pdf_title(self.desktop.prints.file(self.count))
+            check(printed == title, f"{name}: the PDF is titled „{title}“ ({printed!r})")
+            after = wait_for(lambda: page.run("return document.title") == before, 30)
+            check(bool(after), f"{name}: the page's title is back after the print ({page.run('return document.title')!r}, "
+                  f"before {before!r})")
         return pdf_pages(self.desktop.prints.file(self.count))
 
 
@@ -166,7 +215,7 @@ def built_in_templates(desktop, page, prints):
         page.click(f"[data-template={template}]")
         wait_for(lambda: page.run("return localStorage.getItem('merovant_cv_template')") == template, 10)
         shown_text = page.run("return document.getElementById('cv-print-area').innerText")
-        pages = prints.take(page, "🖨️ Drucken (Browser)", f"cv-{template}")
+        pages = prints.take(page, "🖨️ Drucken (Browser)", f"cv-{template}", title="Lebenslauf Lea Profil")
         if pages is None:
             continue
         printed = words(" ".join(word[4] for sheet in pages for word in sheet))
@@ -184,6 +233,8 @@ def built_in_templates(desktop, page, prints):
               "the personal data")
         check(len(pages) >= 2, f"{template}: the long CV runs over {len(pages)} pages")
         check_margins(pages, template, UPRIGHT, 595, 842)
+        stranded = stranded_headings(pages, HEADINGS)
+        check(not stranded, f"{template}: no heading ends a page without the two lines after it ({stranded})")
         # Where an unpadded print put it: the name at the head's and the side's margin, the
         # periods of the entries against the right one, so the page keeps its scale too.
         name = next((word for word in pages[0] if word[4] == "Lea"), None)
@@ -193,10 +244,27 @@ def built_in_templates(desktop, page, prints):
               f"{template}: the first page stands where it always did (name {name}, right edge {right:.1f})")
 
 
+def headings_at_the_foot(desktop, page, prints):
+    """A CV whose last heading falls at a page's foot, by the number of bullets before it."""
+    for bullets in (37, 38, 39):
+        seed(page, cv_text(bullets).replace("\n2015 – 2019 | Kauffrau | Flughafen Stuffs GmbH, Bern\n• Empfang betreut", ""),
+             "", "klassisch")
+        pages = prints.take(page, "🖨️ Drucken (Browser)", f"cv-heading-{bullets}")
+        if pages is None:
+            continue
+        stranded = stranded_headings(pages, HEADINGS)
+        check(not stranded and any(word[4] == "SPRACHEN" for word in pages[-1]),
+              f"{bullets} bullets: SPRACHEN goes onto the page of its line ({stranded})")
+
+
 def letter(desktop, page, prints):
-    seed(page, SHORT_CV, LETTER, "modern")
+    # The letter of a saved application, which names the position and the company.
+    application = {"id": "1767225600045", "titel": "Koch EFZ", "datum": "1.12.2026", "job": "", "status": "beworben",
+                   "art": "Elektronisch (Online/E-Mail)", "zuweisung": False, "firma": "Hotel Adler", "anschreiben": LETTER,
+                   "cv_optimiert": SHORT_CV}
+    seed(page, SHORT_CV, LETTER, "modern", [application], application["id"])
     shown_text = page.run("return document.getElementById('letter-print-area').innerText")
-    pages = prints.take(page, "🖨️ Drucken (Browser)", "letter-modern")
+    pages = prints.take(page, "🖨️ Drucken (Browser)", "letter-modern", title="Anschreiben – Koch EFZ, Hotel Adler")
     if pages is None:
         return
     printed = words(" ".join(word[4] for sheet in pages for word in sheet))
@@ -210,7 +278,7 @@ def all_templates(desktop, page, prints):
     seed(page, SHORT_CV, "Brief", "klassisch")
     shown_text = page.run("return document.getElementById('cv-print-area').innerText")
     expected = collections.Counter(word.lower() for word in words(shown_text))
-    pages = prints.take(page, "📑 Alle", "all-templates")
+    pages = prints.take(page, "📑 Alle", "all-templates", title="Lebenslauf Lea Profil")
     if pages is None:
         return
     check(len(pages) == 58, f"one page per fixed template ({len(pages)})")
@@ -223,45 +291,64 @@ def all_templates(desktop, page, prints):
     check(not outside, f"all templates: every word of every page keeps the margin ({outside[:6]})")
 
 
+# Words of the RAV rows' texts, in the scripts the names of Swiss employers and contacts come in.
+RAV_WORDS = ["Herr", "Dragan", "Đorđević", "Παπαδόπουλος", "Ελένη", "Пётр", "Жуков", "Nguyễn", "Văn", "Đức", "Şahin",
+             "Łukasiewicz", "Bahnhofstrasse", "Personalabteilung", "Kontaktperson", "Telefon", "044", "123", "45", "Zürich",
+             "Genève", "Stellvertretende", "Leiterin", "Logistikzentrum", "AG", "GmbH", "und", "für", "die", "mit"]
+RAV_ROWS = 30
+
+
+def rav_records(today):
+    """Thirty applications whose rows differ in height, so that some would cross a page's foot."""
+    choice = random.Random(45)
+
+    def text(words):
+        return " ".join(choice.choice(RAV_WORDS) for _ in range(words))
+
+    return [{"id": str(1767225600000 + number), "titel": f"Stelle{number} " + text(choice.randint(0, 14)),
+             "datum": f"{(number - 1) % 28 + 1}.{today.month}.{today.year}", "job": "", "status": "beworben",
+             "art": "Elektronisch (Online/E-Mail)", "zuweisung": False, "firma": f"Firma{number} " + text(choice.randint(0, 8)),
+             "anschreiben": "", "cv_optimiert": "", "adresse": f"Adresse{number} " + text(choice.randint(0, 40)),
+             "plzort": "8000 Zürich", "kontakt": text(choice.randint(0, 5))}
+            for number in range(RAV_ROWS, 0, -1)]
+
+
 def rav_sheet(desktop, page, prints):
     today = datetime.date.today()
-    records = []
-    for number in range(20, 0, -1):
-        records.append({
-            "id": str(1767225600000 + number), "titel": f"Stelle {number}", "datum": f"{number}.{today.month}.{today.year}",
-            "job": "", "status": "beworben", "art": "Elektronisch (Online/E-Mail)", "zuweisung": False,
-            "firma": f"Firma {number}", "anschreiben": "", "cv_optimiert": "",
-            # Every third row with a long address, so the rows differ in height.
-            "adresse": f"Adresse{number} " + ("mit einem langen Zusatz für die Kontaktperson " * 3 if number % 3 == 0 else ""),
-            "plzort": "8000 Zürich"})
+    records = rav_records(today)
     page.invoke("save_app_data", {"name": "Bewerbungen", "json": json.dumps(records, ensure_ascii=False)})
     page.run("localStorage.setItem('merovant_bewerbungen', arguments[0])", json.dumps(records, ensure_ascii=False))
     check(bool(reload(page)), "the page comes back after the reload")
     open_view(page, "bewerbungen")
-    check(bool(wait_for(lambda: page.run("return document.querySelectorAll('#rav-print-area tr.application').length") == 20, 30)),
-          "the RAV sheet holds the twenty applications")
-    # The print mode of the RAV view, as the export sets it when the form cannot be filled.
-    prints.count += 1
-    page.run("const style = document.createElement('style'); style.id = 'e2e-rav';"
-             "style.textContent = '@page { size: A4 landscape; margin: 9mm; }'; document.head.append(style);"
-             "document.body.classList.add('print-rav');")
-    answer = page.invoke("plugin:print|print", {"orientation": "landscape"}, timeout=300)
-    page.run("document.body.classList.remove('print-rav'); document.getElementById('e2e-rav').remove();")
-    if not check(answer == {"ok": "printed"} and desktop.prints.wait_for(prints.count, 300), f"the RAV sheet prints ({answer})"):
+    check(bool(wait_for(lambda: page.run("return document.querySelectorAll('#rav-print-area tr.application').length")
+                        == RAV_ROWS, 30)), f"the RAV sheet holds the {RAV_ROWS} applications")
+    # The export prints the RAV view when the form cannot be had: here its file is not found.
+    page.run("const fetched = window.fetch; window.fetch = (address, ...rest) => String(address).endsWith('/716007.pdf')"
+             " ? Promise.resolve(new Response('', { status: 404 })) : fetched(address, ...rest);")
+    months = ["Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober", "November",
+              "Dezember"]
+    start = len(desktop.dialogs.log())
+    desktop.dialogs.answer("Ja, beim RAV")
+    pages = prints.take(page, "📋 Export (PDF)", "rav-30", title=f"RAV-Nachweis {months[today.month - 1]} {today.year}")
+    log = desktop.dialogs.log()[start:]
+    check([entry["dialog"] for entry in log] == ["message"], f"only the question comes before the print ({log})")
+    if pages is None:
         return
-    shutil.copy(desktop.prints.file(prints.count), desktop.artifacts / "rav-20.pdf")
-    pages = pdf_pages(desktop.prints.file(prints.count))
-    check(len(pages) >= 2, f"twenty rows take {len(pages)} pages")
+    check(len(pages) >= 2, f"{RAV_ROWS} rows take {len(pages)} pages")
     check(all(any(word[4] == "Stellenbezeichnung" for word in sheet) for sheet in pages),
-          "every page repeats the table's header")
+          f"every page repeats the table's header ({len(pages)} pages)")
     pages_of = collections.defaultdict(set)
     for number, sheet in enumerate(pages, 1):
         for word in sheet:
             pages_of[word[4]].add(number)
-    split = [number for number in range(1, 21)
-             if len(pages_of[f"Adresse{number}"] | pages_of.get(f"{number}.{today.month}.{today.year}", set())) != 1]
+    split = [number for number in range(1, RAV_ROWS + 1)
+             if len(pages_of[f"Adresse{number}"] | pages_of[f"Firma{number}"] | pages_of[f"Stelle{number}"]) != 1]
     check(not split, f"no row is split between two pages (rows {split})")
-    last_row = pages_of[f"Adresse{20}"]
+    # A row ends at the foot of the page where its last line stands; no page holds the end
+    # of a row alone.
+    check(all(any(word[4].startswith("Firma") and word[4][5:].isdigit() for word in sheet) for sheet in pages),
+          "every page begins rows of its own")
+    last_row = pages_of[f"Adresse{RAV_ROWS}"]
     check(pages_of["Unterschrift"] == last_row, f"the signature stands on the page of the last row ({pages_of['Unterschrift']}, "
           f"{last_row})")
     check_margins(pages, "the RAV sheet", ACROSS, 842, 595)
@@ -272,6 +359,7 @@ def test(desktop: Desktop):
     as_returning_user(page)
     prints = Prints(desktop)
     built_in_templates(desktop, page, prints)
+    headings_at_the_foot(desktop, page, prints)
     letter(desktop, page, prints)
     all_templates(desktop, page, prints)
     rav_sheet(desktop, page, prints)

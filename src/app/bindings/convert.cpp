@@ -6,6 +6,7 @@
 #include "convert/export.h"
 #include "convert/read_pdf.h"
 #include "convert/recognition.h"
+#include "docs/app_data.h"
 #include "docs/pdftext/pdf_text.h"
 
 namespace merovant::app::bodies {
@@ -15,7 +16,9 @@ Answer export_pdf(Arguments const& args)
     auto path = chosen_path(args.text("path"));
     if (!path)
         return std::unexpected(std::move(path.error()));
-    return null_or_message(convert::export_text_pdf(*path, args.text("title"), args.text("text")));
+    // The author is the one whose profile it is, where the profile names someone.
+    return null_or_message(convert::export_text_pdf(
+        *path, args.text("title"), args.text("text"), docs::active_profile_name(args.app())));
 }
 
 Answer export_docx(Arguments const& args)
@@ -31,7 +34,8 @@ Answer export_cv_pdf(Arguments const& args)
     auto path = chosen_path(args.text("path"));
     if (!path)
         return std::unexpected(std::move(path.error()));
-    return null_or_message(convert::export_cv_pdf_document(*path, args.cv_struktur("struktur")));
+    return null_or_message(
+        convert::export_cv_pdf_document(*path, args.cv_struktur("struktur"), docs::active_profile_name(args.app())));
 }
 
 // Runs on the blocking pool; the recognition jobs get worker threads of their own.

@@ -1,13 +1,16 @@
 #include "convert/docx_writer.h"
 #include "convert/export.h"
-#include "convert/win_ansi.h"
+#include "convert/pdf_writer.h"
 #include "testing/support.h"
 
 #include <gtest/gtest.h>
 
+#include <fontconfig/fontconfig.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <poppler-document.h>
+#include <poppler-image.h>
+#include <poppler-page-renderer.h>
 #include <poppler-page.h>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -15,6 +18,9 @@
 #include <zip.h>
 
 #include <cmath>
+#include <functional>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -25,39 +31,76 @@ namespace merovant::convert {
 namespace {
 
 using merovant::testing::TemporaryFolder;
+using merovant::testing::run_program;
 namespace fs = std::filesystem;
 
-// One text drawn on a page, as the content stream states it.
-struct Drawn {
-    std::string font;
+constexpr double points_per_millimetre = 72.0 / 25.4;
+// Liberation Sans, like Helvetica, reaches 0.212 of its size below the baseline; poppler
+// puts the foot of a word's box there.
+constexpr double descent = 0.212;
+
+// One word on a page, as poppler reads it: millimetres from the lower left corner.
+struct Word {
+    std::string text;
+    std::string font; // without the subset's prefix
     double size = 0;
-    double x = 0; // millimetres
-    double y = 0;
-    std::string text; // WinAnsi bytes
-    std::string colour;
+    double x = 0;
+    double right = 0;
+    double baseline = 0;
+    double top = 0;
+    // The box in points from the upper left corner, for looking at its pixels.
+    poppler::rectf box;
+};
+
+struct FontRow {
+    std::string name;
+    std::string type;
+    bool embedded = false;
+    bool subset = false;
+    bool unicode = false;
 };
 
 struct ReadPdf {
-    std::vector<std::vector<Drawn>> pages;
     std::string title;
-    std::vector<std::string> page_texts; // as poppler extracts them
+    std::string author;
+    std::vector<std::vector<Word>> pages;
+    std::vector<std::string> page_texts; // as pdftotext writes them
+    std::vector<std::vector<std::string>> page_lines; // the words of each line, as pdftotext -bbox-layout groups them
+    std::vector<FontRow> fonts; // as pdffonts lists them
 };
 
-std::string hex_to_bytes(std::string_view hex)
+std::string without_subset_prefix(std::string name)
 {
-    std::string out;
-    for (std::size_t index = 0; index + 1 < hex.size(); index += 2)
-        out += static_cast<char>(std::stoi(std::string(hex.substr(index, 2)), nullptr, 16));
-    return out;
+    if (name.size() > 7 && name[6] == '+')
+        name.erase(0, 7);
+    return name;
 }
 
-// Reads a PDF of ours back with qpdf (structure, fonts, layers) and poppler (text).
+std::string unescaped(std::string text)
+{
+    for (auto [from, to] : std::initializer_list<std::pair<char const*, char const*>> {
+             { "&lt;", "<" }, { "&gt;", ">" }, { "&quot;", "\"" }, { "&apos;", "'" }, { "&#39;", "'" }, { "&amp;", "&" } }) {
+        for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + 1))
+            text.replace(at, std::strlen(from), to);
+    }
+    return text;
+}
+
+// Reads a written PDF back as the issue's readers do: qpdf checks it, pdftotext and
+// pdffonts read its text and fonts, poppler its words with their fonts and positions, and
+// qpdf its document information, page size and layers.
 ReadPdf read_pdf(fs::path const& path)
 {
     ReadPdf result;
+    auto checked = run_program({ "qpdf", "--check", path.string() });
+    EXPECT_EQ(checked.exit_code, 0) << checked.standard_output << checked.standard_error;
+
     QPDF pdf;
     pdf.processFile(path.c_str());
-    result.title = pdf.getTrailer().getKey("/Info").getKey("/Title").getUTF8Value();
+    auto information = pdf.getTrailer().getKey("/Info");
+    result.title = information.getKey("/Title").getUTF8Value();
+    if (information.hasKey("/Author"))
+        result.author = information.getKey("/Author").getUTF8Value();
     auto optional_content = pdf.getRoot().getKey("/OCProperties").getKey("/OCGs");
     auto pages = QPDFPageDocumentHelper(pdf).getAllPages();
     EXPECT_EQ(optional_content.getArrayNItems(), static_cast<int>(pages.size()));
@@ -66,54 +109,188 @@ ReadPdf read_pdf(fs::path const& path)
         auto box = object.getKey("/MediaBox");
         EXPECT_NEAR(box.getArrayItem(2).getNumericValue(), 595.2756, 0.01);
         EXPECT_NEAR(box.getArrayItem(3).getNumericValue(), 841.8898, 0.01);
-        auto resources = object.getKey("/Resources");
-        auto fonts = resources.getKey("/Font");
-        for (auto const& key : fonts.getKeys()) {
-            EXPECT_EQ(fonts.getKey(key).getKey("/Subtype").getName(), "/Type1");
-            EXPECT_EQ(fonts.getKey(key).getKey("/Encoding").getName(), "/WinAnsiEncoding");
-            EXPECT_FALSE(fonts.getKey(key).hasKey("/FontDescriptor"));
-        }
-        auto layer = resources.getKey("/Properties").getKey("/L1");
+        auto layer = object.getKey("/Resources").getKey("/Properties").getKey("/L1");
         EXPECT_EQ(layer.getKey("/Type").getName(), "/OCG");
         EXPECT_EQ(layer.getKey("/Name").getUTF8Value(), "Ebene 1");
-        auto data = object.getKey("/Contents").getStreamData();
-        std::string content(reinterpret_cast<char const*>(data->getBuffer()), data->getSize());
-        EXPECT_EQ(content.rfind("/OC /L1 BDC\n", 0), 0u);
-        std::vector<Drawn> drawn;
-        std::istringstream lines(content);
-        std::string line, colour;
-        while (std::getline(lines, line)) {
-            if (line.size() > 3 && line.substr(line.size() - 3) == " rg") {
-                colour = line.substr(0, line.size() - 3);
-                continue;
-            }
-            if (line.rfind("BT ", 0) != 0)
-                continue;
-            std::istringstream words(line);
-            std::string bt, font, tf, td, hex;
-            Drawn item;
-            words >> bt >> font >> item.size >> tf >> item.x >> item.y >> td >> hex;
-            std::string name = fonts.getKey(font).getKey("/BaseFont").getName();
-            item.font = name;
-            item.x /= 72.0 / 25.4;
-            item.y /= 72.0 / 25.4;
-            item.text = hex_to_bytes(std::string_view(hex).substr(1, hex.size() - 2));
-            item.colour = colour;
-            drawn.push_back(item);
-        }
-        result.pages.push_back(std::move(drawn));
+        // The page's whole content lies in that layer.
+        auto contents = page.getPageContents();
+        EXPECT_FALSE(contents.empty());
+        if (contents.empty())
+            continue;
+        auto first = contents.front().getStreamData();
+        EXPECT_EQ(std::string(reinterpret_cast<char const*>(first->getBuffer()), first->getSize()), "/OC /L1 BDC\n");
+        auto last = contents.back().getStreamData();
+        EXPECT_EQ(std::string(reinterpret_cast<char const*>(last->getBuffer()), last->getSize()), "\nEMC\n");
     }
+
     std::unique_ptr<poppler::document> document(poppler::document::load_from_file(path.string()));
     EXPECT_TRUE(document);
-    if (document) {
-        EXPECT_EQ(document->pages(), static_cast<int>(pages.size()));
-        for (int index = 0; index < document->pages(); ++index) {
-            std::unique_ptr<poppler::page> page(document->create_page(index));
-            auto bytes = page->text().to_utf8();
-            result.page_texts.emplace_back(bytes.begin(), bytes.end());
+    if (!document)
+        return result;
+    EXPECT_EQ(document->pages(), static_cast<int>(pages.size()));
+    for (int index = 0; index < document->pages(); ++index) {
+        std::unique_ptr<poppler::page> page(document->create_page(index));
+        double const height = page->page_rect().height();
+        std::vector<Word> words;
+        for (auto const& box : page->text_list(poppler::page::text_list_include_font)) {
+            auto bytes = box.text().to_utf8();
+            Word word;
+            word.text.assign(bytes.begin(), bytes.end());
+            word.font = without_subset_prefix(box.get_font_name());
+            word.size = box.get_font_size();
+            auto const rect = box.bbox();
+            word.box = rect;
+            word.x = rect.left() / points_per_millimetre;
+            word.right = rect.right() / points_per_millimetre;
+            word.baseline = (height - rect.bottom() + descent * word.size) / points_per_millimetre;
+            word.top = (height - rect.top()) / points_per_millimetre;
+            words.push_back(std::move(word));
         }
+        result.pages.push_back(std::move(words));
+    }
+
+    auto text = run_program({ "pdftotext", "-enc", "UTF-8", path.string(), "-" });
+    EXPECT_EQ(text.exit_code, 0) << text.standard_error;
+    std::string_view rest = text.standard_output;
+    for (auto feed = rest.find('\f'); feed != std::string_view::npos; feed = rest.find('\f')) {
+        result.page_texts.emplace_back(rest.substr(0, feed));
+        rest.remove_prefix(feed + 1);
+    }
+
+    auto layout = run_program({ "pdftotext", "-bbox-layout", "-enc", "UTF-8", path.string(), "-" });
+    std::regex const page_pattern("<page ");
+    std::regex const line_pattern("<line [^>]*>([\\s\\S]*?)</line>");
+    std::regex const word_pattern("<word [^>]*>([^<]*)</word>");
+    auto const& xml = layout.standard_output;
+    std::vector<std::size_t> page_starts;
+    for (auto at = xml.find("<page "); at != std::string::npos; at = xml.find("<page ", at + 1))
+        page_starts.push_back(at);
+    page_starts.push_back(xml.size());
+    for (std::size_t index = 0; index + 1 < page_starts.size(); ++index) {
+        std::string const page_xml = xml.substr(page_starts[index], page_starts[index + 1] - page_starts[index]);
+        std::vector<std::string> lines;
+        for (std::sregex_iterator line(page_xml.begin(), page_xml.end(), line_pattern), end; line != end; ++line) {
+            std::string const inner = (*line)[1];
+            std::string joined;
+            for (std::sregex_iterator word(inner.begin(), inner.end(), word_pattern); word != end; ++word)
+                joined += (joined.empty() ? "" : " ") + unescaped((*word)[1]);
+            lines.push_back(joined);
+        }
+        result.page_lines.push_back(std::move(lines));
+    }
+
+    auto fonts = run_program({ "pdffonts", path.string() });
+    EXPECT_EQ(fonts.exit_code, 0) << fonts.standard_error;
+    std::istringstream rows(fonts.standard_output);
+    std::string row;
+    std::getline(rows, row);
+    std::getline(rows, row);
+    std::regex const font_row("^(\\S+)\\s+(.+?)\\s+(\\S+)\\s+(yes|no)\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$");
+    while (std::getline(rows, row)) {
+        std::smatch match;
+        if (!std::regex_match(row, match, font_row)) {
+            ADD_FAILURE() << "pdffonts row: " << row;
+            continue;
+        }
+        result.fonts.push_back({ match[1], match[2], match[4] == "yes", match[5] == "yes", match[6] == "yes" });
     }
     return result;
+}
+
+// Every font is a subset embedded in the file, with the Unicode map that text extraction
+// reads.
+void expect_fonts_embedded(ReadPdf const& pdf, std::string const& what)
+{
+    EXPECT_FALSE(pdf.fonts.empty()) << what;
+    for (auto const& font : pdf.fonts)
+        EXPECT_TRUE(font.embedded && font.subset && font.unicode) << what << ": " << font.name << " " << font.type;
+}
+
+// Every word stands between the left margin and the right one, and inside the page.
+void expect_within_margins(ReadPdf const& pdf, double left, std::string const& what)
+{
+    constexpr double tolerance = 0.05;
+    for (std::size_t page = 0; page < pdf.pages.size(); ++page) {
+        for (auto const& word : pdf.pages[page]) {
+            EXPECT_GE(word.x, left - tolerance) << what << ": page " << page + 1 << " " << word.text;
+            EXPECT_LE(word.right, page_width - 20 + tolerance) << what << ": page " << page + 1 << " " << word.text;
+            EXPECT_GE(word.baseline - descent * word.size / points_per_millimetre, 17.9)
+                << what << ": page " << page + 1 << " " << word.text;
+            EXPECT_LE(word.top, page_height - 9) << what << ": page " << page + 1 << " " << word.text;
+        }
+    }
+}
+
+std::vector<std::string> words_of(std::string_view text)
+{
+    std::vector<std::string> words;
+    std::istringstream in { std::string(text) };
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// The words of the expected text that the PDF's text lacks, each counted as often as it is
+// missing.
+std::vector<std::string> missing_words(std::vector<std::string> const& expected, std::string_view printed)
+{
+    std::map<std::string, int> have;
+    for (auto const& word : words_of(printed))
+        ++have[word];
+    std::vector<std::string> missing;
+    for (auto const& word : expected) {
+        if (have[word]-- <= 0)
+            missing.push_back(word);
+    }
+    return missing;
+}
+
+std::string all_text(ReadPdf const& pdf)
+{
+    std::string text;
+    for (auto const& page : pdf.page_texts)
+        text += page + "\n";
+    return text;
+}
+
+Word const* find_word(std::vector<Word> const& words, std::string_view text)
+{
+    for (auto const& word : words) {
+        if (word.text == text)
+            return &word;
+    }
+    return nullptr;
+}
+
+// The colour of the darkest pixel inside a word, as poppler draws the page: a glyph's stems
+// are wide enough at this resolution to show its fill colour unmixed.
+std::array<double, 3> colour_of(fs::path const& path, int page_index, Word const& word)
+{
+    constexpr double resolution = 432;
+    std::unique_ptr<poppler::document> document(poppler::document::load_from_file(path.string()));
+    std::unique_ptr<poppler::page> page(document->create_page(page_index));
+    poppler::page_renderer renderer;
+    renderer.set_image_format(poppler::image::format_argb32);
+    double const scale = resolution / 72;
+    auto const image = renderer.render_page(page.get(), resolution, resolution,
+        static_cast<int>(word.box.left() * scale), static_cast<int>(word.box.top() * scale),
+        static_cast<int>(word.box.width() * scale) + 1, static_cast<int>(word.box.height() * scale) + 1);
+    std::array<double, 3> darkest { 1, 1, 1 };
+    double lowest = 4;
+    for (int row = 0; row < image.height(); ++row) {
+        auto const* pixels = reinterpret_cast<std::uint32_t const*>(image.const_data() + row * image.bytes_per_row());
+        for (int column = 0; column < image.width(); ++column) {
+            std::uint32_t const pixel = pixels[column];
+            std::array<double, 3> const rgb { ((pixel >> 16) & 0xFF) / 255.0, ((pixel >> 8) & 0xFF) / 255.0,
+                (pixel & 0xFF) / 255.0 };
+            double const sum = rgb[0] + rgb[1] + rgb[2];
+            if (sum < lowest) {
+                lowest = sum;
+                darkest = rgb;
+            }
+        }
+    }
+    return darkest;
 }
 
 TEST(WrapTextByChars, Cases)
@@ -140,34 +317,60 @@ TEST(WrapTextByChars, Cases)
         { "äöü ßé", 7, { "äöü ßé" } },
         { "äöü ßé", 5, { "äöü", "ßé" } },
         { "a\tb c", 5, { "a\tb c" } },
+        // A space before a closing mark of French, or after «, never breaks the line.
+        { "taux 38 % ; ces", 10, { "taux 38", "% ; ces" } },
+        { "Pourquoi ? Parce", 10, { "Pourquoi ?", "Parce" } },
+        { "dit « Bonjour » ici", 10, { "dit", "« Bonjour »", "ici" } },
+        { "Note : bien ! Oui", 7, { "Note :", "bien !", "Oui" } },
+        { "ab  ; cd", 3, { "ab  ;", "cd" } },
+        { "«  mot", 2, { "«  mot" } },
+        { "ok ;", 2, { "ok ;" } },
+        { "a;b c", 4, { "a;b", "c" } },
     };
     for (auto const& test : cases)
         EXPECT_EQ(wrap_text_by_chars(test.text, test.limit), test.lines) << test.text;
 }
 
-TEST(WinAnsi, EncodesTableCharactersAndCloseForms)
+TEST(WrapText, BreaksWhereTheWidthEnds)
 {
+    // Widths by a rule: a code point is one unit wide, an "M" three.
+    auto width_of = [](std::string_view line) {
+        std::size_t width = 0;
+        for (std::size_t offset = 0; offset < line.size();) {
+            width += line[offset] == 'M' ? 3 : 1;
+            offset += (static_cast<unsigned char>(line[offset]) & 0xC0) == 0xC0
+                ? ((static_cast<unsigned char>(line[offset]) & 0xE0) == 0xC0 ? 2 : 3)
+                : 1;
+        }
+        return width;
+    };
+    auto narrower_than = [&](std::size_t units) {
+        return [=](std::string_view line) { return width_of(line) <= units; };
+    };
     struct Case {
         std::string text;
-        std::string bytes;
+        std::size_t limit;
+        std::size_t width;
+        std::vector<std::string> lines;
     };
     std::vector<Case> const cases {
-        { "Grüsse ÄÖÜ ß", "Gr\xFCsse \xC4\xD6\xDC \xDF" },
-        { "€ • · – — “„”", "\x80 \x95 \xB7 \x96 \x97 \x93\x84\x94" },
-        { "Čapek ćevapčići Łódź",
-            "Capek cevapcici L\xF3"
-            "dz" },
-        { "a → b ⇒ c", "a -> b => c" },
-        { "5\u00A0000\u202FCHF", "5 000 CHF" },
-        { "Trenn\u00ADung", "Trennung" },
-        { "Tab\tCR\r", "TabCR" },
-        { "Ольга 😀 ok", "  ok" },
-        { "\uFB01nden", "finden" },
-        { "Mu\u0308ller", "M\xFCller" },
-        { "\u25CF Punkt", "\x95 Punkt" },
+        // The character count is the first guess where the line fits ...
+        { "aa bb cc dd", 5, 100, { "aa bb", "cc dd" } },
+        // ... and the last space that fits ends a line that it would let overflow.
+        { "MM MM aa", 95, 13, { "MM MM", "aa" } },
+        { "aa MMMM bb", 95, 12, { "aa", "MMMM", "bb" } },
+        // A word wider than a line is cut where it fits, after a hyphen or slash in it.
+        { "abcdefghij", 95, 4, { "abcd", "efgh", "ij" } },
+        { "ab-cdefg", 95, 5, { "ab-", "cdefg" } },
+        { "x https://ex.ch/pfad/seite", 95, 12, { "x", "https://", "ex.ch/pfad/", "seite" } },
+        { "MMMM", 95, 2, { "M", "M", "M", "M" } },
+        // Never inside a character: an accent stays with its letter.
+        { "e\u0301e\u0301e\u0301", 95, 2, { "e\u0301", "e\u0301", "e\u0301" } },
+        // French marks stay with their word however narrow the line.
+        { "aa bb ; cc", 95, 6, { "aa", "bb ;", "cc" } },
     };
     for (auto const& test : cases)
-        EXPECT_EQ(encode_win_ansi(test.text), test.bytes) << test.text;
+        EXPECT_EQ(wrap_text(test.text, test.limit, narrower_than(test.width)), test.lines) << test.text;
 }
 
 TEST(ExportTextPdf, LayoutOfLinesAndPages)
@@ -175,26 +378,25 @@ TEST(ExportTextPdf, LayoutOfLinesAndPages)
     TemporaryFolder folder;
     std::string text;
     for (int line = 1; line <= 47; ++line)
-        text += "Zeile " + std::to_string(line) + "\n";
+        text += "Zeile" + std::to_string(line) + "\n";
     // The final line feed gives a 48th, empty line, which starts page 2.
     ASSERT_TRUE(export_text_pdf(folder / "brief.pdf", "Anschreiben", text));
     auto pdf = read_pdf(folder / "brief.pdf");
     EXPECT_EQ(pdf.title, "Anschreiben");
+    EXPECT_EQ(pdf.author, "");
     ASSERT_EQ(pdf.pages.size(), 2u);
     ASSERT_EQ(pdf.pages[0].size(), 47u);
     for (std::size_t index = 0; index < 47; ++index) {
-        auto const& line = pdf.pages[0][index];
-        EXPECT_EQ(line.font, "/Helvetica");
-        EXPECT_EQ(line.size, 11);
-        EXPECT_NEAR(line.x, 20, 1e-3);
-        EXPECT_NEAR(line.y, 277 - 5.5 * static_cast<double>(index), 1e-3);
-        EXPECT_EQ(line.text, "Zeile " + std::to_string(index + 1));
+        auto const* line = find_word(pdf.pages[0], "Zeile" + std::to_string(index + 1));
+        ASSERT_TRUE(line) << index;
+        EXPECT_EQ(line->font, "LiberationSans");
+        EXPECT_NEAR(line->size, 11, 1e-3);
+        EXPECT_NEAR(line->x, 20, 0.01);
+        EXPECT_NEAR(line->baseline, 277 - 5.5 * static_cast<double>(index), 0.05);
     }
-    ASSERT_EQ(pdf.pages[1].size(), 1u);
-    EXPECT_EQ(pdf.pages[1][0].text, "");
-    EXPECT_NEAR(pdf.pages[1][0].y, 277, 1e-3);
+    EXPECT_TRUE(pdf.pages[1].empty());
     EXPECT_EQ(pdf.page_texts[0].find("Anschreiben"), std::string::npos);
-    EXPECT_NE(pdf.page_texts[0].find("Zeile 47"), std::string::npos);
+    expect_fonts_embedded(pdf, "brief");
 }
 
 TEST(ExportTextPdf, EmptyTextAndCharacters)
@@ -203,23 +405,45 @@ TEST(ExportTextPdf, EmptyTextAndCharacters)
     ASSERT_TRUE(export_text_pdf(folder / "leer.pdf", "Leer", ""));
     auto empty = read_pdf(folder / "leer.pdf");
     ASSERT_EQ(empty.pages.size(), 1u);
-    ASSERT_EQ(empty.pages[0].size(), 1u);
-    EXPECT_EQ(empty.pages[0][0].text, "");
+    EXPECT_TRUE(empty.pages[0].empty());
 
-    ASSERT_TRUE(export_text_pdf(folder / "zeichen.pdf", "Zeichen", "Grüsse aus Zürich – 5 € • ß\r\nЖ😀Ende"));
+    // Control characters are left out, a tab and a no-break space keep the words apart.
+    ASSERT_TRUE(export_text_pdf(folder / "zeichen.pdf", "Zeichen",
+        "Grüsse aus Zürich – 5 € • ß\r\nTab\tgetrennt 5\u00A0000 Trenn\u00ADung\x01!"));
     auto pdf = read_pdf(folder / "zeichen.pdf");
     EXPECT_NE(pdf.page_texts[0].find("Grüsse aus Zürich – 5 € • ß"), std::string::npos) << pdf.page_texts[0];
-    EXPECT_NE(pdf.page_texts[0].find("Ende"), std::string::npos);
-    EXPECT_EQ(pdf.pages[0][1].text, "Ende");
+    EXPECT_NE(pdf.page_texts[0].find("Tab getrennt 5"), std::string::npos) << pdf.page_texts[0];
+    // A soft hyphen shows only where a word is broken, which these lines never do.
+    EXPECT_NE(pdf.page_texts[0].find("000 Trennung!"), std::string::npos) << pdf.page_texts[0];
 }
 
 TEST(ExportTextPdf, ReplacesAnExistingFile)
 {
     TemporaryFolder folder;
     merovant::testing::write_file(folder / "alt.pdf", "alt");
-    ASSERT_TRUE(export_text_pdf(folder / "alt.pdf", "Neu", "Neu"));
-    EXPECT_EQ(read_pdf(folder / "alt.pdf").title, "Neu");
+    ASSERT_TRUE(export_text_pdf(folder / "alt.pdf", "Neu", "Neu", "Anna Muster"));
+    auto pdf = read_pdf(folder / "alt.pdf");
+    EXPECT_EQ(pdf.title, "Neu");
+    EXPECT_EQ(pdf.author, "Anna Muster");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+// A character that no installed font holds would be drawn as a box: the export names it
+// and its line, and writes nothing.
+TEST(ExportTextPdf, RefusesACharacterThatNoFontHolds)
+{
+    TemporaryFolder folder;
+    auto result = export_text_pdf(folder / "brief.pdf", "Brief", "Sehr geehrte\nFrau \U0010FFFD Muster");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), "Font-Fehler: Keine installierte Schrift enthält „\U0010FFFD“ (U+10FFFD) (Zeile 2)");
+    EXPECT_FALSE(fs::exists(folder / "brief.pdf"));
+
+    CvStruktur cv;
+    cv.name = "Anna \U0010FFFD";
+    auto cv_result = export_cv_pdf_document(folder / "cv.pdf", cv);
+    ASSERT_FALSE(cv_result);
+    EXPECT_EQ(cv_result.error(), "Font: Keine installierte Schrift enthält „\U0010FFFD“ (U+10FFFD) (in „Anna \U0010FFFD“)");
+    EXPECT_FALSE(fs::exists(folder / "cv.pdf"));
 }
 
 struct ExportCall {
@@ -280,6 +504,32 @@ TEST(Exports, TargetsThatAreNoRegularFilesAreRefusedAndKept)
     }
 }
 
+// What `run` answers in a child process, after `prepare` has set the child up: a failure
+// that the test makes happen (a file size limit, a machine without the fonts) stays there.
+std::string answer_in_child(std::function<void()> const& prepare, std::function<std::expected<void, std::string>()> const& run)
+{
+    int pipe_ends[2];
+    EXPECT_EQ(::pipe(pipe_ends), 0);
+    pid_t const child = ::fork();
+    EXPECT_GE(child, 0);
+    if (child == 0) {
+        prepare();
+        auto outcome = run();
+        std::string message = outcome ? std::string("ok") : outcome.error();
+        [[maybe_unused]] auto written = ::write(pipe_ends[1], message.data(), message.size());
+        ::_exit(0);
+    }
+    ::close(pipe_ends[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t count; (count = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<std::size_t>(count));
+    ::close(pipe_ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return message;
+}
+
 // A failed write leaves the old file as it was. The write is made to fail in a child
 // process whose file size limit is smaller than the export.
 TEST(Exports, FailedWriteKeepsTheOldFile)
@@ -288,31 +538,44 @@ TEST(Exports, FailedWriteKeepsTheOldFile)
         TemporaryFolder folder;
         auto const target = folder / "ziel";
         merovant::testing::write_file(target, "die alte Fassung");
-        int pipe_ends[2];
-        ASSERT_EQ(::pipe(pipe_ends), 0);
-        pid_t const child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit { 1000, 1000 };
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            auto outcome = call.run(target);
-            std::string message = outcome ? std::string("ok") : outcome.error();
-            [[maybe_unused]] auto written = ::write(pipe_ends[1], message.data(), message.size());
-            ::_exit(0);
-        }
-        ::close(pipe_ends[1]);
-        std::string message;
-        char buffer[512];
-        for (ssize_t count; (count = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
-            message.append(buffer, static_cast<std::size_t>(count));
-        ::close(pipe_ends[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        auto message = answer_in_child(
+            [] {
+                ::signal(SIGXFSZ, SIG_IGN);
+                rlimit limit { 1000, 1000 };
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            },
+            [&] { return call.run(target); });
         EXPECT_EQ(message, call.write_failure + "Datei zu gross (os error 27)") << call.name;
         EXPECT_EQ(merovant::testing::read_file(target), "die alte Fassung") << call.name;
         EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1) << call.name;
     }
+}
+
+// On a machine without Liberation Sans the PDF exports say so and write nothing, instead of
+// setting the text in whatever font fontconfig offers, whose widths would break the layout.
+TEST(Exports, AMissingFontIsNamed)
+{
+    TemporaryFolder folder;
+    // A machine whose only font is DejaVu Sans.
+    fs::create_directory(folder / "fonts");
+    fs::create_symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", folder / "fonts" / "DejaVuSans.ttf");
+    merovant::testing::write_file(folder / "fonts.conf",
+        "<?xml version=\"1.0\"?><fontconfig><dir>" + (folder / "fonts").string() + "</dir><cachedir>"
+            + (folder / "cache").string() + "</cachedir></fontconfig>");
+    auto const without_liberation = [&] {
+        ::setenv("FONTCONFIG_FILE", (folder / "fonts.conf").c_str(), 1);
+        FcInitReinitialize();
+    };
+    auto text = answer_in_child(without_liberation, [&] { return export_text_pdf(folder / "brief.pdf", "Brief", "Text"); });
+    EXPECT_EQ(text,
+        "Font-Fehler: Die Schrift Liberation Sans ist nicht installiert (Debian-Paket fonts-liberation2), an ihrer "
+        "Stelle stünde DejaVu Sans Book");
+    auto cv = answer_in_child(without_liberation, [&] { return export_cv_pdf_document(folder / "cv.pdf", CvStruktur {}); });
+    EXPECT_EQ(cv,
+        "Font: Die Schrift Liberation Sans ist nicht installiert (Debian-Paket fonts-liberation2), an ihrer Stelle "
+        "stünde DejaVu Sans Book");
+    EXPECT_FALSE(fs::exists(folder / "brief.pdf"));
+    EXPECT_FALSE(fs::exists(folder / "cv.pdf"));
 }
 
 // The paragraphs of a DOCX package, read with libzip and libxml2.
@@ -351,9 +614,19 @@ std::vector<std::string> docx_paragraphs(fs::path const& path)
             if (!named(run, "r"))
                 continue;
             ++runs;
-            xmlChar* content = xmlNodeGetContent(run->children);
-            text += reinterpret_cast<char const*>(content);
-            xmlFree(content);
+            // A tab is the run's own element, never a character of its text.
+            for (xmlNodePtr part = run->children; part; part = part->next) {
+                if (named(part, "tab")) {
+                    text += '\t';
+                    continue;
+                }
+                EXPECT_TRUE(named(part, "t"));
+                xmlChar* content = xmlNodeGetContent(part);
+                std::string piece = reinterpret_cast<char const*>(content);
+                xmlFree(content);
+                EXPECT_EQ(piece.find('\t'), std::string::npos) << piece;
+                text += piece;
+            }
         }
         EXPECT_EQ(runs, 1);
         paragraphs.push_back(text);
@@ -376,6 +649,7 @@ TEST(ExportDocx, OneParagraphPerLine)
         { "Windows\r\nZeile", { "Windows\r", "Zeile" } },
         { "Seite\f2 \x01\x1F ok\tTab", { "Seite2  ok\tTab" } },
         { "Grüsse 😀", { "Grüsse 😀" } },
+        { "\tName:\tAnna\t\tMuster\t", { "\tName:\tAnna\t\tMuster\t" } },
     };
     for (auto const& test : cases) {
         ASSERT_TRUE(export_docx_text(folder / "text.docx", test.text));
@@ -407,15 +681,9 @@ TEST(ExportCvPdf, EmptyStructure)
     ASSERT_TRUE(export_cv_pdf_document(folder / "cv.pdf", CvStruktur {}));
     auto pdf = read_pdf(folder / "cv.pdf");
     EXPECT_EQ(pdf.title, "Lebenslauf");
+    EXPECT_EQ(pdf.author, "");
     ASSERT_EQ(pdf.pages.size(), 1u);
-    ASSERT_EQ(pdf.pages[0].size(), 2u);
-    EXPECT_EQ(pdf.pages[0][0].font, "/Helvetica-Bold");
-    EXPECT_EQ(pdf.pages[0][0].size, 18);
-    EXPECT_NEAR(pdf.pages[0][0].y, 282, 1e-3);
-    EXPECT_EQ(pdf.pages[0][0].colour, "0.1 0.1 0.1");
-    EXPECT_EQ(pdf.pages[0][1].text, "");
-    EXPECT_NEAR(pdf.pages[0][1].y, 273, 1e-3);
-    EXPECT_EQ(pdf.pages[0][1].colour, "0.27 0.27 0.27");
+    EXPECT_TRUE(pdf.pages[0].empty());
 }
 
 TEST(ExportCvPdf, ElementsInOrder)
@@ -429,15 +697,20 @@ TEST(ExportCvPdf, ElementsInOrder)
             entry("", "", "", {}, "   "), entry("", "2018", "", {}, ""), entry("", "", "Nur Firma", {}, "") } } };
     ASSERT_TRUE(export_cv_pdf_document(folder / "cv.pdf", cv));
     auto pdf = read_pdf(folder / "cv.pdf");
+    // Without a profile's name the CV's own is its author.
+    EXPECT_EQ(pdf.author, "Anna Muster");
     ASSERT_EQ(pdf.pages.size(), 1u);
     struct Expected {
+        std::string word;
         char const* font;
         double size;
         double x;
         double y;
-        std::string text;
-        char const* colour;
+        std::array<double, 3> colour;
     };
+    std::array<double, 3> const dark { 0.1, 0.1, 0.1 };
+    std::array<double, 3> const grey { 0.27, 0.27, 0.27 };
+    std::array<double, 3> const accent { 0.06, 0.32, 0.19 };
     float y = 273 - 4.8f - 3;
     float const heading = y - 3.5f;
     float const line_a = heading - 6.2f;
@@ -449,63 +722,210 @@ TEST(ExportCvPdf, ElementsInOrder)
     float const date_only = second_entry_end;
     float const company_only = date_only - 4.6f - 2.6f;
     std::vector<Expected> const expected {
-        { "/Helvetica-Bold", 18, 20, 282, "Anna Muster", "0.1 0.1 0.1" },
-        { "/Helvetica", 9.5, 20, 273, "Bern   \xB7      \xB7   anna@example.ch", "0.27 0.27 0.27" },
-        { "/Helvetica-Bold", 11.5, 20, heading, "Berufserfahrung", "0.06 0.32 0.19" },
-        { "/Helvetica-Bold", 10, 20, line_a, "Projektleiterin", "0.1 0.1 0.1" },
-        { "/Helvetica-Oblique", 9, 20, line_b, "2019 \x96 2024  \xB7  Firma AG", "0.27 0.27 0.27" },
-        { "/Helvetica", 9.5, 21, bullet_one, "\x95", "0.1 0.1 0.1" },
-        { "/Helvetica", 9.5, 25, bullet_one, "Budget", "0.1 0.1 0.1" },
-        { "/Helvetica", 9.5, 21, bullet_two, "\x95", "0.1 0.1 0.1" },
-        { "/Helvetica", 9.5, 25, bullet_two, "", "0.1 0.1 0.1" },
-        { "/Helvetica", 9.5, 20, running, "Leitete Projekte.", "0.1 0.1 0.1" },
-        { "/Helvetica-Oblique", 9, 20, date_only, "2018", "0.27 0.27 0.27" },
-        { "/Helvetica-Oblique", 9, 20, company_only, "Nur Firma", "0.27 0.27 0.27" },
+        { "Anna", "LiberationSans-Bold", 18, 20, 282, dark },
+        { "Bern", "LiberationSans", 9.5, 20, 273, grey },
+        { "anna@example.ch", "LiberationSans", 9.5, -1, 273, grey },
+        { "Berufserfahrung", "LiberationSans-Bold", 11.5, 20, heading, accent },
+        { "Projektleiterin", "LiberationSans-Bold", 10, 20, line_a, dark },
+        { "2019", "LiberationSans-Italic", 9, 20, line_b, grey },
+        { "Budget", "LiberationSans", 9.5, 25, bullet_one, dark },
+        { "Leitete", "LiberationSans", 9.5, 20, running, dark },
+        { "2018", "LiberationSans-Italic", 9, 20, date_only, grey },
+        { "Nur", "LiberationSans-Italic", 9, 20, company_only, grey },
     };
-    ASSERT_EQ(pdf.pages[0].size(), expected.size());
-    for (std::size_t index = 0; index < expected.size(); ++index) {
-        auto const& drawn = pdf.pages[0][index];
-        EXPECT_EQ(drawn.font, expected[index].font) << index;
-        EXPECT_EQ(drawn.size, expected[index].size) << index;
-        EXPECT_NEAR(drawn.x, expected[index].x, 1e-3) << index;
-        EXPECT_NEAR(drawn.y, expected[index].y, 1e-3) << index;
-        EXPECT_EQ(drawn.text, expected[index].text) << index;
-        EXPECT_EQ(drawn.colour, expected[index].colour) << index;
+    for (auto const& item : expected) {
+        auto const* word = find_word(pdf.pages[0], item.word);
+        ASSERT_TRUE(word) << item.word;
+        EXPECT_EQ(word->font, item.font) << item.word;
+        EXPECT_NEAR(word->size, item.size, 1e-3) << item.word;
+        if (item.x >= 0) {
+            EXPECT_NEAR(word->x, item.x, 0.01) << item.word;
+        }
+        EXPECT_NEAR(word->baseline, item.y, 0.05) << item.word;
+        auto const colour = colour_of(folder / "cv.pdf", 0, *word);
+        for (std::size_t channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(colour[channel], item.colour[channel], 0.02) << item.word << " " << channel;
     }
+    // The two bullets, the second one empty, each with its mark.
+    std::vector<double> marks;
+    for (auto const& word : pdf.pages[0]) {
+        if (word.text == "•") {
+            EXPECT_NEAR(word.x, 21, 0.01);
+            marks.push_back(word.baseline);
+        }
+    }
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_NEAR(marks[0], bullet_one, 0.05);
+    EXPECT_NEAR(marks[1], bullet_two, 0.05);
+    // The contact entries with their separators, the empty one between two of them.
+    std::vector<Word> contact;
+    for (auto const& word : pdf.pages[0]) {
+        if (std::abs(word.baseline - 273) < 0.05)
+            contact.push_back(word);
+    }
+    std::sort(contact.begin(), contact.end(), [](Word const& a, Word const& b) { return a.x < b.x; });
+    std::vector<std::string> contact_words;
+    for (auto const& word : contact)
+        contact_words.push_back(word.text);
+    EXPECT_EQ(contact_words, (std::vector<std::string> { "Bern", "·", "·", "anna@example.ch" }));
+    EXPECT_NE(pdf.page_texts[0].find("2019 – 2024 · Firma AG"), std::string::npos) << pdf.page_texts[0];
+    expect_fonts_embedded(pdf, "cv");
 }
 
-// Sections and entries that do not fit move to a new page at 282.
+// Sections and entries that do not fit move to a new page at 282; an entry taller than a
+// page goes on at the top of the next.
 TEST(ExportCvPdf, PageBreaks)
 {
-    // Each running-text line is 4.8 high; n lines make an entry of 4.8 n + 2.6.
-    auto filler = [](int lines) {
+    // Each running-text line is 4.8 high; n lines make an entry of 4.8 n + 2.6. Every line
+    // is one word of its own, narrow enough to fit.
+    auto filler = [](char letter, int lines) {
         std::string text;
         for (int line = 0; line < lines; ++line)
-            text += std::string(100, 'w') + " ";
+            text += std::string(1, letter) + std::string(90, 'i') + std::to_string(1000 + line) + " ";
         return text;
+    };
+    auto line_word = [](char letter, int line) {
+        return std::string(1, letter) + std::string(90, 'i') + std::to_string(1000 + line);
     };
     TemporaryFolder folder;
     CvStruktur cv;
-    // After the head y is 265.2; the heading takes 9.7 and leaves 255.5. A first entry of
-    // 48 lines (233) leaves 22.5, so the next heading moves to page 2 and is written at 278.5.
-    cv.abschnitte
-        = { { "Eins", { entry("", "", "", {}, filler(48)) } }, { "Zwei", { entry("", "", "", {}, filler(60)) } },
-              { "Drei", { entry("", "", "", {}, filler(56)), entry("Kurz", "", "", {}, filler(10)) } } };
+    cv.abschnitte = { { "Eins", { entry("", "", "", {}, filler('a', 48)) } },
+        { "Zwei", { entry("", "", "", {}, filler('b', 60)) } },
+        { "Drei", { entry("", "", "", {}, filler('c', 40)), entry("Kurz", "", "", {}, filler('d', 10)) } } };
     ASSERT_TRUE(export_cv_pdf_document(folder / "cv.pdf", cv));
     auto pdf = read_pdf(folder / "cv.pdf");
     ASSERT_EQ(pdf.pages.size(), 4u);
-    EXPECT_EQ(pdf.pages[1][0].text, "Zwei");
-    EXPECT_NEAR(pdf.pages[1][0].y, 278.5, 1e-3);
-    // 60 lines (290.6) are taller than any page: the entry stays below its heading and runs off.
-    EXPECT_NEAR(pdf.pages[1][1].y, 272.3, 1e-3);
-    EXPECT_LT(pdf.pages[1].back().y, 0);
-    // "Drei" starts page 3 because y is far below the margin; its 56-line entry (271.4) is
-    // not moved either. It ends at 0.9, so the next entry (50.6) moves to page 4 whole.
-    EXPECT_EQ(pdf.pages[2][0].text, "Drei");
-    EXPECT_NEAR(pdf.pages[2].back().y, 0.9f + 2.6f + 4.8f, 1e-3);
-    ASSERT_EQ(pdf.pages[3].size(), 11u);
-    EXPECT_EQ(pdf.pages[3][0].text, "Kurz");
-    EXPECT_NEAR(pdf.pages[3][0].y, 282, 1e-3);
+    auto at = [&](std::size_t page, std::string const& text, float y) {
+        auto const* word = find_word(pdf.pages.at(page), text);
+        ASSERT_TRUE(word) << text << " on page " << page + 1;
+        EXPECT_NEAR(word->baseline, y, 0.05) << text;
+    };
+    // After the head y is 265.2; the heading takes 9.7 and leaves 255.5. A first entry of
+    // 48 lines (233) leaves 22.5, so the next heading moves to page 2 and is written at 278.5.
+    at(0, line_word('a', 47), 255.5f - 47 * 4.8f);
+    at(1, "Zwei", 278.5f);
+    // 60 lines (290.6) are taller than any page: the entry starts below its heading and its
+    // 53rd line, which would reach below the bottom margin, starts page 3.
+    at(1, line_word('b', 0), 272.3f);
+    at(1, line_word('b', 51), 272.3f - 51 * 4.8f);
+    at(2, line_word('b', 52), 282);
+    at(2, "Drei", 282 - 7 * 4.8f - 4.8f - 2.6f - 3.5f);
+    // The 40-line entry ends at 36.7, so the next one (55.4) moves to page 4 whole.
+    at(3, "Kurz", 282);
+    at(3, line_word('d', 9), 282 - 4.8f - 9 * 4.8f);
+    expect_within_margins(pdf, 20, "page breaks");
+}
+
+// The names and texts of the people who write and who are written to, in the scripts a
+// Swiss applicant's or addressee's name is written in, and lines that a count of characters
+// would let run off the page.
+std::vector<std::string> const names_and_texts {
+    "Herr Dragan Đorđević",
+    "Kovačević Jelena",
+    "Şahin Öztürk aus Iğdır, ılık",
+    "Łukasiewicz Żaneta Gęś",
+    "Ștefan Țăran și Ioana Brătianu",
+    "Dvořák Šťastný Růžička",
+    "Nguyễn Văn Đức, Trường Hồ Chí Minh",
+    "Παπαδόπουλος Ελένη",
+    "Пётр Жуков, Ольга Щербакова",
+    "✓ Führerausweis Kat. B",
+    "Les résultats du trimestre : 38 % ; ces chiffres « très bons » ! Pourquoi ? Parce que l’équipe a travaillé.",
+    "SEHR GEEHRTE DAMEN UND HERREN MIT GROSSER FREUDE BEWERBE ICH MICH UM DIE STELLE ALS MAURER EFZ",
+    std::string(120, 'W'),
+};
+
+std::vector<std::string> expected_words()
+{
+    std::vector<std::string> words;
+    for (auto const& text : names_and_texts) {
+        if (text == std::string(120, 'W'))
+            continue;
+        for (auto& word : words_of(text))
+            words.push_back(std::move(word));
+    }
+    return words;
+}
+
+// No line begins with a closing mark of French nor ends with "«".
+void expect_french_marks_held(ReadPdf const& pdf, std::string const& what)
+{
+    for (auto const& page : pdf.page_lines) {
+        for (auto const& line : page) {
+            for (std::string_view mark : { ";", ":", "!", "?", "»" })
+                EXPECT_FALSE(line.starts_with(mark)) << what << ": " << line;
+            EXPECT_FALSE(line.ends_with("«")) << what << ": " << line;
+        }
+    }
+}
+
+// The long word in as many pieces as the lines need, every letter kept.
+void expect_long_word_kept(ReadPdf const& pdf, std::string const& what)
+{
+    std::size_t letters = 0;
+    for (auto const& page : pdf.pages) {
+        for (auto const& word : page) {
+            if (word.text.find_first_not_of('W') == std::string::npos)
+                letters += word.text.size();
+        }
+    }
+    EXPECT_EQ(letters, 120u) << what;
+}
+
+TEST(Exports, EveryNameKeepsItsLettersAndEveryLineItsPage)
+{
+    TemporaryFolder folder;
+    std::string text;
+    for (auto const& line : names_and_texts)
+        text += line + "\n";
+    // Long paragraphs, so lines break at many places.
+    for (int round = 0; round < 6; ++round)
+        text += names_and_texts[10] + " " + names_and_texts[11] + " " + names_and_texts[6] + " ";
+    ASSERT_TRUE(export_text_pdf(folder / "brief.pdf", "Anschreiben", text, "Đorđe Petrović"));
+    auto letter = read_pdf(folder / "brief.pdf");
+    EXPECT_EQ(letter.author, "Đorđe Petrović");
+    EXPECT_EQ(missing_words(expected_words(), all_text(letter)), std::vector<std::string> {});
+    expect_fonts_embedded(letter, "text");
+    expect_within_margins(letter, 20, "text");
+    expect_french_marks_held(letter, "text");
+    expect_long_word_kept(letter, "text");
+
+    CvStruktur cv;
+    cv.name = names_and_texts[0];
+    cv.kontakt = { names_and_texts[6], names_and_texts[7], names_and_texts[8] };
+    cv.abschnitte = { { names_and_texts[11],
+        { entry(names_and_texts[2], "2019 – heute", names_and_texts[3] + " " + names_and_texts[4],
+              { names_and_texts[10], names_and_texts[12], names_and_texts[9] }, names_and_texts[1] + " " + names_and_texts[5]) } } };
+    ASSERT_TRUE(export_cv_pdf_document(folder / "cv.pdf", cv, "Jelena Kovačević"));
+    auto printed = read_pdf(folder / "cv.pdf");
+    EXPECT_EQ(printed.author, "Jelena Kovačević");
+    EXPECT_EQ(missing_words(expected_words(), all_text(printed)), std::vector<std::string> {});
+    expect_fonts_embedded(printed, "cv");
+    expect_within_margins(printed, 20, "cv");
+    expect_french_marks_held(printed, "cv");
+    expect_long_word_kept(printed, "cv");
+}
+
+// Elements that the layout never wraps while they fit (the name, headings, position, period
+// and company) wrap once they are wider than the page, and push what follows down.
+TEST(ExportCvPdf, ElementsWiderThanThePageWrap)
+{
+    TemporaryFolder folder;
+    std::string const wide = "Anna-Maria Beatrix Charlotte Dorothea Elisabeth Franziska von Grünenfelden-Hohenstein";
+    CvStruktur cv;
+    cv.name = wide;
+    cv.kontakt = { "Bern" };
+    cv.abschnitte = { { wide, { entry(wide + " Projektleiterin", "2019", wide, {}, "") } } };
+    ASSERT_TRUE(export_cv_pdf_document(folder / "cv.pdf", cv));
+    auto pdf = read_pdf(folder / "cv.pdf");
+    expect_within_margins(pdf, 20, "wide");
+    EXPECT_EQ(missing_words(words_of(wide + " " + wide + " " + wide + " Projektleiterin 2019 " + wide),
+                  all_text(pdf)),
+        std::vector<std::string> {});
+    // The name's second line pushes the contact block down by its step.
+    auto const* contact = find_word(pdf.pages[0], "Bern");
+    ASSERT_TRUE(contact);
+    EXPECT_NEAR(contact->baseline, 273 - 7.6, 0.05);
 }
 
 }

@@ -1,6 +1,7 @@
 #include "docs/generated_documents.h"
 
 #include "core/files.h"
+#include "docs/app_data.h"
 #include "docs/tests/import_scan_fixture.h"
 #include "docs/tests/pdf_parts_fixtures.h"
 
@@ -101,6 +102,28 @@ TEST_F(GeneratedDocumentsTest, SaveAppPdf)
     // Outputs are not stored documents.
     EXPECT_TRUE(kinds().empty());
     EXPECT_TRUE(folder_names(originals()).empty());
+}
+
+// The PDFs name the profile's person as their author and keep every letter of a name.
+TEST_F(GeneratedDocumentsTest, PdfsOfTheProfilesPersonKeepEveryLetter)
+{
+    auto folder = account() / "Bewerbungen-PDF";
+    std::string const text = "Sehr geehrter Herr Đorđević\nΠαπαδόπουλος · Петров · Nguyễn Văn Đức · Şahin ✓";
+    auto without = save_app_pdf(app(), "Dokumente", "Anschreiben", text);
+    ASSERT_TRUE(without.has_value()) << without.error();
+    EXPECT_EQ(docs::testing::pdf_info(*without, "Author"), "");
+    ASSERT_TRUE(save_app_data(app(), "Profil", R"({"vorname":" Jelena ","nachname":"Kovačević","ort":"Bern"})"));
+    auto path = save_app_pdf(app(), "Dokumente", "Anschreiben", text);
+    ASSERT_TRUE(path.has_value()) << path.error();
+    EXPECT_EQ(docs::testing::pdf_info(*path, "Author"), "Jelena Kovačević");
+    auto pages = docs::testing::pdf_page_texts(*path);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NE(pages[0].find("Sehr geehrter Herr Đorđević"), std::string::npos) << pages[0];
+    EXPECT_NE(pages[0].find("Παπαδόπουλος · Петров · Nguyễn Văn Đức · Şahin ✓"), std::string::npos) << pages[0];
+    auto entry = add_pdf_document(app(), "Brief", "Brief", text, "anschreiben");
+    ASSERT_TRUE(entry.has_value()) << entry.error();
+    EXPECT_EQ(docs::testing::pdf_info(originals() / entry->name, "Author"), "Jelena Kovačević");
+    EXPECT_TRUE(fs::exists(folder / "Dokumente - Anschreiben.pdf"));
 }
 
 TEST_F(GeneratedDocumentsTest, ApplyClean)

@@ -60,13 +60,15 @@ std::vector<std::string> pdf_page_texts(std::filesystem::path const& path)
     return texts;
 }
 
-std::string pdf_title(std::filesystem::path const& path)
+std::string pdf_info(std::filesystem::path const& path, std::string const& key)
 {
     std::unique_ptr<poppler::document> document(poppler::document::load_from_file(path.native()));
     if (!document)
         return {};
-    auto bytes = document->info_key("Title").to_utf8();
+    auto bytes = document->info_key(key).to_utf8();
     return std::string(bytes.begin(), bytes.end());
 }
+
+std::string pdf_title(std::filesystem::path const& path) { return pdf_info(path, "Title"); }
 
 }

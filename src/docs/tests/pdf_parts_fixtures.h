@@ -15,5 +15,7 @@ std::vector<std::string> pdf_page_texts(std::filesystem::path const&);
 
 // The document title of a PDF's information dictionary, read with poppler.
 std::string pdf_title(std::filesystem::path const&);
+// An entry of the document information ("Title", "Author"), empty when there is none.
+std::string pdf_info(std::filesystem::path const&, std::string const& key);
 
 }

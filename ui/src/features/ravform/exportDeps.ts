@@ -3,11 +3,14 @@
 
 import { tick } from "svelte";
 import { ask, confirm, message } from "../../lib/bridge";
+import { applications } from "../applications/applications.svelte";
 import { employers } from "../applications/employers.svelte";
+import { profile } from "../profile/profile.svelte";
 import { exportPdf } from "../studio/exports";
 import { print } from "../templates/print";
 import { offerDownload } from "./download";
-import { loadFormFromPage, type ExportDeps } from "./exportFlow";
+import { loadFontFromPage, loadFormFromPage, type ExportDeps } from "./exportFlow";
+import { printSheet } from "./printView";
 import { ravPrint } from "./ravPrint.svelte";
 
 export const pageExportDeps: ExportDeps = {
@@ -16,13 +19,16 @@ export const pageExportDeps: ExportDeps = {
   message,
   readEmployers: (jobs) => employers.readAll(jobs),
   loadForm: () => loadFormFromPage(),
+  loadFont: () => loadFontFromPage(),
   download: offerDownload,
   printRav: async (month) => {
     ravPrint.month = month;
     // The view shows the month before the print takes its picture.
     await tick();
     try {
-      await print("print-rav");
+      // Under the month it shows, as the form's file is named.
+      const { month: label } = printSheet(applications.list, profile.record, new Date(), month);
+      await print("print-rav", { title: `RAV-Nachweis ${label}` });
     } finally {
       ravPrint.month = null;
     }

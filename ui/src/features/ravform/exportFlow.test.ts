@@ -4,10 +4,14 @@ import { beforeAll, describe, expect, it } from "vitest";
 import type { Application } from "../applications/applications.svelte";
 import { EXPORT_QUESTION, exportApplications, type ExportDeps } from "./exportFlow";
 import { makeStandInForm } from "./standInForm";
+import { UNDRAWABLE_TITLE } from "./formCharacters";
+import { formFontBytes } from "../../../vite/formFont";
 
 let standIn: Uint8Array;
+let font: Uint8Array;
 beforeAll(async () => {
-  standIn = await makeStandInForm();
+  font = formFontBytes();
+  standIn = await makeStandInForm(formFontBytes(), formFontBytes("Bold"));
 });
 
 const now = new Date(2026, 0, 20);
@@ -25,12 +29,21 @@ function list(count: number): Application[] {
   }));
 }
 
-function fakes(answer: boolean | Error, overrides: Partial<ExportDeps> = {}, month: "ok" | "no" | "cancel" = "ok") {
+function fakes(
+  answer: boolean | Error,
+  overrides: Partial<ExportDeps> = {},
+  month: "ok" | "no" | "cancel" = "ok",
+  saveWithout = true,
+) {
   const events: string[] = [];
   const downloads: { bytes: Uint8Array; fileName: string }[] = [];
   const deps: ExportDeps = {
     confirm: async (text, options) => {
       events.push(`confirm ${options.title} ${options.kind} ${options.okLabel} | ${options.cancelLabel}`);
+      if (options.title === UNDRAWABLE_TITLE) {
+        events.push(text);
+        return saveWithout;
+      }
       expect(text).toBe(EXPORT_QUESTION);
       if (answer instanceof Error) throw answer.message;
       return answer;
@@ -44,6 +57,7 @@ function fakes(answer: boolean | Error, overrides: Partial<ExportDeps> = {}, mon
     },
     readEmployers: async () => (job) => (job.includes("Brunnmatt") ? "Brunnmatt Logistik AG, Lyss BE" : ""),
     loadForm: async () => standIn,
+    loadFont: async () => font,
     download: (bytes, fileName) => {
       downloads.push({ bytes, fileName });
       events.push(`download ${fileName}`);
@@ -105,6 +119,40 @@ describe("exportApplications", () => {
     ]);
     const form = (await PDFDocument.load(downloads[0].bytes)).getForm();
     expect(form.getTextField("Stellenbezeichnung_2").getText()).toBe("Stelle 2");
+  });
+
+  describe("with a character the form's font lacks", () => {
+    const apps = () => {
+      const list3 = list(3);
+      list3[0] = { ...list3[0], titel: "Koch 🍳 im Hotel" };
+      list3[2] = { ...list3[2], firma: "Café 王 Đorđević AG", kontakt: "Frau Nguyễn Văn" };
+      return list3;
+    };
+    const named =
+      "Diese Zeichen kann das amtliche Formular nicht darstellen; im gespeicherten PDF fehlten sie:\n\n" +
+      "• Bitte prüfe Zeile 1, Firma (Bewerbung vom 1.1.2026): „Café 王 Đorđević AG, Frau Nguyễn Văn“ — „王“\n" +
+      "• Bitte prüfe Zeile 3, Stellenbezeichnung (Bewerbung vom 3.1.2026): „Koch 🍳 im Hotel“ — „🍳“\n\n" +
+      "Korrigiere sie unter „Meine Bewerbungen“ oder im Profil, oder speichere das Formular ohne diese Zeichen.";
+
+    it("names the row and field before saving and saves nothing when the user goes back", async () => {
+      const { deps, events, downloads, say } = fakes(true, {}, "ok", false);
+      await exportApplications(apps(), {}, deps, say);
+      expect(events.slice(1)).toEqual([`confirm ${UNDRAWABLE_TITLE} warning Ohne diese Zeichen speichern | Abbrechen`, named]);
+      expect(downloads).toEqual([]);
+    });
+
+    it("saves the form without those characters, and every other letter, once the user agrees", async () => {
+      const { deps, events, downloads, say } = fakes(true);
+      await exportApplications(apps(), {}, deps, say);
+      expect(events.slice(1)).toEqual([
+        `confirm ${UNDRAWABLE_TITLE} warning Ohne diese Zeichen speichern | Abbrechen`,
+        named,
+        "download RAV-Nachweis-Januar-2026.pdf",
+      ]);
+      const form = (await PDFDocument.load(downloads[0].bytes)).getForm();
+      expect(form.getTextField("Stellenbezeichnung_3").getText()).toBe("Koch im Hotel");
+      expect(form.getTextField("Firma Adresse_1").getText()).toBe("Café Đorđević AG, Frau Nguyễn Văn");
+    });
   });
 
   it.each([

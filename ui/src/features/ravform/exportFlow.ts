@@ -5,8 +5,9 @@
 import type { DownloadEvent } from "../../lib/bridge";
 import type { Application } from "../applications/applications.svelte";
 import { fillPlan, formMonthChoice, monthLabel, monthName, type FillPlan, type Month, type ProfileRecord } from "./fillPlan";
-import { fillForm } from "./fillForm";
-import { FORM_FIELDS, FORM_ROWS, rowField } from "./formFields";
+import { fillForm, fontCharacters } from "./fillForm";
+import { UNDRAWABLE_TITLE, undrawableFields, undrawableText, withoutUndrawable } from "./formCharacters";
+import { FORM_FIELDS, FORM_FONT_FILE, FORM_ROWS, rowField } from "./formFields";
 import { OVERVIEW_FILE_NAME, OVERVIEW_TITLE, overviewText } from "./overview";
 
 export const EXPORT_QUESTION =
@@ -15,6 +16,7 @@ export const EXPORT_QUESTION =
   "Nein → einfache Bewerbungs-Übersicht für dich.";
 
 export const FORM_ADDRESS = "/716007.pdf";
+export const FORM_FONT_ADDRESS = "/" + FORM_FONT_FILE;
 export const EXPORT_FAILED = "Export fehlgeschlagen: ";
 
 type MessageKind = "info" | "warning" | "error";
@@ -30,6 +32,8 @@ export interface ExportDeps {
   readEmployers(jobs: readonly string[]): Promise<(job: string) => string>;
   // The form's bytes; rejects when the answer is not a success.
   loadForm(): Promise<Uint8Array>;
+  // The bytes of the font the form's fields are drawn in; rejects like loadForm.
+  loadFont(): Promise<Uint8Array>;
   // Resolves once the download has ended, with the shell's word on it when there is one.
   download(bytes: Uint8Array, fileName: string): Promise<DownloadEvent | null | void> | void;
   // Prints the RAV view of the month (null: the month the form would take on its own).
@@ -102,26 +106,50 @@ async function formMonth(apps: readonly Application[], deps: ExportDeps): Promis
   return answer === "ok" ? current : answer === "no" ? previous : "cancel";
 }
 
-export async function loadFormFromPage(fetcher: typeof fetch = fetch): Promise<Uint8Array> {
-  const response = await fetcher(FORM_ADDRESS);
-  if (!response.ok) throw new Error(`${FORM_ADDRESS}: ${response.status} ${response.statusText}`.trim());
+async function loadFromPage(address: string, fetcher: typeof fetch): Promise<Uint8Array> {
+  const response = await fetcher(address);
+  if (!response.ok) throw new Error(`${address}: ${response.status} ${response.statusText}`.trim());
   return new Uint8Array(await response.arrayBuffer());
 }
 
-// True when the filled form was offered; false when it could not be made.
+export function loadFormFromPage(fetcher: typeof fetch = fetch): Promise<Uint8Array> {
+  return loadFromPage(FORM_ADDRESS, fetcher);
+}
+
+export function loadFontFromPage(fetcher: typeof fetch = fetch): Promise<Uint8Array> {
+  return loadFromPage(FORM_FONT_ADDRESS, fetcher);
+}
+
+// "filled" when the filled form was offered, "failed" when it could not be made, and
+// "cancelled" when the user chose not to save a form that would lack characters.
+export type FillOutcomeKind = "filled" | "failed" | "cancelled";
+
 export async function fillOfficialForm(
   apps: readonly Application[],
   profile: ProfileRecord,
   deps: ExportDeps,
   month: Month | null = null,
-): Promise<boolean> {
+): Promise<FillOutcomeKind> {
   let leftEmpty: string[];
   let plan: FillPlan;
   try {
     const employerOf = await deps.readEmployers(apps.map((record) => record.job ?? ""));
     plan = fillPlan(apps, profile, deps.now(), month, employerOf);
     const source = await deps.loadForm();
-    const { bytes, missing, refused } = await fillForm(source, plan);
+    const font = await deps.loadFont();
+    const drawable = fontCharacters(font);
+    const undrawable = undrawableFields(plan, drawable);
+    if (undrawable.length > 0) {
+      const save = await deps.confirm(undrawableText(undrawable, plan.rows), {
+        title: UNDRAWABLE_TITLE,
+        kind: "warning",
+        okLabel: "Ohne diese Zeichen speichern",
+        cancelLabel: "Abbrechen",
+      });
+      if (!save) return "cancelled";
+      plan = withoutUndrawable(plan, drawable);
+    }
+    const { bytes, missing, refused } = await fillForm(source, plan, font);
     leftEmpty = [...plan.tooLong, ...refused];
     if (missing.length > 0) deps.logError("RAV-PDF: Felder fehlen im Formular:", missing.join(", "));
     const ended = await deps.download(bytes, plan.fileName);
@@ -130,7 +158,7 @@ export async function fillOfficialForm(
     if (ended && ended.state === "failed") throw new Error(ended.error || "Speichern fehlgeschlagen");
   } catch (error) {
     deps.logError("RAV-PDF (Original) fehlgeschlagen:", error);
-    return false;
+    return "failed";
   }
   if (plan.overflow > 0) {
     await deps
@@ -140,7 +168,7 @@ export async function fillOfficialForm(
   if (leftEmpty.length > 0) {
     await deps.message(leftEmptyText(leftEmpty, plan.rows), { title: LEFT_EMPTY_TITLE, kind: "warning" }).catch(() => {});
   }
-  return true;
+  return "filled";
 }
 
 // Runs the export; say() writes the log view's message line. handOver() is called when the
@@ -176,7 +204,7 @@ export async function exportApplications(
       return;
     }
     if (month === "cancel") return;
-    if (!(await fillOfficialForm(apps, profile, deps, month))) await deps.printRav(month);
+    if ((await fillOfficialForm(apps, profile, deps, month)) === "failed") await deps.printRav(month);
     return;
   }
   handOver();

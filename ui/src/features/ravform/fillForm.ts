@@ -1,13 +1,17 @@
 // Fills the official form with a plan's values. The form library throws on a name the form
-// lacks and on a text over the field's limit; both only skip that one field. Appearances are
-// renewed field by field, so a character Helvetica cannot draw (an emoji in a title) leaves
-// that one field to the viewer, which NeedAppearances asks to draw it, instead of the rest.
-// Every filled field shows its whole text (fieldFit.ts), in what is drawn and in the
-// field's own settings.
+// lacks and on a text over the field's limit; both only skip that one field. Every field is
+// drawn in the form's own font, Liberation Sans (the metric twin of the Helvetica the form
+// asks for, with Latin in all its accents, Greek and Cyrillic), embedded as a subset, so
+// every viewer shows the same text; a character it lacks is refused before anything is
+// drawn (formCharacters.ts names it to the user first). Every filled field shows its whole
+// text (fieldFit.ts), in what is drawn and in the field's own settings.
 
-import { PDFBool, PDFCheckBox, PDFDocument, PDFName, PDFTextField, StandardFonts, type PDFFont, type PDFWidgetAnnotation } from "pdf-lib";
+import fontkit from "@pdf-lib/fontkit";
+import { PDFCheckBox, PDFDict, PDFDocument, PDFName, PDFTextField, type PDFFont, type PDFWidgetAnnotation } from "pdf-lib";
 import { fitFieldText, type FieldBox, type TextMeasures } from "./fieldFit";
 import type { FillPlan } from "./fillPlan";
+import { undrawableFields } from "./formCharacters";
+import { embedSubset } from "./subsetFont";
 
 export interface FillOutcome {
   bytes: Uint8Array;
@@ -42,12 +46,8 @@ export function textBox(widget: PDFWidgetAnnotation): FieldBox {
 }
 
 export function measuresOf(font: PDFFont): TextMeasures {
-  // A character Helvetica cannot draw (an emoji) is measured as a wide letter: the viewer
-  // draws it in a font of its own.
-  const drawable = new Set(font.getCharacterSet());
-  const drawn = (text: string) => Array.from(text, (character) => (drawable.has(character.codePointAt(0)!) ? character : "W")).join("");
   return {
-    width: (text, size) => font.widthOfTextAtSize(drawn(text), size),
+    width: (text, size) => font.widthOfTextAtSize(text, size),
     singleLineHeight: (size) => font.heightAtSize(size, { descender: false }),
     lineAdvance: (size) => font.heightAtSize(size) * 1.2,
   };
@@ -73,8 +73,35 @@ function fitText(field: PDFTextField, font: PDFFont): void {
   if (fit.multiline) field.enableMultiline();
 }
 
-export async function fillForm(source: Uint8Array | ArrayBuffer, plan: FillPlan): Promise<FillOutcome> {
+// The characters the font draws.
+export function fontCharacters(fontBytes: Uint8Array): Set<number> {
+  return new Set(fontkit.create(fontBytes).characterSet);
+}
+
+// The font under the name that the fields' default appearances give, in the form's own
+// resources, where a viewer that draws a field anew (once the user edits it) finds it.
+function addToFormResources(document: PDFDocument, font: PDFFont): void {
+  const acroForm = document.getForm().acroForm.dict;
+  const context = document.context;
+  let resources = acroForm.lookupMaybe(PDFName.of("DR"), PDFDict);
+  if (!resources) {
+    resources = context.obj({});
+    acroForm.set(PDFName.of("DR"), resources);
+  }
+  let fonts = resources.lookupMaybe(PDFName.of("Font"), PDFDict);
+  if (!fonts) {
+    fonts = context.obj({});
+    resources.set(PDFName.of("Font"), fonts);
+  }
+  fonts.set(PDFName.of(font.name), font.ref);
+}
+
+export async function fillForm(source: Uint8Array | ArrayBuffer, plan: FillPlan, fontBytes: Uint8Array): Promise<FillOutcome> {
   const document = await PDFDocument.load(source, { ignoreEncryption: true });
+  document.registerFontkit(fontkit);
+  const undrawable = undrawableFields(plan, fontCharacters(fontBytes));
+  if (undrawable.length > 0)
+    throw new FormFillError("Zeichen ohne Schrift in " + undrawable.map((field) => field.name).join(", "));
   const form = document.getForm();
   const missing: string[] = [];
   const refused: string[] = [];
@@ -114,23 +141,24 @@ export async function fillForm(source: Uint8Array | ArrayBuffer, plan: FillPlan)
   if (found === 0 && plan.texts.length + plan.checks.length > 0)
     throw new FormFillError("Keines der Formularfelder gefunden: " + missing.join(", "));
 
-  try {
-    const font = await document.embedFont(StandardFonts.Helvetica);
-    for (const field of form.getFields()) {
-      try {
-        if (field instanceof PDFTextField) {
-          fitText(field, font);
-          field.updateAppearances(font);
-        }
-        else if (field instanceof PDFCheckBox) field.updateAppearances();
-      } catch {
-        // The viewer draws this field itself (NeedAppearances below).
-      }
+  const font = await embedSubset(document, fontBytes, "LiberationSans");
+  for (const field of form.getFields()) {
+    try {
+      if (field instanceof PDFTextField) {
+        fitText(field, font);
+        field.updateAppearances(font);
+      } else if (field instanceof PDFCheckBox) field.updateAppearances();
+    } catch (error) {
+      // A field left for the viewer to draw would show in whatever font it picks, or blank;
+      // one without a value shows nothing either way.
+      if (field instanceof PDFTextField && (field.getText() ?? "") !== "")
+        throw new FormFillError(`Feld ${field.getName()} nicht darstellbar: ${String(error)}`);
     }
-    form.acroForm.dict.set(PDFName.of("NeedAppearances"), PDFBool.True);
-  } catch {
-    // Without the renewed appearances the values are still in the fields.
   }
+  addToFormResources(document, font);
+  // Every field has its appearance now, in a font the file holds: a viewer asked to draw
+  // the fields anew would draw them in a font of its own, which may lack their letters.
+  form.acroForm.dict.delete(PDFName.of("NeedAppearances"));
 
   const bytes = await document.save({ updateFieldAppearances: false });
   return { bytes, missing, refused };

@@ -157,7 +157,9 @@ export function fillPlan(
   const texts: [string, string][] = [];
   const tooLong: string[] = [];
   const checks: string[] = [];
-  const setText = (name: string, value: string, limit?: number): void => {
+  const setText = (name: string, typed: string, limit?: number): void => {
+    // One code point for a letter with its accent, as the font draws it; the text reads the same.
+    const value = typed.normalize("NFC");
     if (value === "") return;
     if (limit !== undefined && codePointLength(value) > limit) tooLong.push(name);
     else texts.push([name, value]);

@@ -13,6 +13,10 @@ export interface FormField {
   row?: number;
 }
 
+// The font the filled fields are drawn in, a file of the page's own origin (vite/formFont.ts
+// puts it there).
+export const FORM_FONT_FILE = "fonts/LiberationSans-Regular.ttf";
+
 export const FORM_ROWS = 14;
 // The rows on the first sheet; the rest go on the second.
 export const ROWS_ON_FIRST_PAGE = 8;

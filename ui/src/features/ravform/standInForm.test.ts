@@ -1,5 +1,6 @@
 // @vitest-environment node
-import { PDFCheckBox, PDFDocument, PDFName, PDFTextField, StandardFonts } from "pdf-lib";
+import fontkit from "@pdf-lib/fontkit";
+import { PDFArray, PDFCheckBox, PDFDict, PDFDocument, PDFName, PDFStream, PDFTextField } from "pdf-lib";
 import { beforeAll, describe, expect, it } from "vitest";
 import { fillPlan } from "./fillPlan";
 import { FONT_FLOOR, SMALLEST_FONT_SIZE, wrapText } from "./fieldFit";
@@ -7,10 +8,13 @@ import { FormFillError, fillForm, measuresOf, textBox } from "./fillForm";
 import { FORM_FIELDS } from "./formFields";
 import { numberedApplication as record } from "./testApplications";
 import { STAND_IN_TITLE, makeStandInForm } from "./standInForm";
+import { formFontBytes } from "../../../vite/formFont";
 
 let standIn: Uint8Array;
+let font: Uint8Array;
 beforeAll(async () => {
-  standIn = await makeStandInForm();
+  standIn = await makeStandInForm(formFontBytes(), formFontBytes("Bold"));
+  font = formFontBytes();
 });
 
 const now = new Date(2026, 0, 20);
@@ -49,19 +53,21 @@ describe("the stand-in form", () => {
 });
 
 describe("fillForm on the stand-in", () => {
-  it("holds every planned value, leaves the over-long field empty and saves an emoji title", async () => {
+  it("holds every planned value, leaves the over-long field empty and draws every field in the embedded font", async () => {
     const list = [
-      record(3, { titel: "Koch 🍳 im Hotel", job: "Pensum 60%", art: "Brieflich", zuweisung: true }),
+      record(3, { titel: "Koch im Hotel Ἀθῆναι", firma: "Herr Dragan Đorđević", job: "Pensum 60%", art: "Brieflich", zuweisung: true }),
       record(2, { firma: "F".repeat(181), status: "Zusage" }),
       record(1, { status: "Eingangsbestätigung erhalten", adresse: "Bahnhofstrasse 1", plzort: "8000 Zürich" }),
     ];
-    const plan = fillPlan(list, { vorname: "Anna", nachname: "Muster", ahv: "756.1234.5678.97" }, now);
-    const { bytes, missing } = await fillForm(standIn, plan);
+    const plan = fillPlan(list, { vorname: "Nguyễn Văn", nachname: "Петров", ahv: "756.1234.5678.97" }, now);
+    const { bytes, missing } = await fillForm(standIn, plan, font);
     expect(missing).toEqual([]);
 
-    const form = (await PDFDocument.load(bytes)).getForm();
+    const document = await PDFDocument.load(bytes);
+    const form = document.getForm();
     for (const [name, value] of plan.texts) expect(form.getTextField(name).getText(), name).toBe(value);
-    expect(form.getTextField("Stellenbezeichnung_3").getText()).toBe("Koch 🍳 im Hotel");
+    expect(form.getTextField("Name und Vorname").getText()).toBe("Петров Nguyễn Văn");
+    expect(form.getTextField("Firma Adresse_3").getText()).toBe("Herr Dragan Đorđević");
     expect(form.getTextField("Firma Adresse_2").getText()).toBeUndefined();
     expect(form.getTextField("Firma Adresse_1").getText()).toBe("Firma 1, Bahnhofstrasse 1, 8000 Zürich");
     const ticked = form
@@ -70,7 +76,29 @@ describe("fillForm on the stand-in", () => {
       .map((field) => field.getName());
     expect(ticked.sort()).toEqual([...plan.checks].sort());
     expect(ticked).toContain("Zuweisung RAV_3");
-    expect(form.acroForm.dict.get(PDFName.of("NeedAppearances"))?.toString()).toBe("true");
+    // Viewers draw the appearances the file holds, not fields of their own in a font that may
+    // lack the letters.
+    expect(form.acroForm.dict.get(PDFName.of("NeedAppearances"))).toBeUndefined();
+    // Each filled field's appearance uses the embedded subset of Liberation Sans, which the
+    // form's own resources name too.
+    const fontsOf = (dict: PDFDict | undefined) => dict?.lookupMaybe(PDFName.of("Font"), PDFDict);
+    for (const [name] of plan.texts) {
+      const normal = form.getTextField(name).acroField.getWidgets()[0].getAppearances()?.normal;
+      expect(normal, name).toBeInstanceOf(PDFStream);
+      const fonts = fontsOf((normal as PDFStream).dict.lookupMaybe(PDFName.of("Resources"), PDFDict))!;
+      expect(fonts.keys().length, name).toBe(1);
+      const type0 = fonts.lookup(fonts.keys()[0], PDFDict);
+      const cidFont = type0.lookup(PDFName.of("DescendantFonts"), PDFArray).lookup(0, PDFDict);
+      expect(cidFont.lookup(PDFName.of("BaseFont"))!.toString(), name).toMatch(/^\/[A-Z]{6}\+LiberationSans$/);
+      expect(cidFont.lookup(PDFName.of("FontDescriptor"), PDFDict).has(PDFName.of("FontFile2")), name).toBe(true);
+    }
+    const formFonts = fontsOf(form.acroForm.dict.lookupMaybe(PDFName.of("DR"), PDFDict))!;
+    expect(formFonts.keys().some((key) => /LiberationSans/.test(formFonts.lookup(key, PDFDict).lookup(PDFName.of("BaseFont"))!.toString()))).toBe(true);
+  });
+
+  it("refuses a value with a character the font lacks rather than draw a box", async () => {
+    const plan = fillPlan([record(1, { titel: "Koch 🍳 im Hotel" })], {}, now);
+    await expect(fillForm(standIn, plan, font)).rejects.toThrow("Zeichen ohne Schrift in Stellenbezeichnung_1");
   });
 
   it("shows every text whole: a smaller size, then more lines, written into the fields' own settings", async () => {
@@ -87,9 +115,9 @@ describe("fillForm on the stand-in", () => {
       }),
     ];
     const plan = fillPlan(list, { vorname: "Anna-Lena Maria", nachname: "Muster-Beispiel von Gunten" }, now);
-    const document = await PDFDocument.load((await fillForm(standIn, plan)).bytes);
-    const font = await document.embedFont(StandardFonts.Helvetica);
-    const measures = measuresOf(font);
+    const document = await PDFDocument.load((await fillForm(standIn, plan, font)).bytes);
+    document.registerFontkit(fontkit);
+    const measures = measuresOf(await document.embedFont(font));
     const form = document.getForm();
     const fits: string[] = [];
     for (const [name] of plan.texts) {
@@ -114,7 +142,7 @@ describe("fillForm on the stand-in", () => {
     field.addToPage(official.addPage(), { x: 40, y: 40, width: 120, height: 26 });
     field.acroField.getWidgets()[0].setDefaultAppearance("/Helv 10 Tf 0 g");
     const plan = fillPlan([record(1, { titel: "Lagermitarbeiter/in mit Staplerausweis 100%" })], {}, now);
-    const filled = (await PDFDocument.load((await fillForm(await official.save(), plan)).bytes)).getForm().getTextField("Stellenbezeichnung_1");
+    const filled = (await PDFDocument.load((await fillForm(await official.save(), plan, font)).bytes)).getForm().getTextField("Stellenbezeichnung_1");
     const widgetSize = Number(/([\d.]+) Tf/.exec(filled.acroField.getWidgets()[0].getDefaultAppearance() ?? "")?.[1]);
     expect(widgetSize).toBeLessThan(10);
     expect(widgetSize).toBeGreaterThanOrEqual(SMALLEST_FONT_SIZE);
@@ -128,7 +156,7 @@ describe("fillForm on the stand-in", () => {
     field.setMaxLength(4);
     field.addToPage(short.addPage());
     const plan = fillPlan([record(1)], {}, now);
-    const { refused } = await fillForm(await short.save(), plan);
+    const { refused } = await fillForm(await short.save(), plan, font);
     expect(refused).toEqual(["Stellenbezeichnung_1"]);
   });
 
@@ -136,11 +164,11 @@ describe("fillForm on the stand-in", () => {
     const plain = await PDFDocument.create();
     plain.addPage();
     const plan = fillPlan([record(1)], {}, now);
-    await expect(fillForm(await plain.save(), plan)).rejects.toBeInstanceOf(FormFillError);
+    await expect(fillForm(await plain.save(), plan, font)).rejects.toBeInstanceOf(FormFillError);
   });
 
   it("fails on bytes that are no PDF", async () => {
     const plan = fillPlan([record(1)], {}, now);
-    await expect(fillForm(new TextEncoder().encode("<html>Not found</html>"), plan)).rejects.toThrow();
+    await expect(fillForm(new TextEncoder().encode("<html>Not found</html>"), plan, font)).rejects.toThrow();
   });
 });

@@ -3,8 +3,10 @@
 // kinds and limits, so the fill and its tests run against the same names, but it is marked
 // as a stand-in on every sheet: the RAV takes only the official form.
 
-import { PDFDict, PDFDocument, PDFName, StandardFonts, rgb, type PDFFont, type PDFPage } from "pdf-lib";
+import fontkit from "@pdf-lib/fontkit";
+import { PDFDict, PDFDocument, PDFName, rgb, type PDFFont, type PDFPage } from "pdf-lib";
 import { CHECKED_STATE, FORM_FIELDS, FORM_ROWS, ROWS_ON_FIRST_PAGE, rowField, type FormField } from "./formFields";
+import { embedSubset } from "./subsetFont";
 
 export const STAND_IN_TITLE = "Nachweis der persönlichen Arbeitsbemühungen (Ersatzformular, nicht amtlich)";
 
@@ -107,17 +109,20 @@ function drawTable(document: PDFDocument, page: PDFPage, font: PDFFont, rows: nu
   return y;
 }
 
-export async function makeStandInForm(): Promise<Uint8Array> {
+// The labels in Liberation Sans (its regular and bold files' bytes), embedded as subsets,
+// like the values the fill draws.
+export async function makeStandInForm(regular: Uint8Array, bold: Uint8Array): Promise<Uint8Array> {
   const document = await PDFDocument.create();
   document.setTitle(STAND_IN_TITLE);
   document.setSubject("Ersatz für das Formular 716.007; fürs RAV das amtliche Formular verwenden");
   document.setCreator("Kestrune");
   document.setProducer("Kestrune");
-  const font = await document.embedFont(StandardFonts.Helvetica);
-  const bold = await document.embedFont(StandardFonts.HelveticaBold);
+  document.registerFontkit(fontkit);
+  const font = await embedSubset(document, regular, "LiberationSans");
+  const boldFont = await embedSubset(document, bold, "LiberationSans-Bold");
 
   const first = document.addPage([PAGE_WIDTH, PAGE_HEIGHT]);
-  drawSheet(first, font, bold, 1);
+  drawSheet(first, font, boldFont, 1);
   const headTop = PAGE_HEIGHT - MARGIN - 40;
   const headWidth = PAGE_WIDTH - 2 * MARGIN;
   const head: [string, number][] = [
@@ -137,7 +142,7 @@ export async function makeStandInForm(): Promise<Uint8Array> {
   drawTable(document, first, font, firstRows, headTop - 40, 52);
 
   const second = document.addPage([PAGE_WIDTH, PAGE_HEIGHT]);
-  drawSheet(second, font, bold, 2);
+  drawSheet(second, font, boldFont, 2);
   const secondRows = Array.from({ length: FORM_ROWS - ROWS_ON_FIRST_PAGE }, (_, index) => index + ROWS_ON_FIRST_PAGE + 1);
   const bottom = drawTable(document, second, font, secondRows, PAGE_HEIGHT - MARGIN - 40, 52);
   const footTop = bottom - 14;

@@ -2,7 +2,7 @@
 // rendered page per template while the print runs and goes away on the print's answer.
 
 import { tick } from "svelte";
-import { print, type PrintFunction } from "./print";
+import { print, shownCvTitle, type PrintFunction } from "./print";
 import type { CvRenderOptions } from "./render";
 
 export type AllTemplatesOptions = Omit<CvRenderOptions, "templateId" | "domId" | "customTpl">;
@@ -24,7 +24,7 @@ export async function printAllTemplates(options: AllTemplatesOptions, printFunct
     // Two frames, so that the 58 pages are laid out before the print takes the page.
     await nextFrame();
     await nextFrame();
-    await print("print-all-cv", printFunction);
+    await print("print-all-cv", { title: shownCvTitle(options), printFunction });
   } finally {
     allTemplatesSheet.options = null;
   }

@@ -167,17 +167,35 @@ describe("parseCv", () => {
 });
 
 describe("groupBlocks", () => {
-  it("keeps an entry's bullets and paragraphs together, and lets others stand alone", () => {
+  const kinds = (groups: ReturnType<typeof groupBlocks>) =>
+    groups.map((group) => [group.entry, group.blocks.map((block) => block.type).join(","), group.keep]);
+
+  it("keeps an entry's bullets and paragraphs together, and a heading with the lines and the entry that follow it", () => {
     const blocks = parseCv(
       "BERUFSERFAHRUNG\nEin Satz.\n2020 – heute | Rolle | Firma\n• Aufgabe\nNoch ein Satz.\n2018 – 2020 | Alt | Firma\nSPRACHEN\n• Deutsch",
     );
-    expect(groupBlocks(blocks).map((group) => [group.entry, group.blocks.map((block) => block.type).join(",")])).toEqual([
-      [false, "h"],
-      [false, "p"],
-      [true, "entry,li,p"],
-      [true, "entry"],
-      [false, "h"],
-      [false, "li"],
+    expect(kinds(groupBlocks(blocks))).toEqual([
+      [true, "h,p,entry,li,p", 4],
+      [true, "entry", 1],
+      [false, "h,li", 2],
+    ]);
+  });
+
+  it("keeps two lines of a section after its heading, and lets the rest stand alone", () => {
+    const blocks = parseCv("KURZPROFIL\nErster Satz.\nZweiter Satz.\nDritter Satz.\nSPRACHEN\n• Deutsch\n• Englisch\n• Französisch");
+    expect(kinds(groupBlocks(blocks))).toEqual([
+      [false, "h,p,p", 3],
+      [false, "p", 0],
+      [false, "h,li,li", 3],
+      [false, "li", 0],
+    ]);
+  });
+
+  it("keeps headings in a row with the first lines after them, and the entry's line with its first bullet", () => {
+    const blocks = parseCv("KENNTNISSE\nSAP, EXCEL, WORD\n2020 – heute | Rolle | Firma\n• Eins\n• Zwei\n• Drei\nENDE");
+    expect(kinds(groupBlocks(blocks))).toEqual([
+      [true, "h,h,entry,li,li,li", 4],
+      [false, "h", 0],
     ]);
   });
 });

@@ -120,9 +120,16 @@ export interface CvGroup {
   // An entry group keeps its bullets and paragraphs together on one page.
   entry: boolean;
   blocks: CvBlock[];
+  // How many of the first blocks stay together on one page even where the group as a
+  // whole cannot: a heading with the lines after it, an entry's line with its first one.
+  keep: number;
 }
 
-export function groupBlocks(blocks: readonly CvBlock[]): CvGroup[] {
+// The blocks kept after a heading or an entry's line, each a line at least: a page never
+// ends on a heading (or an entry's line) without two lines of what it heads after it.
+const KEPT_AFTER = 2;
+
+function entryGroups(blocks: readonly CvBlock[]): CvGroup[] {
   const groups: CvGroup[] = [];
   for (const block of blocks) {
     const current = groups.at(-1);
@@ -130,8 +137,45 @@ export function groupBlocks(blocks: readonly CvBlock[]): CvGroup[] {
       current.blocks.push(block);
       continue;
     }
-    groups.push({ entry: block.type === "entry", blocks: [block] });
+    groups.push({ entry: block.type === "entry", blocks: [block], keep: 0 });
   }
+  return groups;
+}
+
+// A heading joins what follows it: its section's next lines, and the next entry's group
+// when that comes within them, so that the two go onto the same page.
+export function groupBlocks(blocks: readonly CvBlock[]): CvGroup[] {
+  const groups: CvGroup[] = [];
+  let headings: CvBlock[] = [];
+  // The group that still gathers the lines after its heading, and how many it has.
+  let gathering: CvGroup | null = null;
+  let gathered = 0;
+  for (const group of entryGroups(blocks)) {
+    const [first] = group.blocks;
+    if (first.type === "h") {
+      headings.push(first);
+      gathering = null;
+    } else if (group.entry) {
+      // The entry's line and its first block: the lines after a heading, and an entry's
+      // line never ends a page alone either.
+      const lead = gathering ? groups.pop()!.blocks : headings;
+      groups.push({ entry: true, blocks: [...lead, ...group.blocks], keep: lead.length + Math.min(KEPT_AFTER, group.blocks.length) });
+      headings = [];
+      gathering = null;
+    } else if (gathering) {
+      gathering.blocks.push(first);
+      gathering.keep += 1;
+      if (++gathered >= KEPT_AFTER) gathering = null;
+    } else if (headings.length > 0) {
+      gathering = { entry: false, blocks: [...headings, first], keep: headings.length + 1 };
+      gathered = 1;
+      groups.push(gathering);
+      headings = [];
+    } else {
+      groups.push(group);
+    }
+  }
+  for (const heading of headings) groups.push({ entry: false, blocks: [heading], keep: 0 });
   return groups;
 }
 

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { LANDSCAPE_STYLE_ID, print, type PrintMode } from "./print";
+import { LANDSCAPE_STYLE_ID, cvPrintTitle, letterPrintTitle, print, type PrintMode } from "./print";
 
 function landscapeStyle(): string | null {
   return document.getElementById(LANDSCAPE_STYLE_ID)?.textContent ?? null;
@@ -31,11 +31,11 @@ describe("print", () => {
     ["print-cv", "portrait", null],
     ["print-letter", "portrait", null],
     ["print-all-cv", "portrait", null],
-    ["print-rav", "landscape", "@page { size: A4 landscape; margin: 9mm; }"],
+    ["print-rav", "landscape", "@page { size: A4 landscape; margin: 0; }"],
   ];
   it.each(cases)("%s keeps its marks until the shell answers", async (mode, orientation, style) => {
     const held = heldPrint();
-    const done = print(mode, held.printFunction);
+    const done = print(mode, { title: "Lebenslauf Anna Muster", printFunction: held.printFunction });
     expect(held.seen).toEqual([{ orientation, classes: mode, style }]);
     await Promise.resolve();
     expect(document.body.classList.contains(mode)).toBe(true);
@@ -47,7 +47,7 @@ describe("print", () => {
 
   it("cleans up when the print fails, without passing the failure on", async () => {
     const held = heldPrint();
-    const done = print("print-rav", held.printFunction);
+    const done = print("print-rav", { title: "RAV-Nachweis Dezember 2026", printFunction: held.printFunction });
     held.fail("Drucken nicht möglich");
     await expect(done).resolves.toBeUndefined();
     expect(document.body.className).toBe("");
@@ -59,7 +59,7 @@ describe("print", () => {
     Object.defineProperty(document, "fonts", { configurable: true, value: { ready: new Promise<void>((resolve) => (loaded = resolve)) } });
     try {
       const held = heldPrint();
-      const done = print("print-cv", held.printFunction);
+      const done = print("print-cv", { title: "Lebenslauf", printFunction: held.printFunction });
       await Promise.resolve();
       expect(held.seen).toEqual([]);
       loaded();
@@ -77,10 +77,48 @@ describe("print", () => {
     stale.id = LANDSCAPE_STYLE_ID;
     document.head.appendChild(stale);
     const held = heldPrint();
-    const done = print("print-cv", held.printFunction);
+    const done = print("print-cv", { title: "Lebenslauf", printFunction: held.printFunction });
     expect(held.seen[0]).toEqual({ orientation: "portrait", classes: "eigene-klasse print-cv", style: null });
     held.answer("printed");
     await done;
     expect(document.body.className).toBe("eigene-klasse");
   });
+
+  it("prints under the document's own title and gives the page its own back on the answer", async () => {
+    document.title = "Bewerbungen – Kestrune";
+    const titles: string[] = [];
+    let answer: () => void = () => {};
+    const done = print("print-rav", {
+      title: "RAV-Nachweis Dezember 2026",
+      printFunction: () => {
+        titles.push(document.title);
+        return new Promise<void>((resolve) => (answer = resolve));
+      },
+    });
+    await vi.waitFor(() => expect(titles).toEqual(["RAV-Nachweis Dezember 2026"]));
+    expect(document.title).toBe("RAV-Nachweis Dezember 2026");
+    answer();
+    await done;
+    expect(document.title).toBe("Bewerbungen – Kestrune");
+  });
 });
+
+describe("print titles", () => {
+  it.each([
+    ["Anna Muster", "Lebenslauf Anna Muster"],
+    ["  Dragan Đorđević ", "Lebenslauf Dragan Đorđević"],
+    ["", "Lebenslauf"],
+  ])("of a CV of %j: %s", (name, title) => {
+    expect(cvPrintTitle(name)).toBe(title);
+  });
+
+  it.each([
+    ["Koch EFZ", "Hotel Adler", "Anschreiben – Koch EFZ, Hotel Adler"],
+    ["Koch  EFZ\n", "", "Anschreiben – Koch EFZ"],
+    ["", "Hotel Adler", "Anschreiben – Hotel Adler"],
+    ["", " ", "Anschreiben"],
+  ])("of a letter for %j at %j: %s", (position, company, title) => {
+    expect(letterPrintTitle(position, company)).toBe(title);
+  });
+});
+

@@ -4,6 +4,8 @@
 // style) must stay until the shell answers, and are removed on that answer.
 
 import { printPage } from "../../lib/bridge";
+import { withPageTitle } from "../../lib/pageTitle";
+import { cvLayout, type CvRenderOptions } from "./render";
 import "./print.css";
 
 export type PrintMode = "print-cv" | "print-letter" | "print-all-cv" | "print-rav";
@@ -11,7 +13,10 @@ export type PrintMode = "print-cv" | "print-letter" | "print-all-cv" | "print-ra
 const printModes: readonly PrintMode[] = ["print-cv", "print-letter", "print-all-cv", "print-rav"];
 
 export const LANDSCAPE_STYLE_ID = "merovant-print-landscape";
-const LANDSCAPE_RULE = "@page { size: A4 landscape; margin: 9mm; }";
+// No margin of the page's own: the web view leaves it off the paper but lays the page out
+// narrower by it and scales the print up to fill the paper, so the sheet would print larger
+// than it was measured for and its pages would overflow.
+const LANDSCAPE_RULE = "@page { size: A4 landscape; margin: 0; }";
 
 export type PrintFunction = (orientation: "portrait" | "landscape") => Promise<unknown>;
 
@@ -21,8 +26,14 @@ function clearPrintMarks(): void {
   document.getElementById(LANDSCAPE_STYLE_ID)?.remove();
 }
 
+export interface PrintOptions {
+  // The printed PDF's title: the document's own name.
+  title: string;
+  printFunction?: PrintFunction;
+}
+
 // Resolves once the shell has printed or the user cancelled; a failure is ignored.
-export async function print(mode: PrintMode, printFunction: PrintFunction = printPage): Promise<void> {
+export async function print(mode: PrintMode, { title, printFunction = printPage }: PrintOptions): Promise<void> {
   clearPrintMarks();
   const landscape = mode === "print-rav";
   if (landscape) {
@@ -33,10 +44,12 @@ export async function print(mode: PrintMode, printFunction: PrintFunction = prin
   }
   document.body.classList.add(mode);
   try {
-    // A print taken while a web font still loads draws its text in a stand-in whose letters
-    // the PDF's text layer spaces apart.
-    if (document.fonts) await document.fonts.ready;
-    await printFunction(landscape ? "landscape" : "portrait");
+    await withPageTitle(title, async () => {
+      // A print taken while a web font still loads draws its text in a stand-in whose
+      // letters the PDF's text layer spaces apart.
+      if (document.fonts) await document.fonts.ready;
+      await printFunction(landscape ? "landscape" : "portrait");
+    });
   } catch {
     // A print dialog that does not open leaves nothing to report; the page is cleaned up.
   } finally {
@@ -45,10 +58,30 @@ export async function print(mode: PrintMode, printFunction: PrintFunction = prin
   }
 }
 
-export function printCv(printFunction?: PrintFunction): Promise<void> {
-  return print("print-cv", printFunction);
+// The title of a printed CV: "Lebenslauf" and the name its header shows.
+export function cvPrintTitle(name: string): string {
+  const shown = name.trim();
+  return shown === "" ? "Lebenslauf" : `Lebenslauf ${shown}`;
 }
 
-export function printLetter(printFunction?: PrintFunction): Promise<void> {
-  return print("print-letter", printFunction);
+// The title of a printed letter: "Anschreiben – " with the position and the company it
+// applies to, those known.
+export function letterPrintTitle(position: string, company: string): string {
+  const parts = [position, company].map((part) => part.replace(/\s+/g, " ").trim()).filter((part) => part !== "");
+  return parts.length === 0 ? "Anschreiben" : `Anschreiben – ${parts.join(", ")}`;
+}
+
+// What a printed CV shows, for its title: the text, the profile and where the header comes from.
+export type ShownCv = Pick<CvRenderOptions, "cv" | "profil" | "headerFromText">;
+
+export function shownCvTitle({ cv, profil, headerFromText }: ShownCv): string {
+  return cvPrintTitle(cvLayout(cv, profil ?? {}, headerFromText ?? false).header.name);
+}
+
+export function printCv(shown: ShownCv, printFunction?: PrintFunction): Promise<void> {
+  return print("print-cv", { title: shownCvTitle(shown), printFunction });
+}
+
+export function printLetter(title: string, printFunction?: PrintFunction): Promise<void> {
+  return print("print-letter", { title, printFunction });
 }

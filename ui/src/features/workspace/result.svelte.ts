@@ -9,6 +9,8 @@ import { MessageCounts } from "../../lib/messageCounts.svelte";
 import { openLink } from "../../lib/links";
 import { askToReplace, askUpdateOrNew, createLetter, recreateLetter, replaceDoors, type FlowScreen, type GenerationResult } from "../ai";
 import { applications, type Application } from "../applications/applications.svelte";
+import { companyGuess, NO_COMPANY, recordCompany } from "../applications/display";
+import { employers } from "../applications/employers.svelte";
 import { goodLuckTexts, GOOD_LUCK_TITLE, pickRandom } from "../applications/texts";
 import { COPY_FEEDBACK_MS, feedback, SAVE_FEEDBACK_MS } from "../frame/feedback.svelte";
 import { popup } from "../frame/popup.svelte";
@@ -16,7 +18,7 @@ import { profile } from "../profile/profile.svelte";
 import { profileQualificationsBlock } from "../profile/qualifications";
 import { exportPdf, exportWord } from "../studio/exports";
 import { printAllTemplates } from "../templates/allTemplates.svelte";
-import { printCv, printLetter } from "../templates/print";
+import { letterPrintTitle, printCv, printLetter } from "../templates/print";
 import { templates } from "../templates/templates.svelte";
 import {
   applicationRecord,
@@ -336,12 +338,21 @@ class ResultBlock {
     return exportPdf(pdfFileNames[editor], editorTitles[editor], this.text(editor), (text) => this.#say(text, "block"));
   }
 
-  printLetter(): Promise<void> {
-    return printLetter();
+  // The letter prints under the position and the company it applies to: those of the saved
+  // application it belongs to, else those the ad names.
+  async printLetter(): Promise<void> {
+    const loaded = workspace.loadedApplication;
+    const position = loaded?.titel?.trim() || workspace.jobTitle();
+    let company = loaded ? recordCompany(loaded) : "";
+    if (company === "" && workspace.jobText.trim() !== "") {
+      const employer = companyGuess(await employers.read(workspace.jobText));
+      company = employer === NO_COMPANY ? "" : employer;
+    }
+    return printLetter(letterPrintTitle(position, company));
   }
 
   printCv(): Promise<void> {
-    return printCv();
+    return printCv({ cv: this.cv(), profil: profile.record });
   }
 
   printAll(): Promise<void> {
