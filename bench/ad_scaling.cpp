@@ -1,5 +1,6 @@
 // The ad analyses on texts of 10 KB, 100 KB and 1 MB in the shapes that pasted ads take: an
-// ad copied from a PDF or a web page without line breaks, or words broken at every line end.
+// ad copied from a PDF or a web page without line breaks, words broken at every line end, the
+// wrapped lines of a PDF, and lines of a letter or a word each.
 // Ten times the text should cost about ten times the time, and 1 MB about a second at most.
 
 #include "ats/ad_employer.h"
@@ -28,6 +29,12 @@ enum class Shape {
     OrdinaryAd,
     // Nothing but line breaks, as a text copied from an empty form.
     LineBreaks,
+    // A line of one letter each: a line record, a part and a reading for every two bytes.
+    ShortLines,
+    // A word between blank lines: a paragraph for every line.
+    BlankAndWord,
+    // The sentences of a PDF, set at its column's width, which the reading joins.
+    WrappedLines,
 };
 
 std::string_view unit_of(Shape shape)
@@ -56,6 +63,16 @@ std::string_view unit_of(Shape shape)
                "Ein Foto ist optional.\n";
     case Shape::LineBreaks:
         return "\n";
+    case Shape::ShortLines:
+        return "a\n";
+    case Shape::BlankAndWord:
+        return "\n\nKoch\n";
+    case Shape::WrappedLines:
+        return "Sie haben eine abgeschlossene Lehre als Logistiker EFZ und bringen Erfahrung in der\n"
+               "Kommissionierung mit. Sie sprechen gut Deutsch, arbeiten exakt und sind bereit, im\n"
+               "Schichtbetrieb zu arbeiten; ein Staplerausweis ist von Vorteil, aber keine Bedingung.\n"
+               "Ihr Profil: Sie verfügen über Erfahrung mit SAP und MS Office und kennen sich mit den\n"
+               "Vorschriften für Gefahrgut aus. Wir bieten Ihnen ein motiviertes Team und gute Löhne.\n";
     }
     return {};
 }
@@ -122,6 +139,9 @@ int const registered = [] {
         { "hyphenated", Shape::Hyphenated },
         { "ordinary_ad", Shape::OrdinaryAd },
         { "line_breaks", Shape::LineBreaks },
+        { "short_lines", Shape::ShortLines },
+        { "blank_and_word", Shape::BlankAndWord },
+        { "wrapped_lines", Shape::WrappedLines },
     };
     for (auto const& analysis : analyses) {
         for (auto const& shape : shapes) {

@@ -508,24 +508,28 @@ bool names_branch(std::string_view name)
 
 std::string read_employer(AdText const& ad)
 {
+    // The head's lines and the three after it, for the hit line and its neighbours; the
+    // rest of the ad is read line by line, none of it kept.
     std::vector<Line> lines;
-    lines.reserve(ad.line_count());
-    for (std::size_t index = 0; index < ad.line_count(); ++index)
+    for (std::size_t index = 0, non_blank = 0; index < ad.line_count() && non_blank < maximum_head_lines + 3; ++index) {
         lines.emplace_back(ad.line(index));
+        non_blank += ad.is_blank(index) ? 0 : 1;
+    }
     auto is_blank = [&](std::size_t index) { return lines[index].ad().trimmed().empty(); };
 
     // The firm the ad names: not the position it seeks ("einen Sachbearbeiter Bauverwaltung"),
-    // and a branch or a department only where the ad names no other.
+    // and a branch or a department only where the ad names no other. The branch of the
+    // earliest reading below is kept.
     auto const& title = ad.title();
-    std::optional<std::string> branch;
-    auto take = [&](std::optional<std::string> name) -> std::optional<std::string> {
+    std::array<std::optional<std::string>, 3> branches;
+    auto take = [&](std::optional<std::string> name, std::size_t reading = 0) -> std::optional<std::string> {
         if (!name || name->empty())
             return std::nullopt;
         if (!title.empty() && (title.find(*name) != std::string::npos || name->find(title) != std::string::npos))
             return std::nullopt;
         if (names_branch(*name)) {
-            if (!branch)
-                branch = std::move(name);
+            if (!branches[reading])
+                branches[reading] = std::move(name);
             return std::nullopt;
         }
         return name;
@@ -558,36 +562,44 @@ std::string read_employer(AdText const& ad)
         if (auto name = take(plain_name(lines[second])))
             return *name;
     }
+    lines = {};
 
-    // A line of its own further down: the contact paragraph, the last line.
-    for (std::size_t index = head_end; index < lines.size(); ++index) {
-        if (auto name = take(employer_on_its_line(lines[index])))
-            return *name;
-    }
-
-    // Within a sentence: "Die Brunnmatt Logistik AG freut sich auf …", "Das Spital Thun
-    // sucht …". A list item names what the job needs, not who offers it.
-    for (auto const& line : lines) {
-        if (line.ad().is_list_item())
+    // A line of its own further down (the contact paragraph, the last line); else the first
+    // name within a sentence with a legal form ("Die Brunnmatt Logistik AG freut sich auf …"),
+    // else the first with a kind of employer ("Das Spital Thun sucht …"). A list item names
+    // what the job needs, not who offers it.
+    std::optional<std::string> with_form;
+    std::optional<std::string> with_kind;
+    for (std::size_t index = 0; index < ad.line_count(); ++index) {
+        if (ad.is_blank(index))
             continue;
-        for (std::size_t index = 0; index < line.runs().size(); ++index) {
-            if (!line.is_form(index))
-                continue;
-            if (auto span = name_before_form(line, index)) {
-                if (auto name = take(line.text_of(span->first, name_end(line, span->last))))
-                    return *name;
-            }
-        }
-    }
-    for (auto const& line : lines) {
-        if (line.ad().is_list_item())
-            continue;
-        if (auto span = organisation_name(line)) {
-            if (auto name = take(line.text_of(span->first, name_end(line, span->last))))
+        Line const line(ad.line(index));
+        if (index >= head_end) {
+            if (auto name = take(employer_on_its_line(line)))
                 return *name;
         }
+        if (line.ad().is_list_item())
+            continue;
+        for (std::size_t run = 0; !with_form && run < line.runs().size(); ++run) {
+            if (!line.is_form(run))
+                continue;
+            if (auto span = name_before_form(line, run))
+                with_form = take(line.text_of(span->first, name_end(line, span->last)), 1);
+        }
+        if (!with_kind) {
+            if (auto span = organisation_name(line))
+                with_kind = take(line.text_of(span->first, name_end(line, span->last)), 2);
+        }
     }
-    return branch.value_or(std::string {});
+    if (with_form)
+        return *with_form;
+    if (with_kind)
+        return *with_kind;
+    for (auto& branch : branches) {
+        if (branch)
+            return *branch;
+    }
+    return {};
 }
 
 }

@@ -793,10 +793,17 @@ bool names_position(std::string_view line)
 
 JobTitle read_job_title(AdText const& ad)
 {
-    // The head of the ad: its lines up to the first heading of one of its parts.
+    // The head of the ad: its lines up to the first heading of one of its parts, within its
+    // first lines.
+    constexpr std::size_t furthest_head_line = 30;
     std::vector<AdLine> head;
+    std::size_t text_lines = 0;
     for (std::size_t index = 0; index < ad.line_count(); ++index) {
-        head.emplace_back(ad.line(index));
+        if (!ad.is_blank(index) && ++text_lines > furthest_head_line)
+            break;
+        // A title stands at the start of its line: a line of a megabyte is read no further.
+        constexpr std::size_t longest_title_line = 2000;
+        head.emplace_back(unicode::prefix_code_points(ad.line(index), longest_title_line));
         // The heading of the first of several positions names it: "Stelle 1: Koch/Köchin".
         if (ad.is_heading(index) && ad.part(index) == AdPart::Position)
             break;
@@ -955,7 +962,7 @@ AdNames names_in_ad(AdText const& ad)
         // The employer's name, or a short line of names beside the title ("Thun", "Spital
         // Zimmerberg | Horgen"); a sentence is neither.
         std::size_t const filler = runs.size() - content;
-        bool const employer = is_employer_line(ad_line) && runs.size() <= 8 && filler <= 3;
+        bool const employer = runs.size() <= 8 && filler <= 3 && is_employer_line(ad_line);
         bool const names_line = employer || (content > 0 && content <= 5 && filler <= 2 && all_capitalised);
         if (!names_line || ad_line.trimmed().ends_with('.'))
             continue;

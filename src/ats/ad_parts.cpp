@@ -254,8 +254,22 @@ std::optional<std::size_t> set_width(std::string_view text)
 bool offers_help(std::span<LineRun const> runs, std::vector<std::vector<std::string>> const& phrases)
 {
     constexpr std::size_t maximum_gap = 4;
+    // The runs where a phrase may start, found once for all the phrases.
+    static KeySet const first_words = [&] {
+        KeySet words;
+        for (auto const& phrase : phrases)
+            words.insert(phrase.front());
+        return words;
+    }();
+    std::vector<std::size_t> starts;
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        if (first_words.contains(runs[index].key))
+            starts.push_back(index);
+    }
+    if (starts.empty())
+        return false;
     auto holds = [&](std::vector<std::string> const& words) {
-        for (std::size_t first = 0; first < runs.size(); ++first) {
+        for (auto first : starts) {
             if (runs[first].key != words.front())
                 continue;
             std::size_t at = first;
@@ -286,7 +300,7 @@ std::optional<AdPart> kind_by_words(std::span<LineRun const> runs)
     return std::nullopt;
 }
 
-bool is_about_candidate(std::string_view sentence);
+bool is_about_candidate(std::string_view sentence, std::span<LineRun const> runs);
 
 // The kind of a heading: the part its words name, or the requirements where it says what the
 // candidate has ("You have", "Vous avez :").
@@ -294,7 +308,7 @@ std::optional<AdPart> heading_kind(AdLine const& line)
 {
     if (auto kind = kind_by_words(line.runs()))
         return kind;
-    if (is_about_candidate(line.trimmed()))
+    if (is_about_candidate(line.text(), line.runs()))
         return AdPart::Requirements;
     return std::nullopt;
 }
@@ -366,7 +380,8 @@ std::optional<AdPart> own_part(AdLine const& line)
     }
     if (opens_with_employer(line))
         return AdPart::About;
-    if (asks_for_documents(line.text()))
+    // A request names a document and asks for it: two words at least.
+    if (runs.size() >= 2 && asks_for_documents(line))
         return AdPart::Application;
     if (offers_help(runs, words.contact_phrases))
         return AdPart::Contact;
@@ -376,14 +391,11 @@ std::optional<AdPart> own_part(AdLine const& line)
     return std::nullopt;
 }
 
-// The line heads the part that follows by its shape, though no list names it: a short line of
-// its own, no item, no sentence, no label with a value and no position, that is marked as a
-// heading ("#", a colon, a question) or stands between two blocks and is led by a possessive
-// or a question word or names a part ("Ihre Perspektiven", "So einfach geht's", "Nos
-// conditions"). In the head, where the employer and the title stand, a heading must be marked
-// or name its part.
-bool has_heading_shape(
-    AdLine const& line, bool in_head, bool block_before, std::optional<AdLine> const& next, std::optional<AdPart> kind)
+constexpr std::size_t most_heading_words = 8;
+
+// What a line must be to head a part by its shape, asked before anything about the lines
+// around it: a short line of its own, no item, no sentence, no label, no position, no search.
+bool may_head_by_shape(AdLine const& line)
 {
     auto const trimmed = line.trimmed();
     if (line.is_list_item() || !line.is_heading_candidate() || trimmed.empty())
@@ -392,9 +404,23 @@ bool has_heading_shape(
     if (last == '.' || last == ',' || last == ';' || !label_of(trimmed).empty())
         return false;
     auto const& runs = line.runs();
-    constexpr std::size_t most_heading_words = 8;
-    if (runs.empty() || runs.size() > most_heading_words || names_position(trimmed) || searches(runs))
+    return !runs.empty() && runs.size() <= most_heading_words && !names_position(trimmed) && !searches(runs);
+}
+
+// The line heads the part that follows by its shape, though no list names it: a short line of
+// its own, no item, no sentence, no label with a value and no position, that is marked as a
+// heading ("#", a colon, a question) or stands between two blocks and is led by a possessive
+// or a question word or names a part ("Ihre Perspektiven", "So einfach geht's", "Nos
+// conditions"). In the head, where the employer and the title stand, a heading must be marked
+// or name its part.
+bool has_heading_shape(
+    AdLine const& line, bool in_head, bool block_before, AdLine const* next, std::optional<AdPart> kind)
+{
+    if (!may_head_by_shape(line))
         return false;
+    auto const trimmed = line.trimmed();
+    char const last = trimmed.back();
+    auto const& runs = line.runs();
     bool const led = part_words().leads.contains(runs.front().key);
     bool const marked = trimmed.starts_with('#') || last == ':';
     bool const asks = last == '?' || last == '!';
@@ -417,13 +443,12 @@ bool has_heading_shape(
 
 // The sentence says what the candidate has, knows, brings, speaks or masters, and is no offer
 // and no question to the reader.
-bool is_about_candidate(std::string_view sentence)
+bool is_about_candidate(std::string_view sentence, std::span<LineRun const> runs)
 {
     auto const trimmed = unicode::trim(sentence);
     if (trimmed.empty() || trimmed.ends_with('?'))
         return false;
     auto const& words = part_words();
-    auto const runs = runs_of(sentence);
     if (words.offer_words.first_match(runs))
         return false;
     constexpr std::size_t subject_reach = 3;
@@ -446,6 +471,8 @@ bool is_about_candidate(std::string_view sentence)
     }
     return false;
 }
+
+bool is_about_candidate(std::string_view sentence) { return is_about_candidate(sentence, runs_of(sentence)); }
 
 // A label that heads what follows it on the line: "Ihr Profil: …", "Qui sommes-nous ? …",
 // "Wir bieten: …"; the label's end (after its mark), the part it names, and whether that part
@@ -493,6 +520,8 @@ std::vector<Label> labels_of(std::string_view text)
 {
     constexpr std::size_t longest_label = 40;
     std::vector<Label> labels;
+    if (text.find_first_of(":?") == std::string_view::npos)
+        return labels;
     std::size_t sentence_start = 0;
     for (auto sentence : sentences_of(text)) {
         std::size_t const begin = sentence_start;
@@ -658,6 +687,8 @@ void AdText::read_parts()
     };
     // Of the line before: whether it ends a block (a blank line, an item, a sentence).
     bool block_before = true;
+    std::optional<AdLine> upcoming;
+    std::size_t upcoming_index = 0;
 
     for (std::size_t index = 0; index < m_lines.size(); ++index) {
         auto& entry = m_lines[index];
@@ -671,7 +702,9 @@ void AdText::read_parts()
             block_before = true;
             continue;
         }
-        AdLine const line(this->line(index));
+        // The line read as the next one of the line before is read once.
+        AdLine const line = upcoming && upcoming_index == index ? std::move(*upcoming) : AdLine(this->line(index));
+        upcoming.reset();
         auto const& runs = line.runs();
 
         // A heading opens its part.
@@ -698,10 +731,14 @@ void AdText::read_parts()
                 heading = AdPart::Position;
                 break;
             }
-            auto const next = next_text_line(index);
+            if (!may_head_by_shape(line))
+                break;
+            if (auto const next = next_text_line(index)) {
+                upcoming.emplace(this->line(*next));
+                upcoming_index = *next;
+            }
             auto const kind = heading_kind(line);
-            if (has_heading_shape(line, head_open, block_before,
-                    next ? std::optional<AdLine>(AdLine(this->line(*next))) : std::nullopt, kind))
+            if (has_heading_shape(line, head_open, block_before, upcoming ? &*upcoming : nullptr, kind))
                 heading = kind.value_or(AdPart::Other);
             break;
         }
@@ -748,6 +785,8 @@ void AdText::read_parts()
 
         auto const text = line.text();
         auto const labels = labels_of(text);
+        // Only a line with a verb of the candidate holds a sentence about the candidate.
+        bool const names_candidate_verb = part_words().verbs.first_match(runs).has_value();
         auto part_at_offset = [&](std::size_t offset) {
             AdPart part = base;
             for (auto const& label : labels) {
@@ -765,7 +804,7 @@ void AdText::read_parts()
             AdPart const piece_part = part_at_offset(piece_begin);
             if (piece_end > piece_begin && piece_part != base)
                 m_spans.push_back({ index, piece_begin, piece_end, piece_part, false });
-            if (reads_candidates(piece_part) && piece_end > piece_begin) {
+            if (reads_candidates(piece_part) && piece_end > piece_begin && names_candidate_verb) {
                 std::size_t sentence_begin = piece_begin;
                 for (auto sentence : sentences_of(text.substr(piece_begin, piece_end - piece_begin))) {
                     if (is_about_candidate(sentence)) {

@@ -367,6 +367,12 @@ Markers markers_of(std::span<LineRun const> runs)
 {
     auto const& words = vocabulary();
     Markers markers;
+    // Most lines hold no marker: one look-up of each run tells.
+    if (std::none_of(runs.begin(), runs.end(), [&](LineRun const& run) {
+            return words.forward_optional.may_start_at(run.key) || words.backward_optional.may_start_at(run.key)
+                || words.requirement_markers.may_start_at(run.key);
+        }))
+        return markers;
     for (auto span : find_all(runs, words.forward_optional))
         markers.optional.push_back({ span, true });
     for (auto span : find_all(runs, words.backward_optional))
@@ -784,6 +790,10 @@ Language language_of(std::span<LineRun const> runs, Language fallback)
     return language_of_counts(counts, fallback);
 }
 
+void LanguageCounter::add(std::span<LineRun const> runs) { count_cues(runs, m_counts); }
+
+Language LanguageCounter::language(Language fallback) const { return language_of_counts(m_counts, fallback); }
+
 Language language_of(std::span<AdLine const> lines, Language fallback)
 {
     CueCounts counts {};
@@ -931,10 +941,11 @@ LineRole line_role(AdLine const& line)
 
 bool holds_requirement_marker(AdLine const& line) { return markers_of(line.runs()).required; }
 
-std::vector<ByteRange> optional_ranges(AdLine const& line)
+namespace {
+
+std::vector<ByteRange> optional_ranges_of(AdLine const& line, Markers const& markers)
 {
     auto const& runs = line.runs();
-    auto const markers = markers_of(runs);
     std::vector<ByteRange> ranges;
     if (markers.optional.empty())
         return ranges;
@@ -991,10 +1002,9 @@ std::vector<ByteRange> optional_ranges(AdLine const& line)
     return ranges;
 }
 
-bool leaves_optional_open(AdLine const& line)
+bool leaves_open(AdLine const& line, Markers const& markers)
 {
     auto const& runs = line.runs();
-    auto const markers = markers_of(runs);
     if (markers.optional.empty())
         return false;
     auto const& last = markers.optional.back();
@@ -1011,6 +1021,18 @@ bool leaves_optional_open(AdLine const& line)
     }
     auto const rest = unicode::trim(line.text().substr(runs[last.span.last].end));
     return rest.empty() || std::all_of(rest.begin(), rest.end(), [](char c) { return c != '.' && c != ';'; });
+}
+
+}
+
+std::vector<ByteRange> optional_ranges(AdLine const& line) { return optional_ranges_of(line, markers_of(line.runs())); }
+
+bool leaves_optional_open(AdLine const& line) { return leaves_open(line, markers_of(line.runs())); }
+
+LineMarkers read_markers(AdLine const& line)
+{
+    auto const markers = markers_of(line.runs());
+    return { markers.required, optional_ranges_of(line, markers), leaves_open(line, markers) };
 }
 
 ByteRanges::ByteRanges(std::vector<ByteRange> ranges)

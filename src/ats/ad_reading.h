@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -80,6 +81,11 @@ public:
 
     // Calls `visit` with the number of every phrase that may start at a run with this key.
     template<typename Visit> void for_each_at(std::string_view key, Visit const& visit) const;
+    // A phrase may start at a run with this key.
+    [[nodiscard]] bool may_start_at(std::string_view key) const
+    {
+        return m_by_first_word.find(key) != m_by_first_word.end();
+    }
 
     struct Match {
         std::size_t id;
@@ -129,6 +135,16 @@ private:
 // The language of all the lines together.
 [[nodiscard]] Language language_of(std::span<AdLine const> lines, Language fallback = Language::Unknown);
 
+// The same, of texts counted one after the other.
+class LanguageCounter {
+public:
+    void add(std::span<LineRun const> runs);
+    [[nodiscard]] Language language(Language fallback = Language::Unknown) const;
+
+private:
+    std::array<std::size_t, 4> m_counts {};
+};
+
 // What a line says about the part of the ad that follows it.
 enum class LineRole {
     Text,
@@ -159,6 +175,14 @@ enum class LineRole {
 // The line ends on an adverb that rates what follows ("…, idealerweise mit"): a line that
 // goes on with the item rates as optional too.
 [[nodiscard]] bool leaves_optional_open(AdLine const& line);
+
+// The three answers above of one line, its markers read once.
+struct LineMarkers {
+    bool required = false;
+    std::vector<ByteRange> optional;
+    bool leaves_open = false;
+};
+[[nodiscard]] LineMarkers read_markers(AdLine const& line);
 
 // Byte ranges of a line, joined where they overlap, for the question whether an offset
 // lies within one of them; each question is a binary search.

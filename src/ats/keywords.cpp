@@ -863,23 +863,8 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
     auto const verb_words = candidate_verb_words();
     auto const heading_words = heading_kind_words();
     static PhraseSet const translated = translated_phrases();
-
-    std::vector<AdLine> lines;
-    lines.reserve(ad.line_count());
-    for (std::size_t index = 0; index < ad.line_count(); ++index)
-        lines.emplace_back(ad.line(index));
-    Language const ad_language = language_of(lines);
-
-    std::vector<std::vector<text::PlacedWord>> line_words;
-    Grammar grammar;
-    for (auto const& line : lines) {
-        line_words.push_back(text::tokenize_placed_words(line.text()));
-        LineWords const view(line.text(), line_words.back());
-        for (std::size_t index = 0; index < view.words.size(); ++index) {
-            if (starts_upper_case(view.words[index].surface) && !view.starts_sentence(index))
-                grammar.nouns.insert(word_key(view.words[index].folded));
-        }
-    }
+    static PhraseSet const set_phrase_set
+        = PhraseSet::of({ word_lists::work_arrangement_phrases(), word_lists::idiom_phrases() });
 
     // The employer's name without its place: "Hotel Adler" of "Hotel Adler, Grindelwald"; a
     // name of one word may be a word of the ad too.
@@ -888,16 +873,40 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
     if (runs_of(employer_name).size() < 2)
         employer_name = {};
 
+    // The language of the whole ad and the words it writes as nouns, read line by line; no
+    // line's words are kept, so a megabyte of them costs no more memory than one line's.
+    Language ad_language = Language::Unknown;
+    Grammar grammar;
+    {
+        LanguageCounter cues;
+        for (std::size_t index = 0; index < ad.line_count(); ++index) {
+            if (ad.is_blank(index))
+                continue;
+            auto const text = ad.line(index);
+            cues.add(runs_of(text));
+            auto const placed = text::tokenize_placed_words(text);
+            LineWords const view(text, placed);
+            for (std::size_t word = 0; word < placed.size(); ++word) {
+                if (starts_upper_case(placed[word].surface) && !view.starts_sentence(word))
+                    grammar.nouns.insert(word_key(placed[word].folded));
+            }
+        }
+        ad_language = cues.language();
+    }
+
     Counter counter;
     bool optional_runs_on = false;
 
-    for (std::size_t line_index = 0; line_index < lines.size(); ++line_index) {
-        auto const& line = lines[line_index];
+    for (std::size_t line_index = 0; line_index < ad.line_count(); ++line_index) {
         bool const open_before = std::exchange(optional_runs_on, false);
         // A heading names its part and nothing the job needs; a line that names a person
         // ("Auskunft erteilt Frau Lea Keller") is the contact.
         if (ad.is_blank(line_index) || ad.is_heading(line_index) || ad_names.names_person_in(line_index))
             continue;
+        // The line's runs are let go before its words are read: a line may be a megabyte.
+        std::string_view const line_text = ad.line(line_index);
+        std::optional<AdLine> held(std::in_place, line_text);
+        AdLine const& line = *held;
         std::string const folded_line = text::fold_umlauts(line.text());
 
         // What the ad requires: its requirements part, and what a must-have marker rates
@@ -905,8 +914,9 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
         // optional marker wins over both, for the part of the line that it governs. The line
         // that names the title requires nothing.
         bool const title_line = ad_names.title_line == line_index;
+        auto line_markers = read_markers(line);
         std::vector<ByteRange> marked;
-        if (!title_line && holds_requirement_marker(line)) {
+        if (!title_line && line_markers.required) {
             std::size_t sentence_begin = 0;
             for (auto sentence : sentences_of(line.text())) {
                 if (holds_requirement_marker(AdLine(sentence)))
@@ -915,12 +925,12 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
             }
         }
         ByteRanges const marked_sentences(std::move(marked));
-        auto optional_parts = optional_ranges(line);
+        auto optional_parts = std::move(line_markers.optional);
         // The second line of an item that the line before left open to an optional marker.
         if (open_before && continues_item(line))
             optional_parts.push_back({ 0, line.text().size() });
         ByteRanges const optional(std::move(optional_parts));
-        optional_runs_on = leaves_optional_open(line);
+        optional_runs_on = line_markers.leaves_open;
         auto required_at = [&](std::size_t offset) {
             if (title_line || optional.contains(offset))
                 return false;
@@ -965,21 +975,24 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
 
         // "Home-Office", "home office", "télétravail": where the work is done; "Hand in Hand",
         // "à votre disposition": idioms.
-        auto set_phrases = phrase_ranges(line.runs(), word_lists::work_arrangement_phrases());
-        set_phrases.insert(set_phrases.end(), translated_ranges.begin(), translated_ranges.end());
-        auto const idioms = phrase_ranges(line.runs(), word_lists::idiom_phrases());
-        set_phrases.insert(set_phrases.end(), idioms.begin(), idioms.end());
+        auto set_phrases = std::move(translated_ranges);
+        for (auto match = set_phrase_set.first_match(runs); match;
+             match = set_phrase_set.first_match(runs, match->span.last + 1))
+            set_phrases.push_back({ runs[match->span.first].start, runs[match->span.last].end });
         ByteRanges const arrangements(std::move(set_phrases));
         // "Attestato federale di capacità": the name of a diploma counts as its abbreviation,
         // once, unless the line writes that too ("… capacità (AFC)"); its words are none.
         ByteRanges const diplomas(count_diploma_names(line.runs(), counter, required_at, silent_at));
+        Language const language = language_of(line.runs(), ad_language);
+        bool const names_software = std::any_of(line.runs().begin(), line.runs().end(),
+            [&](LineRun const& run) { return software_words.contains(run.key); });
+        held.reset();
 
-        auto const& words = line_words[line_index];
-        LineWords view(line.text(), words);
+        auto const words = text::tokenize_placed_words(line_text);
+        LineWords view(line_text, words);
         view.keys.reserve(words.size());
         for (auto const& word : words)
             view.keys.push_back(word_key(word.folded));
-        Language const language = language_of(line.runs(), ad_language);
         // A clause that gives a reason ("da der Hof abgelegen ist", "because the site is
         // remote") says why, not what the job needs: from its conjunction to its end.
         std::vector<ByteRange> reasons;
@@ -988,12 +1001,10 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
             if (!reason_words.contains(key) || (key == "da" && language != Language::German))
                 continue;
             auto const start = words[index].start;
-            auto const end = line.text().find_first_of(",;.!?)", words[index].end);
-            reasons.push_back({ start, end == std::string_view::npos ? line.text().size() : end });
+            auto const end = line_text.find_first_of(",;.!?)", words[index].end);
+            reasons.push_back({ start, end == std::string_view::npos ? line_text.size() : end });
         }
         ByteRanges const reason_clauses(std::move(reasons));
-        bool const names_software = std::any_of(line.runs().begin(), line.runs().end(),
-            [&](LineRun const& run) { return software_words.contains(run.key); });
 
         for (std::size_t index = 0; index < words.size(); ++index) {
             auto const& surface = words[index].surface;
@@ -1010,7 +1021,7 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
                 continue;
             // The piece of a gender form: the "e" of "employé·e", the "trice" of
             // "collaborateur·trice", the "in" of "Koch/in".
-            if (is_gender_piece(line.text(), words, index, key))
+            if (is_gender_piece(line_text, words, index, key))
                 continue;
             // A verb that says what the candidate has or knows ("Du hast", "vous avez", "sai",
             // "you know") and a word that names a part of the ad ("Entrée", "Condizioni").
@@ -1021,7 +1032,7 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
             bool const required = required_at(words[index].start);
             // "Früh-, Spät- und Wochenendeinsätze", "Neu- und Umbauten": the first part of a
             // compound whose end stands in the last word.
-            if (!is_skill && words[index].end < line.text().size() && line.text()[words[index].end] == '-')
+            if (!is_skill && words[index].end < line_text.size() && line_text[words[index].end] == '-')
                 continue;
 
             // Words beside a legal form belong to a company name.

@@ -531,12 +531,16 @@ bool is_request(std::string_view sentence, std::span<LineRun const> runs, bool i
 
 }
 
-bool asks_for_documents(std::string_view line)
+bool asks_for_documents(std::string_view line) { return asks_for_documents(AdLine(line)); }
+
+bool asks_for_documents(AdLine const& line)
 {
-    AdLine const ad_line(line);
-    if (ad_line.is_heading_candidate() && is_documents_heading(ad_line, text::fold_umlauts(line)))
+    if (line.is_heading_candidate() && is_documents_heading(line, text::fold_umlauts(line.text())))
         return true;
-    auto const sentences = sentences_of(line);
+    // A line of one sentence is read with its own runs.
+    auto const sentences = sentences_of(line.text());
+    if (sentences.size() == 1)
+        return is_request(sentences.front(), line.runs(), false) && !mentions_in(line.runs()).empty();
     return std::any_of(sentences.begin(), sentences.end(), [](std::string_view sentence) {
         auto const runs = runs_of(sentence);
         return is_request(sentence, runs, false) && !mentions_in(runs).empty();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ats/ad_reading.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,5 +18,6 @@ class AdText;
 // The line asks for application documents ("Wir freuen uns auf Ihre Bewerbung mit
 // Lebenslauf …", "Schick uns deinen CV"), or heads the part of the ad that does.
 [[nodiscard]] bool asks_for_documents(std::string_view line);
+[[nodiscard]] bool asks_for_documents(AdLine const& line);
 
 }
