@@ -30,6 +30,8 @@ bench: all
 	./$(BUILD)/merovant_bench
 	xvfb-run -a -s "-screen 0 1280x1024x24" python3 bench/bridge_load.py --program $(BUILD)/merovant \
 		--driver WebKitWebDriver --artifacts $(BUILD)/artifacts/bridge_load
+	xvfb-run -a -s "-screen 0 1280x1024x24" python3 bench/applications_scale.py --program $(BUILD)/merovant \
+		--driver WebKitWebDriver --artifacts $(BUILD)/artifacts/applications_scale
 
 clean:
 	rm -rf $(BUILD)

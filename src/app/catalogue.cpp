@@ -57,6 +57,7 @@ std::vector<Command> build_table()
 
         { "read_pdf", async, { { "path", Text } }, b::read_pdf },
         { "ocr_image", async, { { "path", Text } }, b::ocr_image },
+        { "update_applications", async, { app_handle, { "changes", Text } }, b::update_applications },
         { "check_zeugnisse", async, { app_handle }, b::check_zeugnisse },
         { "check_zeugnisse_per_doc", async, { app_handle }, b::check_zeugnisse_per_doc },
         { "extract_cv_photo", async, { app_handle, { "name", Text } }, b::extract_cv_photo },

@@ -25,8 +25,9 @@ struct Command {
     Body body;
 };
 
-// The commands the page can call: the 44 of the desktop program's contract, and the reading
-// of an ad's employer, which the page shows for every saved application.
+// The commands the page can call: the 44 of the desktop program's contract, the reading of an
+// ad's employer, which the page shows for every saved application, and the saving of the
+// applications list change by change, off the window's thread.
 [[nodiscard]] std::span<Command const> command_table();
 
 // Exact, case-sensitive match of the whole name; nullptr when no command has it.

@@ -2,6 +2,7 @@
 
 #include "core/files.h"
 #include "core/unicode.h"
+#include "docs/report_cache.h"
 #include "docs/store.h"
 
 #include <openssl/core_names.h>
@@ -222,6 +223,7 @@ std::expected<void, std::string> delete_user(
         std::error_code ignored;
         fs::remove(*app_data / kinds_map_file_name(doomed), ignored);
         fs::remove(*app_data / text_cache_file_name(doomed), ignored);
+        fs::remove(*app_data / report_cache_file_name(doomed), ignored);
     }
     std::erase_if(file->users, [&](UserAcct const& account) { return account.slug == doomed; });
     if (file->active == doomed)

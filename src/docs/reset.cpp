@@ -4,6 +4,7 @@
 #include "core/unicode.h"
 #include "docs/app_data.h"
 #include "docs/document_maps.h"
+#include "docs/report_cache.h"
 #include "docs/file_names.h"
 #include "docs/store.h"
 #include "docs/users_file.h"
@@ -54,9 +55,10 @@ void forget_document_cache(AppHandle const& app)
         return;
     auto users = load_users_file(app);
     std::string slug = users ? users->active : std::string(fallback_slug);
-    std::array<fs::path, 4> const cache_files {
+    std::array<fs::path, 5> const cache_files {
         *folder / kinds_map_file_name(slug),
         *folder / text_cache_file_name(slug),
+        *folder / report_cache_file_name(slug),
         *folder / single_user_map_files[0],
         *folder / single_user_map_files[1],
     };

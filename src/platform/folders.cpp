@@ -72,3 +72,22 @@ std::expected<std::filesystem::path, std::string> roaming_app_data_folder()
 }
 
 }
+
+namespace merovant::platform {
+
+std::string program_build_mark()
+{
+    std::error_code error;
+    auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    auto size = std::filesystem::file_size(program, error);
+    if (error)
+        return {};
+    auto written = std::filesystem::last_write_time(program, error);
+    if (error)
+        return {};
+    return std::to_string(size) + ":" + std::to_string(written.time_since_epoch().count());
+}
+
+}

@@ -19,3 +19,11 @@ inline constexpr char application_identifier[] = "com.stellwynworks.merovant-bet
 [[nodiscard]] std::expected<std::filesystem::path, std::string> roaming_app_data_folder();
 
 }
+
+namespace merovant::platform {
+
+// What tells this build of the program from another: the size and time of its program
+// file, so that results worked out by one build are not taken for another's.
+[[nodiscard]] std::string program_build_mark();
+
+}

@@ -25,8 +25,9 @@ import shutil
 import subprocess
 
 from harness import Desktop, check, run, wait_for
-from page_support import (OK_COLOUR, as_returning_user, button, fill, find, main_text, open_view, painted, press, reload, resize,
-                          shown, status_lines, type_into, value_of, wait_for_text, wait_for_text_under)
+from page_support import (OK_COLOUR, as_returning_user, button, fill, find, main_text, open_view, painted, press,
+                          reload, resize, shown, status_lines, stored_applications, type_into, value_of, wait_for_text,
+                          wait_for_text_under)
 
 CV_TEXT = ("Anna Muster\nVia Cantonale 3, 6900 Lugano\n\nESPERIENZA\n2018 – oggi  Magazziniera, Logistica Ticino SA\n"
            "- Carrelli elevatori, inventario, SAP\n\nFORMAZIONE\n2012 – 2015 Impiegata in logistica AFC\n")
@@ -214,7 +215,7 @@ def application_from_page(page, job_server):
     check(bool(wait_for(lambda: page.run("return document.getElementById('popup-title')?.textContent") == "Viel Glück! 🍀", 60)),
           "the application is saved")
     real_click_in_place(page, button("Danke, Kestrune 📜"))
-    records = json.loads(page.run("return localStorage.getItem('merovant_bewerbungen')") or "[]")
+    records = stored_applications(page, lambda records: len(records) == 1)
     check(len(records) == 1 and records[0]["titel"] == TITLE and not records[0].get("firma"),
           f"one record with the title and no company of its own ({[(r['titel'], r.get('firma')) for r in records]})")
     return records

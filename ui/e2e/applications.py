@@ -11,8 +11,8 @@ import re
 import subprocess
 
 from harness import Desktop, check, run, wait_for
-from page_support import (as_returning_user, button, click, main_text, observed_label, painted, reload, resize, screenshots,
-                          type_into, wait_for_text, watch_labels)
+from page_support import (as_returning_user, button, click, main_text, observed_label, painted, reload, resize,
+                          screenshots, stored_applications, type_into, wait_for_text, watch_labels)
 
 CELEBRATION_TEXTS = [
     "Du hast den Job! Kestrune ist überglücklich für dich! 🥳",
@@ -119,7 +119,7 @@ def test(desktop: Desktop):
     text = main_text(page)
     check("Koch EFZ" in text and "🏢 Hotel Adler" in text and f"📅 {today.day}.{today.month}.{today.year}" in text,
           "its card shows title, company and today")
-    stored = json.loads(page.run("return localStorage.getItem('merovant_bewerbungen')"))
+    stored = stored_applications(page, lambda records: len(records) == 1)
     check(list(stored[0].keys()) == ["id", "titel", "datum", "job", "status", "art", "zuweisung", "firma",
                                      "anschreiben", "cv_optimiert"], f"the record keeps its key order ({stored})")
 
@@ -157,7 +157,7 @@ def test(desktop: Desktop):
     click(page, select + "/option[.='Absage']")
     check(bool(wait_for_text(page, "Kestrune ist für dich da", where=dialog_text)), "the consolation opens on Absage")
     click(page, button("Danke, Kestrune 📜"))
-    stored = json.loads(page.run("return localStorage.getItem('merovant_bewerbungen')"))
+    stored = stored_applications(page, lambda records: records[0]["status"] == "Absage")
     check(stored[0]["status"] == "Absage", "the status is saved")
 
     # A job-room copy button confirms with "✓ ".
@@ -176,7 +176,7 @@ def test(desktop: Desktop):
     corrected = wait_for(lambda: page.run("return document.querySelector('article h3')?.textContent")
                          == "Koch EFZ im Hotel Adler", 30)
     check(bool(corrected), "the card shows the corrected position")
-    stored = json.loads(page.run("return localStorage.getItem('merovant_bewerbungen')"))
+    stored = stored_applications(page, lambda records: records[0]["titel"] == "Koch EFZ im Hotel Adler")
     check(stored[0]["titel"] == "Koch EFZ im Hotel Adler" and list(stored[0].keys())[1] == "titel",
           f"the record keeps the corrected position in its place ({stored[0]})")
     screenshots(page, "applications-details", "document.querySelector('.details')?.scrollIntoView({block: 'center'})")

@@ -24,8 +24,9 @@ Screenshots land in the artefacts."""
 import json
 
 from harness import Desktop, check, run, wait_for
-from page_support import (as_returning_user, body_text, button, click, fill, main_text, open_view, press, reload, resize,
-                          restart, screenshots, shown, storage, text, value_of, wait_for_text, wait_for_text_under)
+from page_support import (as_returning_user, body_text, button, click, fill, main_text, open_view, press, reload,
+                          resize, restart, screenshots, shown, storage, stored_applications, text, value_of,
+                          wait_for_text, wait_for_text_under)
 
 LETTER = "textarea[aria-label='Motivationsschreiben (bearbeitbar)']"
 JOB_PANE = "textarea[aria-label='Stellenanzeige']"
@@ -102,7 +103,8 @@ def stored_file(folder, name):
 
 
 def local_records(page):
-    return json.loads(storage(page).get("merovant_bewerbungen") or "[]")
+    """The list as the page reads it back from the store."""
+    return stored_applications(page)
 
 
 def store_records(folder):

@@ -10,7 +10,9 @@ mount one, the script is skipped and says why):
   shows each failed save once.
 - Once there is room again, the band goes by itself (the saves are tried again on a timer,
   without a further change), and everything typed is in the store's files and, read from
-  the web view's own database after the program has ended, in local storage.
+  the web view's own database after the program has ended, in local storage (the
+  applications only in the store: local storage held the new record only while the store
+  had not taken it).
 - A start on the full disk shows the page with its screens and its local storage as it was
   (the program gives up a reserve it keeps for that), a change brings the band, and with
   room again the band goes.
@@ -134,9 +136,9 @@ def typed_while_full(desktop, page):
     check(page.run("return document.querySelector('main.content')?.dataset.view") == "bewerbung", "the page answers")
     screenshots(page, "full-disk-band", "window.scrollTo(0, 0)")
     held = storage(page)
-    check(held.get("merovant_cv") == FULL_CV and "Neu AG" in (held.get("merovant_bewerbungen") or "")
+    check(held.get("merovant_cv") == FULL_CV and "Neu AG" in (held.get("merovant_bewerbungen_offen") or "")
           and json.loads(held.get("merovant_cvmaker") or "{}").get("vorname") == "Anna",
-          "the page holds everything typed")
+          "the page holds everything typed, the application among the changes the store has not taken")
 
 
 def saved_once_there_is_room(desktop, page):
@@ -153,7 +155,8 @@ def saved_once_there_is_room(desktop, page):
     page.end()
     on_disk = local_storage_on_disk(desktop)
     check(on_disk.get("merovant_cv") == FULL_CV, f"local storage on disk holds the CV ({on_disk.get('merovant_cv')!r})")
-    check("Neu AG" in (on_disk.get("merovant_bewerbungen") or ""), "and the application")
+    check("merovant_bewerbungen_offen" not in on_disk and "merovant_bewerbungen" not in on_disk,
+          "and no copy of the applications that the store holds")
     check(json.loads(on_disk.get("merovant_cvmaker") or "{}").get("vorname") == "Anna", "and the CV maker's first name")
     check(on_disk.get("merovant_onboarded") == "1", "and what was written before the disk was full")
 

@@ -48,6 +48,67 @@ def storage(page):
     return page.run("return Object.fromEntries(Object.keys(localStorage).map((key) => [key, localStorage.getItem(key)]))")
 
 
+def stored_applications(page, until=None, timeout=30):
+    """The applications list as the store holds it (the page sends it change by change and
+    keeps no copy of it); with `until`, waits until the list fulfils it."""
+    def read():
+        answer = attempt(lambda: page.invoke("load_app_data", {"name": "Bewerbungen"}).get("ok"), "") or ""
+        try:
+            return json.loads(answer) if answer.strip() else []
+        except ValueError:
+            return []
+    if until is not None:
+        wait_for(lambda: until(read()), timeout)
+    return read()
+
+
+# A heavy user's applications over ten years, newest first, made in the page and handed to
+# the store the way the page hands it new records (or, with `whole`, as one list): a third
+# saved from the workspace with their ad (2 to 4 KB, the employer on its second line), letter
+# and CV, the others entered by hand with a company. Resolves with the number of records.
+HEAVY_USER_SCRIPT = r"""
+const [count, batch, whole] = arguments;
+const done = arguments[arguments.length - 1];
+const repeated = (text, length) => { let out = ""; while (out.length < length) out += text; return out; };
+const statuses = ["beworben", "beworben", "Eingangsbestätigung erhalten", "Absage", "Antwort erhalten", "Absage",
+  "Vorstellungsgespräch", "beworben", "Absage", "Zusage"];
+const now = Date.now();
+const records = [];
+for (let number = 1; number <= count; number++) {
+  const day = new Date(now - (count - number) * (3652 / count) * 86400000);
+  const fromWorkspace = number % 3 === 0;
+  const title = fromWorkspace ? `Logistiker/in EFZ 100 % (${number})` : `Stelle ${number}`;
+  const record = {
+    id: String(1500000000000 + number), titel: title,
+    datum: `${day.getDate()}.${day.getMonth() + 1}.${day.getFullYear()}`,
+    job: fromWorkspace ? `${title}\nBrunnmatt Logistik ${number} AG, Lyss BE\n\n` + repeated(
+      "Für unser Verteilzentrum suchen wir eine:n Logistiker:in – Stapler • SAP • Inventur.\n", 2000 + (number * 37) % 2000) : "",
+    status: statuses[number % statuses.length], art: "Elektronisch (Online/E-Mail)",
+  };
+  if (!fromWorkspace) record.firma = `Firma ${number} AG`;
+  record.anschreiben = fromWorkspace ? repeated("Sehr geehrte Damen und Herren, mit grosser Freude bewerbe ich mich. ", 1800) : "";
+  record.cv_optimiert = fromWorkspace ? repeated("2019 – 2024 Lagerlogistikerin, Muster AG, Bern\n", 2500) : "";
+  records.push(record);
+}
+(async () => {
+  if (whole) {
+    await window.__merovant.invoke("save_app_data", { name: "Bewerbungen", json: JSON.stringify(records.reverse()) });
+    return;
+  }
+  for (let start = 0; start < records.length; start += batch) {
+    const changes = records.slice(start, start + batch).map((after) => ({ before: null, after }));
+    await window.__merovant.invoke("update_applications", { changes: JSON.stringify(changes) });
+  }
+})().then(() => done(records.length), (error) => done(String(error)));
+"""
+
+
+def heavy_user_applications(page, count, batch=1000, whole=False):
+    """Puts `count` applications of the heavy user's mix into the store; the newest has the id
+    1500000000000 + count, the oldest 1500000000001."""
+    return page.run_async(HEAVY_USER_SCRIPT, count, batch, whole)
+
+
 def blank_pdf():
     """One empty A4 page, as a scan whose text no recognition can read."""
     objects = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",

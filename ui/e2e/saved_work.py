@@ -5,8 +5,8 @@
   even a privileged user cannot write over) shows one line at the top of the screen, also
   after further keystrokes; meanwhile no screen says its data is saved ("Lokal gespeichert."),
   and the line, a band at the window's top edge, leaves the log's own buttons reachable when
-  they are brought into view. Once the store can write again, a restart gives it the newer
-  list instead of taking its older one, and the line is gone.
+  they are brought into view. Once the store can write again, a restart puts the changes it
+  had not taken into its list (local storage held only those changes), and the line is gone.
 - A CV file in the store that holds a byte that is no UTF-8 (one damaged byte, as a sync
   tool may leave it) is not lost to the next save: at the next start it is kept under a name
   of its own with every byte, the band names that file until „Verstanden“, and the store
@@ -51,11 +51,10 @@ def record(number, **fields):
 
 
 def seed(page, records):
-    """The list in the store and in local storage, as after a restart; opens the log."""
+    """The list in the store, as after a restart; opens the log."""
     text = json.dumps(records, ensure_ascii=False)
     check("ok" in page.invoke("save_app_data", {"name": "Bewerbungen", "json": text}), "the store takes the seeded list")
     as_returning_user(page)
-    page.run("localStorage.setItem('merovant_bewerbungen', arguments[0])", text)
     check(bool(reload(page)), "the page comes back after the reload")
     page.click("[data-view=bewerbungen]")
     wait_for_text(page, f"📁 Meine Bewerbungen ({len(records)})", where=main_text)
@@ -87,12 +86,13 @@ def failed_save_and_restart(desktop, page):
     check(bool(lines) and lines[0] == SAVE_FAILED + "Pfad ist ein Ordner (os error 21)",
           f"the line gives the system's cause in German ({save_lines(page)})")
     first = save_lines(page)
-    check(storage(page).get("merovant_unsaved") == '["Bewerbungen"]', "the page notes that the store's list is older")
+    check("Neu AG" in (storage(page).get("merovant_bewerbungen_offen") or ""),
+          "local storage keeps the new application until the store takes it")
 
     # Every keystroke in the details saves again and fails again: the line stays one line.
     click(page, "(//article)[1]" + button("🏢 Firma/Kontakt"))
     type_into(page, "(//article)[1]//label[normalize-space(text()[1])='Adresse']/input", "Bahnhofstrasse 1")
-    wait_for(lambda: "Bahnhofstrasse 1" in (storage(page).get("merovant_bewerbungen") or ""), 30)
+    wait_for(lambda: "Bahnhofstrasse 1" in (storage(page).get("merovant_bewerbungen_offen") or ""), 30)
     check(save_lines(page) == first, f"further failed saves leave the one line as it was ({save_lines(page)})")
     screenshots(page, "save-failed", "window.scrollTo(0, 0)")
     check("Lokal gespeichert." not in main_text(page), "the log does not say „Lokal gespeichert.“ beside the failed save")
@@ -117,12 +117,13 @@ def failed_save_and_restart(desktop, page):
     page.end()
     page = desktop.start()
     written = wait_for(lambda: "Neu AG" in stored_file.read_text(encoding="utf-8"), 30)
-    check(bool(written), "the restart gives the store the newer local list")
+    check(bool(written), "the restart gives the store the changes it had not taken")
     saved = json.loads(stored_file.read_text(encoding="utf-8"))
     check([entry["titel"] for entry in saved] == ["Köchin", "Alte Stelle"] and saved[0].get("adresse") == "Bahnhofstrasse 1",
           f"with the new application and its address ({saved})")
     check(bool(open_log(page, 2)), "the log shows both applications after the restart")
-    check(wait_for(lambda: "merovant_unsaved" not in storage(page), 30), "the note of the older store list is gone")
+    check(wait_for(lambda: "merovant_bewerbungen_offen" not in storage(page), 30),
+          "and local storage no longer keeps them")
     check(save_lines(page) == [], "no save line shows once the save went through")
     check("Lokal gespeichert." in main_text(page), "and the log says „Lokal gespeichert.“ again")
     return page
@@ -223,7 +224,9 @@ def delete_with_question(desktop, page):
     click(page, second)
     desktop.dialogs.wait_for_log(start + 2)
     check(bool(wait_for_text(page, "📁 Meine Bewerbungen (2)", where=main_text)), "„Ja, löschen“ removes it")
-    titles = [entry["titel"] for entry in json.loads(storage(page).get("merovant_bewerbungen") or "[]")]
+    stored = applications_file(desktop, active_slug(page))
+    wait_for(lambda: "Zwilling B" not in stored.read_text(encoding="utf-8"), 30)
+    titles = [entry["titel"] for entry in json.loads(stored.read_text(encoding="utf-8"))]
     check(titles == ["Zwilling A", "Stelle 8"], f"only the clicked one of the two records sharing an id is gone ({titles})")
 
 

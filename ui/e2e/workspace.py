@@ -24,8 +24,9 @@ import subprocess
 import time
 
 from harness import Desktop, check, run, wait_for
-from page_support import (AiStandIn, PostStandIn, as_returning_user, body_text, button, click, fill, find, observed_label,
-                          reload, resize, screenshots, tool_answer, type_into, value_of, wait_for_text, watch_labels)
+from page_support import (AiStandIn, PostStandIn, as_returning_user, body_text, button, click, fill, find,
+                          observed_label, reload, resize, screenshots, stored_applications, tool_answer, type_into,
+                          value_of, wait_for_text, watch_labels)
 
 TOKEN = "tok-workspace-e2e"
 ZEFIX_USER = "zefix-demo"
@@ -104,10 +105,6 @@ def shots(page, name, css=None):
     """One screenshot per window size, scrolled to the element when one is named."""
     scroll = f"document.querySelector({json.dumps(css)})?.scrollIntoView({{block: 'start'}})" if css else "window.scrollTo(0, 0)"
     screenshots(page, name, scroll)
-
-
-def stored_list(page, key):
-    return json.loads(page.run("return localStorage.getItem(arguments[0])", key) or "[]")
 
 
 def application_pdfs(desktop):
@@ -256,7 +253,7 @@ def save_application(desktop, page):
           "the good-luck popup opens")
     page.screenshot("good-luck")
     click(page, button("Danke, Kestrune 📜"))
-    records = stored_list(page, "merovant_bewerbungen")
+    records = stored_applications(page, lambda records: len(records) == 1)
     check(len(records) == 1 and records[0]["titel"] == "Logistiker/in EFZ 100%", f"one record with the ad's first line ({records[:1]})")
     pdfs = application_pdfs(desktop)
     check(len(pdfs) == 2, f"two PDFs in „Bewerbungen-PDF“ ({[path.name for path in pdfs]})")
@@ -276,7 +273,7 @@ def save_application(desktop, page):
     check(wait_for_text(page, "✓ Schon gespeichert — an dieser Bewerbung hat sich seither nichts geändert."),
           "the second save says the application is saved already")
     check(len(desktop.dialogs.log()) == start, "and asks nothing")
-    check(len(stored_list(page, "merovant_bewerbungen")) == 1, "the second save files no second record")
+    check(len(stored_applications(page)) == 1, "the second save files no second record")
     check(len(application_pdfs(desktop)) == 2, "and no further PDF")
 
 
@@ -299,19 +296,23 @@ def duplicate_as_soon_as_pasted(page, ai):
     ai.script((200, tool_answer("bewerbung", {**GENERATION, "rueckfragen": [], "kuerzungen": []})))
     click(page, button("Mit KI erstellen"))
     check(bool(wait_for(lambda: page.run("return !!document.querySelector('.result-block')"), 60)), "and gets its letter")
-    saved_before = len(stored_list(page, "merovant_bewerbungen"))
+    saved_before = len(stored_applications(page))
+    # The button shows the feedback of the save before for a moment longer.
+    wait_for(lambda: page.run("return [...document.querySelectorAll('.result-block button')]"
+                              ".some((b) => b.textContent.trim() === '💾 Bewerbung speichern')"), 10)
     click(page, button("💾 Bewerbung speichern"))
     check(bool(wait_for(lambda: page.run("return document.getElementById('popup-title')?.textContent") == "Viel Glück! 🍀", 30))
-          and len(stored_list(page, "merovant_bewerbungen")) == saved_before + 1, "the application is saved")
+          and len(stored_applications(page, lambda records: len(records) == saved_before + 1)) == saved_before + 1,
+          "the application is saved")
     click(page, button("Danke, Kestrune 📜"))
-    title = stored_list(page, "merovant_bewerbungen")[0]["titel"]
+    title = stored_applications(page)[0]["titel"]
     check(title != "Beispiel Lager AG", f"it is named after the position, not the employer line ({title})")
 
     click(page, button("➕ Neue Bewerbung"))
     check(bool(wait_for(lambda: value_of(page, job_pane) == "" and page.run("return document.querySelectorAll('.dial').length") == 0, 30)),
           "a new application starts without a report")
     fill(page, job_pane, EMPLOYER_FIRST_AD)
-    warning = f"⚠️ Auf diese Stelle hast du dich schon am {stored_list(page, 'merovant_bewerbungen')[0]['datum']} beworben („{title}\")."
+    warning = f"⚠️ Auf diese Stelle hast du dich schon am {stored_applications(page)[0]['datum']} beworben („{title}\")."
     check(wait_for_text(page, warning, 30), "pasting the same ad again warns at once")
     check(page.run("return document.querySelectorAll('.dial').length") == 0, "before any analysis")
     shots(page, "duplicate-when-pasted", ".duplicate")

@@ -23,9 +23,9 @@ Screenshots at 800 × 600 and 1280 × 900 land in the artefacts."""
 import json
 
 from harness import Desktop, check, run, wait_for
-from page_support import (OK_COLOUR, AiStandIn, as_returning_user, blank_pdf, body_text, button, click, fill, main_text, open_view,
-                          press, reload, resize, screenshots, shown, status_lines, text, tool_answer, value_of, wait_for_text,
-                          wait_for_text_under)
+from page_support import (OK_COLOUR, AiStandIn, as_returning_user, blank_pdf, body_text, button, click, fill, main_text,
+                          open_view, press, reload, resize, screenshots, shown, status_lines, stored_applications, text,
+                          tool_answer, value_of, wait_for_text, wait_for_text_under)
 
 TOKEN = "tok-workspace-edits-e2e"
 CV_TEXT = ("Anna Muster\nBahnhofstrasse 1, 8000 Zürich\n\nBERUFSERFAHRUNG\n01/2018 – heute  Logistikerin EFZ, Transporte AG\n"
@@ -191,7 +191,7 @@ def doors_answered_no(desktop, page):
     check(bool(wait_for(lambda: page.run("return document.getElementById('popup-title')?.textContent") == "Viel Glück! 🍀", 30)),
           "the kept edit is saved as an application")
     click(page, button("Danke, Kestrune 📜"))
-    records = json.loads(page.run("return localStorage.getItem('merovant_bewerbungen')") or "[]")
+    records = stored_applications(page, lambda records: len(records) == 2)
     check(len(records) == 2 and records[0]["anschreiben"] == edited, f"with the edited letter ({[r['titel'] for r in records]})")
 
 

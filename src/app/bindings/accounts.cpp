@@ -4,6 +4,7 @@
 
 #include "docs/accounts.h"
 #include "docs/app_data.h"
+#include "docs/application_changes.h"
 
 namespace merovant::app::bodies {
 
@@ -56,6 +57,16 @@ Answer save_app_data(Arguments const& args)
 Answer load_app_data(Arguments const& args)
 {
     return value_or_message(docs::load_app_data(args.app(), args.text("name")));
+}
+
+// The changed records of the applications list, written off the window's thread. Null, or
+// the note that a list which could not be read was kept aside.
+Answer update_applications(Arguments const& args)
+{
+    auto saved = docs::save_application_changes(args.app(), args.text("changes"));
+    if (!saved)
+        return std::unexpected(std::move(saved.error()));
+    return *saved ? Json(std::move(**saved)) : Json();
 }
 
 }

@@ -36,6 +36,7 @@ Answer delete_user(Arguments const&);
 Answer set_user_password(Arguments const&);
 Answer save_app_data(Arguments const&);
 Answer load_app_data(Arguments const&);
+Answer update_applications(Arguments const&);
 
 // documents.cpp
 Answer add_document(Arguments const&);

@@ -51,11 +51,12 @@ std::string error_of(Outcome const& outcome)
 
 }
 
-// The 44 commands of the contract and the reading of an ad's employer.
-TEST(CommandTable, HoldsTheFortyFourCommandsAndTheEmployerReading)
+// The 44 commands of the contract, the reading of an ad's employer and the saving of the
+// applications change by change.
+TEST(CommandTable, HoldsTheFortyFourCommandsTheEmployerReadingAndTheApplicationChanges)
 {
     auto table = app::command_table();
-    EXPECT_EQ(table.size(), 45u);
+    EXPECT_EQ(table.size(), 46u);
     std::set<std::string_view> names;
     std::size_t synchronous = 0;
     for (auto const& command : table) {
@@ -65,9 +66,12 @@ TEST(CommandTable, HoldsTheFortyFourCommandsAndTheEmployerReading)
         if (command.mode == app::Mode::Synchronous)
             ++synchronous;
     }
-    EXPECT_EQ(names.size(), 45u);
+    EXPECT_EQ(names.size(), 46u);
     EXPECT_EQ(synchronous, 32u);
     EXPECT_TRUE(names.contains("extract_employer"));
+    auto const* changes = app::find_command("update_applications");
+    ASSERT_NE(changes, nullptr);
+    EXPECT_EQ(changes->mode, app::Mode::Asynchronous);
 }
 
 TEST(CommandTable, ExtractEmployerAnswersTheNameOrAnEmptyText)

@@ -41,6 +41,8 @@ constexpr char message_handler_name[] = "merovant";
 // Where the message after a repeated end of the view's process stands; no file of the page
 // has this name.
 constexpr char view_ended_page[] = "ansicht-beendet.html";
+// How long a closing window waits for the page's last saves.
+constexpr guint close_wait_ms = 5000;
 
 ViewEnd view_end_of(WebKitWebProcessTerminationReason reason)
 {
@@ -164,6 +166,59 @@ struct Shell::State {
 
     std::string page_address() const { return app_url(context.window.content); }
     std::string message_address() const { return app_url(view_ended_page); }
+
+    // The two ways the close goes on (the page's answer, the time limit) each hold it; the
+    // shell lets go of it when it ends first.
+    struct CloseWait {
+        State* state;
+        int holders = 2;
+
+        void done()
+        {
+            if (state)
+                state->close_now();
+            if (--holders == 0)
+                delete this;
+        }
+    };
+    CloseWait* close_wait = nullptr;
+
+    // Asks the page to save what it holds (what the user typed within the last moment waits
+    // for a pause) and closes the window when it has, or after a few seconds at the latest.
+    void close_after_saves()
+    {
+        if (close_wait || !window)
+            return;
+        if (!view) {
+            gtk_widget_destroy(window);
+            return;
+        }
+        close_wait = new CloseWait { this };
+        webkit_web_view_call_async_javascript_function(view,
+            "if (typeof window.__merovantFlush === 'function') await window.__merovantFlush(); return 0;", -1, nullptr,
+            nullptr, nullptr, nullptr,
+            +[](GObject* view, GAsyncResult* result, gpointer wait) {
+                // A page that failed or went away lets the window close all the same.
+                if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
+                        WEBKIT_WEB_VIEW(view), result, nullptr))
+                    g_object_unref(value);
+                static_cast<CloseWait*>(wait)->done();
+            },
+            close_wait);
+        g_timeout_add(
+            close_wait_ms,
+            +[](gpointer wait) -> gboolean {
+                static_cast<CloseWait*>(wait)->done();
+                return G_SOURCE_REMOVE;
+            },
+            close_wait);
+    }
+
+    void close_now()
+    {
+        if (window)
+            gtk_widget_destroy(window);
+    }
 
     void web_process_ended(WebKitWebProcessTerminationReason);
     void show_native_notice(ViewEnd);
@@ -569,12 +624,8 @@ std::expected<void, std::string> Shell::State::build()
         this);
     g_signal_connect(view, "create",
         G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* { return nullptr; }), nullptr);
-    g_signal_connect(view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
-        auto* state = static_cast<State*>(self);
-        if (state->window)
-            gtk_widget_destroy(state->window);
-    }),
-        this);
+    g_signal_connect(view, "close",
+        G_CALLBACK(+[](WebKitWebView*, gpointer self) { static_cast<State*>(self)->close_after_saves(); }), this);
 
     g_signal_connect(view, "web-process-terminated",
         G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
@@ -621,6 +672,11 @@ std::expected<void, std::string> Shell::State::build()
             }
         }
     }
+    g_signal_connect(window, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+        static_cast<State*>(self)->close_after_saves();
+        return TRUE;
+    }),
+        this);
     g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
         auto* state = static_cast<State*>(self);
         state->window = nullptr;
@@ -647,6 +703,8 @@ Shell::Shell(AppContext context, PluginList plugins, app::Runtime& runtime, Auto
 Shell::~Shell()
 {
     auto& state = *m_state;
+    if (state.close_wait)
+        state.close_wait->state = nullptr;
     if (state.window)
         gtk_widget_destroy(state.window);
     if (state.content_manager)

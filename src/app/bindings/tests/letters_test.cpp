@@ -60,6 +60,15 @@ public:
     }
 
     AppHandle app() const { return AppHandle::with_folders(m_folder / "documents", m_folder / "app-data"); }
+    std::filesystem::path app_data() const { return m_folder / "app-data"; }
+
+    void cache_text(std::string const& name, std::string const& text) const
+    {
+        auto path = app_data() / "merovant_anna_doc_text.json";
+        auto texts = *json::parse(merovant::testing::read_file(path));
+        texts[name] = text;
+        merovant::testing::write_file(path, json::dump_compact(texts));
+    }
 
 private:
     merovant::testing::TemporaryFolder m_folder;
@@ -139,6 +148,53 @@ TEST(CheckZeugnisse, NoCertificatesGiveTheEmptyReport)
     auto per_document = call("check_zeugnisse_per_doc", Json::object(), store.app());
     ASSERT_TRUE(per_document) << per_document.error();
     EXPECT_EQ(*per_document, Json::array());
+}
+
+// A start after the last check finds the reports of the certificates that did not change
+// kept beside the text cache; a changed text, another build of the program or a removed
+// certificate works its report out anew. A kept report is told apart here by a mark the
+// test writes into it.
+TEST(CheckZeugnisse, ReusesTheReportsOfCertificatesThatDidNotChange)
+{
+    std::string const other = "Frau Kuster erledigte ihre Aufgaben zu unserer vollsten Zufriedenheit.";
+    CertificateStore store({
+        { "a.txt", "arbeitszeugnis", certificate, certificate },
+        { "b.txt", "zeugnis", other, other },
+    });
+    auto const cache = store.app_data() / "merovant_anna_reports.json";
+    auto checks = [&] {
+        auto joined = call("check_zeugnisse", Json::object(), store.app());
+        auto each = call("check_zeugnisse_per_doc", Json::object(), store.app());
+        EXPECT_TRUE(joined && each);
+        std::vector<Json> chars { (*joined)["chars"] };
+        for (auto const& named : *each)
+            chars.push_back(named["report"]["chars"]);
+        return chars;
+    };
+    auto const first = checks();
+    auto const mark = [&](std::initializer_list<char const*> slots) {
+        auto kept = *json::parse(merovant::testing::read_file(cache));
+        for (auto slot : slots) {
+            auto& report = kept["reports"][slot]["report"];
+            (report.contains("report") ? report["report"] : report)["chars"] = 4242;
+        }
+        merovant::testing::write_file(cache, json::dump_compact(kept));
+    };
+    mark({ "alle", "einzeln:a.txt", "einzeln:b.txt" });
+    EXPECT_EQ(checks(), (std::vector<Json> { 4242, 4242, 4242 }));
+    store.cache_text("b.txt", other + " Wir wünschen ihr alles Gute.");
+    auto const changed = checks();
+    EXPECT_NE(changed[0], 4242);
+    EXPECT_EQ(changed[1], 4242);
+    EXPECT_NE(changed[2], 4242);
+    auto kept = *json::parse(merovant::testing::read_file(cache));
+    kept["build"] = "ein anderes Programm";
+    merovant::testing::write_file(cache, json::dump_compact(kept));
+    EXPECT_EQ(checks()[1], first[1]);
+    store.cache_text("a.txt", "");
+    checks();
+    kept = *json::parse(merovant::testing::read_file(cache));
+    EXPECT_FALSE(kept["reports"].contains("einzeln:a.txt"));
 }
 
 TEST(CheckZeugnisse, PassesOnTheStoreError)

@@ -24,12 +24,12 @@ beforeEach(() => {
 });
 afterEach(() => {
   vi.restoreAllMocks();
-  applications.save([]);
+  applications.list = [];
 });
 
 describe("applications screen", () => {
   it("shows the empty list and keeps the export off", () => {
-    applications.save([]);
+    applications.list = [];
     render(ApplicationsScreen);
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("📁 Meine Bewerbungen (0)");
     expect(screen.getByText("Noch nichts gespeichert. Erstelle eine Bewerbung und klick darin „💾 Bewerbung speichern\".")).toBeTruthy();
@@ -41,11 +41,11 @@ describe("applications screen", () => {
     const noEmployer = "Koch\nWir suchen einen Koch für unser Team in Bern.";
     const shell = installFakeShell({ extract_employer: (args) => (args.job === ad ? "Muster AG — Bern" : "") });
     try {
-      applications.save([
+      applications.list = [
         record("2", { titel: "Mitarbeiter Im Verkauf Und Service", job: ad, status: "Zusage", url: "muster.ch" }),
         record("1", { status: undefined as unknown as string }),
         record("0", { titel: "Koch", job: noEmployer }),
-      ]);
+      ];
       const { container } = render(ApplicationsScreen);
       expect(container.querySelector(".counts")?.textContent?.replace(/\s+/g, " ").trim()).toBe("beworben: 2 · Zusage: 1");
       const [first, second, third] = [...container.querySelectorAll("article")] as HTMLElement[];
@@ -55,7 +55,8 @@ describe("applications screen", () => {
       expect(await within(first).findByText("🏢 Muster AG — Bern")).toBeTruthy();
       // An ad that names no employer offers the button, never a sentence of the ad.
       expect(await within(third).findByRole("button", { name: "🏢 Firma erfassen" })).toBeTruthy();
-      expect(shell.calls.filter(([name]) => name === "extract_employer").map(([, args]) => args.job)).toEqual([ad, noEmployer]);
+      // Each ad once.
+      expect(shell.calls.filter(([name]) => name === "extract_employer").map(([, args]) => args.job).sort()).toEqual([noEmployer, ad].sort());
       expect(first.querySelector(".meta")?.textContent).toBe("📅 4.1.2026 · 🔗 Link");
       expect(within(first).getByRole("button", { name: "↗ Inserat" })).toBeTruthy();
       expect(within(second).getByRole("button", { name: "🏢 Firma erfassen" })).toBeTruthy();
@@ -69,7 +70,7 @@ describe("applications screen", () => {
   });
 
   it("opens the consolation on Absage and saves the status", async () => {
-    applications.save([record("1")]);
+    applications.list = [record("1")];
     render(ApplicationsScreen);
     await fireEvent.change(screen.getByRole("combobox", { name: "Status der Bewerbung" }), { target: { value: "Absage" } });
     expect(popup.shown?.title).toBe("Kestrune ist für dich da");
@@ -79,7 +80,7 @@ describe("applications screen", () => {
   it("copies a job-room field and confirms it on that button", async () => {
     const writeText = vi.fn(async () => {});
     Object.defineProperty(navigator, "clipboard", { value: { writeText }, configurable: true });
-    applications.save([record("1", { firma: "Hotel Adler", job: "Pensum 60%" })]);
+    applications.list = [record("1", { firma: "Hotel Adler", job: "Pensum 60%" })];
     const { container } = render(ApplicationsScreen);
     expect(container.querySelector(".choose")?.textContent?.replace(/\s+/g, " ").trim()).toBe(
       "Auswählen → Wie: Elektronisch · RAV-Zuweisung: Nein · Pensum: Teilzeit (60%) · Ergebnis: Noch offen",
@@ -91,7 +92,7 @@ describe("applications screen", () => {
   });
 
   it("saves a detail on every keystroke", async () => {
-    applications.save([record("1")]);
+    applications.list = [record("1")];
     render(ApplicationsScreen);
     await fireEvent.click(screen.getByRole("button", { name: "🏢 Firma/Kontakt" }));
     expect(screen.getByRole("button", { name: "▲ Firma/Kontakt" })).toBeTruthy();
@@ -101,7 +102,7 @@ describe("applications screen", () => {
   });
 
   it("corrects the position in the details", async () => {
-    applications.save([record("1", { titel: "Transporte Wälti AG · Galmiz FR" })]);
+    applications.list = [record("1", { titel: "Transporte Wälti AG · Galmiz FR" })];
     const { container } = render(ApplicationsScreen);
     await fireEvent.click(screen.getByRole("button", { name: "🏢 Firma/Kontakt" }));
     const position = screen.getByLabelText("Stellenbezeichnung");
@@ -112,7 +113,7 @@ describe("applications screen", () => {
   });
 
   it("names each detail field with a visible label, so filled fields can be told apart", async () => {
-    applications.save([record("1", { titel: "Koch", firma: "Hotel Adler", kontakt: "Frau Meier" })]);
+    applications.list = [record("1", { titel: "Koch", firma: "Hotel Adler", kontakt: "Frau Meier" })];
     const { container } = render(ApplicationsScreen);
     await fireEvent.click(screen.getByRole("button", { name: "🏢 Firma/Kontakt" }));
     const labels = [...container.querySelectorAll(".details label")];
@@ -123,7 +124,7 @@ describe("applications screen", () => {
   it("deleting the only record, once confirmed, shows the empty text and turns the export off", async () => {
     const shell = installFakeShell({ "plugin:dialog|message": () => "Ja, löschen" });
     try {
-      applications.save([record("1")]);
+      applications.list = [record("1")];
       render(ApplicationsScreen);
       expect(screen.getByRole("button", { name: "📋 Export (PDF)" })).toHaveProperty("disabled", false);
       await fireEvent.click(screen.getByRole("button", { name: "Löschen" }));
@@ -137,7 +138,7 @@ describe("applications screen", () => {
   it("confirms a saved overview on the export button", async () => {
     vi.useFakeTimers();
     try {
-      applications.save([record("1")]);
+      applications.list = [record("1")];
       render(ApplicationsScreen);
       feedback.show(saveFeedbackKey(OVERVIEW_FILE_NAME), SAVE_FEEDBACK_MS);
       await vi.advanceTimersByTimeAsync(0);
@@ -150,8 +151,42 @@ describe("applications screen", () => {
   });
 
   it("shows every card of a stored list in which two records share an id", () => {
-    applications.save([record("1", { titel: "Koch" }), record("1", { titel: "Maurer" })]);
+    applications.list = [record("1", { titel: "Koch" }), record("1", { titel: "Maurer" })];
     const { container } = render(ApplicationsScreen);
     expect([...container.querySelectorAll("article h3")].map((title) => title.textContent)).toEqual(["Koch", "Maurer"]);
+  });
+
+  describe("with a long log", () => {
+    const many = Array.from({ length: 95 }, (_, index) =>
+      record(String(1000 - index), { titel: `Stelle ${index}`, firma: index === 90 ? "Zuletzt AG" : `Firma ${index}` }),
+    );
+    // A window in which no section lies near the visible part but the first.
+    class FarAway {
+      constructor(private readonly seen: (entries: { isIntersecting: boolean }[]) => void) {}
+      observe(element: Element): void {
+        this.seen([{ isIntersecting: element === document.querySelector(".section") }]);
+      }
+      disconnect(): void {}
+    }
+
+    it("draws only the cards near the visible part, and the search finds any of them", async () => {
+      vi.stubGlobal("IntersectionObserver", FarAway);
+      try {
+        applications.list = many;
+        const { container } = render(ApplicationsScreen);
+        expect(container.querySelectorAll("article")).toHaveLength(20);
+        expect(container.querySelectorAll(".section")).toHaveLength(5);
+        const field = screen.getByRole("searchbox", { name: "Suchen" });
+        await fireEvent.input(field, { target: { value: "zuletzt" } });
+        expect([...container.querySelectorAll("article h3")].map((title) => title.textContent)).toEqual(["Stelle 90"]);
+        expect(screen.getByRole("status").textContent).toBe("1 von 95 Bewerbungen passen zu „zuletzt“.");
+        await fireEvent.input(field, { target: { value: "niemand" } });
+        expect(container.querySelectorAll("article")).toHaveLength(0);
+        expect(screen.getByRole("status").textContent).toBe("Keine Bewerbung passt zu „niemand“.");
+      } finally {
+        vi.unstubAllGlobals();
+        logView.query = "";
+      }
+    });
   });
 });

@@ -18,6 +18,8 @@ class LogView {
   detailsId = $state<string | null>(null);
   message = $state("");
   exporting = $state(false);
+  // What the search field holds; the log shows the records it finds.
+  query = $state("");
 
   toggleManual(now: Date = new Date()): void {
     this.manual = this.manual ? null : newManualEntry(now);
@@ -44,9 +46,10 @@ class LogView {
     this.detailsId = id;
   }
 
-  // Stored as typed, on every keystroke.
+  // Stored as typed, on every keystroke; the store gets it once the user pauses or leaves
+  // the field.
   setDetail(record: Application, field: DetailField, value: string): void {
-    applications.update(record, { [field]: value });
+    applications.update(record, { [field]: value }, true);
   }
 
   setAssigned(record: Application, assigned: boolean): void {

@@ -13,15 +13,16 @@ function record(id: string, fields: Partial<Application> = {}): Application {
   return { id, titel: "Koch", datum: "4.1.2026", job: "", status: "beworben", art: "Brieflich", anschreiben: "", cv_optimiert: "", ...fields };
 }
 
+// The list as the log holds it after a change (what goes to the store is the journal's).
 function stored(): Application[] {
-  return JSON.parse(window.localStorage.getItem("merovant_bewerbungen") ?? "null");
+  return applications.list;
 }
 
 describe("logView", () => {
   let start: ReturnType<typeof vi.spyOn>;
   beforeEach(() => {
     window.localStorage.clear();
-    applications.save([record("2"), record("1", { firma: "Hotel Adler" })]);
+    applications.list = [record("2"), record("1", { firma: "Hotel Adler" })];
     popup.close();
     start = vi.spyOn(celebration, "start").mockImplementation(() => {});
   });
@@ -101,7 +102,7 @@ describe("logView", () => {
   it("changes and deletes only the clicked one of two records sharing an id", async () => {
     const shell = installFakeShell({ "plugin:dialog|message": () => "Ja, löschen" });
     try {
-      applications.save([record("7", { titel: "Erster" }), record("7", { titel: "Zweiter" }), record("8")]);
+      applications.list = [record("7", { titel: "Erster" }), record("7", { titel: "Zweiter" }), record("8")];
       logView.changeStatus(applications.list[1], "Absage", () => 0);
       logView.setDetail(applications.list[1], "firma", "Beta AG");
       logView.setAssigned(applications.list[0], true);

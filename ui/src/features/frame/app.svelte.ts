@@ -27,7 +27,15 @@ class AppState {
   // choice moves focus to the screen's heading, also when it is the screen that shows.
   chosen = $state(0);
 
+  #leaving = new Set<() => void>();
+
+  // Runs before every change of screen: what the user was typing is saved then.
+  beforeViewChange(run: () => void): void {
+    this.#leaving.add(run);
+  }
+
   open(view: ViewKey): void {
+    for (const run of this.#leaving) run();
     this.view = view;
     this.chosen += 1;
     // A new screen starts at its top.

@@ -19,9 +19,12 @@
 // at the start-up load or at the save that finds it. The band names that file until the
 // user has read it.
 //
-// The applications list and the profile are noted under "merovant_unsaved" from the moment
-// a save goes out until the store takes it, so a start after a failed (or unanswered) save
-// gives the store the local copy instead of taking the store's older answer.
+// The profile is noted under "merovant_unsaved" from the moment a save goes out until the
+// store takes it, so a start after a failed (or unanswered) save gives the store the local
+// copy instead of taking the store's older answer. The applications list goes to the store
+// change by change (applications/journal.svelte.ts), which reports its answers here; local
+// storage holds only the changes the store has not answered, and a change the store took is
+// saved even where local storage refused to note it.
 
 import { call, inShell } from "../../lib/bridge";
 import { pageClock, type Timers } from "../../lib/clock";
@@ -95,22 +98,23 @@ function isNameList(value: unknown): value is string[] {
   return Array.isArray(value) && value.every((entry) => typeof entry === "string");
 }
 
-function isAppDataName(record: SavedRecord): record is AppDataName {
-  return record === "Bewerbungen" || record === "Profil";
-}
-
-// The app-data names whose local copy is newer than the store's.
+// The app-data names whose local copy is newer than the store's: the profile, and the
+// applications of a page from before their changes were sent one by one.
 export function unsavedAppData(): string[] {
   return storageReadJson<string[]>(keys.unsaved, [], isNameList);
 }
 
-function noteUnsaved(name: AppDataName, unsaved: boolean): void {
+export function noteUnsaved(name: AppDataName, unsaved: boolean): void {
   const names = unsavedAppData();
   if (names.includes(name) === unsaved) return;
   const next = unsaved ? [...names, name] : names.filter((entry) => entry !== name);
   if (next.length === 0) storageRemove(keys.unsaved);
   else storageWrite(keys.unsaved, JSON.stringify(next));
 }
+
+// Keys whose refusal by local storage loses nothing the store does not hold: the changes of
+// the applications that wait for the store's answer.
+const SAFETY_COPIES: readonly string[] = [keys.applicationChanges];
 
 class Saves {
   // The store's failure of each record whose latest save failed.
@@ -130,6 +134,11 @@ class Saves {
   #retryTimer: unknown = null;
   #retryQueued = false;
   #inDoubt = storageRead(keys.savesInDoubt, "") === "1";
+  // Records that are sent by a channel of their own, which retry() asks to send again.
+  #routes: Partial<Record<SavedRecord, () => void>> = {};
+  // Saves under way, for the flush before the window closes.
+  #underWay = new Set<Promise<unknown>>();
+  #flushes = new Set<() => Promise<void>>();
 
   constructor() {
     onStorageChange(() => {
@@ -144,7 +153,7 @@ class Saves {
       if (failure !== undefined) return [failure];
       return this.refusedKeys.includes(recordKeys[record]) ? [saveFailedPrefixes[record] + STORAGE_FULL] : [];
     });
-    const own = Object.values(recordKeys);
+    const own = [...Object.values(recordKeys), ...SAFETY_COPIES];
     if (this.refusedKeys.some((key) => !own.includes(key))) lines.push(OTHER_INPUTS_PREFIX + STORAGE_FULL);
     return lines;
   }
@@ -192,23 +201,62 @@ class Saves {
     if (!inShell()) return true;
     this.#texts[record] = text;
     const sent = ++this.#sent[record];
-    if (isAppDataName(record)) noteUnsaved(record, true);
+    if (record === "Profil") noteUnsaved(record, true);
     let failure: string | null = null;
+    const saving = call("save_app_data", { name: record, json: text });
     try {
-      const note = await call<unknown>("save_app_data", { name: record, json: text });
+      const note = await this.underWay(saving);
       if (isKeptRecordNote(note)) this.noteKept(record, note);
     } catch (error) {
       failure = errorText(error);
     }
     this.#answered[record] = Math.max(this.#answered[record], sent);
+    if (sent !== this.#sent[record]) {
+      if (failure === null) this.#storeTookASave();
+      return failure === null;
+    }
+    if (failure === null && record === "Profil") noteUnsaved(record, false);
+    this.answered(record, failure);
+    return failure === null;
+  }
+
+  // The store's answer to the latest save of a record: the band, the doubt about local
+  // storage and the retries follow it.
+  answered(record: SavedRecord, failure: string | null): void {
     if (failure === null) this.#storeTookASave();
-    if (sent !== this.#sent[record]) return failure === null;
-    if (failure === null && isAppDataName(record)) noteUnsaved(record, false);
     this.#settle(record, failure);
     if (failure !== null) this.#doubtLocalStorage();
     else this.#leaveDoubtWhenAllSaved();
     this.#armRetry();
-    return failure === null;
+  }
+
+  // A record whose saves go their own way: retry() asks `again` to send it anew.
+  route(record: SavedRecord, again: () => void, flush: () => Promise<void>): void {
+    this.#routes[record] = again;
+    this.#flushes.add(flush);
+  }
+
+  // Waits for a save that is under way, and lets a flush wait for it too.
+  async underWay<T>(saving: Promise<T>): Promise<T> {
+    this.#underWay.add(saving);
+    try {
+      return await saving;
+    } finally {
+      this.#underWay.delete(saving);
+    }
+  }
+
+  // Everything the user did goes to the store now, without the delays: before the window
+  // closes. Resolves once every save under way is answered.
+  async flushAll(): Promise<void> {
+    for (const record of RECORDS) {
+      if (this.#delayed[record] === undefined) continue;
+      this.#clock.clearTimeout(this.#delayed[record]);
+      delete this.#delayed[record];
+      void this.send(record, this.#texts[record] ?? storageRead(recordKeys[record], ""));
+    }
+    await Promise.all([...this.#flushes].map((flush) => flush()));
+    while (this.#underWay.size > 0) await Promise.allSettled([...this.#underWay]);
   }
 
   // Every save that failed, once more: the refused local writes and the store's saves.
@@ -216,8 +264,11 @@ class Saves {
     retryFailedWrites();
     this.#noteRefused();
     for (const record of RECORDS) {
-      if (this.failures[record] === undefined || this.#answered[record] < this.#sent[record]) continue;
-      void this.send(record, this.#texts[record] ?? storageRead(recordKeys[record], ""));
+      if (this.failures[record] === undefined) continue;
+      const again = this.#routes[record];
+      if (again) again();
+      else if (this.#answered[record] >= this.#sent[record])
+        void this.send(record, this.#texts[record] ?? storageRead(recordKeys[record], ""));
     }
     this.#armRetry();
   }

@@ -3,6 +3,7 @@ import { fails, installFakeShell, type FakeShell } from "../../lib/fakeShell";
 import { resetFailedWritesForTests, storageWrite } from "../../lib/storage";
 import { nearlyFullStorage, storedEntries } from "../../lib/testStorage";
 import { applications } from "../applications/applications.svelte";
+import { journal } from "../applications/journal.svelte";
 import { cvMaker } from "../cvmaker/cvmaker.svelte";
 import { profile } from "../profile/profile.svelte";
 import { workspace } from "../workspace/workspace.svelte";
@@ -20,6 +21,8 @@ beforeEach(() => {
   localStorage.clear();
   resetFailedWritesForTests();
   saves.reset();
+  journal.reset();
+  applications.list = [];
 });
 afterEach(() => {
   shell?.uninstall();
@@ -33,7 +36,6 @@ function answered(): Promise<void> {
 
 describe("a failed save of the app data", () => {
   it.each([
-    ["the applications", () => applications.save([{ id: "1", titel: "Koch", datum: "", job: "", status: "", art: "", anschreiben: "", cv_optimiert: "" }]), "Bewerbungen", "Speichern der Bewerbungen fehlgeschlagen: "],
     ["the profile", () => profile.setField("vorname", "Anna"), "Profil", "Speichern des Profils fehlgeschlagen: "],
   ])("of %s shows one line, notes the store's copy as older, and both go with the next good save", async (_, change, name, prefix) => {
     shell = installFakeShell({ save_app_data: fails(DISK_FULL) });
@@ -119,7 +121,12 @@ function manualClock() {
 function diskStore() {
   let full = true;
   const sent: [string, string][] = [];
+  const changes = (args: Record<string, unknown>) => {
+    sent.push(["Bewerbungen", String(args.changes)]);
+    return full ? Promise.reject(DISK_FULL) : null;
+  };
   shell = installFakeShell({
+    update_applications: changes,
     save_app_data: (args) => {
       sent.push([String(args.name), String(args.json)]);
       return full ? Promise.reject(DISK_FULL) : null;
@@ -132,7 +139,7 @@ const application = (titel: string) => ({ id: titel, titel, datum: "", job: "", 
 
 describe("saves that failed on a full disk", () => {
   const changes: [string, () => void, string, string][] = [
-    ["the applications", () => applications.save([application("Koch")]), "Bewerbungen", "Speichern der Bewerbungen fehlgeschlagen: "],
+    ["the applications", () => applications.add(application("Koch")), "Bewerbungen", "Speichern der Bewerbungen fehlgeschlagen: "],
     ["the profile", () => profile.setField("vorname", "Anna"), "Profil", "Speichern des Profils fehlgeschlagen: "],
     ["the CV text", () => (workspace.cvText = "Anna Muster"), "Lebenslauf", "Speichern des Lebenslaufs fehlgeschlagen: "],
     ["the job ad", () => (workspace.jobText = "Koch EFZ"), "Stellenanzeige", "Speichern der Stellenanzeige fehlgeschlagen: "],
@@ -142,6 +149,7 @@ describe("saves that failed on a full disk", () => {
   it.each(changes)("of %s are tried again every few seconds while the band shows, and the band goes once one goes through", async (_, change, name, prefix) => {
     const clock = manualClock();
     saves.reset(clock);
+    journal.reset(clock);
     app.startupFinished = true;
     const store = diskStore();
     change();
@@ -163,6 +171,7 @@ describe("saves that failed on a full disk", () => {
   ])("are tried again at %s, with the newest text", async (_, other) => {
     const clock = manualClock();
     saves.reset(clock);
+    journal.reset(clock);
     app.startupFinished = true;
     const store = diskStore();
     workspace.cvText = "Erste Fassung";
@@ -178,10 +187,12 @@ describe("saves that failed on a full disk", () => {
   it("leave the band up until every one of them went through", async () => {
     const clock = manualClock();
     saves.reset(clock);
+    journal.reset(clock);
     app.startupFinished = true;
     let refused = new Set(["Bewerbungen", "Lebenslauf"]);
-    shell = installFakeShell({ save_app_data: (args) => (refused.has(String(args.name)) ? Promise.reject(DISK_FULL) : null) });
-    applications.save([application("Koch")]);
+    const refuse = (name: string) => (refused.has(name) ? Promise.reject(DISK_FULL) : null);
+    shell = installFakeShell({ save_app_data: (args) => refuse(String(args.name)), update_applications: () => refuse("Bewerbungen") });
+    applications.add(application("Koch"));
     workspace.cvText = "Anna Muster";
     await clock.advance(DELAYED_SAVE_MS);
     expect(saves.lines).toHaveLength(2);
@@ -196,6 +207,7 @@ describe("saves that failed on a full disk", () => {
   it("send no second save of a record while one is under way", async () => {
     const clock = manualClock();
     saves.reset(clock);
+    journal.reset(clock);
     const answers: ((failure: string | null) => void)[] = [];
     shell = installFakeShell({
       save_app_data: () => new Promise((resolve, reject) => answers.push((failure) => (failure === null ? resolve(null) : reject(failure)))),
@@ -222,6 +234,7 @@ describe("local storage after a full disk", () => {
   it("is written anew once the store takes a save, and the mark of the doubt goes", async () => {
     const clock = manualClock();
     saves.reset(clock);
+    journal.reset(clock);
     app.startupFinished = true;
     const store = diskStore();
     storageWrite("merovant_edit_letter", "Brief");
@@ -268,6 +281,7 @@ describe("local storage after a full disk", () => {
   it("shows a refused write of any other key and tries it again until it goes in", async () => {
     const clock = manualClock();
     saves.reset(clock);
+    journal.reset(clock);
     const full = nearlyFullStorage(10, (key) => key === "merovant_edit_letter");
     storageWrite("merovant_edit_letter", "Ein Brief, der nicht mehr hineinpasst");
     expect(saves.lines).toEqual([OTHER_INPUTS_PREFIX + STORAGE_FULL]);

@@ -1,5 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { fails, installFakeShell, type Answer, type FakeShell } from "../../lib/fakeShell";
+import { nearlyFullStorage } from "../../lib/testStorage";
+import type { Application } from "../applications/applications.svelte";
+import { applyChanges } from "../applications/changes";
 
 let shell: FakeShell;
 // The saves of the modules loaded last: their retries must not reach the next case's shell.
@@ -55,15 +58,18 @@ describe("start-up", () => {
   it("gives a blank store the local copies that hold something, and awaits each", async () => {
     const list = '[{"id":"1","titel":"Koch","datum":"3.1.26"}]';
     await start({ merovant_bewerbungen: list, merovant_profil: '{"vorname":"Anna"}' }, {});
-    expect(shell.calls.filter(([name]) => name.endsWith("app_data"))).toEqual([
+    expect(shell.calls.filter(([name]) => name.endsWith("app_data") || name === "update_applications")).toEqual([
       ["load_app_data", { name: "Bewerbungen" }],
-      ["save_app_data", { name: "Bewerbungen", json: list }],
+      // The records of the whole local copy a page from before kept, as new records.
+      ["update_applications", { changes: JSON.stringify([{ before: null, after: JSON.parse(list)[0] }]) }],
       ["load_app_data", { name: "Profil" }],
       ["save_app_data", { name: "Profil", json: '{"vorname":"Anna"}' }],
       ["load_app_data", { name: "Stellenanzeige" }],
       ["load_app_data", { name: "Lebenslauf" }],
       ["load_app_data", { name: "CvMaker" }],
     ]);
+    // The store has them: the whole local copy goes.
+    await vi.waitFor(() => expect(localStorage.getItem("merovant_bewerbungen")).toBeNull());
   });
 
   it.each([
@@ -73,6 +79,7 @@ describe("start-up", () => {
   ])("never sends an unreadable local copy (%s, %s)", async (list, record) => {
     await start({ merovant_bewerbungen: list, merovant_profil: record }, {});
     expect(shell.names()).not.toContain("save_app_data");
+    expect(shell.names()).not.toContain("update_applications");
   });
 
   it("takes the store's records and keeps the local ones when the store's are unreadable", async () => {
@@ -83,36 +90,34 @@ describe("start-up", () => {
     expect(localStorage.getItem("merovant_bewerbungen")).toBeNull();
   });
 
-  it.each([
-    ["applications", "Bewerbungen", { merovant_bewerbungen: '[{"id":"neu"},{"id":"alt"}]' }, '[{"id":"neu"},{"id":"alt"}]'],
-    ["applications, even when all were removed", "Bewerbungen", { merovant_bewerbungen: "[]" }, "[]"],
-    ["profile", "Profil", { merovant_profil: '{"vorname":"Anna","ort":"Bern"}' }, '{"vorname":"Anna","ort":"Bern"}'],
-  ])("gives the store the newer local %s after a failed save instead of taking its older copy", async (_, name, stored, json) => {
-    const older = { load_app_data: (args: Record<string, unknown>) => (args.name === "Bewerbungen" ? '[{"id":"alt"}]' : args.name === "Profil" ? '{"vorname":"Alt"}' : "") };
-    const { applications, profile } = await start({ ...stored, merovant_unsaved: JSON.stringify([name]) }, older);
+  it("gives the store the newer local profile after a failed save instead of taking its older copy", async () => {
+    const json = '{"vorname":"Anna","ort":"Bern"}';
+    const older = { load_app_data: (args: Record<string, unknown>) => (args.name === "Profil" ? '{"vorname":"Alt"}' : "") };
+    const { profile } = await start({ merovant_profil: json, merovant_unsaved: '["Profil"]' }, older);
     const appData = shell.calls.filter(([call]) => call.endsWith("app_data")).map(([call, args]) => [call, args.name]);
-    expect(shell.calls).toContainEqual(["save_app_data", { name, json }]);
-    expect(appData).not.toContainEqual(["load_app_data", name]);
-    expect(name === "Bewerbungen" ? JSON.stringify(applications.list) : JSON.stringify(profile.record)).toBe(json);
+    expect(shell.calls).toContainEqual(["save_app_data", { name: "Profil", json }]);
+    expect(appData).not.toContainEqual(["load_app_data", "Profil"]);
+    expect(JSON.stringify(profile.record)).toBe(json);
     expect(localStorage.getItem("merovant_unsaved")).toBeNull();
   });
 
-  it("shows a failed save of the local copy to a blank store, and notes the store's copy as older", async () => {
-    const { applications } = await start({ merovant_bewerbungen: '[{"id":"neu"}]' }, { save_app_data: fails("Speichern fehlgeschlagen: Disk quota exceeded") });
+  it("shows a failed save of the local copy to a blank store, and keeps the copy", async () => {
+    const { applications } = await start({ merovant_bewerbungen: '[{"id":"neu"}]' }, { update_applications: fails("Speichern fehlgeschlagen: Disk quota exceeded") });
     const { saves } = await import("./saves.svelte");
     expect(applications.list).toEqual([{ id: "neu" }]);
-    expect(saves.lines).toEqual(["Speichern der Bewerbungen fehlgeschlagen: Disk quota exceeded"]);
-    expect(localStorage.getItem("merovant_unsaved")).toBe('["Bewerbungen"]');
+    await vi.waitFor(() => expect(saves.lines).toEqual(["Speichern der Bewerbungen fehlgeschlagen: Disk quota exceeded"]));
+    expect(localStorage.getItem("merovant_bewerbungen")).toBe('[{"id":"neu"}]');
+    expect(JSON.parse(localStorage.getItem("merovant_bewerbungen_offen")!)).toEqual([{ before: null, after: { id: "neu" } }]);
   });
 
-  it("shows the failure when the store refuses the newer copy again, and keeps the note", async () => {
+  it("keeps the store's list when the store refuses the local records again, and shows the failure", async () => {
     const { applications, app } = await start(
       { merovant_bewerbungen: '[{"id":"neu"}]', merovant_unsaved: '["Bewerbungen"]' },
-      { save_app_data: fails("Speichern fehlgeschlagen: Kein Speicherplatz mehr frei (os error 28)"), load_app_data: () => '[{"id":"alt"}]' },
+      { update_applications: fails("Speichern fehlgeschlagen: Kein Speicherplatz mehr frei (os error 28)"), load_app_data: (args) => (args.name === "Bewerbungen" ? '[{"id":"alt"}]' : "") },
     );
     const { saves } = await import("./saves.svelte");
-    expect(applications.list).toEqual([{ id: "neu" }]);
-    expect(saves.lines).toEqual(["Speichern der Bewerbungen fehlgeschlagen: Kein Speicherplatz mehr frei (os error 28)"]);
+    expect(applications.list).toEqual([{ id: "neu" }, { id: "alt" }]);
+    await vi.waitFor(() => expect(saves.lines).toEqual(["Speichern der Bewerbungen fehlgeschlagen: Kein Speicherplatz mehr frei (os error 28)"]));
     expect(localStorage.getItem("merovant_unsaved")).toBe('["Bewerbungen"]');
     expect(app.startupFinished).toBe(true);
   });
@@ -172,7 +177,6 @@ describe("start-up", () => {
   // it in the band and goes on as with none, so the local copy becomes the new record.
   const keptNote = (name: string) => `Nicht lesbar, aufbewahrt als „/home/anna/Dokumente/Merovant/Benutzer/anna/${name}.beschädigt-2026-01-04.json“: Keine Berechtigung (os error 13)`;
   it.each<[string, string, Record<string, string>, string | null, string]>([
-    ["Bewerbungen", "merovant_bewerbungen", { merovant_bewerbungen: '[{"id":"1"}]' }, '[{"id":"1"}]', "Bewerbungen"],
     ["Profil", "merovant_profil", { merovant_profil: '{"vorname":"Anna"}' }, '{"vorname":"Anna"}', "Profil"],
     ["Lebenslauf", "merovant_cv", { merovant_cv: "Anna Muster" }, "Anna Muster", "Lebenslauf"],
     ["Stellenanzeige", "merovant_jobtext", { merovant_jobtext: "Koch EFZ" }, "Koch EFZ", "Stellenanzeige"],
@@ -194,14 +198,24 @@ describe("start-up", () => {
     expect(saves.kept).toEqual([]);
   });
 
-  it("names a file that a save of the local copy found unreadable and kept aside", async () => {
-    await start({ merovant_bewerbungen: '[{"id":"neu"}]', merovant_unsaved: '["Bewerbungen"]' }, {
-      save_app_data: (args) => (args.name === "Bewerbungen" ? keptNote("Bewerbungen") : null),
+  it("names a kept Bewerbungen file in the band and gives the store the local records", async () => {
+    await start({ merovant_bewerbungen: '[{"id":"1"}]' }, {
+      load_app_data: (args) => (args.name === "Bewerbungen" ? Promise.reject(keptNote("Bewerbungen")) : ""),
     });
     const { saves } = await import("./saves.svelte");
     expect(saves.kept).toEqual([`⚠️ Bewerbungen: ${keptNote("Bewerbungen")}`]);
+    expect(shell.argsOf("update_applications")).toEqual([{ changes: JSON.stringify([{ before: null, after: { id: "1" } }]) }]);
+    expect(shell.calls).toContainEqual(["load_app_data", { name: "CvMaker" }]);
+  });
+
+  it("names a list that the store found unreadable when the changes came and kept aside", async () => {
+    await start({ merovant_bewerbungen_offen: JSON.stringify([{ before: null, after: { id: "neu" } }]) }, {
+      update_applications: () => keptNote("Bewerbungen"),
+    });
+    const { saves } = await import("./saves.svelte");
+    await vi.waitFor(() => expect(saves.kept).toEqual([`⚠️ Bewerbungen: ${keptNote("Bewerbungen")}`]));
     expect(saves.allSaved).toBe(true);
-    expect(localStorage.getItem("merovant_unsaved")).toBeNull();
+    expect(localStorage.getItem("merovant_bewerbungen_offen")).toBeNull();
   });
 
   it("loads no CV from the documents when the store had the CV text", async () => {
@@ -257,5 +271,86 @@ describe("the job ad's store copy", () => {
     vi.advanceTimersByTime(1);
     expect(saves()).toEqual([["save_app_data", { name: "Stellenanzeige", json: "Koch EFZ" }]]);
     expect(localStorage.getItem("merovant_jobtext")).toBe("Koch EFZ");
+  });
+});
+
+// A store as the program keeps it: one list, changed by update_applications as the program
+// changes it; `refusing` makes it fail as a full disk does.
+function fakeStore(list: Record<string, unknown>[]) {
+  const store = {
+    list: list as unknown as Application[],
+    refusing: false,
+    answers: {
+      load_app_data: (args: Record<string, unknown>) => (args.name === "Bewerbungen" ? JSON.stringify(store.list) : ""),
+      update_applications: (args: Record<string, unknown>) => {
+        if (store.refusing) return Promise.reject("Speichern fehlgeschlagen: Kein Speicherplatz mehr frei (os error 28)");
+        store.list = applyChanges(store.list, JSON.parse(String(args.changes)));
+        return null;
+      },
+    } as Record<string, Answer>,
+  };
+  return store;
+}
+
+const A = { id: "1", titel: "Köchin", datum: "4.1.2026", job: "", status: "beworben", art: "Brieflich", anschreiben: "", cv_optimiert: "" };
+const A2 = { ...A, kontakt: "Frau Meier" };
+const A3 = { ...A2, status: "Absage" };
+const B = { ...A, id: "2", titel: "Koch" };
+const N = { ...A, id: "3", titel: "Neu" };
+const pending = (...changes: [object | null, object | null][]) => JSON.stringify(changes.map(([before, after]) => ({ before, after })));
+const ids = (list: readonly { id: string }[]) => list.map((record) => record.id);
+
+describe("a start after a crash", () => {
+  it.each<[string, Record<string, string>, Record<string, unknown>[], Record<string, unknown>[]]>([
+    ["a new record not answered", { merovant_bewerbungen_offen: pending([null, N]) }, [A], [N, A]],
+    ["an edit not answered", { merovant_bewerbungen_offen: pending([A, A2]) }, [B, A], [B, A2]],
+    ["a removal not answered", { merovant_bewerbungen_offen: pending([A, null]) }, [B, A], [B]],
+    ["a new record the store took, its answer lost", { merovant_bewerbungen_offen: pending([null, N]) }, [N, A], [N, A]],
+    ["two edits, the first taken, the answer lost", { merovant_bewerbungen_offen: pending([A, A2], [A2, A3]) }, [A2], [A3]],
+    ["changes older than the store's list", { merovant_bewerbungen_offen: pending([A, A2], [null, B]) }, [A3, B], [A3, B]],
+    ["a local copy older than the store, its last save not answered", { merovant_bewerbungen: JSON.stringify([A]), merovant_unsaved: '["Bewerbungen"]' }, [B, A2], [B, A2]],
+    ["a local copy older than the store with a record the store lacks", { merovant_bewerbungen: JSON.stringify([N, A]), merovant_unsaved: '["Bewerbungen"]' }, [B, A2], [N, B, A2]],
+    ["a local copy older than the store, answered", { merovant_bewerbungen: JSON.stringify([N, A]) }, [B, A2], [B, A2]],
+    ["a local copy and a change not answered beside it", { merovant_bewerbungen: JSON.stringify([A]), merovant_bewerbungen_offen: pending([A2, A3]) }, [B, A2], [B, A3]],
+  ])("with %s ends with every saved application in the store, each once", async (_, local, held, expected) => {
+    const store = fakeStore(held);
+    const { applications } = await start(local, store.answers);
+    await vi.waitFor(() => expect(localStorage.getItem("merovant_bewerbungen_offen")).toBeNull());
+    expect(store.list).toEqual(expected);
+    expect(applications.list).toEqual(expected);
+    expect(localStorage.getItem("merovant_bewerbungen")).toBeNull();
+    // And the next start shows the same.
+    const again = await start({}, store.answers);
+    expect(again.applications.list).toEqual(expected);
+    expect(shell.names()).not.toContain("update_applications");
+  });
+
+  it("keeps every change with a full local storage and says nothing failed that the store took", async () => {
+    const store = fakeStore([A]);
+    const { applications } = await start({}, store.answers);
+    const { saves } = await import("./saves.svelte");
+    const full = nearlyFullStorage(0);
+    try {
+      applications.add(N);
+      applications.update(applications.list[1], { kontakt: "Frau Meier" }, true);
+      applications.flushTyping();
+      await vi.waitFor(() => expect(ids(store.list)).toEqual(["3", "1"]));
+      await vi.waitFor(() => expect(store.list[1]).toEqual(A2));
+      expect(saves.lines).toEqual([]);
+      // With the store refusing too, what is held only in the window is named.
+      store.refusing = true;
+      applications.remove(applications.list[0]);
+      await vi.waitFor(() => expect(saves.lines).toContain("Speichern der Bewerbungen fehlgeschlagen: Kein Speicherplatz mehr frei (os error 28)"));
+      store.refusing = false;
+      saves.retry();
+      await vi.waitFor(() => expect(store.list).toEqual([A2]));
+    } finally {
+      full.mockRestore();
+    }
+    // The page's own marks go in again once there is room.
+    saves.retry();
+    await vi.waitFor(() => expect(saves.lines).toEqual([]));
+    expect(store.list).toEqual([A2]);
+    expect((await start({}, store.answers)).applications.list).toEqual([A2]);
   });
 });

@@ -1,19 +1,22 @@
 // What the page does when it starts (after every reload): the users list in the
 // background, the documents and, when the CV text is empty, the CV from the documents;
 // beside it the app data, which brings the applications list and the profile from the
-// store, or offers the local copy to a store that has none. A local copy that a failed
-// save left newer than the store's goes to the store instead of being replaced by it. The
+// store, or offers the local copy to a store that has none. The changes of the applications
+// that the store did not answer before are put into its list and sent again; a profile that
+// a failed save left newer than the store's goes to the store instead of being replaced. The
 // job ad, the CV text and the CV maker's record come from the store only where local
 // storage has lost them; the CV from the documents is looked for only after that. A record
 // file the store could not read it keeps aside, and the page goes on as with none. Once the
 // app data is through, the delayed saves of the CV text, the ad and the CV maker are
 // enabled.
 
-import { call } from "../../lib/bridge";
+import { call, inShell } from "../../lib/bridge";
 import { errorText } from "../../lib/errors";
 import { keys } from "../../lib/keys";
-import { storageRead } from "../../lib/storage";
-import { applications, isApplicationList } from "../applications/applications.svelte";
+import { storageRead, storageReadJson, storageRemove } from "../../lib/storage";
+import { applications, isApplicationList, type Application } from "../applications/applications.svelte";
+import { applyChanges, type RecordChange } from "../applications/changes";
+import { journal } from "../applications/journal.svelte";
 import { cvMaker } from "../cvmaker/cvmaker.svelte";
 import { documents } from "../documents/documents.svelte";
 import { isProfile, profile } from "../profile/profile.svelte";
@@ -21,7 +24,7 @@ import { users } from "../users/users.svelte";
 import { workspace } from "../workspace/workspace.svelte";
 import { app } from "./app.svelte";
 import { loadCvFromDocuments } from "./cvFromDocuments";
-import { isKeptRecordNote, recordKeys, saves, unsavedAppData, type AppDataName, type SavedRecord } from "./saves.svelte";
+import { isKeptRecordNote, noteUnsaved, recordKeys, saves, unsavedAppData, type AppDataName, type SavedRecord } from "./saves.svelte";
 
 function parsed(text: string): unknown {
   try {
@@ -85,6 +88,44 @@ async function loadRecord(
 
 const MISSING = "\u0000";
 
+// A page from before kept the whole list in local storage. An empty store gets its records,
+// and when its last save was not answered, the records the store lacks are added; the whole
+// copy goes once the store has them. An older copy never stands in for the store's list.
+function legacyChanges(stored: readonly Application[], storeEmpty: boolean): RecordChange[] {
+  const legacy = storageReadJson<Application[] | null>(keys.applications, null, isApplicationList);
+  if (legacy === null) return [];
+  const known = new Set(stored.map((record) => record.id));
+  const wanted = storeEmpty || unsavedAppData().includes("Bewerbungen");
+  const missing = wanted ? legacy.filter((record) => !known.has(record.id)) : [];
+  // Added from the oldest on, so that the newest ends at the front.
+  return missing.reverse().map((record) => ({ before: null, after: record }));
+}
+
+function dropLegacyCopy(): void {
+  storageRemove(keys.applications);
+  noteUnsaved("Bewerbungen", false);
+}
+
+// The store's list with the changes it has not answered put in, which are sent again. A
+// stored file that does not read as a list the store keeps aside when the changes come, and
+// starts the list anew with them.
+async function loadApplications(): Promise<void> {
+  const text = await storedText("Bewerbungen");
+  const value = text.trim() === "" ? [] : parsed(text);
+  const readable = isApplicationList(value);
+  const stored = readable ? value : applications.list;
+  const earlier = [...legacyChanges(stored, readable && value.length === 0), ...journal.stored()];
+  journal.adopt(earlier);
+  applications.list = applyChanges(stored, journal.pending());
+  if (storageRead(keys.applications, MISSING) === MISSING) {
+    journal.flush();
+    return;
+  }
+  void journal.settle().then(() => {
+    if (journal.pending().length === 0) dropLegacyCopy();
+  });
+}
+
 // The job ad, the CV text and the CV maker's record live in local storage and in the store.
 // Local storage is written first, so its copy is the newer one: the store gets it when it
 // holds another. Only a local copy that is missing altogether (a lost storage, another
@@ -105,9 +146,7 @@ export async function loadAppData(): Promise<void> {
   let cvLoaded = () => {};
   cvFromStore = new Promise((resolve) => (cvLoaded = resolve));
   try {
-    await loadRecord("Bewerbungen", keys.applications, "[]", isApplicationList, (value) => {
-      applications.list = value as typeof applications.list;
-    });
+    if (inShell()) await loadApplications();
     await loadRecord("Profil", keys.profile, "{}", isProfile, (value) => {
       profile.record = value as typeof profile.record;
     });
@@ -139,6 +178,19 @@ async function loadUsersAndDocuments(): Promise<void> {
   if (workspace.cvText === "") await loadCvFromDocuments(true);
 }
 
+// The window asks before it closes: what waits for a pause or a delay goes to the store
+// now, and the window closes once the store has answered.
+declare global {
+  interface Window {
+    __merovantFlush?: () => Promise<void>;
+  }
+}
+
+export function saveBeforeClose(): void {
+  window.__merovantFlush = () => saves.flushAll();
+}
+
 export async function startUp(): Promise<void> {
+  saveBeforeClose();
   await Promise.all([loadUsersAndDocuments(), loadAppData()]);
 }

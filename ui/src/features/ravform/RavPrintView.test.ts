@@ -5,12 +5,12 @@ import RavPrintView from "./RavPrintView.svelte";
 import { numberedApplication as record } from "./testApplications";
 
 afterEach(() => {
-  applications.save([]);
+  applications.list = [];
 });
 
 describe("RAV print view", () => {
   it("gives every row, the three empty ones too, one cell per column", () => {
-    applications.save([record(2, { zuweisung: true }), record(1)]);
+    applications.list = [record(2, { zuweisung: true }), record(1)];
     const { container } = render(RavPrintView);
     const table = container.querySelector("table.main")!;
     const columns = table.querySelectorAll("col").length;
@@ -21,7 +21,7 @@ describe("RAV print view", () => {
   });
 
   it("lists two records that share an id in rows of their own", () => {
-    applications.save([record(2, { id: "7" }), record(1, { id: "7" })]);
+    applications.list = [record(2, { id: "7" }), record(1, { id: "7" })];
     const { container } = render(RavPrintView);
     expect(container.querySelectorAll("table.main tbody tr")).toHaveLength(2 + 3);
   });

@@ -34,8 +34,20 @@ export function monthOfDatum(datum: string | undefined): Month | null {
   return { month, year };
 }
 
+// Each record's month as read from its date, read again only when the date changed: the
+// print view follows the list at every change, which at thousands of records is felt.
+const recordMonths = new WeakMap<Application, { datum: string | undefined; month: Month | null }>();
+
+function monthOfRecord(record: Application): Month | null {
+  const known = recordMonths.get(record);
+  if (known !== undefined && known.datum === record.datum) return known.month;
+  const month = monthOfDatum(record.datum);
+  recordMonths.set(record, { datum: record.datum, month });
+  return month;
+}
+
 function inMonth(record: Application, month: Month): boolean {
-  const own = monthOfDatum(record.datum);
+  const own = monthOfRecord(record);
   return own !== null && own.month === month.month && own.year === month.year;
 }
 
@@ -86,7 +98,7 @@ export function formSelection(
   if (selected.length > 0) return { month, selection: selected };
   let latest: Month | null = null;
   for (const record of apps) {
-    const own = monthOfDatum(record.datum);
+    const own = monthOfRecord(record);
     if (own && (latest === null || own.year * 12 + own.month > latest.year * 12 + latest.month)) latest = own;
   }
   if (latest === null) return { month, selection: [...apps] };

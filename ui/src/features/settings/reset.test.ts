@@ -6,7 +6,7 @@ const everyKey = [...Object.values(keys), "merovant_u_bert_cv", "merovant_u_anna
 
 // The work every reset removes, as the first question names it.
 const WORK = [keys.cv, keys.jobText, keys.jobUrl, keys.editLetter, keys.editCv, keys.aiResult, keys.loadedApplication, keys.studioResult, keys.studioCv, keys.cvMaker, keys.jobFavourites, keys.certificateReport];
-const SAVED_DATA = [keys.applications, keys.profile, keys.unsaved, keys.onboarded];
+const SAVED_DATA = [keys.applications, keys.applicationChanges, keys.profile, keys.unsaved, keys.onboarded];
 
 describe("keysRemovedOnReset", () => {
   it("places every key of the page, so none is removed without being named", () => {

@@ -40,6 +40,8 @@ export const resetFates: Readonly<Record<string, ResetFate>> = {
   [keys.certificateReport]: always("der Dokumenten-Cache mit der Zeugnis-Auswertung"),
 
   [keys.applications]: WITH_SAVED_DATA,
+  // The changes of the applications that the store has not answered yet.
+  [keys.applicationChanges]: WITH_SAVED_DATA,
   [keys.profile]: WITH_SAVED_DATA,
   // Which of the two the store holds only in an older version; it goes with them.
   [keys.unsaved]: WITH_SAVED_DATA,

@@ -8,12 +8,12 @@ function record(id: string, fields: Partial<Application> = {}): Application {
 }
 
 afterEach(() => {
-  applications.save([]);
+  applications.list = [];
 });
 
 describe("start screen", () => {
   it("lists the latest applications even when two records share an id", () => {
-    applications.save([record("1", { firma: "Muster AG" }), record("1", { firma: "Beispiel GmbH" }), record("2"), record("3"), record("4")]);
+    applications.list = [record("1", { firma: "Muster AG" }), record("1", { firma: "Beispiel GmbH" }), record("2"), record("3"), record("4")];
     render(StartScreen);
     const rows = screen.getByRole("heading", { name: "Letzte Bewerbungen" }).parentElement!.querySelectorAll("tbody tr");
     expect([...rows].map((row) => row.querySelector("b")?.textContent)).toEqual(["Muster AG", "Beispiel GmbH", "Koch", "Koch"]);

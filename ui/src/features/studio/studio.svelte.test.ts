@@ -12,6 +12,7 @@ vi.mock("../../lib/bridge", () => ({
   }),
   saveDialog: vi.fn(async () => "/tmp/Lebenslauf.pdf"),
   confirm: (...args: unknown[]) => confirmReplace(...args),
+  inShell: () => false,
 }));
 
 const confirmReplace = vi.fn(async (..._args: unknown[]) => false);

@@ -6,6 +6,7 @@
 import { call, confirm, message } from "../../lib/bridge";
 import { errorText } from "../../lib/errors";
 import { dropAccountStash, dropStashed, perUserReset, reloadPage, stashAccount } from "../frame/perUserReset";
+import { saves } from "../frame/saves.svelte";
 
 export interface UserInfo {
   slug: string;
@@ -129,6 +130,8 @@ class UsersState {
   // page reloads as the target, or with the message why the switch stopped; rejects with
   // the store's message, after dropping the fresh copies again.
   async #switchTo(slug: string, password: string | null): Promise<string> {
+    // What waits to be saved goes to the leaving account's store first, not the next one's.
+    await saves.flushAll();
     const leaving = this.activeSlug;
     const stashed = leaving ? stashAccount(leaving) : [];
     if (stashed === null) return userMessages.switchStopped;

@@ -285,14 +285,12 @@ class ResultBlock {
       applications.replace(current, record);
     } else if (way === "update") {
       // Deleted from the log meanwhile: what the user saves is kept as a new record.
-      record = fresh;
-      applications.add(record);
+      record = applications.add(fresh);
     } else {
       const duplicate = duplicateOf(workspace.jobUrl, workspace.jobText, applications.list, jobTitle);
       // The application the user just chose to file a second time is not asked about again.
       if (duplicate && duplicate.id !== loaded?.id && !(await this.deps.confirm(duplicateQuestion(duplicate)))) return;
-      record = fresh;
-      applications.add(record);
+      record = applications.add(fresh);
     }
     workspace.loadedApplication = record;
     if (this.aiError === NO_AD_TO_SAVE) this.aiError = "";

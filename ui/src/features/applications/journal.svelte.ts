@@ -1,0 +1,141 @@
+// The changes of the applications list on their way to the store. Each change is noted in
+// local storage at once ("merovant_bewerbungen_offen", only the changes not answered yet) and
+// sent with update_applications: at once, or while the user types once they pause, and
+// at the latest when the field is left, the screen changes or the window closes. One send is
+// under way at a time; what changes meanwhile goes with the next one, a record changed
+// again as one change. A send that failed is sent again as it was (the store may hold it
+// already, and takes it once), followed by what came since.
+
+import { call, inShell } from "../../lib/bridge";
+import { pageClock, type Timers } from "../../lib/clock";
+import { errorText } from "../../lib/errors";
+import { keys } from "../../lib/keys";
+import { storageReadJson, storageRemove, storageWrite } from "../../lib/storage";
+import { app } from "../frame/app.svelte";
+import { isKeptRecordNote, saves } from "../frame/saves.svelte";
+import { isChangeList, queueChange, type RecordChange } from "./changes";
+
+export const TYPING_PAUSE_MS = 500;
+
+class ChangeJournal {
+  #clock: Timers = pageClock;
+  // Sent and not answered, or answered with a failure: sent again as they are.
+  #unanswered: RecordChange[] = [];
+  // Not sent yet; a record changed again is folded into its change here.
+  #queued: RecordChange[] = [];
+  #sending: Promise<void> | null = null;
+  #pause: unknown = null;
+  #failed = false;
+  // The text last given to local storage (null: the key was removed), undefined at first.
+  #noted: string | null | undefined = undefined;
+
+  constructor() {
+    saves.route(
+      "Bewerbungen",
+      () => this.#retry(),
+      () => this.settle(),
+    );
+    app.beforeViewChange(() => this.flush());
+  }
+
+  // The changes the store has not answered, oldest first.
+  pending(): RecordChange[] {
+    return [...this.#unanswered, ...this.#queued];
+  }
+
+  // At start: the changes a page before this one left unanswered.
+  stored(): RecordChange[] {
+    return storageReadJson<RecordChange[]>(keys.applicationChanges, [], isChangeList);
+  }
+
+  // Takes over what an earlier page left unanswered, before what was changed since; sent
+  // with the next flush.
+  adopt(changes: readonly RecordChange[]): void {
+    let earlier: RecordChange[] = [];
+    for (const change of changes) earlier = queueChange(earlier, change);
+    this.#queued = [...earlier, ...this.#queued];
+    this.#note();
+  }
+
+  record(change: RecordChange, typing: boolean): void {
+    this.#queued = queueChange(this.#queued, change);
+    this.#note();
+    if (!typing) {
+      this.flush();
+      return;
+    }
+    this.#clock.clearTimeout(this.#pause);
+    this.#pause = this.#clock.setTimeout(() => {
+      this.#pause = null;
+      this.flush();
+    }, TYPING_PAUSE_MS);
+  }
+
+  // Sends what waits, without waiting for a pause; a send under way is answered first.
+  flush(): void {
+    if (this.#pause !== null) this.#clock.clearTimeout(this.#pause);
+    this.#pause = null;
+    if (!inShell() || this.#sending !== null) return;
+    if (this.#queued.length === 0 && (this.#unanswered.length === 0 || !this.#failed)) return;
+    this.#unanswered = [...this.#unanswered, ...this.#queued];
+    this.#queued = [];
+    this.#failed = false;
+    this.#sending = this.#send(this.#unanswered);
+  }
+
+  // Resolves once everything changed so far was answered by the store (taken or refused).
+  async settle(): Promise<void> {
+    this.flush();
+    while (this.#sending !== null) {
+      await this.#sending;
+      if (this.#queued.length > 0) this.flush();
+    }
+  }
+
+  async #send(changes: RecordChange[]): Promise<void> {
+    let failure: string | null = null;
+    try {
+      const note = await saves.underWay(call<unknown>("update_applications", { changes: JSON.stringify(changes) }));
+      // A stored list that did not read was kept aside, and the band names it.
+      if (isKeptRecordNote(note)) saves.noteKept("Bewerbungen", note);
+    } catch (error) {
+      failure = errorText(error);
+    }
+    this.#sending = null;
+    if (failure === null) this.#unanswered = this.#unanswered.slice(changes.length);
+    else this.#failed = true;
+    this.#note();
+    saves.answered("Bewerbungen", failure);
+    // What changed meanwhile follows, unless the user is still typing.
+    if (failure === null && this.#queued.length > 0 && this.#pause === null) this.flush();
+  }
+
+  #retry(): void {
+    if (this.#failed) this.flush();
+  }
+
+  // Written only when it changed: every write of the page counts as a change, at which the
+  // saves that failed are tried again.
+  #note(): void {
+    const pending = this.pending();
+    const text = pending.length === 0 ? null : JSON.stringify(pending);
+    if (text === this.#noted) return;
+    this.#noted = text;
+    if (text === null) storageRemove(keys.applicationChanges);
+    else storageWrite(keys.applicationChanges, text);
+  }
+
+  // Tests: nothing sent or waiting, on the given clock.
+  reset(clock: Timers = pageClock): void {
+    this.#clock.clearTimeout(this.#pause);
+    this.#clock = clock;
+    this.#unanswered = [];
+    this.#queued = [];
+    this.#sending = null;
+    this.#pause = null;
+    this.#failed = false;
+    this.#noted = undefined;
+  }
+}
+
+export const journal = new ChangeJournal();
