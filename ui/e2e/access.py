@@ -23,8 +23,8 @@ import shutil
 import subprocess
 
 from harness import Desktop, check, run, wait_for
-from page_support import (attempt, fill, focused, keys, main_text, painted, press, reload, resize, screenshots, storage,
-                          text, wait_for_text, wait_for_text_under)
+from page_support import (attempt, fill, focused, keys, main_text, painted, press, reload, resize, screenshots,
+                          stored_applications, text, wait_for_text, wait_for_text_under)
 
 AXE = pathlib.Path(__file__).resolve().parents[1] / "node_modules/axe-core/axe.min.js"
 WCAG = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"]
@@ -175,11 +175,11 @@ def seed(page):
     answer = page.invoke("save_app_data", {"name": "Bewerbungen", "json": json.dumps(RECORDS, ensure_ascii=False)})
     check("ok" in answer, f"the store takes the seeded list ({answer})")
     page.run(
-        "const [list, cv, ad] = arguments;"
-        "localStorage.setItem('merovant_bewerbungen', list); localStorage.setItem('merovant_cv', cv);"
+        "const [cv, ad] = arguments;"
+        "localStorage.setItem('merovant_cv', cv);"
         "localStorage.setItem('merovant_jobtext', ad); localStorage.setItem('merovant_mod_arbeitstraining', '1');"
         "localStorage.setItem('merovant_profil', JSON.stringify({vorname: 'Anna', nachname: 'Muster', nationalitaet: 'Italien'}));",
-        json.dumps(RECORDS, ensure_ascii=False), CV, AD)
+        CV, AD)
     check(bool(reload(page)), "the page comes back with the seeded data")
     wait_for_text(page, "Willkommen zurück", where=main_text)
 
@@ -287,7 +287,8 @@ def status_selector(page):
              "  for (const node of change.addedNodes) if (node.querySelector?.('#popup-title')) window.__e2ePopups += 1; })"
              ".observe(document.body, {childList: true, subtree: true});")
     page.run("document.querySelector(arguments[0] + ' select').focus()", card)
-    stored = lambda: json.loads(storage(page).get("merovant_bewerbungen", "[]"))[0].get("status")
+    # The log keeps no copy of its own: the store's record is the one.
+    stored = lambda: next((entry.get("status") for entry in stored_applications(page) if entry["id"] == RECORDS[0]["id"]), None)
     shown = []
     for _ in range(4):
         keys(page, "ArrowDown")
