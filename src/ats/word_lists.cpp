@@ -1102,7 +1102,7 @@ constexpr std::array<std::string_view, 18> company_forms_table {
     "akademie",
 };
 
-constexpr std::array<std::string_view, 37> requirement_headings_table {
+constexpr std::array<std::string_view, 40> requirement_headings_table {
     "anforderung",
     "voraussetzung",
     "ihr profil",
@@ -1140,6 +1140,9 @@ constexpr std::array<std::string_view, 37> requirement_headings_table {
     "your qualifications",
     "what we expect",
     "you bring",
+    "you have",
+    "what you have",
+    "about you",
 };
 
 constexpr std::array<std::string_view, 61> other_section_headings_table {

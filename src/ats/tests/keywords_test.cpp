@@ -194,7 +194,7 @@ TEST(WordLists, HoldTheirEntries)
         { "place names", word_lists::place_names(), 129 },
         { "first names", word_lists::first_names(), 93 },
         { "company forms", word_lists::company_forms(), 18 },
-        { "requirement headings", word_lists::requirement_headings(), 37 },
+        { "requirement headings", word_lists::requirement_headings(), 40 },
         { "other section headings", word_lists::other_section_headings(), 61 },
         { "optional markers", word_lists::optional_markers(), 9 },
         { "requirement markers", word_lists::requirement_markers(), 11 },
