@@ -75,7 +75,7 @@ class ChangeJournal {
   flush(): void {
     if (this.#pause !== null) this.#clock.clearTimeout(this.#pause);
     this.#pause = null;
-    if (!inShell() || this.#sending !== null) return;
+    if (!inShell() || this.#sending !== null || saves.held) return;
     if (this.#queued.length === 0 && (this.#unanswered.length === 0 || !this.#failed)) return;
     this.#unanswered = [...this.#unanswered, ...this.#queued];
     this.#queued = [];
@@ -111,7 +111,7 @@ class ChangeJournal {
   }
 
   #retry(): void {
-    if (this.#failed) this.flush();
+    if (this.#failed || this.#queued.length > 0) this.flush();
   }
 
   // Written only when it changed: every write of the page counts as a change, at which the
