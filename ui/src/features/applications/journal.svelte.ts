@@ -83,6 +83,13 @@ class ChangeJournal {
     this.#sending = this.#send(this.#unanswered);
   }
 
+  // The store's list did not read: it keeps it aside at the next send, which goes now even
+  // with nothing to send, so that the band names the kept file at once.
+  renew(): void {
+    if (this.#queued.length > 0 || this.#unanswered.length > 0) this.flush();
+    else if (inShell() && this.#sending === null && !saves.held) this.#sending = this.#send([]);
+  }
+
   // Resolves once everything changed so far was answered by the store (taken or refused).
   async settle(): Promise<void> {
     this.flush();

@@ -32,6 +32,8 @@ async function start(stored: Record<string, string>, answers: Record<string, Ans
   return { app, applications, profile, workspace, users, cvMaker };
 }
 
+const keptNote = (name: string) => `Nicht lesbar, aufbewahrt als „/home/anna/Dokumente/Merovant/Benutzer/anna/${name}.beschädigt-2026-01-04.json“: Keine Berechtigung (os error 13)`;
+
 afterEach(() => {
   loadedSaves?.reset();
   shell.uninstall();
@@ -175,7 +177,6 @@ describe("start-up", () => {
 
   // A record file the store could not read is kept aside under another name: the load names
   // it in the band and goes on as with none, so the local copy becomes the new record.
-  const keptNote = (name: string) => `Nicht lesbar, aufbewahrt als „/home/anna/Dokumente/Merovant/Benutzer/anna/${name}.beschädigt-2026-01-04.json“: Keine Berechtigung (os error 13)`;
   it.each<[string, string, Record<string, string>, string | null, string]>([
     ["Profil", "merovant_profil", { merovant_profil: '{"vorname":"Anna"}' }, '{"vorname":"Anna"}', "Profil"],
     ["Lebenslauf", "merovant_cv", { merovant_cv: "Anna Muster" }, "Anna Muster", "Lebenslauf"],
@@ -292,6 +293,37 @@ function fakeStore(list: Record<string, unknown>[]) {
   return store;
 }
 
+// The store as the program keeps a list it cannot read: the first update_applications keeps
+// the file aside, answers the note and starts the list anew. A file the load cannot even
+// read (no UTF-8, no access) the load keeps aside.
+const KEPT_AT_LOAD = "kept at load";
+function damagedStore(text: string) {
+  const store = {
+    text: text as string | null,
+    kept: [] as string[],
+    list: [] as Application[],
+    answers: {
+      load_app_data: (args: Record<string, unknown>) => {
+        if (args.name !== "Bewerbungen") return "";
+        if (store.text !== KEPT_AT_LOAD) return store.text ?? JSON.stringify(store.list);
+        store.text = null;
+        return Promise.reject(keptNote("Bewerbungen"));
+      },
+      update_applications: (args: Record<string, unknown>) => {
+        let note = null;
+        if (store.text !== null) {
+          store.kept.push(store.text);
+          store.text = null;
+          note = keptNote("Bewerbungen");
+        }
+        store.list = applyChanges(store.list, JSON.parse(String(args.changes)));
+        return note;
+      },
+    } as Record<string, Answer>,
+  };
+  return store;
+}
+
 const A = { id: "1", titel: "Köchin", datum: "4.1.2026", job: "", status: "beworben", art: "Brieflich", anschreiben: "", cv_optimiert: "" };
 const A2 = { ...A, kontakt: "Frau Meier" };
 const A3 = { ...A2, status: "Absage" };
@@ -323,6 +355,28 @@ describe("a start after a crash", () => {
     const again = await start({}, store.answers);
     expect(again.applications.list).toEqual(expected);
     expect(shell.names()).not.toContain("update_applications");
+  });
+
+  // A list the store cannot read it keeps aside with the next change and starts anew: what
+  // the user changed in it before the crash stays, as records of the new list, and the band
+  // names the kept file at the start, not only at the first change after it.
+  it.each<[string, string, string, Record<string, unknown>[]]>([
+    ["no change", "", '[{"id":', []],
+    ["an edit of a record of the old list", pending([A, A2]), "[{", [A2]],
+    ["two edits of it and a new record", pending([A, A2], [null, N], [A2, A3]), '{"id":"1"}', [N, A3]],
+    ["a removal and an edit", pending([B, null], [A, A2]), "[1]", [A2]],
+    ["a new record removed again", pending([null, N], [N, null], [A, A2]), "\uFEFF[]", [A2]],
+    ["an edit, the list kept aside by the load", pending([A, A2]), KEPT_AT_LOAD, [A2]],
+  ])("with %s and a list the store cannot read keeps the changed records and names the kept file", async (_, journal, damaged, expected) => {
+    const store = damagedStore(damaged);
+    const { applications } = await start(journal === "" ? {} : { merovant_bewerbungen_offen: journal }, store.answers);
+    const { saves } = await import("./saves.svelte");
+    await vi.waitFor(() => expect(saves.kept).toEqual([`⚠️ Bewerbungen: ${keptNote("Bewerbungen")}`]));
+    await vi.waitFor(() => expect(localStorage.getItem("merovant_bewerbungen_offen")).toBeNull());
+    expect(store.kept).toEqual(damaged === KEPT_AT_LOAD ? [] : [damaged]);
+    expect(store.list).toEqual(expected);
+    expect(applications.list).toEqual(expected);
+    expect(saves.lines).toEqual([]);
   });
 
   it("keeps every change with a full local storage and says nothing failed that the store took", async () => {
