@@ -13,6 +13,7 @@ import { keys } from "../../lib/keys";
 import { storageReadJson, storageRemove, storageWrite } from "../../lib/storage";
 import { app } from "../frame/app.svelte";
 import { isKeptRecordNote, saves } from "../frame/saves.svelte";
+import type { Application } from "./applications.svelte";
 import { isChangeList, queueChange, type RecordChange } from "./changes";
 
 export const TYPING_PAUSE_MS = 500;
@@ -28,6 +29,10 @@ class ChangeJournal {
   #failed = false;
   // The text last given to local storage (null: the key was removed), undefined at first.
   #noted: string | null | undefined = undefined;
+  // The records the page shows, newest first, and whether they went to a store that had
+  // kept its list aside since its last plain answer.
+  #shown: () => readonly Application[] = () => [];
+  #givenAgain = false;
 
   constructor() {
     saves.route(
@@ -41,6 +46,10 @@ class ChangeJournal {
   // The changes the store has not answered, oldest first.
   pending(): RecordChange[] {
     return [...this.#unanswered, ...this.#queued];
+  }
+
+  shows(records: () => readonly Application[]): void {
+    this.#shown = records;
   }
 
   // At start: the changes a page before this one left unanswered.
@@ -103,8 +112,18 @@ class ChangeJournal {
     let failure: string | null = null;
     try {
       const note = await saves.underWay(call<unknown>("update_applications", { changes: JSON.stringify(changes) }));
-      // A stored list that did not read was kept aside, and the band names it.
-      if (isKeptRecordNote(note)) saves.noteKept("Bewerbungen", note);
+      // A stored list that did not read was kept aside, and the band names it. The store
+      // began a new list with these changes; the page gives it every record it shows,
+      // oldest first (the store takes a record it holds already once).
+      if (!isKeptRecordNote(note)) this.#givenAgain = false;
+      else {
+        saves.noteKept("Bewerbungen", note);
+        // Once until the store answers without a kept file: a store that keeps every list
+        // aside is not given the list again and again.
+        if (!this.#givenAgain)
+          for (const after of [...this.#shown()].reverse()) this.#queued = queueChange(this.#queued, { before: null, after });
+        this.#givenAgain = true;
+      }
     } catch (error) {
       failure = errorText(error);
     }
@@ -142,6 +161,7 @@ class ChangeJournal {
     this.#pause = null;
     this.#failed = false;
     this.#noted = undefined;
+    this.#givenAgain = false;
   }
 }
 

@@ -314,6 +314,7 @@ function damagedStore(text: string) {
         if (store.text !== null) {
           store.kept.push(store.text);
           store.text = null;
+          store.list = [];
           note = keptNote("Bewerbungen");
         }
         store.list = applyChanges(store.list, JSON.parse(String(args.changes)));
@@ -377,6 +378,25 @@ describe("a start after a crash", () => {
     expect(store.list).toEqual(expected);
     expect(applications.list).toEqual(expected);
     expect(saves.lines).toEqual([]);
+  });
+
+  // Damaged behind the program's back while it runs (a sync tool's copy): the store keeps
+  // the file aside at the next change and starts anew, and the page gives it back every
+  // record it shows, so the next start shows them all again.
+  it("gives the store every record again when it kept its list aside during the session", async () => {
+    const store = damagedStore("");
+    store.text = null;
+    store.list = [B, A] as Application[];
+    const { applications } = await start({}, store.answers);
+    const { saves } = await import("./saves.svelte");
+    expect(applications.list).toEqual([B, A]);
+    store.text = '[{"id":"2",';
+    applications.update(applications.list[1], { status: "Absage" });
+    await vi.waitFor(() => expect(saves.kept).toEqual([`⚠️ Bewerbungen: ${keptNote("Bewerbungen")}`]));
+    await vi.waitFor(() => expect(localStorage.getItem("merovant_bewerbungen_offen")).toBeNull());
+    expect(store.kept).toEqual(['[{"id":"2",']);
+    expect(store.list).toEqual([B, { ...A, status: "Absage" }]);
+    expect((await start({}, store.answers)).applications.list).toEqual([B, { ...A, status: "Absage" }]);
   });
 
   it("keeps every change with a full local storage and says nothing failed that the store took", async () => {
