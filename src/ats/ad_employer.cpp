@@ -39,6 +39,11 @@ constexpr std::string_view employer_labels[] = { "arbeitgeber", "arbeitgeberin",
 constexpr std::string_view canton_codes[] = { "ag", "ai", "ar", "be", "bl", "bs", "fr", "ge", "gl", "gr", "ju", "lu",
     "ne", "nw", "ow", "sg", "sh", "so", "sz", "tg", "ti", "ur", "vd", "vs", "zg", "zh" };
 
+// The endings of a French or Italian adjective that stands between a kind of employer and its
+// name: "Azienda agricola Monte Sole", "Clinique dentaire Moser".
+constexpr std::string_view kind_adjective_endings[]
+    = { "ola", "olo", "ale", "ali", "aire", "ique", "ico", "ica", "elle", "iere", "ario", "aria" };
+
 // The marks that part a name from its place or from what else its line says.
 constexpr std::string_view separators[]
     = { ",", ";", "\xC2\xB7", "|", "\xE2\x80\x94", "\xE2\x80\x93", "-", "/", "\xE2\x80\xA2" };
@@ -262,6 +267,17 @@ bool adjective_before_name(Line const& line, std::size_t index)
             || (is_joint(line.key(index + 2)) && index + 3 < runs.size() && line.capitalised(index + 3)));
 }
 
+// "Azienda agricola Monte Sole": an adjective written small right after the kind, before the
+// name.
+bool kind_adjective_at(Line const& line, std::size_t index)
+{
+    auto const key = line.key(index);
+    return index + 1 < line.runs().size() && !line.capitalised(index) && !is_filler(key) && line.joined(index + 1)
+        && line.names(index + 1) && !is_function_word(line.key(index + 1))
+        && std::any_of(std::begin(kind_adjective_endings), std::end(kind_adjective_endings),
+            [&](std::string_view ending) { return key.size() > ending.size() + 2 && key.ends_with(ending); });
+}
+
 // A kind of employer with its name: "Spital Thun", "Hotel Adler", "Muster Treuhand",
 // "Commune de Bulle", "Ospedale Regionale di Lugano". The kind alone ("im Spital") is no
 // name.
@@ -288,6 +304,8 @@ std::optional<NameSpan> organisation_name(Line const& line)
                 last = index;
             else if (capitalised && index == last + 1 && adjective_before_name(line, index))
                 ++index;
+            else if (capitalised && index == kind + 1 && kind_adjective_at(line, index))
+                continue;
             else if (!is_joint(line.key(index)))
                 break;
         }

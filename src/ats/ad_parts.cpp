@@ -2,6 +2,7 @@
 
 #include "ats/ad_employer.h"
 #include "ats/ad_header.h"
+#include "ats/function_words.h"
 #include "ats/part_words.h"
 #include "ats/requested_documents.h"
 #include "ats/vocabulary.h"
@@ -30,6 +31,8 @@ struct PartWords {
     PhraseSet verbs;
     std::vector<Verb> verb_subjects;
     KeySet continuation;
+    // Months, weekdays and seasons: "15. Januar" after a line break is a date, no item.
+    KeySet dates;
     KeySet leads;
     KeySet positions;
     PhraseSet offer_words;
@@ -82,6 +85,7 @@ PartWords make_part_words()
     words.verbs = PhraseSet(std::move(phrases));
     words.continuation = key_set({ word_lists::german_continuation_words(), word_lists::french_continuation_words(),
         word_lists::italian_continuation_words(), word_lists::english_continuation_words() });
+    words.dates = key_set({ word_lists::date_and_amount_words() });
     words.leads = key_set({ word_lists::requirement_heading_leads(), word_lists::heading_interrogatives() });
     words.positions = key_set({ word_lists::position_words() });
     words.offer_words = PhraseSet::of({ word_lists::german_offer_words(), word_lists::french_offer_words(),
@@ -106,6 +110,14 @@ PartWords const& part_words()
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool is_digits(std::string_view key) { return !key.empty() && std::all_of(key.begin(), key.end(), is_ascii_digit); }
+
+// The line starts with a day and its month ("15. Januar 2027"), which looks like an item of a
+// numbered list and is not one.
+bool starts_with_date(AdLine const& line, KeySet const& dates)
+{
+    auto const& runs = line.runs();
+    return runs.size() >= 2 && is_digits(runs[0].key) && dates.contains(runs[1].key);
+}
 
 // The trimmed line ends a sentence or a label: ".", "!", "?", ":" or ";", but not the point of
 // an abbreviation ("inkl.", "Kat.", "mind.") or of a single letter.
@@ -217,6 +229,9 @@ bool is_listed_heading(AdLine const& line)
 constexpr std::size_t widest_set_line = 130;
 constexpr std::size_t narrowest_column = 50;
 constexpr std::size_t fewest_full_lines = 5;
+// A paragraph joins its lines up to this many bytes: no sentence is longer, and a longer run of
+// lines that each go on (a list of words written small, one a line) stays in lines of this size.
+constexpr std::size_t longest_joined_line = 4000;
 
 std::size_t code_points_up_to_column(std::string_view text)
 {
@@ -617,7 +632,8 @@ void AdText::join_lines(std::string_view prepared)
         bool const next_heading = is_listed_heading(next);
         bool joins = false;
         bool hyphenated = false;
-        if (joinable && !next.is_list_item() && !next_heading) {
+        bool const room = !m_lines.empty() && m_lines.back().length + trimmed.size() < longest_joined_line;
+        if (joinable && room && (!next.is_list_item() || starts_with_date(next, words.dates)) && !next_heading) {
             auto const last = last_word(last_piece);
             auto const first = first_word(trimmed);
             hyphenated = ends_with_hyphen(last_piece) && !first.key.empty() && first.whole;

@@ -978,7 +978,18 @@ std::vector<ByteRange> optional_ranges_of(AdLine const& line, Markers const& mar
         std::size_t const sentence_end = first_end_after(sentences, end > 0 ? end - 1 : 0);
         bool const opens_clause = !says_something(clause_begin, start);
         if ((marker.forward || opens_clause) && says_something(end, sentence_end)) {
-            ranges.push_back({ start, sentence_end });
+            // A marker that opens an inserted clause (", idealerweise in der Verwaltung, und
+            // bringen …") governs that clause only, up to the conjunction that goes on with the
+            // sentence.
+            std::size_t governed_end = sentence_end;
+            if (opens_clause && clause_begin > sentence_begin) {
+                static KeySet const conjunctions = key_set({ word_lists::clause_conjunctions() });
+                std::size_t const clause_end = first_end_after(clauses, end > 0 ? end - 1 : 0);
+                std::size_t const next = first_run_at(clause_end + 1);
+                if (clause_end < sentence_end && next < runs.size() && conjunctions.contains(runs[next].key))
+                    governed_end = clause_end;
+            }
+            ranges.push_back({ start, governed_end });
             continue;
         }
         // "…, idealerweise mit" at a line break: the adverb rates what the next line says.

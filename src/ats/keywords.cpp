@@ -511,6 +511,7 @@ struct Grammar {
     KeySet infinitive_triggers = key_set({ word_lists::english_infinitive_triggers() });
     KeySet adverbial_prepositions = key_set({ word_lists::adverbial_prepositions() });
     KeySet italian_modals = key_set({ word_lists::italian_modals() });
+    KeySet french_modals = key_set({ word_lists::french_modals() });
     KeySet italian_auxiliaries = key_set({ word_lists::italian_auxiliaries() });
     // Words written as nouns somewhere in the ad: capitalised where no sentence starts.
     KeySet nouns;
@@ -645,6 +646,10 @@ bool is_grammar_word(LineWords const& line, std::size_t index, Language language
         if (lower && key.size() >= 5 && key.ends_with("ez"))
             return true;
         if (lower && (before == "a" || before == "pour" || before == "sans")
+            && ends_with_any(key, { "er", "ir", "re" }))
+            return true;
+        // The infinitive after a verb: "vous savez conduire", "vous aimez cuisiner".
+        if (lower && (in_set(grammar.french_modals, before) || (before.size() >= 5 && before.ends_with("ez")))
             && ends_with_any(key, { "er", "ir", "re" }))
             return true;
         // "autorisation de pratiquer"; "formation de cuisinier" names a trade.
@@ -926,6 +931,8 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
         }
         ByteRanges const marked_sentences(std::move(marked));
         auto optional_parts = std::move(line_markers.optional);
+        // A label's own words name its part: the "souhaité" of "Profil souhaité : …" rates nothing.
+        std::erase_if(optional_parts, [&](ByteRange range) { return ad.in_label(line_index, range.begin); });
         // The second line of an item that the line before left open to an optional marker.
         if (open_before && continues_item(line))
             optional_parts.push_back({ 0, line.text().size() });
@@ -1010,6 +1017,13 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
             auto const& surface = words[index].surface;
             auto const& folded = words[index].folded;
             auto const& key = view.keys[index];
+            // Most words of a text are stop words and function words: a plain word of them is
+            // passed over at once, as the rules below would pass it over.
+            if (has_lower_case(surface) && folded.find_first_of("-/+#") == std::string::npos
+                && (stop_words.contains(folded) || stop_words.contains(key)
+                    || (function_words.contains(key) && !is_short_capitalised(surface)))
+                && !skills.contains(folded))
+                continue;
             // A skill that is also an everyday word ("office", "rest", "spring", "excel")
             // written small in a line of another language than German is that word; one that
             // also names a workplace ("Office with a view of the lake", "our offices") is the

@@ -218,6 +218,12 @@ constexpr std::string_view qualifier_words_table[] = {
     "pret",
     "prete",
     "willing",
+    // Used to it: "habitude du travail de nuit", "abituato/a ai turni".
+    "habitude",
+    "habitue",
+    "habituee",
+    "abituato",
+    "abituata",
     "eidgenoessisch",
     "eidgenoessische",
     "eidgenoessischem",
@@ -1147,6 +1153,14 @@ constexpr std::string_view organisation_words_table[] = {
     "cercle",
     "hof",
     "familie",
+    "famille",
+    "famiglia",
+    "ferme",
+    "azienda",
+    "fattoria",
+    "tenuta",
+    "cantina",
+    "farm",
 };
 
 // Kinds of employer that name one only as a whole word: "Stadt Bern", not "Altstadt";
@@ -1159,6 +1173,13 @@ constexpr std::string_view whole_organisation_words_table[] = {
     "cave",
     "domaine",
     "salon",
+    "famille",
+    "famiglia",
+    "ferme",
+    "fattoria",
+    "tenuta",
+    "cantina",
+    "farm",
 };
 
 // A part of a firm: its branch, office or department ("Agence de Carouge", "Filiale Chur
@@ -2751,6 +2772,22 @@ constexpr std::string_view reason_conjunctions_table[] = {
     "siccome",
 };
 
+// The conjunctions that join a further clause to the sentence: after ", idealerweise in der
+// Verwaltung, und bringen …" the optional part has ended and the sentence goes on.
+constexpr std::string_view clause_conjunctions_table[] = {
+    "und",
+    "sowie",
+    "aber",
+    "et",
+    "ainsi",
+    "mais",
+    "e",
+    "ed",
+    "ma",
+    "and",
+    "but",
+};
+
 // Italian verbs after which an infinitive follows ("sai guidare", "puoi lavorare"), and the
 // auxiliaries before a past participle ("hai svolto", "ha maturato").
 constexpr std::string_view italian_modals_table[] = {
@@ -2772,6 +2809,26 @@ constexpr std::string_view italian_modals_table[] = {
     "riesci",
     "riesce",
     "piace",
+};
+// French verbs after which an infinitive follows ("vous savez conduire", "tu sais cuisiner");
+// a vous-form in "-ez" is read the same way.
+constexpr std::string_view french_modals_table[] = {
+    "sais",
+    "sait",
+    "savez",
+    "peux",
+    "peut",
+    "pouvez",
+    "dois",
+    "doit",
+    "devez",
+    "veux",
+    "voulez",
+    "aimes",
+    "aimez",
+    "aime",
+    "savoir",
+    "pouvoir",
 };
 constexpr std::string_view italian_auxiliaries_table[] = {
     "hai",
@@ -3224,7 +3281,9 @@ std::span<std::string_view const> further_requirement_markers() { return further
 std::span<std::string_view const> negation_words() { return negation_words_table; }
 std::span<std::string_view const> search_phrases() { return search_phrases_table; }
 std::span<std::string_view const> reason_conjunctions() { return reason_conjunctions_table; }
+std::span<std::string_view const> clause_conjunctions() { return clause_conjunctions_table; }
 std::span<std::string_view const> italian_modals() { return italian_modals_table; }
+std::span<std::string_view const> french_modals() { return french_modals_table; }
 std::span<std::string_view const> italian_auxiliaries() { return italian_auxiliaries_table; }
 std::span<std::string_view const> english_modals() { return english_modals_table; }
 std::span<std::string_view const> english_infinitive_triggers() { return english_infinitive_triggers_table; }

@@ -61,7 +61,9 @@ std::span<std::string_view const> search_phrases();
 
 // Grammar that tells a verb.
 std::span<std::string_view const> reason_conjunctions();
+std::span<std::string_view const> clause_conjunctions();
 std::span<std::string_view const> italian_modals();
+std::span<std::string_view const> french_modals();
 std::span<std::string_view const> italian_auxiliaries();
 std::span<std::string_view const> english_modals();
 std::span<std::string_view const> english_infinitive_triggers();

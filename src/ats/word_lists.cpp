@@ -1102,7 +1102,7 @@ constexpr std::array<std::string_view, 18> company_forms_table {
     "akademie",
 };
 
-constexpr std::array<std::string_view, 37> requirement_headings_table {
+constexpr std::array<std::string_view, 40> requirement_headings_table {
     "anforderung",
     "voraussetzung",
     "ihr profil",
@@ -1140,9 +1140,12 @@ constexpr std::array<std::string_view, 37> requirement_headings_table {
     "your qualifications",
     "what we expect",
     "you bring",
+    "you have",
+    "what you have",
+    "about you",
 };
 
-constexpr std::array<std::string_view, 61> other_section_headings_table {
+constexpr std::array<std::string_view, 64> other_section_headings_table {
     "wir bieten",
     "unser angebot",
     "benefits",
@@ -1204,6 +1207,9 @@ constexpr std::array<std::string_view, 61> other_section_headings_table {
     "kontaktiere",
     "haben wir dein interesse",
     "haben wir ihr interesse",
+    "your role",
+    "in this role you will",
+    "in this role",
 };
 
 constexpr std::array<std::string_view, 9> optional_markers_table {

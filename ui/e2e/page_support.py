@@ -236,6 +236,42 @@ def type_into(page, expression, value):
     page.call("POST", f"/element/{find(page, expression)}/value", {"text": value.replace("\n", "\ue007")})
 
 
+# The WebDriver codes of the keys the keyboard checks press.
+KEYS = {"Tab": "\ue004", "Enter": "\ue007", "Escape": "\ue00c", "Shift": "\ue008", "Control": "\ue009",
+        "ArrowUp": "\ue013", "ArrowDown": "\ue015", "Space": " "}
+
+
+def keys(page, *names, held=()):
+    """Presses the keys one after another, as the keyboard does (each down and up), with the
+    keys of `held` ("Shift", "Control") held down around them; a name that is no key of KEYS
+    is typed as the character itself. Waits until the page has painted what they changed."""
+    around = [KEYS[name] for name in held]
+    actions = [{"type": "keyDown", "value": key} for key in around]
+    for name in names:
+        key = KEYS.get(name, name)
+        actions += [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]
+    actions += [{"type": "keyUp", "value": key} for key in reversed(around)]
+    page.call("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": actions}]})
+    page.call("DELETE", "/actions")
+    painted(page)
+
+
+def focused(page):
+    """What has focus: its name as a reader would take it (label, else text), its tag, and the
+    dialog it lies in (the id of the element that names the dialog, "" outside one)."""
+    return page.run(
+        "const element = document.activeElement;"
+        "if (!element || element === document.body) return {name: '', tag: 'body', dialog: ''};"
+        "const labelled = element.getAttribute('aria-labelledby');"
+        "const name = element.getAttribute('aria-label')"
+        "  || (labelled && document.getElementById(labelled)?.textContent)"
+        "  || (element.labels && element.labels[0]?.textContent)"
+        "  || element.textContent || element.getAttribute('placeholder') || '';"
+        "const dialog = element.closest('[role=dialog]');"
+        "return {name: name.replace(/\\s+/g, ' ').trim(), tag: element.tagName.toLowerCase(),"
+        "  dialog: dialog ? dialog.getAttribute('aria-labelledby') || '?' : ''};")
+
+
 def reload(page, action=None, timeout=60):
     """Reloads the page (or runs `action`, which reloads it) and waits until the new page shows
     its screens with the bridge; true when it does in time."""

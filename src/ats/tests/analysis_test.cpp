@@ -1,7 +1,13 @@
 #include "ats/analysis.h"
 
+#include "ats/ad_employer.h"
+#include "docs/pdftext/pdf_text.h"
+#include "testing/pdf_fixtures.h"
+#include "testing/support.h"
+
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <set>
 
@@ -102,8 +108,8 @@ TEST(AnalyzeCvAgainstJob, ReadsSwissAds)
 }
 
 // Small ads, each showing one way in which a real ad is written, in two wordings: the
-// title they give, their keywords ("*" marks a required one, in report order) and the
-// documents they ask for.
+// title they give, their keywords ("*" marks a required one, in report order), the
+// documents they ask for and, where a row names it, the employer ("" for none).
 TEST(SwissAds, TitlesKeywordsAndDocuments)
 {
     struct Case {
@@ -112,6 +118,7 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
         std::string_view title;
         std::vector<std::string> keywords;
         std::vector<std::string> documents;
+        std::optional<std::string_view> employer = {};
     };
     Case const cases[] = {
         { "title: long line with a tagline under the employer",
@@ -585,14 +592,390 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Cuisinier\n"
             "Envoyez votre CV, vos certificats de travail et, de façon facultative, une lettre de motivation.\n",
             "Cuisinier", {}, { "Lebenslauf", "Arbeitszeugnisse" } },
+        // Each part of an ad read for what it is: offers, applications, the employer's words
+        // about itself and the footer require nothing; requirements stand in prose, after a
+        // label, under English headings and under each of two positions.
+        { "an offer, an application, the employer about itself and the footer require nothing",
+            "Schreinerei Tanner AG\n"
+            "Schreiner/in EFZ 100 %\n"
+            "Was du mitbringst\n"
+            "- Lehre als Schreiner/in EFZ\n"
+            "- Erfahrung mit CNC-Maschinen\n"
+            "Was dich bei uns erwartet\n"
+            "- Geschäftsauto auch für den Arbeitsweg\n"
+            "- Weiterbildungen beim Branchenverband\n"
+            "Über uns\n"
+            "Seit 1952 bauen wir Küchen und Möbel für Kundinnen im ganzen Emmental.\n"
+            "So bewirbst du dich\n"
+            "Schick uns deinen Lebenslauf an jobs@tanner.ch.\n"
+            "Schreinerei Tanner AG · Dorfstrasse 3 · 3550 Langnau\n",
+            "Schreiner/in EFZ", { "*CNC", "*EFZ", "*Lehre", "*Maschinen" }, { "Lebenslauf" }, "Schreinerei Tanner AG" },
+        { "a French offer, an inline \"qui sommes-nous\", the application and the footer require nothing",
+            "Boulanger-pâtissier CFC (80-100 %)\n"
+            "Boulangerie Moret Sàrl, Bulle\n"
+            "Votre profil\n"
+            "- CFC de boulanger-pâtissier\n"
+            "- Permis de conduire B\n"
+            "Ce que nous vous proposons\n"
+            "- Repas de midi et place de parc\n"
+            "- Congé entre Noël et Nouvel An\n"
+            "Qui sommes-nous ? Une entreprise familiale fondée en 1978, avec trois magasins en Gruyère.\n"
+            "Postulation\n"
+            "Envoyez votre CV et vos certificats de travail à rh@moret.ch.\n"
+            "Rue de Vevey 12 – 1630 Bulle – www.moret.ch\n",
+            "Boulanger-pâtissier CFC", { "*Permis de conduire", "*CFC" }, { "Lebenslauf", "Arbeitszeugnisse" },
+            "Boulangerie Moret Sàrl, Bulle" },
+        { "Italian conditions, the employer about itself and the application require nothing",
+            "Cuoca / Cuoco (100 %)\n"
+            "Ristorante Al Lago SA, Lugano\n"
+            "Il tuo profilo\n"
+            "- Formazione di cuoco AFC\n"
+            "- Esperienza nella cucina di pesce\n"
+            "Condizioni\n"
+            "- Mensa per il personale e premio annuale\n"
+            "- Salario lordo secondo CCL\n"
+            "Chi siamo\n"
+            "Un ristorante di famiglia sulle rive del Ceresio dal 1965.\n"
+            "Candidatura\n"
+            "Inviaci il tuo CV a lavoro@allago.ch.\n",
+            "Cuoca / Cuoco", { "*AFC", "*Formazione", "*cucina", "*pesce" }, { "Lebenslauf" },
+            "Ristorante Al Lago SA, Lugano" },
+        { "requirements in prose about the candidate",
+            "Detailhandelsfachfrau/-mann EFZ 80 %\n"
+            "Bäckerei Kuster AG, Rapperswil\n"
+            "Mit deiner Lehre im Detailhandel kennst du die Abläufe im Laden. Du sprichst gut Deutsch und hast Freude "
+            "am Kontakt mit der Kundschaft. Einen Staplerschein bringst du mit.\n"
+            "Wir bieten dir ein junges Team und einen Rabatt auf alle Produkte.\n",
+            "Detailhandelsfachfrau/-mann EFZ",
+            { "*Deutsch", "*Staplerschein", "*Abläufe", "*Detailhandel", "*Kundschaft", "*Laden", "*Lehre", "EFZ" }, {},
+            "Bäckerei Kuster AG, Rapperswil" },
+        { "French requirements in prose about the candidate",
+            "Ouvrier agricole (100 %)\n"
+            "Domaine du Grand Pré, Ollon\n"
+            "Vous savez conduire un tracteur et vous maîtrisez la taille de la vigne. Vous avez le permis de conduire "
+            "cat. B.\n"
+            "Nous offrons un logement sur le domaine et un salaire selon la CCT.\n",
+            "Ouvrier agricole", { "*permis de conduire", "*taille", "*tracteur", "*vigne" }, {},
+            "Domaine du Grand Pré, Ollon" },
+        { "requirements after a label inside a paragraph",
+            "Sachbearbeiter/in Steuern 60 %\n"
+            "Gemeindeverwaltung Lyss\n"
+            "Ihr Profil: Sie verfügen über eine kaufmännische Grundbildung EFZ und Erfahrung im Steuerwesen. Gute "
+            "Kenntnisse in Excel setzen wir voraus.\n"
+            "Wir bieten: Gleitzeit, einen modernen Arbeitsplatz und fünf Wochen Ferien.\n",
+            "Sachbearbeiter/in Steuern", { "*Excel", "*EFZ", "*Grundbildung", "*Steuerwesen" }, {},
+            "Gemeindeverwaltung Lyss" },
+        { "French requirements after a label inside a paragraph",
+            "Manutentionnaire / Magasinier\n"
+            "Logistique Rhône SA\n"
+            "Votre profil : vous êtes titulaire d'un permis cariste et connaissez SAP. Vous parlez français et "
+            "allemand.\n"
+            "Nos prestations : un horaire régulier et un restaurant du personnel.\n",
+            "Manutentionnaire / Magasinier", { "*SAP", "*allemand", "*cariste", "*français", "*permis" }, {},
+            "Logistique Rhône SA" },
+        { "two positions keep their requirements",
+            "Gasthaus Sternen AG, Wädenswil\n"
+            "Stelle 1: Koch/Köchin EFZ 100 %\n"
+            "Sie bereiten unsere saisonalen Menüs zu.\n"
+            "Ihr Profil\n"
+            "- Lehre als Koch/Köchin EFZ\n"
+            "- Erfahrung in der à-la-carte-Küche\n"
+            "Stelle 2: Servicemitarbeiter/in 50 %\n"
+            "Sie betreuen unsere Gäste auf der Terrasse.\n"
+            "Ihr Profil\n"
+            "- Erfahrung im Service\n"
+            "- Kassensystem Gastrofix\n"
+            "Wir bieten\n"
+            "- Geregelte Arbeitszeiten\n",
+            "Koch/Köchin EFZ", { "*EFZ", "*Gastrofix", "*Kassensystem", "*Küche", "*Lehre", "*Service" }, {},
+            "Gasthaus Sternen AG, Wädenswil" },
+        { "two French positions keep their requirements",
+            "Crèche Les Lutins, Morges\n"
+            "Poste 1 : Éducateur·trice de l'enfance ES (80 %)\n"
+            "Profil : diplôme ES d'éducateur·trice de l'enfance et formation en premiers secours.\n"
+            "Poste 2 : Cuisinier·ère (50 %)\n"
+            "Profil : CFC de cuisinier·ère et connaissances HACCP.\n"
+            "Nous offrons un cadre de travail bienveillant.\n",
+            "Éducateur·trice de l'enfance ES",
+            { "*CFC", "*ES", "*HACCP", "*cuisinier", "*diplôme", "*formation", "*secours" }, {},
+            "Crèche Les Lutins, Morges" },
+        { "English headings of requirements and of the tasks",
+            "Software Engineer (80–100 %)\n"
+            "Alpine Data AG, Zug\n"
+            "In this role you will\n"
+            "- build data pipelines for our customers\n"
+            "What you bring\n"
+            "- Degree in computer science\n"
+            "- Experience with Python and Kubernetes\n"
+            "What we offer\n"
+            "- Flexible hours and a yearly training budget\n",
+            "Software Engineer", { "*Kubernetes", "*Python", "*Degree", "*computer", "*science" }, {},
+            "Alpine Data AG, Zug" },
+        { "English \"you have\"",
+            "Service Technician\n"
+            "Kälte Nord GmbH, Winterthur\n"
+            "You have\n"
+            "- A completed apprenticeship as a refrigeration technician\n"
+            "- Driving licence B\n"
+            "We offer\n"
+            "- A service vehicle and a mobile phone\n",
+            "Service Technician", { "*Driving licence", "*apprenticeship", "*refrigeration" }, {},
+            "Kälte Nord GmbH, Winterthur" },
+        { "title: the position in the first sentence",
+            "Für unsere Filiale in Wil SG suchen wir per 1. August einen Polymechaniker EFZ oder eine Polymechanikerin "
+            "EFZ für 100 %.\n"
+            "Ihr Profil\n"
+            "- Lehre als Polymechaniker/in\n"
+            "- Erfahrung mit CNC-Drehmaschinen\n",
+            "Polymechaniker EFZ oder Polymechanikerin EFZ", { "*CNC", "*Drehmaschinen", "*Lehre", "EFZ" }, {}, "" },
+        { "title: joining as the position",
+            "Join us as Payroll Specialist at 80–100 % in our Lausanne office.\n"
+            "What you bring\n"
+            "- Experience with Abacus payroll\n"
+            "- Fluent French and English\n",
+            "Payroll Specialist", { "*Abacus", "*English", "*French" }, {}, "" },
+        { "title: the position after the employer and a dash",
+            "Cave Les Fils Rouvinez, Sierre – caviste (100 %, dès mars 2027)\n"
+            "Votre profil\n"
+            "- CFC de caviste ou de viticulteur\n"
+            "- Permis de conduire B\n",
+            "caviste", { "*Permis de conduire", "*CFC", "*viticulteur" }, {}, "Cave Les Fils Rouvinez" },
+        { "title: the position an Italian sentence looks for",
+            "Per il nostro reparto di produzione a Mendrisio cerchiamo un operaio di produzione (100 %).\n"
+            "Requisiti\n"
+            "- Esperienza nella lavorazione dei metalli\n"
+            "- Disponibilità ai turni\n",
+            "operaio di produzione", { "*lavorazione", "*metalli", "*turni" }, {}, "" },
+        { "employer: the bank, not its branch",
+            "Banque du Léman SA\n"
+            "Agence de Morges\n"
+            "Conseiller·ère clientèle privée (100 %)\n"
+            "Votre profil\n"
+            "- Formation bancaire\n",
+            "Conseiller·ère clientèle privée", { "*Formation" }, {}, "Banque du Léman SA" },
+        { "employer: the hospital, not its clinic",
+            "Kantonsspital Glarus\n"
+            "Klinik für Innere Medizin\n"
+            "Assistenzärztin / Assistenzarzt (100 %)\n"
+            "Ihr Profil\n"
+            "- Staatsexamen in Humanmedizin\n",
+            "Assistenzärztin / Assistenzarzt", { "*Humanmedizin", "*Staatsexamen" }, {}, "Kantonsspital Glarus" },
+        { "employer: a place is none",
+            "Für ein Architekturbüro in der Altstadt von Baden suchen wir eine Hochbauzeichnerin EFZ.\n"
+            "Ihr Profil\n"
+            "- Lehre als Hochbauzeichner/in\n"
+            "- Erfahrung mit ArchiCAD\n",
+            "Hochbauzeichnerin EFZ", { "*ArchiCAD", "*Hochbauzeichner", "*Lehre", "EFZ" }, {}, "" },
+        { "employer: the whole name",
+            "Gemeinde Wald bei Zürich\n"
+            "Gemeindeschreiber/in Stv. (80 %)\n"
+            "Ihr Profil\n"
+            "- Verwaltungsausbildung\n",
+            "Gemeindeschreiber/in Stv.", { "*Verwaltungsausbildung" }, {}, "Gemeinde Wald bei Zürich" },
+        { "employer: kinds without a legal form",
+            "Garderie Les Petits Loups, Sion\n"
+            "Auxiliaire de crèche (60 %)\n"
+            "Votre profil\n"
+            "- Attestation ASE\n",
+            "Auxiliaire de crèche", { "*ASE", "*Attestation" }, {}, "Garderie Les Petits Loups, Sion" },
+        { "employer: an Italian farm and its family",
+            "Azienda agricola Monte Sole, Famiglia Bernasconi\n"
+            "Collaboratore agricolo (100 %)\n"
+            "Requisiti\n"
+            "- Esperienza con i trattori\n",
+            "Collaboratore agricolo", { "*trattori" }, {}, "Azienda agricola Monte Sole, Famiglia Bernasconi" },
+        { "documents: a French decline after the application heading",
+            "Vendeuse (60 %)\n"
+            "Votre profil\n"
+            "- CFC de gestionnaire du commerce de détail\n"
+            "Candidature\n"
+            "Envoyez-nous votre CV et une lettre de motivation. Une photo n'est pas souhaitée.\n",
+            "Vendeuse", { "*CFC", "*commerce", "*détail", "*gestionnaire" }, { "Lebenslauf", "Motivationsschreiben" },
+            "" },
+        { "documents: a photo of another document, and documents for later",
+            "Reinigungskraft (40 %)\n"
+            "Ihr Profil\n"
+            "- Erfahrung in der Unterhaltsreinigung\n"
+            "Bewerbung\n"
+            "Schick uns einen kurzen Lebenslauf, gerne auch als Foto vom Handy. Arbeitszeugnisse und Diplome brauchen "
+            "wir erst später.\n",
+            "Reinigungskraft", { "*Unterhaltsreinigung" }, { "Lebenslauf" }, "" },
+        { "documents: English certificates of employment, and letters that may follow later",
+            "Receptionist (80 %)\n"
+            "Your profile\n"
+            "- Experience with Protel\n"
+            "How to apply\n"
+            "Please send your CV and your certificates of employment. Reference letters may follow later.\n",
+            "Receptionist", { "*Protel" }, { "Lebenslauf", "Arbeitszeugnisse" }, "" },
+        { "documents: Italian certificates of work, a decline and documents for later",
+            "Impiegata di commercio (100 %)\n"
+            "Il tuo profilo\n"
+            "- AFC di impiegata di commercio\n"
+            "Candidatura\n"
+            "Inviaci il CV e i certificati di lavoro; la foto non è necessaria. I diplomi ci servono solo in un "
+            "secondo momento.\n",
+            "Impiegata di commercio", { "*AFC" }, { "Lebenslauf", "Arbeitszeugnisse" }, "" },
+        { "no reason, optional part, season, name or gender piece is a required keyword",
+            "Landwirt/in EFZ (100 %)\n"
+            "Hof Rütiweid, Familie Gerber, Schwarzenburg\n"
+            "Ihr Profil\n"
+            "- Lehre als Landwirt/in EFZ\n"
+            "- Führerausweis Kat. B, da der Hof abgelegen ist\n"
+            "- Erfahrung mit Milchvieh, gerne auch im Ackerbau\n"
+            "- Gute Kenntnisse in Mathematik helfen dir\n"
+            "Stellenantritt im Frühling 2027. Auskunft gibt dir Frau Regula Gerber, 031 731 22 10.\n",
+            "Landwirt/in EFZ", { "*Führerausweis", "*EFZ", "*Lehre", "*Milchvieh" }, {},
+            "Hof Rütiweid, Familie Gerber, Schwarzenburg" },
+        { "French: no reason, alternative, verb, heading word or contact name is a required keyword",
+            "Collaborateur·trice administratif·ve (80 %)\n"
+            "Ce que nous attendons\n"
+            "- CFC d'employé·e de commerce ou la volonté de l'obtenir\n"
+            "- Vous parlez couramment l'allemand\n"
+            "- Permis B, car nos bureaux sont à l'écart\n"
+            "Traitement\n"
+            "- Selon le barème cantonal, dès l'automne\n"
+            "Renseignements : M. Pascal Mathier, 027 606 12 34\n",
+            "Collaborateur·trice administratif·ve", { "*CFC", "*Permis", "*allemand", "*commerce" }, {}, "" },
+        { "English: no reason or optional part is a required keyword",
+            "Technical Support Engineer\n"
+            "Requirements\n"
+            "- Degree in electrical engineering\n"
+            "- Driving licence B, because you will visit customers\n"
+            "- Knowledge of SAP is nice to have\n"
+            "- Italian is an advantage, not a condition\n",
+            "Technical Support Engineer", { "*Driving licence", "*Degree", "*engineering", "SAP" }, {}, "" },
+        { "Italian: no reason or optional part is a required keyword",
+            "Addetta alle vendite (60 %)\n"
+            "Requisiti\n"
+            "- AFC di impiegata del commercio al dettaglio\n"
+            "- Conoscenza del tedesco, possibilmente anche del francese\n"
+            "- Patente B, poiché il negozio è fuori città\n"
+            "Condizioni\n"
+            "- Tredicesima mensilità\n",
+            "Addetta alle vendite", { "*AFC", "*Patente", "*commercio", "*dettaglio", "*impiegata", "*tedesco" }, {},
+            "" },
+
     };
     for (auto const& c : cases) {
         auto const report = analyze_cv_against_job("", c.ad, fixed_now);
         EXPECT_EQ(report.job_title, c.title) << c.label;
         EXPECT_EQ(marked_terms(report), c.keywords) << c.label;
         EXPECT_EQ(report.requested_documents, c.documents) << c.label;
+        if (c.employer)
+            EXPECT_EQ(employer_of_ad(c.ad), *c.employer) << c.label;
     }
 }
+
+// What an ad gives: its title, employer, keywords in report order ("*" marks a required
+// one) and requested documents.
+struct AdReading {
+    std::string title;
+    std::string employer;
+    std::vector<std::string> keywords;
+    std::vector<std::string> documents;
+    bool operator==(AdReading const&) const = default;
+};
+
+void PrintTo(AdReading const& reading, std::ostream* out)
+{
+    *out << "title \"" << reading.title << "\", employer \"" << reading.employer << "\", keywords";
+    for (auto const& keyword : reading.keywords)
+        *out << " " << keyword;
+    *out << ", documents";
+    for (auto const& document : reading.documents)
+        *out << " " << document;
+}
+
+AdReading reading_of(std::string_view ad)
+{
+    auto const report = analyze_cv_against_job("", ad, fixed_now);
+    return { report.job_title, employer_of_ad(ad), marked_terms(report), report.requested_documents };
+}
+
+// A PDF sets its sentences in lines of the column's width: the text read from it breaks
+// them where the column ends, and every reading joins them again.
+TEST(SwissAds, PdfAdsAreReadAcrossTheirLineBreaks)
+{
+    struct Case {
+        std::string_view label;
+        std::vector<std::string> lines;
+        // A line break that the text read from the PDF keeps within a sentence.
+        std::string_view broken;
+        AdReading reading;
+    };
+    Case const cases[] = {
+        { "a label and a requirement that run over the line break",
+            { "Gemeinde Wohlen bei Bern", "Sachbearbeiterin oder Sachbearbeiter Steuern (60-80 %)",
+                "Die Gemeinde Wohlen bei Bern sucht für die Abteilung Finanzen per 1. März 2027 eine",
+                "engagierte Persönlichkeit, die unser Team in der Steuerverwaltung mit Sorgfalt ergänzt.",
+                "Ihr Profil: Sie haben eine kaufmännische Grundbildung EFZ, idealerweise in der öffentlichen",
+                "Verwaltung, und bringen Erfahrung im Steuerwesen mit. Sie arbeiten sicher mit Excel und",
+                "sprechen gut Französisch.",
+                "Wir bieten: ein kleines Team, flexible Arbeitszeiten und ein Jahresabonnement für den",
+                "öffentlichen Verkehr.",
+                "Ihre vollständigen Unterlagen mit Lebenslauf und Arbeitszeugnissen senden Sie bitte bis",
+                "15. Januar an personal@wohlen-be.ch." },
+            "bitte bis\n15. Januar",
+            { "Sachbearbeiterin oder Sachbearbeiter Steuern", "Gemeinde Wohlen bei Bern",
+                { "*Excel", "*Französisch", "*EFZ", "*Grundbildung", "*Steuerwesen" },
+                { "Lebenslauf", "Arbeitszeugnisse" } } },
+        { "a French opening sentence that names the position on its second line",
+            { "Cercle scolaire du Val-de-Ruz",
+                "Le Cercle scolaire du Val-de-Ruz met au concours, pour la rentrée d'août 2027, un poste",
+                "d'enseignant·e primaire (cycle 1) à 60 %.",
+                "Profil souhaité : vous êtes titulaire d'un bachelor HEP en enseignement primaire et vous",
+                "maîtrisez l'allemand. Une expérience avec des élèves allophones est un atout.",
+                "Traitement : selon l'échelle cantonale des traitements.", "Entrée en fonction : 1er août 2027.",
+                "Postulation : votre dossier (lettre de motivation, CV, copies des diplômes) est à adresser",
+                "jusqu'au 20 février 2027 à la direction, rue du Collège 4, 2053 Cernier." },
+            "un poste\nd'enseignant",
+            { "enseignant·e primaire", "Cercle scolaire du Val-de-Ruz",
+                { "*bachelor", "*HEP", "*allemand", "*enseignement" },
+                { "Lebenslauf", "Diplome / Ausbildungsnachweise", "Motivationsschreiben" } } },
+    };
+    testing::TemporaryFolder const folder;
+    for (auto const& c : cases) {
+        std::vector<std::string> encoded;
+        for (auto const& line : c.lines)
+            encoded.push_back(testing::win_ansi_bytes(line));
+        auto const path = folder / "ad.pdf";
+        testing::write_file(path,
+            testing::pdf_with_pages({ testing::pdf_text_lines(encoded, { .font_size = 10, .leading = 13 }) }, {}, {},
+                testing::PdfFontEncoding::WinAnsi));
+        auto const text = docs::extract_pdf_text(path);
+        ASSERT_TRUE(text.has_value()) << c.label;
+        EXPECT_NE(text->text.find(c.broken), std::string::npos) << c.label;
+        EXPECT_EQ(reading_of(text->text), c.reading) << c.label;
+    }
+}
+
+// Runs of blank lines, Windows line ends and a head that a blank line never ends read as
+// the lines they space out.
+TEST(SwissAds, BlankLinesChangeNothing)
+{
+    std::string const german = "Bäckerei Frei AG\n\n\n\n\n\n" + std::string(200, '\n')
+        + "Bäcker/in-Konditor/in EFZ (100 %)\n\n\n\nIhr Profil\n\n\n- Lehre als Bäcker/in-Konditor/in EFZ\n\n\n\n"
+          "- Führerausweis Kat. B\n"
+        + std::string(300, '\n') + "Bewerbung\n\n\nLebenslauf an jobs@frei.ch\n";
+    EXPECT_EQ(reading_of(german),
+        (AdReading { "Bäcker/in-Konditor/in EFZ", "Bäckerei Frei AG", { "*Führerausweis", "*EFZ", "*Lehre" },
+            { "Lebenslauf" } }));
+
+    std::string italian = "Ristorante Bellavista SA\r\n\r\n\r\n";
+    for (int line = 0; line < 150; ++line)
+        italian += "\r\n";
+    italian += "Aiuto cuoco (100 %)\r\n\r\n\r\nRequisiti\r\n\r\n- Esperienza in cucina\r\n\r\n\r\n- Conoscenza "
+               "HACCP\r\n\r\n";
+    for (int line = 0; line < 150; ++line)
+        italian += "\r\n";
+    italian += "Candidatura\r\nInviaci il tuo CV.\r\n";
+    EXPECT_EQ(reading_of(italian),
+        (AdReading { "Aiuto cuoco", "Ristorante Bellavista SA", { "*HACCP", "*cucina" }, { "Lebenslauf" } }));
+}
+
+// A logistician's CV in German, against ads in other languages.
+constexpr std::string_view logistics_cv
+    = "Logistiker EFZ\nFührerausweis Kat. B, Staplerausweis\nFünf Jahre im Lager der Migros, Schichtdienst";
 
 // A keyword is covered by itself, its own forms or a related term, never by a word that
 // only shares its letters.
@@ -644,6 +1027,48 @@ TEST(SwissAds, MatchingFollowsTheWordItself)
         { "the town of the workplace is no keyword the address could cover", "Anna Muster, Hauptgasse 5, 3600 Thun",
             "Schreiner EFZ\nArbeitsort: Thun\nIhr Profil\n- Lehre als Schreiner\n- Wohnort Thun oder Steffisburg\n", {},
             { "lehre", "efz" } },
+        // A German CV covers the same requirement written in French, Italian or English.
+        { "a French requirement is covered by the German term", logistics_cv,
+            "Magasinier (100 %)\nVotre profil\n- Permis de conduire B\n- Cariste confirmé\n- Expérience en entrepôt\n"
+            "- Habitude du travail par équipes\n",
+            {}, {}, { "permis de conduire", "travail par equipes", "cariste", "entrepôt" } },
+        { "an Italian requirement is covered by the German term", logistics_cv,
+            "Magazziniere (80-100 %)\nRequisiti\n- Patente di guida B\n- Carrellista con esperienza\n"
+            "- Esperienza in magazzino\n- Lavoro a turni\n",
+            {}, {}, { "lavoro a turni", "patente di guida", "carrellista", "magazzino" } },
+        { "an English requirement is covered by the German term", logistics_cv,
+            "Warehouse Operator\nWhat you bring\n- Driving licence B\n- Forklift licence\n- Experience in a warehouse\n"
+            "- Willing to work shifts\n",
+            {}, {}, { "driving licence", "forklift licence", "shifts" } },
+        { "while a CV of another trade covers none of them", "Kaufmann EFZ\nBuchhaltung und Lohnwesen, Abacus",
+            "Warehouse Operator\nWhat you bring\n- Driving licence B\n- Forklift licence\n- Experience in a warehouse\n"
+            "- Willing to work shifts\n",
+            {}, { "driving licence", "forklift licence", "shifts" } },
+        // No keyword is present through a longer word that is another one, nor through the
+        // employer's name or its words about itself.
+        { "a trade is not covered by another trade's compound",
+            "HR-Fachfrau mit eidg. Fachausweis\n"
+            "Personaladministration und Langzeitpflege",
+            "Pflegehelfer/in SRK (60 %)\nIhr Profil\n- Ausbildung als Fachfrau Gesundheit oder Pflegehelferin SRK\n"
+            "- Erfahrung in der Langzeitpflege\n",
+            { "langzeitpflege" }, { "ausbildung", "srk", "fachfrau", "gesundheit", "pflegehelferin" } },
+        { "French services are not the service of an electrician",
+            "Elektriker EFZ\n"
+            "Service und Unterhalt von Hausinstallationen",
+            "Électricien de service (100 %)\nVotre profil\n- CFC d'électricien\n- Expérience dans les services "
+            "techniques\n",
+            {}, { "services" }, { "cfc" } },
+        { "the hotel's name and its words about itself are no keywords",
+            "Kauffrau EFZ, Hôtel Adler Bern, Réception\nTravail avec des collaboratrices et collaborateurs",
+            "Réceptionniste (80 %)\nHôtel Bellevue Palace SA, Berne\n"
+            "Qui sommes-nous ? Un hôtel cinq étoiles avec 120 collaboratrices et collaborateurs.\n"
+            "Votre profil\n- Expérience à la réception\n- Maîtrise de Protel\n",
+            { "réception" }, { "protel" } },
+        { "nor are a German hotel's", "Servicefachangestellte EFZ im Hotel Bären, Service und Bankette im Restaurant",
+            "Kellner/in (100 %)\nHotel Krone AG, Solothurn\n"
+            "Über uns: Unser Hotel mit Restaurant und Bankettsaal beschäftigt 40 Mitarbeitende.\n"
+            "Ihr Profil\n- Erfahrung im Service\n- Kassensystem Lightspeed\n",
+            { "service" }, { "kassensystem", "lightspeed" } },
     };
     for (auto const& c : cases) {
         auto const report = analyze_cv_against_job(c.cv, c.ad, fixed_now);

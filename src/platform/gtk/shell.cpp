@@ -18,6 +18,7 @@
 #include "platform/gtk/storage_reserve.h"
 #include "platform/gtk/updater.h"
 #include "platform/gtk/view_recovery.h"
+#include "platform/gtk/zoom.h"
 
 #include <gtk/gtk.h>
 #include <jsc/jsc.h>
@@ -95,6 +96,8 @@ struct Shell::State {
     WebKitUserContentManager* content_manager = nullptr;
     GMainLoop* loop = nullptr;
     std::string policy;
+    // Where the page's zoom is kept between starts; none without a data folder.
+    std::optional<std::filesystem::path> zoom_file;
     ShellExit exit;
     bool ended = false;
 
@@ -224,6 +227,7 @@ struct Shell::State {
     app::Answer open_url(std::string const& url);
     void serve(WebKitURISchemeRequest* request);
     gboolean decide_policy(WebKitPolicyDecision*, WebKitPolicyDecisionType);
+    void follow_page_title();
     std::expected<void, std::string> build();
 };
 
@@ -298,6 +302,16 @@ gboolean Shell::State::decide_policy(WebKitPolicyDecision* decision, WebKitPolic
         (void)open_url(uri);
     webkit_policy_decision_ignore(decision);
     return TRUE;
+}
+
+// The window's title is the page's own ("Bewerbungen – Kestrune"), so a screen reader and the
+// task switcher name the screen that shows; without one it is the program's name.
+void Shell::State::follow_page_title()
+{
+    if (!window || !view)
+        return;
+    char const* title = webkit_web_view_get_title(view);
+    gtk_window_set_title(GTK_WINDOW(window), title && *title ? title : context.window.title.c_str());
 }
 
 void Shell::State::web_process_ended(WebKitWebProcessTerminationReason reason)
@@ -420,6 +434,17 @@ void Shell::State::call_shell_function(std::string const& call_id, std::string c
         dialogs.message(args, answer_json());
     } else if (name == f::print_print) {
         printer.print(args, answer_once_later(call_id));
+    } else if (name == f::zoom_step) {
+        auto step = zoom_step_named(text_of(args, "step"));
+        if (!step) {
+            answer_now(std::unexpected(std::string("Unbekannter Zoom-Schritt: ") + text_of(args, "step")));
+            return;
+        }
+        double level = next_zoom(webkit_web_view_get_zoom_level(view), *step);
+        webkit_web_view_set_zoom_level(view, level);
+        if (zoom_file)
+            write_zoom(*zoom_file, level);
+        answer_now(Json(level));
     } else if (name == f::secrets_load) {
         secrets.load(answer_once_later(call_id));
     } else if (name == f::secrets_store) {
@@ -523,6 +548,7 @@ std::expected<void, std::string> Shell::State::build()
         cache /= "webview";
         data_manager = webkit_website_data_manager_new(
             "base-data-directory", base.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+        zoom_file = *folder / "zoom-level";
     } else {
         std::cerr << "merovant: " << folder.error() << "; the page's settings are kept only until the program ends\n";
         data_manager = webkit_website_data_manager_new_ephemeral();
@@ -613,6 +639,14 @@ std::expected<void, std::string> Shell::State::build()
             state->recovery.page_loaded(ViewRecovery::Clock::now());
     }),
         this);
+
+    g_signal_connect(view, "notify::title",
+        G_CALLBACK(+[](WebKitWebView*, GParamSpec*, gpointer self) { static_cast<State*>(self)->follow_page_title(); }),
+        this);
+    if (zoom_file) {
+        if (auto level = read_zoom(*zoom_file))
+            webkit_web_view_set_zoom_level(view, *level);
+    }
 
     drag_drop.attach(GTK_WIDGET(view));
     downloads.attach(web_context, view);

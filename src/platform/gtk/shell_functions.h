@@ -29,6 +29,8 @@
 //                             "Drucken fehlgeschlagen: …". Prints the page as it stands on A4 with zero
 //                             margins; the orientation is set in the page setup (the web view ignores
 //                             @page size and margins). One print at a time.
+//   "plugin:zoom|step"        {step: "in"|"out"|"reset"} → the page's new zoom level (0.5 to 4, 1 is
+//                             100 %), kept for the next start; the page asks on Ctrl and +, - or 0
 //   "plugin:secrets|load"     {} → {key: value, …}, the stored secret settings
 //   "plugin:secrets|store"    {key, value} → null; an empty value deletes the key. Only the keys
 //                             "merovant_anthropic_key", "merovant_ki_token", "merovant_adzuna_key",
@@ -58,11 +60,12 @@ inline constexpr std::string_view updater_download_and_install = "plugin:updater
 inline constexpr std::string_view process_restart = "plugin:process|restart";
 inline constexpr std::string_view process_exit = "plugin:process|exit";
 inline constexpr std::string_view print_print = "plugin:print|print";
+inline constexpr std::string_view zoom_step = "plugin:zoom|step";
 inline constexpr std::string_view secrets_load = "plugin:secrets|load";
 inline constexpr std::string_view secrets_store = "plugin:secrets|store";
 
 // What the page is permitted to call of the shell; any other "plugin:" name is unknown.
-inline constexpr std::array<std::string_view, 13> permitted {
+inline constexpr std::array<std::string_view, 14> permitted {
     dialog_open,
     dialog_save,
     dialog_message,
@@ -74,12 +77,13 @@ inline constexpr std::array<std::string_view, 13> permitted {
     process_restart,
     process_exit,
     print_print,
+    zoom_step,
     secrets_load,
     secrets_store,
 };
 
 // Parts of the shell itself rather than registered plug-ins: always there.
-inline constexpr std::array<std::string_view, 3> own_parts { "app", "print", "secrets" };
+inline constexpr std::array<std::string_view, 4> own_parts { "app", "print", "zoom", "secrets" };
 
 inline constexpr std::string_view prefix = "plugin:";
 

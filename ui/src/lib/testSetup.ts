@@ -16,6 +16,22 @@ globalThis.ResizeObserver ??= class {
   disconnect(): void {}
 };
 
+// jsdom evaluates no media queries: every one (the narrow window's sidebar) is false. Some
+// tests run without a document at all.
+if (typeof window !== "undefined") {
+  window.matchMedia ??= (query: string) =>
+    ({
+      matches: false,
+      media: query,
+      onchange: null,
+      addEventListener() {},
+      removeEventListener() {},
+      addListener() {},
+      removeListener() {},
+      dispatchEvent: () => false,
+    }) as MediaQueryList;
+}
+
 // A paid call's button rests a moment after its answer; each test starts with every button free.
 beforeEach(() => {
   paidPresses.reset();

@@ -23,6 +23,9 @@ class AppState {
   // Set once per page load when the app data has been loaded; enables the delayed saves.
   startupFinished = $state(false);
   dragOver = $state(false);
+  // Counts the screens chosen since the page loaded (the first screen is not chosen): each
+  // choice moves focus to the screen's heading, also when it is the screen that shows.
+  chosen = $state(0);
 
   #leaving = new Set<() => void>();
 
@@ -34,6 +37,7 @@ class AppState {
   open(view: ViewKey): void {
     for (const run of this.#leaving) run();
     this.view = view;
+    this.chosen += 1;
     // A new screen starts at its top.
     const page = document.scrollingElement;
     if (page) page.scrollTop = 0;

@@ -14,6 +14,13 @@ describe("fitZoom", () => {
   it.each(cases)("a box %d px wide", (width, zoom) => {
     expect(fitZoom(width)).toBe(zoom);
   });
+
+  it("fits the page into a narrow box under the window's zoom, whose type is larger on the screen", () => {
+    // 400 % of a 1280-pixel window leaves a box of some 260 pixels.
+    expect(fitZoom(260, 4)).toBe(0.282);
+    expect(fitZoom(200, 2)).toBe(0.225);
+    expect(fitZoom(200, 0.5)).toBe(0.45);
+  });
 });
 
 describe("cvLayout", () => {

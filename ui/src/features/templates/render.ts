@@ -43,9 +43,11 @@ const SMALLEST_ZOOM = 0.45;
 
 // The zoom that fits an A4 page into a preview box of this width; a box not measured yet
 // shows the page at its real size, and a very narrow one scrolls rather than shrink it
-// to unreadable type.
-export function fitZoom(boxWidth: number): number {
+// to unreadable type. Under the window's zoom (`pageZoom`, 2 at 200 %) the type is that
+// much larger on the screen, so the page may shrink that much further and still fit.
+export function fitZoom(boxWidth: number, pageZoom = 1): number {
   if (!(boxWidth > 0)) return 1;
   const zoom = (boxWidth - PREVIEW_PADDING_PX) / PAGE_WIDTH_PX;
-  return Math.round(Math.min(1, Math.max(SMALLEST_ZOOM, zoom)) * 1000) / 1000;
+  const smallest = SMALLEST_ZOOM / Math.max(1, pageZoom);
+  return Math.round(Math.min(1, Math.max(smallest, zoom)) * 1000) / 1000;
 }

@@ -17,7 +17,9 @@ def test(desktop: Desktop):
     check("application context failed" in failed.stderr, "a failed context is reported on standard error")
 
     session = desktop.start(hooks=False)
-    check(session.call("GET", "/title") == "Kestrune", "the page's title is Kestrune")
+    # The page names its screen before the program: "Start – Kestrune".
+    title = session.call("GET", "/title")
+    check(title == "Kestrune" or title.endswith(" – Kestrune"), f"the page's title ends in Kestrune ({title})")
     check(session.run("return document.documentElement.lang") == "de", "the page's language is de")
     check(session.run("return !!document.getElementById('root')") is True, "the page has its root element")
     location = session.run("return window.location.href")
@@ -77,7 +79,8 @@ def test(desktop: Desktop):
         "  const a = document.createElement('a'); a.id = id; a.href = href; a.target = '_blank';"
         "  a.textContent = id; a.style.display = 'block'; a.style.fontSize = '24px';"
         "  a.style.position = 'relative'; a.style.zIndex = '100000';"
-        "  document.body.prepend(a); }")
+        # Into the dialog that holds the page on a first start: the page behind it is inert.
+        "  (document.querySelector('[aria-modal=\"true\"]') ?? document.body).prepend(a); }")
     session.click("#link-file")
     session.click("#link-http")
     recorded = wait_for(lambda: desktop.home.opened(), 30)

@@ -13,7 +13,9 @@ OFFER = (
     "const [id, name, href] = arguments;"
     "const a = document.createElement('a'); a.id = id; a.download = name; a.href = href; a.textContent = id;"
     "a.style.display = 'block'; a.style.position = 'relative'; a.style.zIndex = '100000'; a.style.fontSize = '24px';"
-    "document.body.prepend(a); return a.href;"
+    # While a dialog holds the page (the onboarding of a first start), everything behind it is
+    # inert: the link goes where a user could click it, into the dialog.
+    "(document.querySelector('[aria-modal=\"true\"]') ?? document.body).prepend(a); return a.href;"
 )
 
 # The page's own way: a blob of the bytes behind an <a download>, clicked and released

@@ -1,0 +1,173 @@
+// The page's one behaviour of a modal dialog, as its card's action (`use:modal`): focus moves
+// into the dialog when it opens (its first control, or its heading), Tab and Shift+Tab stay
+// inside it, everything else on the page is inert while it stands, Escape does what its
+// cancel or close button does, and focus goes back to the control that opened it once it
+// closes. Dialogs may stand over each other (the popup over the onboarding); only the top
+// one holds the keys and the page behind.
+
+export interface ModalOptions {
+  // What Escape does: the action of the dialog's cancel or close button. Without one,
+  // Escape leaves the dialog open.
+  cancel?: () => void;
+  // Where focus goes when the dialog opens: its first control (the default) or its heading
+  // (the element that names the dialog), for a dialog whose text comes before its controls.
+  start?: "control" | "heading";
+  // A dialog that shows one step after another: each new step takes focus anew, on its
+  // heading, so a reader hears which step opened.
+  step?: string;
+}
+
+interface Open {
+  node: HTMLElement;
+  options: ModalOptions;
+  opener: HTMLElement | null;
+}
+
+const FOCUSABLE = [
+  "a[href]",
+  "button",
+  "input",
+  "select",
+  "textarea",
+  "iframe",
+  "summary",
+  "[contenteditable]",
+  "[tabindex]",
+].join(",");
+
+const stack: Open[] = [];
+// What this module made inert for the top dialog, to be given back exactly.
+let madeInert: Element[] = [];
+let watchers: MutationObserver[] = [];
+
+function laidOut(): boolean {
+  return document.documentElement.getClientRects().length > 0;
+}
+
+// The elements of `root` that Tab stops at, in document order.
+export function tabStops(root: HTMLElement): HTMLElement[] {
+  const layout = laidOut();
+  return Array.from(root.querySelectorAll<HTMLElement>(FOCUSABLE)).filter((element) => {
+    if (element.tabIndex < 0 || element.closest("[inert]")) return false;
+    if ((element as HTMLButtonElement).disabled) return false;
+    if (element instanceof HTMLInputElement && element.type === "hidden") return false;
+    if (element.closest("[hidden]")) return false;
+    // Shown elements only; a document without layout (the tests' emulated one) shows all.
+    return !layout || element.getClientRects().length > 0;
+  });
+}
+
+function heading(node: HTMLElement): HTMLElement | null {
+  const id = node.getAttribute("aria-labelledby");
+  return (id ? document.getElementById(id) : null) ?? node.querySelector<HTMLElement>("h1, h2, h3");
+}
+
+function focusStart(entry: Open, start: "control" | "heading"): void {
+  const { node } = entry;
+  const target = start === "heading" ? heading(node) : (tabStops(node)[0] ?? heading(node));
+  const element = target ?? node;
+  if (element.tabIndex < 0 && !element.hasAttribute("tabindex")) element.setAttribute("tabindex", "-1");
+  element.focus({ preventScroll: start === "heading" });
+}
+
+function giveBackInert(): void {
+  for (const element of madeInert) element.removeAttribute("inert");
+  madeInert = [];
+  for (const watcher of watchers) watcher.disconnect();
+  watchers = [];
+}
+
+// Everything beside the path from the top dialog up to the body is made inert; what the page
+// adds beside that path while the dialog stands (a band, a notice) becomes inert too.
+function holdPageBehind(): void {
+  giveBackInert();
+  const top = stack.at(-1);
+  if (!top || !top.node.isConnected) return;
+  for (let inside: Element = top.node; inside.parentElement && inside !== document.body; inside = inside.parentElement) {
+    const parent: Element = inside.parentElement;
+    for (const sibling of Array.from(parent.children)) {
+      if (sibling === inside || sibling.hasAttribute("inert") || sibling instanceof HTMLScriptElement) continue;
+      sibling.setAttribute("inert", "");
+      madeInert.push(sibling);
+    }
+    const watcher = new MutationObserver(() => holdPageBehind());
+    watcher.observe(parent, { childList: true });
+    watchers.push(watcher);
+  }
+}
+
+function onKey(event: KeyboardEvent): void {
+  const top = stack.at(-1);
+  if (!top || event.defaultPrevented) return;
+  if (event.key === "Escape") {
+    // A control that uses Escape itself (an open list of suggestions) claims it first.
+    if (!top.options.cancel) return;
+    event.preventDefault();
+    top.options.cancel();
+    return;
+  }
+  if (event.key !== "Tab" || event.altKey || event.ctrlKey || event.metaKey) return;
+  const stops = tabStops(top.node);
+  const active = document.activeElement;
+  if (stops.length === 0) {
+    event.preventDefault();
+    top.node.focus();
+    return;
+  }
+  const first = stops[0];
+  const last = stops[stops.length - 1];
+  const inside = active instanceof Node && top.node.contains(active);
+  if (!inside) {
+    event.preventDefault();
+    (event.shiftKey ? last : first).focus();
+  } else if (event.shiftKey && (active === first || active === top.node)) {
+    event.preventDefault();
+    last.focus();
+  } else if (!event.shiftKey && active === last) {
+    event.preventDefault();
+    first.focus();
+  }
+}
+
+function opened(entry: Open): void {
+  if (stack.length === 0) document.addEventListener("keydown", onKey);
+  stack.push(entry);
+  holdPageBehind();
+  focusStart(entry, entry.options.start ?? "control");
+}
+
+function closed(entry: Open): void {
+  const index = stack.indexOf(entry);
+  if (index < 0) return;
+  stack.splice(index, 1);
+  if (stack.length === 0) document.removeEventListener("keydown", onKey);
+  holdPageBehind();
+  // Once the page has drawn what the closing changed: the opener back, unless focus went
+  // somewhere on purpose meanwhile (a screen that opened moves it to its heading).
+  queueMicrotask(() => {
+    const active = document.activeElement;
+    const lost = !active || active === document.body || !active.isConnected || entry.node.contains(active);
+    const opener = entry.opener;
+    if (lost && opener?.isConnected && !opener.closest("[inert]")) opener.focus();
+  });
+}
+
+export function modal(node: HTMLElement, options: ModalOptions = {}) {
+  const active = document.activeElement;
+  const entry: Open = {
+    node,
+    options,
+    opener: active instanceof HTMLElement && active !== document.body && !node.contains(active) ? active : null,
+  };
+  opened(entry);
+  return {
+    update(next: ModalOptions) {
+      const stepped = next.step !== entry.options.step;
+      entry.options = next;
+      if (stepped) focusStart(entry, next.start ?? "heading");
+    },
+    destroy() {
+      closed(entry);
+    },
+  };
+}
