@@ -34,6 +34,11 @@ class ChangeJournal {
   #shown: () => readonly Application[] = () => [];
   #givenAgain = false;
 
+  // What the page before this one left unanswered, read as this page began: until the
+  // start-up has put it into the store's list, the journal keeps it ahead of what this
+  // page changes meanwhile.
+  #earlier: RecordChange[] | null = storageReadJson<RecordChange[]>(keys.applicationChanges, [], isChangeList);
+
   constructor() {
     saves.route(
       "Bewerbungen",
@@ -54,7 +59,7 @@ class ChangeJournal {
 
   // At start: the changes a page before this one left unanswered.
   stored(): RecordChange[] {
-    return storageReadJson<RecordChange[]>(keys.applicationChanges, [], isChangeList);
+    return this.#earlier ?? [];
   }
 
   // Takes over what an earlier page left unanswered, before what was changed since; sent
@@ -62,6 +67,7 @@ class ChangeJournal {
   adopt(changes: readonly RecordChange[]): void {
     let earlier: RecordChange[] = [];
     for (const change of changes) earlier = queueChange(earlier, change);
+    this.#earlier = null;
     this.#queued = [...earlier, ...this.#queued];
     this.#note();
   }
@@ -143,7 +149,7 @@ class ChangeJournal {
   // Written only when it changed: every write of the page counts as a change, at which the
   // saves that failed are tried again.
   #note(): void {
-    const pending = this.pending();
+    const pending = [...(this.#earlier ?? []), ...this.pending()];
     const text = pending.length === 0 ? null : JSON.stringify(pending);
     if (text === this.#noted) return;
     this.#noted = text;
@@ -162,6 +168,7 @@ class ChangeJournal {
     this.#failed = false;
     this.#noted = undefined;
     this.#givenAgain = false;
+    this.#earlier = storageReadJson<RecordChange[]>(keys.applicationChanges, [], isChangeList);
   }
 }
 

@@ -9,7 +9,19 @@ let shell: FakeShell;
 let loadedSaves: { reset(): void } | undefined;
 
 // The state modules read local storage when they load, so every case loads them anew.
-async function start(stored: Record<string, string>, answers: Record<string, Answer>) {
+// `meanwhile` acts while the start-up runs, once its first commands are out.
+type Loaded = Awaited<ReturnType<typeof loadModules>>;
+async function loadModules() {
+  const { app } = await import("./app.svelte");
+  const { applications } = await import("../applications/applications.svelte");
+  const { profile } = await import("../profile/profile.svelte");
+  const { workspace } = await import("../workspace/workspace.svelte");
+  const { users } = await import("../users/users.svelte");
+  const { cvMaker } = await import("../cvmaker/cvmaker.svelte");
+  return { app, applications, profile, workspace, users, cvMaker };
+}
+
+async function start(stored: Record<string, string>, answers: Record<string, Answer>, meanwhile?: (loaded: Loaded) => void) {
   localStorage.clear();
   for (const [key, value] of Object.entries(stored)) localStorage.setItem(key, value);
   vi.resetModules();
@@ -21,15 +33,15 @@ async function start(stored: Record<string, string>, answers: Record<string, Ans
     ...answers,
   });
   const { startUp } = await import("./startup");
-  const { app } = await import("./app.svelte");
-  const { applications } = await import("../applications/applications.svelte");
-  const { profile } = await import("../profile/profile.svelte");
-  const { workspace } = await import("../workspace/workspace.svelte");
-  const { users } = await import("../users/users.svelte");
-  const { cvMaker } = await import("../cvmaker/cvmaker.svelte");
+  const loaded = await loadModules();
   loadedSaves = (await import("./saves.svelte")).saves;
-  await startUp();
-  return { app, applications, profile, workspace, users, cvMaker };
+  const starting = startUp();
+  if (meanwhile) {
+    await vi.waitFor(() => expect(shell.names()).toContain("load_app_data"));
+    meanwhile(loaded);
+  }
+  await starting;
+  return loaded;
 }
 
 const keptNote = (name: string) => `Nicht lesbar, aufbewahrt als „/home/anna/Dokumente/Merovant/Benutzer/anna/${name}.beschädigt-2026-01-04.json“: Keine Berechtigung (os error 13)`;
@@ -378,6 +390,26 @@ describe("a start after a crash", () => {
     expect(store.list).toEqual(expected);
     expect(applications.list).toEqual(expected);
     expect(saves.lines).toEqual([]);
+  });
+
+  // A change made while the start still waits for the store's list (a long list takes a
+  // moment to read) must not push out what the page before left unanswered.
+  it("keeps the changes left unanswered when the user changes the list before the store's answer", async () => {
+    const store = fakeStore([B, A]);
+    let answer = () => {};
+    const load = store.answers.load_app_data;
+    const { applications } = await start({ merovant_bewerbungen_offen: pending([A, A2]) }, {
+      ...store.answers,
+      load_app_data: (args) =>
+        args.name === "Bewerbungen" ? new Promise((resolve) => (answer = () => resolve(load(args)))) : load(args),
+    }, (loaded) => {
+      loaded.applications.add(N);
+      expect(JSON.parse(localStorage.getItem("merovant_bewerbungen_offen")!)).toEqual([{ before: A, after: A2 }, { before: null, after: N }]);
+      answer();
+    });
+    await vi.waitFor(() => expect(localStorage.getItem("merovant_bewerbungen_offen")).toBeNull());
+    expect(store.list).toEqual([N, B, A2]);
+    expect(applications.list).toEqual([N, B, A2]);
   });
 
   // Damaged behind the program's back while it runs (a sync tool's copy): the store keeps
