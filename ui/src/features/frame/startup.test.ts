@@ -315,13 +315,13 @@ function damagedStore(text: string) {
     kept: [] as string[],
     list: [] as Application[],
     answers: {
-      load_app_data: (args: Record<string, unknown>) => {
+      load_app_data: (args: Record<string, unknown>): unknown => {
         if (args.name !== "Bewerbungen") return "";
         if (store.text !== KEPT_AT_LOAD) return store.text ?? JSON.stringify(store.list);
         store.text = null;
         return Promise.reject(keptNote("Bewerbungen"));
       },
-      update_applications: (args: Record<string, unknown>) => {
+      update_applications: (args: Record<string, unknown>): unknown => {
         let note = null;
         if (store.text !== null) {
           store.kept.push(store.text);
