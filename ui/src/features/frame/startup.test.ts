@@ -21,7 +21,7 @@ async function loadModules() {
   return { app, applications, profile, workspace, users, cvMaker };
 }
 
-async function start(stored: Record<string, string>, answers: Record<string, Answer>, meanwhile?: (loaded: Loaded) => void) {
+async function start(stored: Record<string, string>, answers: Record<string, Answer>, meanwhile?: (loaded: Loaded) => void | Promise<void>) {
   localStorage.clear();
   for (const [key, value] of Object.entries(stored)) localStorage.setItem(key, value);
   vi.resetModules();
@@ -38,7 +38,7 @@ async function start(stored: Record<string, string>, answers: Record<string, Ans
   const starting = startUp();
   if (meanwhile) {
     await vi.waitFor(() => expect(shell.names()).toContain("load_app_data"));
-    meanwhile(loaded);
+    await meanwhile(loaded);
   }
   await starting;
   return loaded;
@@ -134,6 +134,22 @@ describe("start-up", () => {
     await vi.waitFor(() => expect(saves.lines).toEqual(["Speichern der Bewerbungen fehlgeschlagen: Kein Speicherplatz mehr frei (os error 28)"]));
     expect(localStorage.getItem("merovant_unsaved")).toBe('["Bewerbungen"]');
     expect(app.startupFinished).toBe(true);
+  });
+
+  // Typed while the store's copy is on its way: the store's answer is older than the typing,
+  // which went to the store after the load asked.
+  it("keeps the profile typed while the store's copy was on its way", async () => {
+    let answer: (() => void) | null = null;
+    const { profile } = await start({ merovant_profil: '{"vorname":"Alt"}' }, {
+      load_app_data: (args) =>
+        args.name === "Profil" ? new Promise((resolve) => (answer = () => resolve('{"vorname":"Alt"}'))) : "",
+    }, async (loaded) => {
+      await vi.waitFor(() => expect(answer).not.toBeNull());
+      loaded.profile.setField("vorname", "Anna");
+      answer!();
+    });
+    expect(profile.record).toEqual({ vorname: "Anna" });
+    expect(shell.argsOf("save_app_data")).toEqual([{ name: "Profil", json: '{"vorname":"Anna"}' }]);
   });
 
   it("takes the store's copy when the noted local copy is unreadable", async () => {

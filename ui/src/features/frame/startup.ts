@@ -79,11 +79,13 @@ async function loadRecord(
       return;
     }
   }
+  const held = storageRead(key, "");
   const text = await storedText(name);
   if (text.trim() !== "") {
-    // An unreadable file keeps the local copy; local storage changes with the next edit.
+    // An unreadable file keeps the local copy; local storage changes with the next edit. So
+    // does a change made while the store's copy was on its way, which the store has now.
     const value = parsed(text);
-    if (isShape(value)) take(value);
+    if (isShape(value) && storageRead(key, "") === held) take(value);
     return;
   }
   const local = localCopy(key, empty, isShape);
