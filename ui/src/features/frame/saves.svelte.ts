@@ -19,6 +19,10 @@
 // at the start-up load or at the save that finds it. The band names that file until the
 // user has read it.
 //
+// Once the page begins to leave its account (a user switch, deleting it, the reset of all
+// data), nothing more goes to the store, whose active account may be the next one already;
+// the working copies stay in local storage for the account's next start.
+//
 // The profile is noted under "merovant_unsaved" from the moment a save goes out until the
 // store takes it, so a start after a failed (or unanswered) save gives the store the local
 // copy instead of taking the store's older answer. The applications list goes to the store
@@ -140,8 +144,8 @@ class Saves {
   #underWay = new Set<Promise<unknown>>();
   #flushes = new Set<() => Promise<void>>();
   // While the page leaves its account (a switch, deleting it, a reset), the store may answer
-  // for the next account already: nothing is sent, and the records that would have been
-  // wait for the account to stay.
+  // for the next account already: nothing is sent, and the records that would have been sent
+  // wait in case the account stays.
   #held = false;
   #heldBack = new Set<SavedRecord>();
   #leaving: Promise<unknown> | null = null;
