@@ -1145,7 +1145,7 @@ constexpr std::array<std::string_view, 40> requirement_headings_table {
     "about you",
 };
 
-constexpr std::array<std::string_view, 61> other_section_headings_table {
+constexpr std::array<std::string_view, 64> other_section_headings_table {
     "wir bieten",
     "unser angebot",
     "benefits",
@@ -1207,6 +1207,9 @@ constexpr std::array<std::string_view, 61> other_section_headings_table {
     "kontaktiere",
     "haben wir dein interesse",
     "haben wir ihr interesse",
+    "your role",
+    "in this role you will",
+    "in this role",
 };
 
 constexpr std::array<std::string_view, 9> optional_markers_table {

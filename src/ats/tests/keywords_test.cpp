@@ -195,7 +195,7 @@ TEST(WordLists, HoldTheirEntries)
         { "first names", word_lists::first_names(), 93 },
         { "company forms", word_lists::company_forms(), 18 },
         { "requirement headings", word_lists::requirement_headings(), 40 },
-        { "other section headings", word_lists::other_section_headings(), 61 },
+        { "other section headings", word_lists::other_section_headings(), 64 },
         { "optional markers", word_lists::optional_markers(), 9 },
         { "requirement markers", word_lists::requirement_markers(), 11 },
         { "job-title skip prefixes", word_lists::job_title_skip_prefixes(), 22 },
