@@ -1,4 +1,3 @@
-import { availableParallelism } from "node:os";
 import { defineConfig } from "vite";
 import { svelte } from "@sveltejs/vite-plugin-svelte";
 import { ravFormAsset } from "./vite/ravFormAsset";
@@ -27,6 +26,6 @@ export default defineConfig({
     testTimeout: 30_000,
     // A worker per core: Vitest leaves one core out, which on a two-core CI runner halves the
     // page's tests, and most of their time is each file's document being set up, not waiting.
-    maxWorkers: availableParallelism(),
+    maxWorkers: "100%",
   },
 });
