@@ -937,7 +937,7 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
         // Titles: a line that ends with an article leads to the next; the employer as the
         // subject of the search; the number of an item of positions.
         { "title: the line after one that ends with an article",
-            "Il Comune di Mendrisio apre un concorso per l'assunzione di una/un\n"
+            "Il Comune di Mendrisio apre un concorso per l'assunzione di un/a\n"
             "Educatrice/Educatore dell'infanzia (80 %)\n"
             "Requisiti\n"
             "- Diploma SSS di educatrice/educatore dell'infanzia\n",
@@ -991,17 +991,17 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "- Lehre als Polymechaniker/in EFZ\n",
             "Polymechaniker/in EFZ", { "*EFZ", "*Lehre" }, {}, "Job & Talent Personal AG" },
         { "employer: a place that leads the name",
-            "Berner International Academy\n"
+            "Basel International Academy\n"
             "Teaching Assistant (60 %)\n"
             "Requirements\n"
             "- Bachelor in education\n",
-            "Teaching Assistant", { "*Bachelor", "*education" }, {}, "Berner International Academy" },
+            "Teaching Assistant", { "*Bachelor", "*education" }, {}, "Basel International Academy" },
         { "employer: a name joined by hyphens",
-            "Domaine du Mont-sur-Rolle, famille Dubois\n"
+            "Domaine du Clos-aux-Moines, famille Dubois\n"
             "Caviste (100 %)\n"
             "Ton profil\n"
             "- CFC de caviste\n",
-            "Caviste", { "*CFC" }, {}, "Domaine du Mont-sur-Rolle" },
+            "Caviste", { "*CFC" }, {}, "Domaine du Clos-aux-Moines" },
         { "employer: adjectives joined between the kind and the name",
             "Institut agricole et viticole de Grangeneuve\n"
             "Enseignant·e en arboriculture (50 %)\n"
@@ -1009,6 +1009,36 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "- Master en agronomie\n",
             "Enseignant·e en arboriculture", { "*Master", "*agronomie" }, {},
             "Institut agricole et viticole de Grangeneuve" },
+        { "employer: a cooperative by its kind",
+            "Coopérative agricole du Gros-de-Vaud\n"
+            "Magasinier·ère (100 %)\n"
+            "Ton profil\n"
+            "- CFC de logisticien·ne\n",
+            "Magasinier·ère", { "*CFC", "*logisticien" }, {}, "Coopérative agricole du Gros-de-Vaud" },
+        { "employer: an Italian cooperative, whose offer and application say no requirement",
+            "Cooperativa Migros Ticino\n"
+            "Addetta/o alle vendite (50 %)\n"
+            "Il tuo profilo\n"
+            "- AFP o AFC nella vendita\n"
+            "- Buone conoscenze del tedesco\n"
+            "Cosa ti offriamo\n"
+            "- Sconto per il personale, corsi di formazione, mensa\n"
+            "Per candidarti clicca su «Candidati ora» e allega il tuo CV. Non inviare candidature per e-mail.\n",
+            "Addetta/o alle vendite", { "*AFC", "*AFP", "*tedesco", "*vendita" }, { "Lebenslauf" },
+            "Cooperativa Migros Ticino" },
+        // A sentence ends at a mark or a year before its full stop ("à 60 %."), not at the day
+        // of a date ("per 1. Mai"): what follows in the line is its own sentence.
+        { "sentences: a French search that ends with a percentage, then the requirements",
+            "Boulangerie Rochat SA\n"
+            "Nous cherchons pour notre magasin de Moudon un·e vendeur·euse en boulangerie à 60 %. Vous avez un "
+            "CFC de gestionnaire du commerce de détail et vous parlez couramment le français.\n",
+            "vendeur·euse en boulangerie", { "*CFC", "*commerce", "*détail", "*français", "*gestionnaire" }, {},
+            "Boulangerie Rochat SA" },
+        { "sentences: a German search that ends with a percentage, then the requirements",
+            "Metzgerei Zaugg AG\n"
+            "Für unseren Laden in Burgdorf suchen wir eine Fleischfachfrau oder einen Fleischfachmann zu 80 %. "
+            "Sie haben eine Lehre als Fleischfachmann EFZ und sprechen gut Deutsch.\n",
+            "Fleischfachfrau oder Fleischfachmann", { "*Deutsch", "*EFZ", "*Lehre" }, {}, "Metzgerei Zaugg AG" },
         // Documents for a later step of the selection, and the names of the other languages.
         { "documents: the salary expectation talked about at the interview",
             "Gärtner/in EFZ (100 %)\n"
