@@ -8,9 +8,11 @@
 #include <unicode/brkiter.h>
 #include <unicode/utext.h>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace merovant::convert {
 
@@ -212,6 +214,28 @@ constexpr CvStyle line_b_style { Font::Oblique, 9, 20, 4.6f };
 constexpr CvStyle bullet_style { Font::Regular, 9.5f, 25, 4.6f };
 constexpr CvStyle running_style { Font::Regular, 9.5f, 20, 4.8f };
 
+// An entry's lines in the order they are written, and the height it takes with the space
+// after it.
+struct CvEntryLines {
+    struct Line {
+        CvStyle const* style;
+        std::string text;
+        // The first line of a bullet, which gets the mark.
+        bool bullet = false;
+    };
+    std::vector<Line> lines;
+    float height = 0;
+
+    // The height of its first `count` lines.
+    float lead(std::size_t count) const
+    {
+        float height = 0;
+        for (std::size_t index = 0; index < std::min(count, lines.size()); ++index)
+            height += lines[index].style->step;
+        return height;
+    }
+};
+
 // A CV on its pages: y runs down from the top, and whatever is written first wraps to the
 // width that is left right of its edge.
 class CvLayout {
@@ -226,6 +250,34 @@ public:
         return wrap_text(text, limit, [&](std::string_view line) {
             return style.x + m_document.text_width(style.font, style.size, line) <= right_edge;
         });
+    }
+
+    CvEntryLines entry_lines(CvEintrag const& entry)
+    {
+        CvEntryLines prepared;
+        auto add = [&](CvStyle const& style, std::vector<std::string> lines, bool bullet = false) {
+            for (std::size_t index = 0; index < lines.size(); ++index) {
+                prepared.lines.push_back({ &style, std::move(lines[index]), bullet && index == 0 });
+                prepared.height += style.step;
+            }
+        };
+        std::string const date(unicode::trim(entry.datum));
+        std::string const company(unicode::trim(entry.firma));
+        std::string line_b;
+        if (!date.empty() && !company.empty())
+            line_b = date + "  ·  " + company;
+        else
+            line_b = !date.empty() ? date : company;
+        if (auto const titel = unicode::trim(entry.titel); !titel.empty())
+            add(line_a_style, wrap(titel, no_limit, line_a_style));
+        if (!line_b.empty())
+            add(line_b_style, wrap(line_b, no_limit, line_b_style));
+        for (auto const& bullet : entry.bullets)
+            add(bullet_style, wrap(bullet, 90, bullet_style), true);
+        if (!unicode::trim(entry.text).empty())
+            add(running_style, wrap(entry.text, 100, running_style));
+        prepared.height += 2.6f;
+        return prepared;
     }
 
     void write(CvStyle const& style, float x, float y, std::string_view line)
@@ -251,6 +303,7 @@ std::vector<std::string> wrap_text(std::string_view text, std::size_t limit, Lin
 {
     if (unicode::trim(text).empty())
         return { std::string() };
+    auto const words = unbreakable_words(text);
     std::vector<std::string> lines;
     std::string line;
     std::size_t line_length = 0;
@@ -261,19 +314,52 @@ std::vector<std::string> wrap_text(std::string_view text, std::size_t limit, Lin
         line = std::move(pieces.back());
         line_length = unicode::code_point_count(line);
     };
-    for (auto const& word : unbreakable_words(text)) {
+    // The line with the next `count` words from `first` on.
+    auto longer = [&](std::size_t first, std::size_t count) {
+        std::string joined = line;
+        for (std::size_t index = first; index < first + count; ++index) {
+            joined += ' ';
+            joined += words[index];
+        }
+        return joined;
+    };
+    std::size_t next = 0;
+    while (next < words.size()) {
         if (line.empty()) {
-            start_line(word);
+            start_line(words[next++]);
             continue;
         }
-        auto const word_length = unicode::code_point_count(word);
-        std::string longer = line + ' ' + word;
-        if (line_length + word_length + 1 > limit || !fits(longer)) {
-            lines.push_back(std::move(line));
-            start_line(word);
+        // The words a line takes are those that keep it within the character count and
+        // that fit. Each further word only widens the line, so the count that fits is the
+        // count the character limit allows, or else found by halving below it: a few
+        // measurements a line where a word at a time took one for every word.
+        std::size_t allowed = 0;
+        for (auto length = line_length; next + allowed < words.size(); ++allowed) {
+            length += unicode::code_point_count(words[next + allowed]) + 1;
+            if (length > limit)
+                break;
+        }
+        std::size_t taken = 0;
+        if (allowed > 0 && fits(longer(next, allowed))) {
+            taken = allowed;
         } else {
-            line = std::move(longer);
-            line_length += word_length + 1;
+            std::size_t too_many = allowed;
+            while (taken + 1 < too_many) {
+                auto const middle = taken + (too_many - taken) / 2;
+                if (fits(longer(next, middle)))
+                    taken = middle;
+                else
+                    too_many = middle;
+            }
+        }
+        if (taken > 0) {
+            line = longer(next, taken);
+            line_length = unicode::code_point_count(line);
+            next += taken;
+        }
+        if (next < words.size()) {
+            lines.push_back(std::move(line));
+            start_line(words[next++]);
         }
     }
     if (!line.empty())
@@ -391,9 +477,31 @@ std::expected<void, std::string> export_cv_pdf_document(
     y -= 3;
 
     for (auto const& section : cv.abschnitte) {
+        std::vector<CvEntryLines> entries;
+        for (auto const& entry : section.eintraege)
+            entries.push_back(layout.entry_lines(entry));
         auto const heading_lines = layout.wrap(section.titel, no_limit, heading_style);
         auto const heading_extra = heading_style.step * static_cast<float>(heading_lines.size() - 1);
-        if (y - 16 - heading_extra < cv_bottom) {
+        auto const heading_height = 3.5f + heading_extra + 6.2f;
+        // A heading never ends a page alone: it goes onto the page of its first entry that
+        // writes a line, which is kept whole with it where the two fit a page, and else
+        // starts below it and flows on, with its first two lines on the heading's page.
+        float following = 0;
+        std::optional<std::size_t> flows_on;
+        for (std::size_t index = 0; index < entries.size(); ++index) {
+            if (entries[index].lines.empty()) {
+                following += entries[index].height;
+                continue;
+            }
+            if (heading_height + following + entries[index].height < 264) {
+                following += entries[index].height;
+            } else {
+                following += entries[index].lead(2);
+                flows_on = index;
+            }
+            break;
+        }
+        if (y - std::max(16 + heading_extra, heading_height + following) < cv_bottom) {
             document->new_page();
             y = cv_top;
         }
@@ -402,62 +510,22 @@ std::expected<void, std::string> export_cv_pdf_document(
         write_element(heading_style, heading_lines);
         y -= 6.2f;
 
-        for (auto const& entry : section.eintraege) {
-            std::vector<std::vector<std::string>> bullet_lines;
-            std::size_t bullet_line_count = 0;
-            for (auto const& bullet : entry.bullets) {
-                bullet_lines.push_back(layout.wrap(bullet, 90, bullet_style));
-                bullet_line_count += bullet_lines.back().size();
-            }
-            std::vector<std::string> text_lines;
-            if (!unicode::trim(entry.text).empty())
-                text_lines = layout.wrap(entry.text, 100, running_style);
-            std::string const titel(unicode::trim(entry.titel));
-            auto const date = unicode::trim(entry.datum);
-            auto const company = unicode::trim(entry.firma);
-            std::string line_b;
-            if (!date.empty() && !company.empty())
-                line_b = std::string(date) + "  ·  " + std::string(company);
-            else
-                line_b = !date.empty() ? std::string(date) : std::string(company);
-            std::vector<std::string> a_lines;
-            if (!titel.empty())
-                a_lines = layout.wrap(titel, no_limit, line_a_style);
-            std::vector<std::string> b_lines;
-            if (!line_b.empty())
-                b_lines = layout.wrap(line_b, no_limit, line_b_style);
-
-            float height = running_style.step * static_cast<float>(text_lines.size())
-                + bullet_style.step * static_cast<float>(bullet_line_count)
-                + line_a_style.step * static_cast<float>(a_lines.size())
-                + line_b_style.step * static_cast<float>(b_lines.size()) + 2.6f;
+        for (std::size_t index = 0; index < entries.size(); ++index) {
+            auto const& entry = entries[index];
             // An entry is kept on one page unless it is taller than a fresh page can hold;
             // such an entry starts where it is and goes on at the top of the next page.
-            if (height < 264 && y - height < cv_bottom) {
+            if (entry.height < 264 && y - entry.height < cv_bottom && flows_on != index) {
                 document->new_page();
                 y = cv_top;
             }
-            auto write_lines = [&](CvStyle const& style, std::vector<std::string> const& lines) {
-                for (auto const& line : lines) {
-                    write_line(style, style.x, line);
-                    y -= style.step;
-                }
-            };
-            document->set_fill_colour(dark);
-            write_lines(line_a_style, a_lines);
-            document->set_fill_colour(grey);
-            write_lines(line_b_style, b_lines);
-            document->set_fill_colour(dark);
-            for (auto const& lines : bullet_lines) {
-                for (std::size_t index = 0; index < lines.size(); ++index) {
-                    write_line(bullet_style, bullet_style.x, lines[index]);
-                    // Further lines of the same bullet get no mark.
-                    if (index == 0)
-                        layout.write(bullet_style, 21, y, "•");
-                    y -= bullet_style.step;
-                }
+            for (auto const& line : entry.lines) {
+                document->set_fill_colour(line.style == &line_b_style ? grey : dark);
+                write_line(*line.style, line.style->x, line.text);
+                // Further lines of the same bullet get no mark.
+                if (line.bullet)
+                    layout.write(bullet_style, 21, y, "•");
+                y -= line.style->step;
             }
-            write_lines(running_style, text_lines);
             y -= 2.6f;
         }
     }
