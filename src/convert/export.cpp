@@ -44,38 +44,55 @@ bool closes_french(std::string_view word)
     return false;
 }
 
+// A space a line may break at: every white space but those that hold their neighbours
+// together (the no-break, figure and narrow no-break spaces). A tab and the separators of
+// lines and pages are drawn as a space, so they are spaces to break at too.
+bool breaks_line(char32_t code_point)
+{
+    return unicode::is_white_space(code_point) && code_point != 0xA0 && code_point != 0x2007
+        && code_point != 0x202F;
+}
+
+// A word a line may break before, and the space that parts it from the word before (empty
+// for the first); a line that goes on with the word keeps that space as it was written.
+struct SpacedWord {
+    std::string space;
+    std::string text;
+};
+
 // The text cut at its spaces into the words a line may break between: a space before a
 // closing mark of French (";", ":", "!", "?", "»") or after "«" holds its neighbours
 // together, also across a run of spaces, so their words stay one. Consecutive spaces give
 // empty words, as between any other words.
-std::vector<std::string> unbreakable_words(std::string_view text)
+std::vector<SpacedWord> unbreakable_words(std::string_view text)
 {
-    std::vector<std::string_view> parts;
-    for (;;) {
-        auto const space = text.find(' ');
-        parts.push_back(text.substr(0, space));
-        if (space == std::string_view::npos)
-            break;
-        text.remove_prefix(space + 1);
+    std::vector<SpacedWord> parts(1);
+    for (std::size_t offset = 0; offset < text.size();) {
+        auto const start = offset;
+        auto const code_point = unicode::decode_next(text, offset);
+        if (breaks_line(code_point))
+            parts.push_back({ std::string(text.substr(start, offset - start)), {} });
+        else
+            parts.back().text += text.substr(start, offset - start);
     }
-    std::vector<std::string> words;
+    std::vector<SpacedWord> words;
     std::optional<std::size_t> last_filled; // the last part that is not empty
     for (std::size_t index = 0; index < parts.size(); ++index) {
         bool held = false;
         if (!words.empty()) {
             auto next = index;
-            while (next < parts.size() && parts[next].empty())
+            while (next < parts.size() && parts[next].text.empty())
                 ++next;
-            held = (next < parts.size() && closes_french(parts[next]))
-                || (last_filled && parts[*last_filled].ends_with("«"));
+            held = (next < parts.size() && closes_french(parts[next].text))
+                || (last_filled && parts[*last_filled].text.ends_with("«"));
         }
         if (held) {
-            words.back() += ' ';
-            words.back() += parts[index];
+            words.back().text += parts[index].space;
+            words.back().text += parts[index].text;
         } else {
-            words.emplace_back(parts[index]);
+            words.push_back(parts[index]);
         }
-        if (!parts[index].empty())
+        if (!parts[index].text.empty())
             last_filled = index;
     }
     return words;
@@ -307,8 +324,8 @@ std::vector<std::string> wrap_text(std::string_view text, std::size_t limit, Lin
     std::vector<std::string> lines;
     std::string line;
     std::size_t line_length = 0;
-    auto start_line = [&](std::string_view word) {
-        auto pieces = cut_to_fit(word, fits);
+    auto start_line = [&](SpacedWord const& word) {
+        auto pieces = cut_to_fit(word.text, fits);
         for (std::size_t index = 0; index + 1 < pieces.size(); ++index)
             lines.push_back(std::move(pieces[index]));
         line = std::move(pieces.back());
@@ -318,8 +335,8 @@ std::vector<std::string> wrap_text(std::string_view text, std::size_t limit, Lin
     auto longer = [&](std::size_t first, std::size_t count) {
         std::string joined = line;
         for (std::size_t index = first; index < first + count; ++index) {
-            joined += ' ';
-            joined += words[index];
+            joined += words[index].space;
+            joined += words[index].text;
         }
         return joined;
     };
@@ -335,7 +352,8 @@ std::vector<std::string> wrap_text(std::string_view text, std::size_t limit, Lin
         // measurements a line where a word at a time took one for every word.
         std::size_t allowed = 0;
         for (auto length = line_length; next + allowed < words.size(); ++allowed) {
-            length += unicode::code_point_count(words[next + allowed]) + 1;
+            auto const& word = words[next + allowed];
+            length += unicode::code_point_count(word.space) + unicode::code_point_count(word.text);
             if (length > limit)
                 break;
         }
@@ -483,23 +501,23 @@ std::expected<void, std::string> export_cv_pdf_document(
         auto const heading_lines = layout.wrap(section.titel, no_limit, heading_style);
         auto const heading_extra = heading_style.step * static_cast<float>(heading_lines.size() - 1);
         auto const heading_height = 3.5f + heading_extra + 6.2f;
-        // A heading never ends a page alone: it goes onto the page of its first entry that
-        // writes a line, which is kept whole with it where the two fit a page, and else
-        // starts below it and flows on, with its first two lines on the heading's page.
+        // A heading never ends a page without two lines of its section after it: it goes
+        // onto the page of its first entries, up to the one that brings the second line,
+        // each kept whole with it where they fit a page together; an entry that does not
+        // fit starts below them and flows on, with the lines still wanting on their page.
         float following = 0;
         std::optional<std::size_t> flows_on;
-        for (std::size_t index = 0; index < entries.size(); ++index) {
-            if (entries[index].lines.empty()) {
-                following += entries[index].height;
-                continue;
-            }
-            if (heading_height + following + entries[index].height < 264) {
-                following += entries[index].height;
+        std::size_t wanted = 2;
+        for (std::size_t index = 0; index < entries.size() && wanted > 0; ++index) {
+            auto const& entry = entries[index];
+            if (heading_height + following + entry.height < 264) {
+                following += entry.height;
+                wanted -= std::min(wanted, entry.lines.size());
             } else {
-                following += entries[index].lead(2);
+                following += entry.lead(wanted);
                 flows_on = index;
+                wanted = 0;
             }
-            break;
         }
         if (y - std::max(16 + heading_extra, heading_height + following) < cv_bottom) {
             document->new_page();

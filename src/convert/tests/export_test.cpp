@@ -323,6 +323,13 @@ TEST(WrapTextByChars, Cases)
         { "äöü ßé", 7, { "äöü ßé" } },
         { "äöü ßé", 5, { "äöü", "ßé" } },
         { "a\tb c", 5, { "a\tb c" } },
+        // A tab and the other spaces are spaces to break at, kept where the line goes on;
+        // the no-break spaces hold their neighbours together.
+        { "eins\tzwei\tdrei", 9, { "eins\tzwei", "drei" } },
+        { "eins\u2003zwei\u2028drei\u3000vier", 9, { "eins\u2003zwei", "drei\u3000vier" } },
+        { "5\u00A0000 Fr.\u202Fx 1\u20072", 3, { "5\u00A0000", "Fr.\u202Fx", "1\u20072" } },
+        { "mot\t; suite", 4, { "mot\t;", "suite" } },
+        { "ab cd\r", 5, { "ab cd" } },
         // A space before a closing mark of French, or after «, never breaks the line.
         { "taux 38 % ; ces", 10, { "taux 38", "% ; ces" } },
         { "Pourquoi ? Parce", 10, { "Pourquoi ?", "Parce" } },
@@ -840,46 +847,62 @@ TEST(ExportCvPdf, PageBreaks)
     expect_within_margins(pdf, 20, "page breaks");
 }
 
-// A heading goes onto the page of its section's first lines: with the whole first entry
-// where the two fit a page, else with the entry's first two lines; a heading without
-// entries needs only its own room, as ever.
+// A heading goes onto the page of its section's first two lines: with the entries that
+// bring them where they fit a page together, else with those lines, the rest flowing on; a
+// heading without entries needs only its own room, as ever.
 TEST(ExportCvPdf, AHeadingGoesWithItsFirstLines)
 {
-    auto filler = [](char letter, int lines) {
-        std::string text;
-        for (int line = 0; line < lines; ++line)
-            text += std::string(1, letter) + std::string(90, 'i') + std::to_string(1000 + line) + " ";
-        return text;
-    };
     auto line_word = [](char letter, int line) {
         return std::string(1, letter) + std::string(90, 'i') + std::to_string(1000 + line);
     };
+    auto filler = [&](char letter, int lines) {
+        std::string text;
+        for (int line = 0; line < lines; ++line)
+            text += line_word(letter, line) + " ";
+        return text;
+    };
     struct Case {
-        // Lines of the first section's entry (y after it: 255.5 − 4.8 n − 2.6) and of the
-        // second section's first entry (none: a section without entries).
+        // Lines of the first section's entry (y after it: 255.5 − 4.8 n − 2.6), of the
+        // second section's first entry (none: a section without entries) and the number of
+        // one-line entries after that.
         int before;
         int first;
+        int single;
         std::size_t heading_page;
         float heading_y;
     };
     std::vector<Case> const cases {
         // y 36.9: the heading would fit above the foot, but its 5-line entry would not.
-        { 45, 5, 1, 278.5f },
-        { 45, 0, 0, 36.9f - 3.5f },
+        { 45, 5, 0, 1, 278.5f },
+        { 45, 0, 0, 0, 36.9f - 3.5f },
         // y 41.7: a 56-line entry flows on; the heading keeps its first two lines on page 1.
-        { 44, 56, 0, 41.7f - 3.5f },
+        { 44, 56, 0, 0, 41.7f - 3.5f },
         // An entry that a page would hold, but not below its heading: it starts below it.
-        { 45, 53, 1, 278.5f },
+        { 45, 53, 0, 1, 278.5f },
+        // Entries of one line each: the heading takes the first two with it, which fit
+        // below it at y 46.5 but not at 36.9, where the first alone would.
+        { 43, 0, 3, 0, 46.5f - 3.5f },
+        { 45, 0, 3, 1, 278.5f },
+        { 45, 1, 3, 1, 278.5f },
     };
     for (auto const& test : cases) {
         TemporaryFolder folder;
         CvStruktur cv;
         cv.abschnitte = { { "Eins", { entry("", "", "", {}, filler('a', test.before)) } }, { "Zwei", {} } };
-        if (test.first > 0)
+        std::vector<std::string> following;
+        if (test.first > 0) {
             cv.abschnitte[1].eintraege.push_back(entry("", "", "", {}, filler('b', test.first)));
+            for (int line = 0; line < test.first; ++line)
+                following.push_back(line_word('b', line));
+        }
+        for (int single = 0; single < test.single; ++single) {
+            cv.abschnitte[1].eintraege.push_back(entry(line_word('c', single), "", "", {}, ""));
+            following.push_back(line_word('c', single));
+        }
         ASSERT_TRUE(export_cv_pdf_document(folder / "cv.pdf", cv));
         auto pdf = read_pdf(folder / "cv.pdf");
-        std::string const what = std::to_string(test.before) + "/" + std::to_string(test.first);
+        std::string const what = std::to_string(test.before) + "/" + std::to_string(test.first) + "/"
+            + std::to_string(test.single);
         ASSERT_GT(pdf.pages.size(), test.heading_page) << what;
         auto const* heading = find_word(pdf.pages[test.heading_page], "Zwei");
         ASSERT_TRUE(heading) << what;
@@ -889,6 +912,8 @@ TEST(ExportCvPdf, AHeadingGoesWithItsFirstLines)
             ASSERT_TRUE(word) << what << ": line " << line << " on the heading's page";
             EXPECT_NEAR(word->baseline, test.heading_y - 6.2f - 4.8f * static_cast<float>(line), 0.05) << what;
         }
+        for (std::size_t line = 0; line < std::min<std::size_t>(following.size(), 2); ++line)
+            EXPECT_TRUE(find_word(pdf.pages[test.heading_page], following[line])) << what << ": " << following[line];
         expect_within_margins(pdf, 20, what);
     }
 }
@@ -966,6 +991,11 @@ TEST(Exports, EveryNameKeepsItsLettersAndEveryLineItsPage)
     // Long paragraphs, so lines break at many places.
     for (int round = 0; round < 6; ++round)
         text += names_and_texts[10] + " " + names_and_texts[11] + " " + names_and_texts[6] + " ";
+    // A line of columns parted by tabs breaks at a tab, as at a space.
+    std::string columns = "\nName:";
+    for (int column = 0; column < 12; ++column)
+        columns += "\tSPALTE" + std::to_string(column) + "\tWERT";
+    text += columns;
     ASSERT_TRUE(export_text_pdf(folder / "brief.pdf", "Anschreiben", text, "Đorđe Petrović"));
     auto letter = read_pdf(folder / "brief.pdf");
     EXPECT_EQ(letter.author, "Đorđe Petrović");
@@ -977,6 +1007,7 @@ TEST(Exports, EveryNameKeepsItsLettersAndEveryLineItsPage)
         EXPECT_GT(word->x, 30) << after << " stands after the name";
     }
     EXPECT_EQ(missing_words(expected_words(), all_text(letter)), std::vector<std::string> {});
+    EXPECT_EQ(missing_words(words_of(columns), all_text(letter)), std::vector<std::string> {});
     expect_fonts_embedded(letter, "text");
     expect_within_margins(letter, 20, "text");
     expect_french_marks_held(letter, "text");
