@@ -77,18 +77,18 @@ std::optional<std::string> substitute_for(FontStyle const& style)
 }
 
 // Characters that end a line or a page elsewhere, which inside one drawn line keep the
-// words on either side apart: a vertical tab (a line break pasted from a word processor),
-// a form feed (a page break of extracted text), a carriage return that ends no line, the
-// next-line control and the line and paragraph separators.
+// words on either side apart: a line feed or a carriage return (a field written on several
+// lines), a vertical tab (a line break pasted from a word processor), a form feed (a page
+// break of extracted text), the next-line control and the line and paragraph separators.
 bool separates_words(char32_t code_point)
 {
-    return code_point == '\t' || code_point == 0x0B || code_point == 0x0C || code_point == '\r' || code_point == 0x85
-        || code_point == 0x2028 || code_point == 0x2029;
+    return code_point == '\t' || code_point == '\n' || code_point == 0x0B || code_point == 0x0C || code_point == '\r'
+        || code_point == 0x85 || code_point == 0x2028 || code_point == 0x2029;
 }
 
-// The text as it is drawn on one line: a separator becomes a space, the other control
-// characters go (so does the carriage return of a line's Windows line end), and what is
-// not UTF-8 becomes U+FFFD.
+// The text as it is drawn on one line: a separator becomes a space (a Windows line end one
+// space), the other control characters go (so does the carriage return of a line's Windows
+// line end), and what is not UTF-8 becomes U+FFFD.
 std::string drawn_text(std::string_view text)
 {
     if (text.ends_with('\r'))
@@ -98,6 +98,8 @@ std::string drawn_text(std::string_view text)
     std::size_t offset = 0;
     while (offset < text.size()) {
         char32_t const code_point = unicode::decode_next(text, offset);
+        if (code_point == '\r' && text.substr(offset).starts_with('\n'))
+            continue;
         if (separates_words(code_point))
             out += ' ';
         else if (code_point >= 0x20 && (code_point < 0x7F || code_point > 0x9F))

@@ -1054,5 +1054,23 @@ TEST(ExportCvPdf, ElementsWiderThanThePageWrap)
     EXPECT_NEAR(contact->baseline, 273 - 7.6, 0.05);
 }
 
+// A field written on several lines (as a structure made by an AI service may hold it)
+// keeps the words on either side of each line end apart.
+TEST(ExportCvPdf, FieldsOnSeveralLinesKeepTheirWordsApart)
+{
+    TemporaryFolder folder;
+    CvStruktur cv;
+    cv.name = "Anna\nMuster";
+    cv.kontakt = { "Bahnhofstrasse 1\r\n8000 Zürich" };
+    cv.abschnitte = { { "BERUFS\nERFAHRUNG",
+        { entry("Köchin\nChefin", "2019\n2024", "Hotel\rAdler", { "Menüs\ngeplant" }, "Gäste\r\nbetreut\n") } } };
+    ASSERT_TRUE(export_cv_pdf_document(folder / "cv.pdf", cv));
+    auto pdf = read_pdf(folder / "cv.pdf");
+    EXPECT_EQ(missing_words(words_of("Anna Muster Bahnhofstrasse 1 8000 Zürich BERUFS ERFAHRUNG Köchin Chefin 2019 2024 "
+                                     "Hotel Adler Menüs geplant Gäste betreut"),
+                  all_text(pdf)),
+        std::vector<std::string> {});
+}
+
 }
 }
