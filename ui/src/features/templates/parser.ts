@@ -160,7 +160,7 @@ export function groupBlocks(blocks: readonly CvBlock[]): CvGroup[] {
       // The entry's line and its first block: the lines after a heading, and an entry's
       // line never ends a page alone either.
       const kept = Math.min(KEPT_AFTER, group.blocks.length);
-      const headed = gathering !== null || headings.length > 0;
+      const headed: boolean = gathering !== null || headings.length > 0;
       const lead = gathering ? groups.pop()! : { blocks: headings, keep: headings.length };
       const joined: CvGroup = { entry: true, blocks: [...lead.blocks, ...group.blocks], keep: lead.keep + kept };
       groups.push(joined);
