@@ -778,6 +778,7 @@ constexpr std::string_view qualifier_words_table[] = {
     "averee",
     "background",
     "basic",
+    "bene",
     "bon",
     "bonne",
     "bonne-connaissance",

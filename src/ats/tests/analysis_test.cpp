@@ -1152,6 +1152,34 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Il tuo profilo\n"
             "- Una persona affidabile\n",
             "Vendeur·euse", { "*CFC", "*affidabile", "*fiable", "*ouverte", "*vente" }, {}, "" },
+        // The candidate named in the third person, with "ideal" describing it; a clause that has
+        // the candidate as its subject again is not rated by the optional marker before it.
+        { "candidate: a German person sought in the third person",
+            "Sachbearbeiter/in (80 %)\n"
+            "Die gesuchte Person verfügt über eine kaufmännische Grundbildung EFZ und hat Erfahrung mit Abacus.\n",
+            "Sachbearbeiter/in", { "*EFZ", "*Abacus", "*Grundbildung" }, {}, "" },
+        { "candidate: the ideal English candidate in the third person",
+            "Accountant (80 %)\n"
+            "The ideal candidate holds a degree in finance and has experience with Abacus.\n",
+            "Accountant", { "*Abacus", "*degree", "*finance" }, {}, "" },
+        { "candidate: the ideal French candidate in the third person",
+            "Comptable (80 %)\n"
+            "Le/la candidat·e idéal·e possède un brevet fédéral de comptable et maîtrise Abacus.\n",
+            "Comptable", { "*Abacus", "*brevet" }, {}, "" },
+        { "candidate: the ideal Italian person in the third person, who speaks well",
+            "Assistente di cura (60 %)\n"
+            "La persona ideale ha un certificato della Croce Rossa e parla bene il tedesco.\n",
+            "Assistente di cura", { "*Croce Rossa", "*tedesco" }, {}, "" },
+        { "optional: a French clause of the candidate after the one an adverb rates",
+            "Infirmier·ère (80 %)\n"
+            "Votre profil\n"
+            "Vous avez idéalement deux ans d’expérience en médecine aiguë et vous maîtrisez le français.\n",
+            "Infirmier·ère", { "*français", "médecine aiguë" }, {}, "" },
+        { "optional: a German clause of the candidate after the one an adverb rates",
+            "Sachbearbeiter/in (80 %)\n"
+            "Ihr Profil\n"
+            "Sie haben idealerweise Erfahrung in der Verwaltung und Sie sprechen gut Französisch.\n",
+            "Sachbearbeiter/in", { "*Französisch" }, {}, "" },
         // Employer: the articles inside a name; a kind after an indefinite article names none.
         { "employer: an Italian cooperative whose name has an article",
             "Cooperativa Sociale Il Ponte, Lugano\n"
