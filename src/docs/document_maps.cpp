@@ -64,7 +64,7 @@ ReadMap read_map(std::optional<fs::path> const& path)
     return { std::move(*map), std::nullopt };
 }
 
-// Replaces a map file, keeping a damaged one aside first.
+// Replaces a map file, keeping a damaged one aside first (only `stored.damage` is looked at).
 std::expected<std::optional<std::string>, std::string> write_map(
     std::optional<fs::path> const& path, ReadMap const& stored, DocumentMap const& map)
 {
@@ -134,7 +134,7 @@ std::expected<std::optional<std::string>, std::string> update_document_maps(
     std::lock_guard lock(maps_mutex());
     auto kinds = read_map(kinds_path);
     auto texts = read_map(texts_path);
-    DocumentMaps maps { kinds.map, texts.map };
+    DocumentMaps maps { std::move(kinds.map), std::move(texts.map) };
     auto to_save = change(maps);
     std::optional<std::string> notes;
     std::optional<std::string> failure;
