@@ -75,6 +75,25 @@ std::string paged_certificates(std::size_t bytes)
         bytes);
 }
 
+// The certificate over many pages, each ending in a footer block of five lines in lower case,
+// more than a page's edge holds.
+std::string paged_certificates_with_footer_blocks(std::size_t bytes)
+{
+    return repeated(std::string(realistic_certificate)
+            + "\nmuster ag\nbahnhofstrasse 4 \u00b7 4600 olten\ntel 062 123 45 67 \u00b7 fax 062 123 45 68\n"
+              "iban ch44 0900 0000 4500 1234 5\nuid che-109.876.543 mwst\n\f",
+        bytes);
+}
+
+// Conduct statements with asides, limiting phrases with an "und" inside and lists of
+// adjectives, in one clause without a full stop.
+std::string asides_clause(std::size_t bytes)
+{
+    return repeated("ihr Verhalten war, bis auf wenige Ausnahmen, korrekt und hin und wieder wurden die schriftlichen "
+                    "und mündlichen Anfragen von ihr zu unserer Zufriedenheit erledigt und ",
+        bytes);
+}
+
 // A fronted adverb over a list of nouns that never ends.
 std::string noun_list_clause(std::size_t bytes)
 {
@@ -96,6 +115,12 @@ std::string one_clause_letter(std::size_t bytes)
     return repeated("ich habe mit grossem Interesse Ihr Inserat gelesen und möchte mich hiermit bewerben und stehe "
                     "Ihnen gerne zur Verfügung ",
         bytes);
+}
+
+// Compounds cut short before "und", over and over in one sentence.
+std::string cut_compounds_letter(std::size_t bytes)
+{
+    return repeated("eine hohe Leistungs- und Einsatzbereitschaft und Kommunikations- und Teamfähigkeit und ", bytes);
 }
 
 // A run of intensifiers before a phrase whose first word may be an article.
@@ -149,10 +174,13 @@ SCALING(certificate, one_clause_certificate);
 SCALING(certificate, realistic_certificates);
 SCALING(certificate, paged_certificates);
 SCALING(certificate, noun_list_clause);
+SCALING(certificate, paged_certificates_with_footer_blocks);
+SCALING(certificate, asides_clause);
 SCALING(letter, realistic_letters);
 SCALING(letter, one_clause_letter);
 SCALING(letter, intensifier_run_letter);
 SCALING(letter, conviction_without_infinitive);
+SCALING(letter, cut_compounds_letter);
 SCALING(cv_audit, realistic_cvs);
 SCALING(plausibility, realistic_cvs);
 SCALING(plausibility, amounts_on_one_line);

@@ -22,7 +22,7 @@ namespace {
 // "Gasthof zum Löwen", "Müller und Partner", "Ospedale Regionale di Lugano".
 constexpr std::string_view name_joints[] = { "de", "di", "du", "des", "del", "della", "delle", "dei", "degli", "d",
     "la", "le", "les", "l", "zum", "zur", "am", "an", "und", "et", "e", "ed", "and", "of", "the", "von", "vom", "sur",
-    "sous", "en", "y", "bei", "al", "alla", "ai" };
+    "sous", "en", "y", "bei", "al", "alla", "ai", "au", "aux" };
 
 // The joints that tie a kind of employer written in lower case to its name: "la commune de
 // Bulle", "il comune di Lugano".
@@ -42,7 +42,7 @@ constexpr std::string_view canton_codes[] = { "ag", "ai", "ar", "be", "bl", "bs"
 // The endings of a French or Italian adjective that stands between a kind of employer and its
 // name: "Azienda agricola Monte Sole", "Clinique dentaire Moser".
 constexpr std::string_view kind_adjective_endings[]
-    = { "ola", "olo", "ale", "ali", "aire", "ique", "ico", "ica", "elle", "iere", "ario", "aria" };
+    = { "ola", "olo", "ole", "ale", "ali", "aire", "ique", "ico", "ica", "elle", "iere", "ario", "aria" };
 
 // The marks that part a name from its place or from what else its line says.
 constexpr std::string_view separators[]
@@ -167,8 +167,15 @@ struct NameSpan {
 // a name that is all small words keeps its last one ("Die Post AG").
 std::size_t without_small_words(Line const& line, std::size_t first, std::size_t end)
 {
+    // A word joined to the next by "&" or "+" is a partner of the name: "Jobs & More AG".
+    auto partner = [&](std::size_t index) {
+        if (index + 1 >= end)
+            return false;
+        auto const gap = unicode::trim(line.gap_before(index + 1));
+        return gap == "&" || gap == "+";
+    };
     std::size_t start = first;
-    while (start < end && line.is_small_word(start))
+    while (start < end && line.is_small_word(start) && !partner(start))
         ++start;
     if (start < end || end == first)
         return start;
@@ -267,15 +274,37 @@ bool adjective_before_name(Line const& line, std::size_t index)
             || (is_joint(line.key(index + 2)) && index + 3 < runs.size() && line.capitalised(index + 3)));
 }
 
-// "Azienda agricola Monte Sole": an adjective written small right after the kind, before the
-// name.
-bool kind_adjective_at(Line const& line, std::size_t index)
+// "Azienda agricola Monte Sole", "Établissement primaire et secondaire de Cossonay": the
+// adjectives written small right after the kind, joined by "et", "e" or "und", before the name
+// or the joint that leads to it. The run after the last adjective, if a name follows.
+std::optional<std::size_t> after_kind_adjectives(Line const& line, std::size_t index)
 {
-    auto const key = line.key(index);
-    return index + 1 < line.runs().size() && !line.capitalised(index) && !is_filler(key) && line.joined(index + 1)
-        && line.names(index + 1) && !is_function_word(line.key(index + 1))
-        && std::any_of(std::begin(kind_adjective_endings), std::end(kind_adjective_endings),
-            [&](std::string_view ending) { return key.size() > ending.size() + 2 && key.ends_with(ending); });
+    constexpr std::array<std::string_view, 5> ands { "et", "e", "ed", "und", "and" };
+    auto const& runs = line.runs();
+    auto adjective = [&](std::size_t at) {
+        auto const key = line.key(at);
+        return at < runs.size() && line.joined(at) && !line.capitalised(at) && !is_filler(key)
+            && std::any_of(std::begin(kind_adjective_endings), std::end(kind_adjective_endings),
+                [&](std::string_view ending) { return key.size() > ending.size() + 2 && key.ends_with(ending); });
+    };
+    if (!adjective(index))
+        return std::nullopt;
+    std::size_t at = index + 1;
+    while (at < runs.size()) {
+        if (adjective(at))
+            ++at;
+        else if (in_table(ands, line.key(at)) && line.joined(at) && at + 1 < runs.size() && adjective(at + 1))
+            at += 2;
+        else
+            break;
+    }
+    if (at >= runs.size() || !line.joined(at))
+        return std::nullopt;
+    if (line.names(at) && !is_function_word(line.key(at)))
+        return at;
+    if (is_joint(line.key(at)) && at + 1 < runs.size() && line.joined(at + 1) && line.capitalised(at + 1))
+        return at;
+    return std::nullopt;
 }
 
 // A kind of employer with its name: "Spital Thun", "Hotel Adler", "Muster Treuhand",
@@ -292,8 +321,10 @@ std::optional<NameSpan> organisation_name(Line const& line)
             && !(kind + 2 < runs.size() && in_table(place_joints, line.key(kind + 1)) && line.capitalised(kind + 2)))
             continue;
         std::size_t first = kind;
+        // A place may lead the name ("Zurich International School"); an article or a
+        // preposition does not.
         while (capitalised && first > 0 && line.joined(first) && line.capitalised(first - 1)
-            && !line.is_small_word(first - 1))
+            && !is_function_word(line.key(first - 1)) && !is_joint(line.key(first - 1)))
             --first;
         std::size_t last = kind;
         for (std::size_t index = kind + 1; index < runs.size() && line.joined(index); ++index) {
@@ -304,8 +335,9 @@ std::optional<NameSpan> organisation_name(Line const& line)
                 last = index;
             else if (capitalised && index == last + 1 && adjective_before_name(line, index))
                 ++index;
-            else if (capitalised && index == kind + 1 && kind_adjective_at(line, index))
-                continue;
+            else if (auto const after = capitalised && index == kind + 1 ? after_kind_adjectives(line, index)
+                                                                        : std::nullopt)
+                index = *after - 1;
             else if (!is_joint(line.key(index)))
                 break;
         }
@@ -524,6 +556,28 @@ bool names_branch(std::string_view name)
 
 }
 
+// The firm named after a client phrase within its sentence.
+std::optional<std::string> client_named(std::string_view text)
+{
+    static PhraseSet const phrases = PhraseSet::of({ word_lists::client_phrases() });
+    for (auto sentence : sentences_of(text)) {
+        Line const line(sentence);
+        auto const found = phrases.first_match(line.runs());
+        if (!found)
+            continue;
+        Line const rest(sentence.substr(line.runs()[found->span.last].end));
+        for (std::size_t run = 0; run < rest.runs().size(); ++run) {
+            if (!rest.is_form(run))
+                continue;
+            if (auto span = name_before_form(rest, run))
+                return rest.text_of(span->first, name_end(rest, span->last));
+        }
+        if (auto span = organisation_name(rest))
+            return rest.text_of(span->first, name_end(rest, span->last));
+    }
+    return std::nullopt;
+}
+
 std::string read_employer(AdText const& ad)
 {
     // The head's lines and the three after it, for the hit line and its neighbours; the
@@ -558,6 +612,13 @@ std::string read_employer(AdText const& ad)
         ++first;
     if (first == lines.size())
         return {};
+    // A staffing agency that names its client offers the client's job: "Für unseren Kunden,
+    // die Baumann Metallbau AG in Sursee, suchen wir …". A client it does not name leaves the
+    // agency as the employer.
+    for (std::size_t index = first; index < lines.size(); ++index) {
+        if (auto name = take(client_named(lines[index].ad().text())))
+            return *name;
+    }
     std::size_t const second = first + 1;
     // A hit's title and company stand in the ad's head, before any heading.
     bool const hit = second < ad.head_end() && !ad.is_heading(first) && is_hit_line(lines, second);

@@ -383,6 +383,11 @@ std::string_view without_trailing_marks(std::string_view title)
 std::string_view position_part(std::string_view title)
 {
     title = strip_start(without_additions(title), U" #*-\u2022");
+    // The number of an item of a list of positions: "1. Koch/Köchin", "2) Servicemitarbeiter/in".
+    auto const digits = title.find_first_not_of("0123456789");
+    if (digits > 0 && digits <= 2 && digits + 1 < title.size() && (title[digits] == '.' || title[digits] == ')')
+        && title[digits + 1] == ' ')
+        title = unicode::trim(title.substr(digits + 1));
     title = without_trailing_marks(title);
     // A word that only led to the workload ("à 80 %", "al 100 %", "zu 100 %"): a function
     // word written small. A capital is a part of the name ("Kat. C").
@@ -650,8 +655,32 @@ std::optional<std::string_view> after_employer(std::string_view trimmed)
     return std::nullopt;
 }
 
+// "Il Municipio di Bellinzona apre il concorso per l'assunzione di un/a", "Wir suchen dich
+// als eine/n": a line that ends with an indefinite article leads to the position on the next
+// line and names none itself.
+bool ends_with_article(AdLine const& line)
+{
+    static KeySet const articles = key_set({ word_lists::indefinite_articles() });
+    auto const& runs = line.runs();
+    auto const text = line.text();
+    std::size_t last = runs.size();
+    while (last > 1) {
+        auto const gap = text.substr(runs[last - 2].end, runs[last - 1].start - runs[last - 2].end);
+        // The ending of a gender form written onto the article: "un/a", "eine/n", "un·e".
+        if (gap.empty() || gap.find_first_of(" \t,;:.") != std::string_view::npos)
+            break;
+        --last;
+    }
+    if (last == 0 || !articles.contains(runs[last - 1].key) || (last == 1 && runs.size() == 1))
+        return false;
+    auto const after = unicode::trim(text.substr(runs.back().end));
+    return after.empty() || after == ":" || after == ")";
+}
+
 std::optional<std::string> title_of(AdLine const& line, bool position_line)
 {
+    if (ends_with_article(line))
+        return std::nullopt;
     if (auto const position = after_employer(line.trimmed())) {
         AdLine const rest(*position);
         return title_of(rest, position_line && names_position(rest.trimmed()));
@@ -778,6 +807,12 @@ bool AdNames::names_person_in(std::size_t line) const
 {
     auto const first = std::lower_bound(persons.begin(), persons.end(), Place { line, 0 }, place_order);
     return first != persons.end() && first->line == line;
+}
+
+bool AdNames::names_person_within(std::size_t line, std::size_t begin, std::size_t end) const
+{
+    auto const first = std::lower_bound(persons.begin(), persons.end(), Place { line, begin }, place_order);
+    return first != persons.end() && first->line == line && first->start < end;
 }
 
 bool AdNames::is_name_line(std::size_t line) const

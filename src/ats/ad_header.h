@@ -34,6 +34,8 @@ struct AdNames {
 
     [[nodiscard]] bool names_person_at(std::size_t line, std::size_t start) const;
     [[nodiscard]] bool names_person_in(std::size_t line) const;
+    // A person's name starts within bytes [begin, end) of the line.
+    [[nodiscard]] bool names_person_within(std::size_t line, std::size_t begin, std::size_t end) const;
     [[nodiscard]] bool is_name_line(std::size_t line) const;
 };
 

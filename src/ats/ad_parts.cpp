@@ -172,8 +172,11 @@ Edge edge_word(std::string_view piece, std::span<LineRun const> runs, std::size_
         char const c = gap.front();
         return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '(' || c == ')' || c == '"' || at_edge;
     };
-    edge.whole = (index == 0 ? unicode::trim(before).empty() || separates(before.substr(before.size() - 1), false)
-                             : separates(before.substr(before.size() ? before.size() - 1 : 0), false))
+    // An elided article or preposition stands before a whole word: "d'août", "l’équipe".
+    bool const elided = before.ends_with('\'') || before.ends_with("\xE2\x80\x99");
+    edge.whole = (elided
+                     || (index == 0 ? unicode::trim(before).empty() || separates(before.substr(before.size() - 1), false)
+                                    : separates(before.substr(before.size() ? before.size() - 1 : 0), false)))
         && (index + 1 == runs.size() ? true : separates(after, false));
     return edge;
 }
@@ -241,7 +244,13 @@ std::size_t code_points_up_to_column(std::string_view text)
 // The line reaches near the width: three quarters of it at least.
 bool is_full(std::size_t code_points, std::size_t width) { return width > 0 && code_points * 4 >= width * 3; }
 
-std::optional<std::size_t> set_width(std::string_view text)
+// The width of the column, and whether enough lines reach it to tell that a PDF set them.
+struct ColumnWidth {
+    std::size_t longest = 0;
+    bool set = false;
+};
+
+ColumnWidth column_width(std::string_view text)
 {
     std::vector<std::size_t> lengths;
     for (std::size_t start = 0; start < text.size();) {
@@ -255,12 +264,10 @@ std::optional<std::size_t> set_width(std::string_view text)
     }
     std::size_t const width = lengths.empty() ? 0 : *std::max_element(lengths.begin(), lengths.end());
     if (width < narrowest_column || width > widest_set_line)
-        return std::nullopt;
+        return {};
     auto const full
         = std::count_if(lengths.begin(), lengths.end(), [&](std::size_t length) { return is_full(length, width); });
-    if (static_cast<std::size_t>(full) < fewest_full_lines)
-        return std::nullopt;
-    return width;
+    return { width, static_cast<std::size_t>(full) >= fewest_full_lines };
 }
 
 // The line offers the reader someone's help: the words of a contact phrase stand in their
@@ -378,9 +385,16 @@ bool opens_with_employer(AdLine const& line)
 
 // The kind that a line of text has of its own: a paragraph that opens with the words of the
 // offer, the application or the employer about itself; a request for documents; an offer of
-// help; an address.
+// help; an address. A paragraph of several sentences is of the kind its first sentence says;
+// each later sentence may open a kind of its own (`sentence_part`).
 std::optional<AdPart> own_part(AdLine const& line)
 {
+    auto const sentences = sentences_of(line.text());
+    if (sentences.size() > 1 && line.runs().size() > 1) {
+        AdLine const first(sentences.front());
+        if (!first.runs().empty())
+            return own_part(first);
+    }
     auto const& words = part_words();
     auto const& runs = line.runs();
     constexpr std::size_t furthest_opening = 4;
@@ -406,6 +420,24 @@ std::optional<AdPart> own_part(AdLine const& line)
     return std::nullopt;
 }
 
+// The kind that a sentence after the first of its paragraph opens: "Wir bieten Ihnen …" the
+// offer, "Ihre Bewerbung senden Sie …" the application, and, after the employer's words about
+// itself, "We are seeking …" the search, which ends them. A paragraph pasted as one line holds
+// every part of an ad.
+std::optional<AdPart> sentence_part(std::string_view sentence, AdPart current)
+{
+    AdLine const line(sentence);
+    if (line.runs().empty())
+        return std::nullopt;
+    // A call or a person to ask within the application is the application's still: "Appelle
+    // Claude au 024 … ou écris-nous un mot avec ton CV."
+    if (auto own = own_part(line); own && !(*own == AdPart::Contact && current == AdPart::Application))
+        return own;
+    if ((current == AdPart::About || current == AdPart::Introduction) && searches(line.runs()))
+        return AdPart::Other;
+    return std::nullopt;
+}
+
 constexpr std::size_t most_heading_words = 8;
 
 // What a line must be to head a part by its shape, asked before anything about the lines
@@ -428,8 +460,8 @@ bool may_head_by_shape(AdLine const& line)
 // or a question word or names a part ("Ihre Perspektiven", "So einfach geht's", "Nos
 // conditions"). In the head, where the employer and the title stand, a heading must be marked
 // or name its part.
-bool has_heading_shape(
-    AdLine const& line, bool in_head, bool block_before, AdLine const* next, std::optional<AdPart> kind)
+bool has_heading_shape(AdLine const& line, bool in_head, bool block_before, bool after_item, AdLine const* next,
+    std::optional<AdPart> kind)
 {
     if (!may_head_by_shape(line))
         return false;
@@ -453,7 +485,10 @@ bool has_heading_shape(
     if (in_head)
         return kind.has_value() && (led || asks || runs.size() <= 3);
     constexpr std::size_t shortest_question_heading = 4;
-    return kind.has_value() || led || (asks && runs.size() <= shortest_question_heading);
+    // A line of its own between two lists heads the second ("Nice to know", "Benefit"), unless
+    // it may be the rest of the item before it, cut where a PDF's column ended.
+    bool const between_lists = after_item && next->is_list_item() && starts_upper_case(trimmed);
+    return kind.has_value() || led || (asks && runs.size() <= shortest_question_heading) || between_lists;
 }
 
 // The sentence says what the candidate has, knows, brings, speaks or masters, and is no offer
@@ -596,7 +631,8 @@ std::string_view AdText::line(std::size_t index) const
 void AdText::join_lines(std::string_view prepared)
 {
     auto const& words = part_words();
-    auto const width = set_width(prepared);
+    auto const column = column_width(prepared);
+    auto const width = column.set ? std::optional<std::size_t>(column.longest) : std::nullopt;
     m_text.reserve(prepared.size() + 1);
 
     // Of the logical line being built: whether a next line may go on with it, its last piece
@@ -629,7 +665,9 @@ void AdText::join_lines(std::string_view prepared)
             continue;
         }
         AdLine const next(physical);
-        bool const next_heading = is_listed_heading(next);
+        // A line written small after one that ends no sentence goes on with it, whatever the
+        // lists say: "la conoscenza del tedesco⏎costituisce un vantaggio" is no heading.
+        bool const next_heading = is_listed_heading(next) && !(joinable && starts_lower_letter(trimmed));
         bool joins = false;
         bool hyphenated = false;
         bool const room = !m_lines.empty() && m_lines.back().length + trimmed.size() < longest_joined_line;
@@ -671,6 +709,8 @@ void AdText::join_lines(std::string_view prepared)
         }
         last_piece = trimmed;
         last_piece_code_points = code_points_up_to_column(trimmed);
+        // Whether a line may have been cut is asked of every text short enough to be a column.
+        m_lines.back().ends_full = is_full(last_piece_code_points, column.longest);
         for (char c : trimmed) {
             if (c == '(')
                 ++open_parentheses;
@@ -701,8 +741,10 @@ void AdText::read_parts()
         }
         return std::nullopt;
     };
-    // Of the line before: whether it ends a block (a blank line, an item, a sentence).
+    // Of the line before: whether it ends a block (a blank line, an item, a sentence), and
+    // whether it is an item that no line after it goes on with.
     bool block_before = true;
+    bool after_item = false;
     std::optional<AdLine> upcoming;
     std::size_t upcoming_index = 0;
 
@@ -747,6 +789,19 @@ void AdText::read_parts()
                 heading = AdPart::Position;
                 break;
             }
+            // After the first position, a line that names another by its form and heads its
+            // parts: "Mitarbeiter/in Agrarlager" above "Must-haves".
+            if (!head_open && block_before && !line.is_list_item() && line.is_heading_candidate()
+                && !ends_sentence(line.trimmed()) && names_position(line.trimmed())) {
+                if (auto const next = next_text_line(index)) {
+                    upcoming.emplace(this->line(*next));
+                    upcoming_index = *next;
+                    if (line_role(*upcoming) != LineRole::Text) {
+                        heading = AdPart::Position;
+                        break;
+                    }
+                }
+            }
             if (!may_head_by_shape(line))
                 break;
             if (auto const next = next_text_line(index)) {
@@ -754,12 +809,14 @@ void AdText::read_parts()
                 upcoming_index = *next;
             }
             auto const kind = heading_kind(line);
-            if (has_heading_shape(line, head_open, block_before, upcoming ? &*upcoming : nullptr, kind))
+            if (has_heading_shape(
+                    line, head_open, block_before, after_item, upcoming ? &*upcoming : nullptr, kind))
                 heading = kind.value_or(AdPart::Other);
             break;
         }
         }
         block_before = line.is_list_item() || ends_sentence(line.trimmed());
+        after_item = line.is_list_item() && !entry.ends_full;
         if (heading) {
             entry.heading = true;
             entry.part = *heading;
@@ -813,41 +870,45 @@ void AdText::read_parts()
         };
         if (!labels.empty() && unicode::trim(text.substr(0, labels.front().begin)).empty())
             entry.part = labels.front().part;
-        // The pieces of the line by their part, and within them the sentences about the candidate.
+        // The pieces of the line by their part, and within them the sentences: one about the
+        // candidate is a requirement, and a later sentence may open a part of its own.
+        auto push_span = [&](std::size_t begin, std::size_t end, AdPart part) {
+            if (end <= begin || part == base)
+                return;
+            if (!m_spans.empty()) {
+                auto& last = m_spans.back();
+                if (last.line == index && !last.label && last.end == begin && last.part == part) {
+                    last.end = end;
+                    return;
+                }
+            }
+            m_spans.push_back({ index, begin, end, part, false });
+        };
+        std::optional<AdPart> opened;
         std::size_t piece_begin = 0;
         for (std::size_t label = 0; label <= labels.size(); ++label) {
             std::size_t const piece_end = label < labels.size() ? labels[label].begin : text.size();
             AdPart const piece_part = part_at_offset(piece_begin);
-            if (piece_end > piece_begin && piece_part != base)
-                m_spans.push_back({ index, piece_begin, piece_end, piece_part, false });
-            if (reads_candidates(piece_part) && piece_end > piece_begin && names_candidate_verb) {
-                std::size_t sentence_begin = piece_begin;
-                for (auto sentence : sentences_of(text.substr(piece_begin, piece_end - piece_begin))) {
-                    if (is_about_candidate(sentence)) {
-                        // Within the piece's own span, if it has one.
-                        if (!m_spans.empty() && m_spans.back().line == index && m_spans.back().end == piece_end
-                            && m_spans.back().begin == piece_begin && !m_spans.back().label) {
-                            // Split the piece's span around the sentence.
-                            auto outer = m_spans.back();
-                            m_spans.pop_back();
-                            if (sentence_begin > outer.begin)
-                                m_spans.push_back({ index, outer.begin, sentence_begin, outer.part, false });
-                            m_spans.push_back({ index, sentence_begin, sentence_begin + sentence.size(),
-                                AdPart::Requirements, false });
-                            if (sentence_begin + sentence.size() < outer.end)
-                                m_spans.push_back(
-                                    { index, sentence_begin + sentence.size(), outer.end, outer.part, false });
-                        } else {
-                            m_spans.push_back({ index, sentence_begin, sentence_begin + sentence.size(),
-                                AdPart::Requirements, false });
-                        }
-                    }
-                    sentence_begin += sentence.size();
+            // The first sentence of the line has the line's part, and the first after a label
+            // the label's.
+            bool first_sentence = true;
+            std::size_t sentence_begin = piece_begin;
+            for (auto sentence : sentences_of(text.substr(piece_begin, piece_end - piece_begin))) {
+                if (!first_sentence) {
+                    if (auto own = sentence_part(sentence, opened.value_or(piece_part)))
+                        opened = own;
                 }
+                first_sentence = false;
+                AdPart part = opened.value_or(piece_part);
+                if (reads_candidates(part) && names_candidate_verb && is_about_candidate(sentence))
+                    part = AdPart::Requirements;
+                push_span(sentence_begin, sentence_begin + sentence.size(), part);
+                sentence_begin += sentence.size();
             }
             if (label < labels.size()) {
                 m_spans.push_back({ index, labels[label].begin, labels[label].end, labels[label].part, true });
                 piece_begin = labels[label].end;
+                opened.reset();
             }
         }
         if (!labels.empty()) {
@@ -864,6 +925,14 @@ void AdText::read_parts()
             }
             if (first.part == AdPart::Position && at_start)
                 m_position_lines.push_back(index);
+        }
+        // What a later sentence opened goes on over the lines of its paragraph.
+        if (opened) {
+            paragraph = opened;
+            if (ends_with_paragraph(section)) {
+                section = *opened;
+                section_from_heading = false;
+            }
         }
     }
     std::sort(m_spans.begin(), m_spans.end(),

@@ -63,6 +63,9 @@ private:
         AdPart part;
         bool heading;
         bool blank;
+        // Its last piece reaches near the width of the text's longest line, where a column
+        // ends: the next line may be the rest of it.
+        bool ends_full = false;
     };
     // A part within a line, from an inline label or a sentence about the candidate on.
     struct Span {

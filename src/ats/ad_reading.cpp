@@ -307,6 +307,7 @@ struct Vocabulary {
     KeySet bringing_verbs = key_set({ word_lists::requirement_heading_bringing_verbs() });
     KeySet employer_subjects = key_set({ word_lists::employer_subjects() });
     KeySet negations = key_set({ word_lists::negation_words() });
+    KeySet intensifiers = key_set({ word_lists::marker_intensifiers() });
     KeySet filler = key_set({ word_lists::stop_words(), word_lists::function_words(), word_lists::negation_words() });
     KeySet function_words = [] {
         KeySet set = key_set({ word_lists::function_words() });
@@ -329,13 +330,16 @@ Vocabulary const& vocabulary()
 }
 
 // Every place where a phrase of the list stands, leftmost and longest first, not overlapping.
-std::vector<RunSpan> find_all(std::span<LineRun const> runs, PhraseSet const& index)
+// With `gap`, up to two words for which it answers yes may stand inside a phrase.
+std::vector<RunSpan> find_all(
+    std::span<LineRun const> runs, PhraseSet const& index, bool (*gap)(std::string_view) = nullptr)
 {
     std::vector<RunSpan> spans;
     for (std::size_t first = 0; first < runs.size();) {
         std::optional<std::size_t> last;
         index.for_each_at(runs[first].key, [&](std::size_t id) {
-            auto span = match_at(runs, index.phrases()[id], first);
+            auto span
+                = gap ? spread_match_at(runs, index.phrases()[id], first, gap) : match_at(runs, index.phrases()[id], first);
             if (span && (!last || span->last > *last))
                 last = span->last;
         });
@@ -373,9 +377,11 @@ Markers markers_of(std::span<LineRun const> runs)
                 || words.requirement_markers.may_start_at(run.key);
         }))
         return markers;
-    for (auto span : find_all(runs, words.forward_optional))
+    // "ein grosser Vorteil", "a real plus", "un grand avantage": a word of degree inside a marker.
+    auto intensifies = [](std::string_view key) { return vocabulary().intensifiers.contains(key); };
+    for (auto span : find_all(runs, words.forward_optional, intensifies))
         markers.optional.push_back({ span, true });
-    for (auto span : find_all(runs, words.backward_optional))
+    for (auto span : find_all(runs, words.backward_optional, intensifies))
         markers.optional.push_back({ span, false });
     // For each run, one past the furthest last run of an optional marker that starts at or
     // before it: a must-have marker lies inside an optional one when that reaches past it.
@@ -943,6 +949,15 @@ bool holds_requirement_marker(AdLine const& line) { return markers_of(line.runs(
 
 namespace {
 
+// The verb "to be" in the forms that lead from a marker to what it rates: "ein Plus sind …",
+// "un atout serait …", "a plus is …".
+bool is_copula(std::string_view key)
+{
+    constexpr std::string_view forms[] = { "ist", "sind", "waere", "waeren", "est", "sont", "serait", "seraient", "e",
+        "sono", "sarebbe", "sarebbero", "is", "are", "would" };
+    return std::find(std::begin(forms), std::end(forms), key) != std::end(forms);
+}
+
 std::vector<ByteRange> optional_ranges_of(AdLine const& line, Markers const& markers)
 {
     auto const& runs = line.runs();
@@ -977,6 +992,18 @@ std::vector<ByteRange> optional_ranges_of(AdLine const& line, Markers const& mar
         std::size_t const sentence_begin = last_end_before(sentences, start);
         std::size_t const sentence_end = first_end_after(sentences, end > 0 ? end - 1 : 0);
         bool const opens_clause = !says_something(clause_begin, start);
+        // "Allemand, un atout majeur pour nos clients": a marker after a comma that no verb
+        // follows stands beside what it rates, the clause before it; "…, ein Plus sind
+        // Französischkenntnisse" rates what its verb leads to.
+        bool const apposition = !marker.forward && opens_clause && clause_begin > sentence_begin
+            && line.text()[clause_begin - 1] == ',' && says_something(sentence_begin, clause_begin)
+            && !(marker.span.last + 1 < runs.size() && is_copula(runs[marker.span.last + 1].key));
+        if (apposition) {
+            std::size_t const before = last_end_before(clauses, clause_begin - 1);
+            std::size_t const clause_end = first_end_after(clauses, end > 0 ? end - 1 : 0);
+            ranges.push_back({ std::max(before, sentence_begin), std::min(clause_end, sentence_end) });
+            continue;
+        }
         if ((marker.forward || opens_clause) && says_something(end, sentence_end)) {
             // A marker that opens an inserted clause (", idealerweise in der Verwaltung, und
             // bringen …") governs that clause only, up to the conjunction that goes on with the

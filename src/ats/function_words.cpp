@@ -491,6 +491,9 @@ constexpr std::string_view function_words_table[] = {
     "quale",
     "quali",
     "volentieri",
+    "già",
+    "ancora",
+    "sempre",
     "non",
     "piu",
     "come",
@@ -643,6 +646,7 @@ constexpr std::string_view function_words_table[] = {
     "surtout",
     "environ",
     // English words the lists lack.
+    "already",
     "least",
     "most",
     "more",

@@ -676,7 +676,12 @@ bool is_grammar_word(LineWords const& line, std::size_t index, Language language
         // "sai guidare", "hai svolto", the future "aiuterà" and the noi-form "offriamo".
         if (lower && in_set(grammar.italian_modals, before) && ends_with_any(key, { "are", "ere", "ire" }))
             return true;
-        if (lower && in_set(grammar.italian_auxiliaries, before) && ends_with_any(key, { "to", "ta", "ti", "te" }))
+        // "hai svolto", and over an adverb: "hai già lavorato".
+        if (lower
+            && (in_set(grammar.italian_auxiliaries, before)
+                || (index >= 2 && is_function_word(before)
+                    && in_set(grammar.italian_auxiliaries, line.key_before(index - 1))))
+            && ends_with_any(key, { "to", "ta", "ti", "te" }))
             return true;
         if (lower
             && (ends_with_any(line.folded_surface(index), { "er\u00E0", "ir\u00E0", "ar\u00E0" })
@@ -904,12 +909,24 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
 
     for (std::size_t line_index = 0; line_index < ad.line_count(); ++line_index) {
         bool const open_before = std::exchange(optional_runs_on, false);
-        // A heading names its part and nothing the job needs; a line that names a person
-        // ("Auskunft erteilt Frau Lea Keller") is the contact.
-        if (ad.is_blank(line_index) || ad.is_heading(line_index) || ad_names.names_person_in(line_index))
+        // A heading names its part and nothing the job needs.
+        if (ad.is_blank(line_index) || ad.is_heading(line_index))
             continue;
         // The line's runs are let go before its words are read: a line may be a megabyte.
         std::string_view const line_text = ad.line(line_index);
+        // A sentence that names a person ("Auskunft erteilt Frau Lea Keller") is the contact;
+        // the other sentences of its paragraph say what they say.
+        std::vector<ByteRange> person_ranges;
+        if (ad_names.names_person_in(line_index)) {
+            std::size_t sentence_begin = 0;
+            for (auto sentence : sentences_of(line_text)) {
+                std::size_t const sentence_end = sentence_begin + sentence.size();
+                if (ad_names.names_person_within(line_index, sentence_begin, sentence_end))
+                    person_ranges.push_back({ sentence_begin, sentence_end });
+                sentence_begin = sentence_end;
+            }
+        }
+        ByteRanges const person_sentences(std::move(person_ranges));
         std::optional<AdLine> held(std::in_place, line_text);
         AdLine const& line = *held;
         std::string const folded_line = text::fold_umlauts(line.text());
@@ -945,7 +962,8 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
                 || (marked_sentences.contains(offset) && ad.takes_markers(line_index, offset));
         };
         // The employer about itself, the application and the contact name no keyword.
-        auto silent_at = [&](std::size_t offset) { return ad.is_silent(line_index, offset); };
+        auto silent_at
+            = [&](std::size_t offset) { return ad.is_silent(line_index, offset) || person_sentences.contains(offset); };
         std::vector<ByteRange> name_ranges;
         if (!employer_name.empty()) {
             for (auto at = line.text().find(employer_name); at != std::string_view::npos;

@@ -32,7 +32,7 @@ constexpr PartPhrase german_heading_kinds_table[] = {
     { "offerieren", Offer },
     { "angebot", Offer },
     { "vorteile", Offer },
-    { "benefits", Offer },
+    { "benefit", Offer },
     { "leistungen", Offer },
     { "lohn", Offer },
     { "gehalt", Offer },
@@ -204,6 +204,7 @@ constexpr PartPhrase italian_heading_kinds_table[] = {
 
 constexpr PartPhrase english_heading_kinds_table[] = {
     { "tasks", Tasks },
+    { "your job", Tasks },
     { "responsibilities", Tasks },
     { "duties", Tasks },
     { "role", Tasks },
@@ -212,7 +213,7 @@ constexpr PartPhrase english_heading_kinds_table[] = {
     { "what you ll do", Tasks },
     { "day to day", Tasks },
     { "offer", Offer },
-    { "benefits", Offer },
+    { "benefit", Offer },
     { "perks", Offer },
     { "salary", Offer },
     { "pay", Offer },

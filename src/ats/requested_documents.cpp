@@ -200,14 +200,16 @@ constexpr std::string_view reference_parts[] = { "referenz" };
 constexpr std::string_view salary_parts[] = { "lohnvorstellung", "gehaltsvorstellung", "salaervorstellung" };
 
 constexpr std::string_view cv_words[] = { "cv", "cvs", "curriculum", "resumes" };
-constexpr std::string_view certificate_words[] = { "certificates of employment", "certificate of employment",
+constexpr std::string_view certificate_words[] = { "attestations d emploi", "attestation d emploi",
+    "attestations de travail", "attestation de travail", "certificates of employment", "certificate of employment",
     "employment certificate", "certificats de travail", "certificat de travail", "certificats", "certificati di lavoro",
     "certificato di lavoro", "certificati", "work certificates", "employment certificates", "employment references" };
 constexpr std::string_view diploma_words[] = { "attestations de formation", "titres", "attestati", "attestato",
     "diplomas", "transcripts", "degree certificates" };
 constexpr std::string_view other_certificate_words[]
     = { "certificates", "certifications", "certificazioni", "attestations", "certificats de formation" };
-constexpr std::string_view letter_words[] = { "lettre de motivation", "lettre de candidature", "lettera di motivazione",
+constexpr std::string_view letter_words[] = { "lettre de motivation", "lettre de candidature",
+    "lettre d accompagnement", "lettera di candidatura", "lettera d accompagnamento", "lettera di motivazione",
     "lettera di presentazione", "lettera motivazionale", "cover letter", "motivation letter", "letter of motivation",
     "covering letter", "motivationsschreiben" };
 constexpr std::string_view photo_words[] = { "photo", "photographie", "fotografia", "photograph", "picture" };
@@ -248,8 +250,14 @@ constexpr std::string_view needs[] { "necessaire", "necessaires", "requis", "req
 // "Reference letters may follow later", "références sur demande", "referenze su richiesta".
 constexpr std::string_view later_words[] { "spaeter", "nachreichen", "nachgereicht", "nachzureichen", "later",
     "ulterieurement", "ulterieure", "successivamente", "successiva", "successivo" };
+// A document for a later step of the selection, or one that is to be talked about there, is
+// not asked for now either: "at the second interview", "Ihre Lohnvorstellung besprechen wir
+// gerne persönlich", "lors de l'entretien".
 constexpr std::string_view later_phrases[] { "auf anfrage", "auf verlangen", "plus tard", "sur demande", "second temps",
-    "piu tardi", "in seguito", "su richiesta", "secondo momento", "on request", "upon request" };
+    "piu tardi", "in seguito", "su richiesta", "secondo momento", "on request", "upon request", "final stage",
+    "second interview", "second round", "zweiten gespraech", "zweiten runde", "im vorstellungsgespraech",
+    "lors de l entretien", "deuxieme entretien", "al colloquio", "durante il colloquio", "secondo colloquio",
+    "at the interview", "besprechen wir", "klaeren wir", "nous discuterons", "discuteremo", "we will discuss" };
 // "als Foto vom Handy", "as a photo", "en photo": the form of another document, no photo.
 constexpr std::string_view as_words[] { "als", "as", "en", "comme", "come", "in", "per" };
 constexpr std::string_view as_articles[] { "a", "an", "ein", "une", "un", "una" };

@@ -218,6 +218,9 @@ constexpr std::string_view qualifier_words_table[] = {
     "pret",
     "prete",
     "willing",
+    "disponibilita",
+    "disponibilite",
+    "availability",
     // Used to it: "habitude du travail de nuit", "abituato/a ai turni".
     "habitude",
     "habitue",
@@ -985,6 +988,52 @@ constexpr std::string_view qualifier_words_table[] = {
     "maniere",
     "modo",
     "maniera",
+    // What makes a title the equal of the one asked for: "ou titre jugé équivalent, reconnu par
+    // la Croix-Rouge", "titolo ritenuto equivalente", "or a degree in a related field".
+    "reconnu",
+    "reconnue",
+    "reconnus",
+    "reconnues",
+    "riconosciuto",
+    "riconosciuta",
+    "riconosciuti",
+    "riconosciute",
+    "recognised",
+    "recognized",
+    "juge",
+    "jugee",
+    "ritenuto",
+    "ritenuta",
+    "titre",
+    "titres",
+    "titolo",
+    "titoli",
+    "related",
+    "field",
+    "superieur",
+    "superieure",
+    "superieurs",
+    "superieures",
+    "superiore",
+    "superiori",
+    // The programs a candidate knows, as a kind: "gli applicativi Office e il programma GeCoTi".
+    "applicativi",
+    "applicativo",
+    "applicazioni",
+    "programma",
+    "programmi",
+    "logiciel",
+    "logiciels",
+    "outil",
+    "outils",
+    // The person sought, whom a requirement is about: "Candidates must hold …".
+    "candidate",
+    "candidates",
+    "candidat",
+    "candidats",
+    "candidato",
+    "candidata",
+    "candidati",
 };
 
 // Ends of German compound adjectives that qualify: "stilsicher", "sprachgewandt".
@@ -1161,6 +1210,13 @@ constexpr std::string_view organisation_words_table[] = {
     "tenuta",
     "cantina",
     "farm",
+    "etablissement",
+    "college",
+    "gymnase",
+    "lycee",
+    "istituto",
+    "institute",
+    "casa",
 };
 
 // Kinds of employer that name one only as a whole word: "Stadt Bern", not "Altstadt";
@@ -1180,6 +1236,7 @@ constexpr std::string_view whole_organisation_words_table[] = {
     "tenuta",
     "cantina",
     "farm",
+    "casa",
 };
 
 // A part of a firm: its branch, office or department ("Agence de Carouge", "Filiale Chur
@@ -1196,6 +1253,28 @@ constexpr std::string_view branch_words_table[] = {
     "abteilung",
     "sede",
     "branch",
+};
+
+constexpr std::string_view client_phrases_table[] = {
+    "fuer unseren kunden",
+    "fuer unsere kundin",
+    "fuer einen unserer kunden",
+    "fuer eine unserer kundinnen",
+    "im auftrag unseres kunden",
+    "im auftrag unserer kundin",
+    "im auftrag von",
+    "pour notre client",
+    "pour notre cliente",
+    "pour l un de nos clients",
+    "pour le compte de",
+    "pour le compte d",
+    "per un nostro cliente",
+    "per una nostra cliente",
+    "per il nostro cliente",
+    "per conto di",
+    "on behalf of",
+    "for our client",
+    "for one of our clients",
 };
 
 // Swiss towns, regions and language areas, and the countries an ad names for a permit.
@@ -1940,6 +2019,13 @@ constexpr std::string_view contact_phrases_table[] = {
 
 // Idioms, and the set phrases of an offer: their words say nothing of the job.
 constexpr std::string_view idiom_phrases_table[] = {
+    // How gladly the candidate works: "vous enseignez avec plaisir", "con piacere".
+    "avec plaisir",
+    "con piacere",
+    "with pleasure",
+    "mit freude",
+    "pas peur",
+    "not afraid",
     // The weekend written out: "nei fine settimana", "en fin de semaine".
     "fine settimana",
     "fin de semaine",
@@ -2065,8 +2151,54 @@ constexpr std::string_view translated_resilience[] = { "belastbarkeit", "resista
     "resistente allo stress", "resilient", "resilience" };
 constexpr std::string_view translated_punctuality[] = { "puenktlichkeit", "ponctuel", "ponctuelle", "ponctualite",
     "puntuale", "puntualita", "punctual", "punctuality" };
+constexpr std::string_view translated_diploma[] = { "diplom", "diplome", "diplomes", "diploma", "diplomi" };
+constexpr std::string_view translated_red_cross[]
+    = { "srk", "rotes kreuz", "croix rouge", "croce rossa", "crs", "red cross" };
+constexpr std::string_view translated_medicine[] = { "medizin", "medecine", "medicina", "medicine" };
+constexpr std::string_view translated_acute_care[]
+    = { "akutpflege", "soins aigus", "medecine aigue", "cure acute", "acute care" };
+constexpr std::string_view translated_long_term_care[] = { "langzeitpflege", "soins de longue duree",
+    "cure di lunga durata", "cure a lungo termine", "long term care" };
+constexpr std::string_view translated_geriatrics[] = { "geriatrie", "geriatria", "geriatrics", "geriatric" };
+constexpr std::string_view translated_kitchen[] = { "kueche", "cuisine", "cucina", "kitchen" };
+constexpr std::string_view translated_wine[] = { "wein", "weine", "vin", "vins", "vino", "vini", "wine", "wines" };
+constexpr std::string_view translated_teacher[] = { "lehrer", "lehrerin", "enseignant", "enseignante", "insegnante",
+    "docente", "teacher", "teachers" };
+constexpr std::string_view translated_teaching[] = { "unterricht", "enseignement", "insegnamento", "teaching" };
+constexpr std::string_view translated_mathematics[]
+    = { "mathematik", "mathematiques", "matematica", "mathematics", "maths" };
+constexpr std::string_view translated_bank[]
+    = { "bank", "banque", "banca", "bancaire", "bancario", "bancaria", "banking" };
+constexpr std::string_view translated_credit[] = { "kredit", "kredite", "credit", "credits", "credito", "lending" };
+constexpr std::string_view translated_farmer[]
+    = { "landwirt", "agriculteur", "agricultrice", "agricoltore", "agricoltrice", "farmer" };
+constexpr std::string_view translated_dairy_cattle[] = { "milchvieh", "betail laitier", "vaches laitieres",
+    "bestiame da latte", "vacche da latte", "dairy cattle", "dairy cows" };
+constexpr std::string_view translated_tractor[] = { "traktor", "tracteur", "trattore", "tractor" };
+constexpr std::string_view translated_trailer[] = { "anhaenger", "remorque", "rimorchio", "trailer" };
+constexpr std::string_view translated_milling[] = { "fraesen", "fraisage", "fresatura", "milling" };
+constexpr std::string_view translated_drawing[] = { "zeichnen", "dessin technique", "disegno tecnico",
+    "technical drawing", "technical drawings" };
+constexpr std::string_view translated_cell_biology[]
+    = { "zellbiologie", "biologie cellulaire", "biologia cellulare", "cell biology" };
+constexpr std::string_view translated_immunology[] = { "immunologie", "immunologia", "immunology" };
+constexpr std::string_view translated_flow_cytometry[] = { "durchflusszytometrie", "cytometrie en flux",
+    "citometria a flusso", "citofluorimetria", "flow cytometry" };
+constexpr std::string_view translated_watchmaking[] = { "uhrenindustrie", "horlogerie", "orologeria", "watchmaking" };
+constexpr std::string_view translated_microtechnology[]
+    = { "mikrotechnik", "microtechnique", "microtecnica", "microtechnology" };
+constexpr std::string_view translated_certification[]
+    = { "zertifizierung", "certification", "certifications", "certificazione", "certificazioni" };
+constexpr std::string_view translated_quality_assurance[] = { "qualitaetssicherung", "assurance qualite",
+    "assurance de la qualite", "garanzia della qualita", "quality assurance" };
 constexpr std::span<std::string_view const> translated_term_groups_table[]
-    = { translated_driving_licence, translated_forklift, translated_apprenticeship, translated_logistics,
+    = { translated_diploma, translated_red_cross, translated_medicine, translated_acute_care,
+          translated_long_term_care, translated_geriatrics, translated_kitchen, translated_wine, translated_teacher,
+          translated_teaching, translated_mathematics, translated_bank, translated_credit, translated_farmer,
+          translated_dairy_cattle, translated_tractor, translated_trailer, translated_milling, translated_drawing,
+          translated_cell_biology, translated_immunology, translated_flow_cytometry, translated_watchmaking,
+          translated_microtechnology, translated_certification, translated_quality_assurance,
+          translated_driving_licence, translated_forklift, translated_apprenticeship, translated_logistics,
           translated_warehouse, translated_shifts, translated_logistician, translated_driver, translated_cook,
           translated_waiter, translated_electrician, translated_care, translated_sales, translated_cleaning,
           translated_accounting, translated_customer_service, translated_delivery, translated_mechanic,
@@ -2426,6 +2558,11 @@ constexpr std::string_view requirement_heading_seeking_verbs_table[] = {
     "ricercata",
     "aspettiamo",
     "need",
+    // "Was es braucht", "What it takes", "Ce qu'il te faut", "Cosa occorre".
+    "braucht",
+    "takes",
+    "faut",
+    "occorre",
     "looking",
     "seek",
     "seeking",
@@ -2563,13 +2700,23 @@ constexpr std::string_view forward_optional_markers_table[] = {
     "gerne auch",
     // The alternative of learning what the line asks: "CFC ou la volonté de l'obtenir".
     "ou la volonte de",
+    "ou la volonte d",
+    "ou volonte de",
+    "ou volonte d",
+    "ou la disposition a",
     "oder die bereitschaft",
+    "oder bereitschaft",
     "o la volonta di",
+    "o volonta di",
     "or the willingness to",
+    "or willingness to",
 };
 
 // Words that make what they follow optional.
 constexpr std::string_view backward_optional_markers_table[] = {
+    "nice to know",
+    "good to have",
+    "good to know",
     "erwuenscht",
     "dein plus",
     "ihr plus",
@@ -2647,6 +2794,34 @@ constexpr std::string_view backward_optional_markers_table[] = {
     "not a condition",
     "not a requirement",
     "not a must",
+};
+
+constexpr std::string_view marker_intensifiers_table[] = {
+    "gross",
+    "grosser",
+    "grosses",
+    "klarer",
+    "klares",
+    "echter",
+    "echtes",
+    "weiterer",
+    "weiteres",
+    "grand",
+    "gros",
+    "reel",
+    "veritable",
+    "grande",
+    "vero",
+    "ulteriore",
+    "notevole",
+    "big",
+    "great",
+    "real",
+    "huge",
+    "definite",
+    "distinct",
+    "major",
+    "additional",
 };
 
 // Words that make a line a must-have.
@@ -2741,6 +2916,20 @@ constexpr std::string_view search_phrases_table[] = {
     "join us as",
     "join our team as",
     "assumiamo",
+    // The employer as the subject: "L'entreprise cherche …", "La commune recrute …", "Il
+    // Municipio apre il concorso per …", "The bank seeks …".
+    "cherche",
+    "recrute",
+    "recrutons",
+    "assume un",
+    "assume una",
+    "apre il concorso",
+    "apre un concorso",
+    "mette a concorso",
+    "mette al concorso",
+    "seeks",
+    "is recruiting",
+    "are recruiting",
 };
 
 // English modal verbs: the word after one is a verb.
@@ -3033,6 +3222,7 @@ constexpr DiplomaName diploma_names_table[] = {
     { "certificat federal de capacite", "CFC" },
     { "attestation federale de formation professionnelle", "AFP" },
     { "attestato federale di capacita", "AFC" },
+    { "attestato professionale federale", "APF" },
     { "certificato federale di formazione pratica", "CFP" },
 };
 
@@ -3242,6 +3432,7 @@ std::span<std::string_view const> legal_forms() { return legal_forms_table; }
 std::span<std::string_view const> organisation_words() { return organisation_words_table; }
 std::span<std::string_view const> whole_organisation_words() { return whole_organisation_words_table; }
 std::span<std::string_view const> branch_words() { return branch_words_table; }
+std::span<std::string_view const> client_phrases() { return client_phrases_table; }
 std::span<std::string_view const> swiss_places() { return swiss_places_table; }
 std::span<std::string_view const> salutations() { return salutations_table; }
 std::span<std::string_view const> more_first_names() { return more_first_names_table; }
@@ -3277,6 +3468,7 @@ std::span<std::string_view const> employer_subjects() { return employer_subjects
 std::span<std::string_view const> further_other_section_headings() { return further_other_section_headings_table; }
 std::span<std::string_view const> forward_optional_markers() { return forward_optional_markers_table; }
 std::span<std::string_view const> backward_optional_markers() { return backward_optional_markers_table; }
+std::span<std::string_view const> marker_intensifiers() { return marker_intensifiers_table; }
 std::span<std::string_view const> further_requirement_markers() { return further_requirement_markers_table; }
 std::span<std::string_view const> negation_words() { return negation_words_table; }
 std::span<std::string_view const> search_phrases() { return search_phrases_table; }

@@ -38,6 +38,9 @@ std::span<std::string_view const> abbreviations();
 std::span<std::string_view const> organisation_words();
 std::span<std::string_view const> whole_organisation_words();
 std::span<std::string_view const> branch_words();
+// The words with which a staffing agency names the firm it seeks for: "Für unseren Kunden,
+// die Muster AG, …", "Per un nostro cliente, la …", "On behalf of our client, …".
+std::span<std::string_view const> client_phrases();
 std::span<std::string_view const> swiss_places();
 
 // How an ad divides its text: headings of the must-haves and of the other parts, and the
@@ -55,6 +58,8 @@ std::span<std::string_view const> employer_subjects();
 std::span<std::string_view const> further_other_section_headings();
 std::span<std::string_view const> forward_optional_markers();
 std::span<std::string_view const> backward_optional_markers();
+// Words of degree that may stand inside an optional marker: "ein grosser Vorteil", "a real plus".
+std::span<std::string_view const> marker_intensifiers();
 std::span<std::string_view const> further_requirement_markers();
 std::span<std::string_view const> negation_words();
 std::span<std::string_view const> search_phrases();

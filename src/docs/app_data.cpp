@@ -3,6 +3,7 @@
 #include "core/files.h"
 #include "core/json.h"
 #include "core/unicode.h"
+#include "docs/application_changes.h"
 #include "docs/store.h"
 
 #include <algorithm>
@@ -109,7 +110,9 @@ std::expected<void, std::string> read_back(fs::path const& path, std::string_vie
     return {};
 }
 
-std::expected<std::optional<std::string>, std::string> save_app_data(
+namespace {
+
+std::expected<std::optional<std::string>, std::string> save_record(
     AppHandle const& app, std::string_view name, std::string_view text)
 {
     auto path = app_data_path(app, name);
@@ -125,6 +128,19 @@ std::expected<std::optional<std::string>, std::string> save_app_data(
     if (auto written = write_record(*path, text); !written)
         return std::unexpected(std::move(written.error()));
     return note;
+}
+
+}
+
+std::expected<std::optional<std::string>, std::string> save_app_data(
+    AppHandle const& app, std::string_view name, std::string_view text)
+{
+    if (name != "Bewerbungen")
+        return save_record(app, name, text);
+    // A change of the list written beside the whole list would put the list from before back.
+    std::expected<std::optional<std::string>, std::string> saved;
+    with_no_change_beside([&] { saved = save_record(app, name, text); });
+    return saved;
 }
 
 std::expected<std::string, std::string> load_app_data(AppHandle const& app, std::string_view name)

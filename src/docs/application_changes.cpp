@@ -12,6 +12,8 @@
 #include <optional>
 #include <system_error>
 
+#include <sys/stat.h>
+
 namespace merovant::docs {
 
 namespace {
@@ -36,33 +38,40 @@ struct StoredRecord {
 
 StoredRecord stored(Json const& record) { return { id_of(record), json::dump_compact(record) }; }
 
-// The records of the file as last written or read, with what the file was then, so a file
-// changed since (another account's, a whole-list save) is read anew.
-struct KnownList {
-    std::filesystem::path path;
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type written {};
-    std::vector<StoredRecord> records;
-};
-
+// What a file is on disk. A write of the store, as most programs' saves, puts a new file in
+// the old one's place, so a file written since is another entry even within the clock tick
+// that its times are counted in.
 struct FileState {
     bool exists = false;
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type written {};
+    dev_t device = 0;
+    ino_t entry = 0;
+    off_t size = 0;
+    timespec modified {};
+    timespec changed {};
+
+    bool operator==(FileState const& other) const
+    {
+        auto same = [](timespec a, timespec b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+        return exists == other.exists && device == other.device && entry == other.entry && size == other.size
+            && same(modified, other.modified) && same(changed, other.changed);
+    }
 };
 
 FileState state_of(std::filesystem::path const& path)
 {
-    std::error_code error;
-    auto status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::is_regular_file(status))
+    struct stat status { };
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return {};
-    FileState state { true, std::filesystem::file_size(path, error), {} };
-    if (error)
-        return {};
-    state.written = std::filesystem::last_write_time(path, error);
-    return state;
+    return { true, status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim };
 }
+
+// The records of the file as last written or read, with what the file was then, so a file
+// changed since (another account's, a whole-list save) is read anew.
+struct KnownList {
+    std::filesystem::path path;
+    FileState file;
+    std::vector<StoredRecord> records;
+};
 
 // A list of thousands of records is split into its records without building each one: only
 // a record that a change names is read whole, when the change is applied.
@@ -323,7 +332,32 @@ public:
         m_known.reset();
     }
 
+    // Takes the writer's turn for `body`, which writes the file by other means; the list kept
+    // from the last write no longer holds then. A call that queued meanwhile writes next.
+    void alone(std::function<void()> const& body)
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return !m_writing; });
+        m_writing = true;
+        lock.unlock();
+        try {
+            body();
+        } catch (...) {
+            end_turn(lock);
+            throw;
+        }
+        end_turn(lock);
+    }
+
 private:
+    void end_turn(std::unique_lock<std::mutex>& lock)
+    {
+        lock.lock();
+        m_known.reset();
+        m_writing = false;
+        m_done.notify_all();
+    }
+
     // Consecutive calls for the same account's file are written together.
     void write_all(std::vector<std::shared_ptr<Waiting>> const& taken)
     {
@@ -353,8 +387,7 @@ private:
         std::filesystem::path const& path, std::span<std::shared_ptr<Waiting> const> group)
     {
         auto const before = state_of(path);
-        bool const known = m_known && m_known->path == path && before.exists && m_known->size == before.size
-            && m_known->written == before.written;
+        bool const known = m_known && m_known->path == path && before.exists && m_known->file == before;
         std::optional<std::string> note;
         if (!known) {
             m_known.reset();
@@ -368,7 +401,7 @@ private:
                 note = damaged_record_message(*kept, records.error());
                 records = std::vector<StoredRecord>();
             }
-            m_known = KnownList { path, 0, {}, std::move(*records) };
+            m_known = KnownList { path, {}, std::move(*records) };
         }
         // Changes are applied to a copy: a write that fails leaves the list as the file holds it.
         auto records = m_known->records;
@@ -381,8 +414,7 @@ private:
             m_known.reset();
             return std::unexpected(std::move(written.error()));
         }
-        auto const after = state_of(path);
-        m_known = KnownList { path, after.size, after.written, std::move(records) };
+        m_known = KnownList { path, state_of(path), std::move(records) };
         return note;
     }
 
@@ -436,6 +468,8 @@ std::expected<std::optional<std::string>, std::string> save_application_changes(
         return std::unexpected(std::move(changes.error()));
     return writer().write(app, std::move(*changes));
 }
+
+void with_no_change_beside(std::function<void()> const& body) { writer().alone(body); }
 
 void forget_saved_applications() { writer().forget(); }
 

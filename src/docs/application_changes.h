@@ -4,6 +4,7 @@
 #include "platform/app_handle.h"
 
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,11 @@ struct ApplicationChange {
 // Failures: "Speichern fehlgeschlagen: …" and the errors of the account's folder.
 [[nodiscard]] std::expected<std::optional<std::string>, std::string> save_application_changes(
     AppHandle const&, std::string_view changes);
+
+// Runs `body` with no change of the applications list written beside it: a whole-list save
+// or a reset that moves or removes the file. Changes that come meanwhile are written after
+// it, into the file as it left it.
+void with_no_change_beside(std::function<void()> const& body);
 
 // Forgets the list kept from the last write (tests; a file changed behind the store's back
 // is noticed without it).

@@ -3,6 +3,7 @@
 #include "core/files.h"
 #include "core/unicode.h"
 #include "docs/app_data.h"
+#include "docs/application_changes.h"
 #include "docs/document_maps.h"
 #include "docs/report_cache.h"
 #include "docs/file_names.h"
@@ -102,21 +103,24 @@ std::expected<ResetSummary, std::string> reset_all_data(
                 return std::unexpected(backup_folder_not_creatable + files::system_message(error));
             summary.moved_to = unicode::repair_utf8(backup->native());
         }
-        if (auto user = active_user_dir(app)) {
-            for (auto name : app_data_names) {
-                auto file = *user / app_data_file_name(name);
-                if (!is_regular_file_entry(file))
-                    continue;
-                if (backup) {
-                    if (move_into(file, *backup))
-                        ++summary.files_moved;
-                } else if (std::ranges::find(saved_data_names, name) != saved_data_names.end()) {
-                    std::error_code error;
-                    if (fs::remove(file, error))
-                        ++summary.files_removed;
+        // A change of the applications written meanwhile would bring the list back.
+        with_no_change_beside([&] {
+            if (auto user = active_user_dir(app)) {
+                for (auto name : app_data_names) {
+                    auto file = *user / app_data_file_name(name);
+                    if (!is_regular_file_entry(file))
+                        continue;
+                    if (backup) {
+                        if (move_into(file, *backup))
+                            ++summary.files_moved;
+                    } else if (std::ranges::find(saved_data_names, name) != saved_data_names.end()) {
+                        std::error_code error;
+                        if (fs::remove(file, error))
+                            ++summary.files_removed;
+                    }
                 }
             }
-        }
+        });
     }
     forget_document_cache(app);
     return summary;

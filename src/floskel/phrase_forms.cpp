@@ -65,7 +65,8 @@ constexpr PhraseForm hiermit_bewerbe[] = {
 constexpr PhraseForm mit_interesse[] = {
     { .kind = FormKind::Clause,
         .parts = { "mit D interesse" },
-        .verb = "habe|hatte|las|sah|entdeckte|erfuhr|fand|bemerkte|studierte|verfolgte|stiess|nahm",
+        .verb = "habe|hatte|las|sah|entdeckte|erfuhr|fand|bemerkte|studierte|verfolgte|stiess|nahm|entnahm|"
+                "durchlas|ueberflog|sichtete",
         .subject = "ich" },
     { .kind = FormKind::Clause,
         .parts = { "mit D interesse", "gestossen|begegnet" },
@@ -94,9 +95,9 @@ constexpr PhraseForm erlaube_mir[] = {
     { .kind = FormKind::Clause, .verb = "erlaube", .infinitive = "erlauben", .subject = "ich", .pronoun = "mir" },
 };
 
-// Written apart too: "Team Player".
+// Written apart too: "Team Player"; and at the end of a compound ("Vollblut-Team-Player").
 constexpr PhraseForm teamplayer[] = {
-    { .parts = { "absolut~? teamplayer*" } },
+    { .parts = { "absolut~? *teamplayer*" } },
     { .parts = { "absolut~? team player*" } },
 };
 
@@ -119,9 +120,11 @@ constexpr PhraseForm hohe_bereitschaft[] = {
     { .parts = { "hoh~|gross~ mass an D eigeninitiative|einsatzbereitschaft|leistungsbereitschaft" } },
 };
 
-// The strength as a noun: "Meine Kommunikationsstärke …".
+// The strength as a noun: "Meine Kommunikationsstärke …"; the adjective written with a
+// hyphen ("kommunikations-stark") is the word without it.
 constexpr PhraseForm kommunikationsstark[] = {
     { .parts = { "kommunikationsstaerke^|durchsetzungsstaerke^" } },
+    { .parts = { "kommunikationsstark~|durchsetzungsstark~" } },
 };
 
 constexpr PhraseForm auffassungsgabe[] = {
@@ -142,25 +145,41 @@ constexpr PhraseForm heutige_welt[] = {
     { .parts = { "in D heutig~ ,? schnelllebig~|digital~|modern~|vernetzt~ welt|zeit|arbeitswelt|geschaeftswelt" } },
 };
 
-// The conviction also goes on with an infinitive whose subject is the writer: "Ich bin davon
-// überzeugt, mit meiner Erfahrung viel beitragen zu können". It may be as long as its sentence.
+// The conviction is the writer's about themselves, whoever the clause after it names first:
+// the writer ("dass ich …"), what is theirs in any case ("dass mein Profil …"), or the writer
+// as the subject of an infinitive ("Ich bin davon überzeugt, mit meiner Erfahrung viel
+// beitragen zu können"), which may be as long as its sentence. It is also held as a noun ("Ich
+// bin der festen Überzeugung, dass …").
+constexpr std::string_view writer_first = "ich|mein~";
+constexpr PhraseForm convinced(std::string_view conviction)
+{
+    return { .kind = FormKind::Clause, .parts = { conviction }, .verb = "bin", .subject = "ich" };
+}
+constexpr PhraseForm convinced_to(std::string_view conviction)
+{
+    return {
+        .kind = FormKind::Clause, .parts = { conviction, "zu INF" }, .verb = "bin", .subject = "ich", .gap_words = 40
+    };
+}
 constexpr PhraseForm ueberzeugt_dass[] = {
-    { .kind = FormKind::Clause, .parts = { "fest? davon? ueberzeugt ,? dass meine" }, .verb = "bin", .subject = "ich" },
-    { .kind = FormKind::Clause,
-        .parts = { "fest? davon? ueberzeugt ,", "zu INF" },
-        .verb = "bin",
-        .subject = "ich",
-        .gap_words = 40 },
+    convinced("fest? davon? ueberzeugt ,? dass ich|mein~"),
+    convinced("D ueberzeugung ,? dass ich|mein~"),
+    convinced_to("fest? davon? ueberzeugt ,"),
+    convinced_to("D ueberzeugung ,"),
 };
 
 constexpr PhraseForm grosse_ehre[] = {
     { .kind = FormKind::Clause, .parts = { "D ehre" }, .verb = "wuerde", .subject = "es", .pronoun = "mir" },
 };
 
-// The team also stands in the genitive ("die perfekte Ergänzung Ihres Teams") or after "zu".
+// The team also stands in the genitive ("die perfekte Ergänzung Ihres Teams"), after "zu" or
+// "in", before the complement ("Für Ihr Team wäre ich die ideale Ergänzung") or in one word
+// with it ("eine ideale Teamergänzung").
 constexpr PhraseForm ergaenzung_team[] = {
-    { .parts = { "ideal~|perfekt~ ergaenzung^ fuer|zu D *team^" } },
+    { .parts = { "ideal~|perfekt~ ergaenzung^ fuer|zu|in D *team^" } },
     { .parts = { "ideal~|perfekt~ ergaenzung^ ihres|des|eures|deines|unseres ADJ? *team^" } },
+    { .parts = { "fuer|zu|in D *team^", "ideal~|perfekt~ ergaenzung^" } },
+    { .parts = { "ideal~|perfekt~ *teamergaenzung^" } },
 };
 
 // "Ich freue mich auf …" or "Über … würde ich mich freuen", with what is looked forward to.
@@ -174,13 +193,15 @@ constexpr PhraseForm looking_forward_to(std::string_view part)
         .pronoun = "mich" };
 }
 
-// Looking forward to the interview is the same closing without the invitation; the interview
-// is also named as one ("Vorstellungsgespräch").
+// Looking forward to the interview is the same closing without the invitation, or with the
+// chance of it ("Über die Möglichkeit eines persönlichen Gesprächs freue ich mich"); the
+// interview is also named as one ("Vorstellungsgespräch").
 constexpr PhraseForm einladung_gespraech[] = {
     { .parts = { "ueber|auf D einladung^ zu D persoenlich~ gespraech^" } },
     { .parts = { "ueber|auf D einladung^ zu D *vorstellungsgespraech^|*bewerbungsgespraech^" } },
-    looking_forward_to("ueber|auf D persoenlich~ gespraech^"),
-    looking_forward_to("ueber|auf D *vorstellungsgespraech^|*bewerbungsgespraech^"),
+    looking_forward_to("ueber|auf D ( moeglichkeit|gelegenheit|chance zu? D )? persoenlich~ gespraech^"),
+    looking_forward_to(
+        "ueber|auf D ( moeglichkeit|gelegenheit|chance zu? D )? *vorstellungsgespraech^|*bewerbungsgespraech^"),
 };
 
 constexpr PhraseForm rueckfragen_stehe[] = {
@@ -203,9 +224,9 @@ constexpr PhraseForm zur_verfuegung[] = {
         .pronoun = "ihnen" },
 };
 
-// The answer is also named as one ("Antwort").
+// The answer is also named as one ("Antwort"), and in compounds ("Rückantwort").
 constexpr PhraseForm freue_mich[] = {
-    looking_forward_to("auf|ueber D rueckmeldung^|nachricht^|antwort^"),
+    looking_forward_to("auf|ueber D rueckmeldung^|*nachricht^|*antwort^"),
     looking_forward_to("darauf? ,? bald? von ihnen zu hoeren"),
 };
 

@@ -198,7 +198,7 @@ bool word_matches(WordForm const& form, std::string_view word)
     case Ending::None:
         return stem_matches(word, form.text);
     case Ending::Prefix:
-        return word.starts_with(form.text);
+        return form.compound ? word.find(form.text) != std::string_view::npos : word.starts_with(form.text);
     case Ending::Adjective:
     case Ending::Noun: {
         if (!form.compound && word.size() > form.text.size() + 2)
@@ -331,9 +331,11 @@ public:
         auto const stands_at = [&](std::size_t at) {
             auto const& token = m_tokens[at];
             return token.kind == Kind::Word
-                && std::any_of(anchor->words.begin(), anchor->words.end(), [&](WordForm const& form) {
-                       return word_matches(form, token.folded) || listed_contraction(form, token.folded);
-                   });
+                && (std::any_of(anchor->words.begin(), anchor->words.end(),
+                        [&](WordForm const& form) {
+                            return word_matches(form, token.folded) || listed_contraction(form, token.folded);
+                        })
+                    || completed_compound(anchor->words, at, limit));
         };
         if (auto const places = words_beginning_like(anchor->words, start, limit))
             return std::any_of(places->begin(), places->end(), stands_at);
@@ -384,9 +386,11 @@ public:
             return true;
         auto const& token = m_tokens[at];
         return token.kind == Kind::Word
-            && std::any_of(part.front().words.begin(), part.front().words.end(), [&](WordForm const& form) {
-                   return word_matches(form, token.folded) || listed_contraction(form, token.folded);
-               });
+            && (std::any_of(part.front().words.begin(), part.front().words.end(),
+                    [&](WordForm const& form) {
+                        return word_matches(form, token.folded) || listed_contraction(form, token.folded);
+                    })
+                || completed_compound(part.front().words, at, m_tokens.size()));
     }
 
 private:
@@ -433,6 +437,10 @@ private:
                 return;
             bool const matched = std::any_of(current.words.begin(), current.words.end(),
                 [&](WordForm const& form) { return word_matches(form, token.folded); });
+            if (!matched) {
+                if (auto const end = completed_compound(current.words, at, limit))
+                    after.push_back(*end);
+            }
             bool const before_article = index + 1 < part.size() && part[index + 1].kind == Item::Kind::Determiner;
             bool const contracted = before_article
                 && std::any_of(current.words.begin(), current.words.end(),
@@ -466,6 +474,29 @@ private:
         case Item::Kind::Group:
             return;
         }
+    }
+
+    // A compound cut short before "und" or "sowie" stands for itself completed with the end of
+    // the word after the joint: "Leistungs- und Einsatzbereitschaft" holds
+    // "Leistungsbereitschaft", "Kommunikations- und Teamfähigkeit" "Kommunikationsfähigkeit".
+    // Where one of the forms is that compound, the match runs to the end of that word.
+    std::optional<std::size_t> completed_compound(
+        std::vector<WordForm> const& forms, std::size_t at, std::size_t limit) const
+    {
+        auto const& token = m_tokens[at];
+        if (!token.cut_short || at + 2 >= limit || !is_and(m_tokens[at + 1]) || m_tokens[at + 2].kind != Kind::Word)
+            return std::nullopt;
+        auto const& whole = m_tokens[at + 2].folded;
+        for (auto const& form : forms) {
+            if (form.text.size() <= token.folded.size() || !form.text.starts_with(token.folded))
+                continue;
+            // The rest of the form after the first part, as the word after the joint ends.
+            auto const rest = std::string_view(form.text).substr(token.folded.size());
+            auto const at_rest = whole.rfind(rest);
+            if (at_rest != std::string::npos && word_matches(form, token.folded + whole.substr(at_rest)))
+                return at + 3;
+        }
+        return std::nullopt;
     }
 
     // A lower-case word in "-n" after which its clause ends: at a mark, at the end of the
@@ -808,7 +839,7 @@ LetterWords::LetterWords(std::string_view text)
     // Line breaks since the last token: an empty line ends a sentence.
     int line_breaks = 0;
     auto const push = [&](Kind kind, std::size_t start, std::size_t end) {
-        m_tokens.push_back(Token { kind, start, end, {}, false, 0 });
+        m_tokens.push_back(Token { kind, start, end, {}, false, false, 0 });
         line_breaks = 0;
     };
     while (offset < text.size()) {
@@ -837,6 +868,7 @@ LetterWords::LetterWords(std::string_view text)
             // "Kommunikationsstärke" written with a hyphen.
             std::erase(m_tokens.back().folded, '-');
             m_tokens.back().lower_case = unicode::is_alphabetic(c) && !unicode::is_uppercase(c);
+            m_tokens.back().cut_short = end < text.size() && text[end] == '-';
             m_tokens.back().classes = word_classes(m_tokens.back());
             if (!m_tokens.back().folded.empty())
                 m_by_first_byte[static_cast<unsigned char>(m_tokens.back().folded.front())].push_back(

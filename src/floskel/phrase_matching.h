@@ -38,6 +38,9 @@ public:
         std::string folded;
         // The word begins with a lower-case letter, as an adjective or a verb does.
         bool lower_case = false;
+        // The word is the first part of a compound that ends with the word after the joint
+        // after it ("Leistungs-" in "Leistungs- und Einsatzbereitschaft").
+        bool cut_short = false;
         // What the word can stand for in a phrase, as bits of `WordClass`.
         unsigned classes = 0;
     };

@@ -65,6 +65,39 @@ bool is_postcode(std::string_view word)
         && std::all_of(word.begin(), word.end(), is_ascii_digit);
 }
 
+// "CHE-109.876.543" (a firm's number in the register, as a footer names it) and
+// "044.123.45.67" (a phone number written with dots): groups of two or three digits joined by
+// dots, nine digits or more. A date ("01.08.2019") has a group of four and fewer digits.
+bool holds_dotted_number(std::string_view word)
+{
+    constexpr std::size_t fewest_digits = 9;
+    std::size_t digits = 0;
+    std::size_t group = 0;
+    bool groups_fit = true;
+    auto const close_group = [&] {
+        groups_fit = groups_fit && group >= 2 && group <= 3;
+        digits += group;
+        group = 0;
+    };
+    for (std::size_t index = 0; index <= word.size(); ++index) {
+        char const c = index < word.size() ? word[index] : '\0';
+        if (is_ascii_digit(c)) {
+            ++group;
+            continue;
+        }
+        bool const joins = c == '.' && group > 0 && index + 1 < word.size() && is_ascii_digit(word[index + 1]);
+        if (group > 0)
+            close_group();
+        if (!joins) {
+            if (groups_fit && digits >= fewest_digits)
+                return true;
+            digits = 0;
+            groups_fit = true;
+        }
+    }
+    return false;
+}
+
 bool starts_upper_case(std::string_view word)
 {
     std::size_t offset = 0;
@@ -117,7 +150,7 @@ bool holds_contact_details(std::string_view line)
     auto const words = split_at_white_space(line);
     for (std::size_t index = 0; index < words.size(); ++index) {
         auto const word = trim_non_alphanumeric(words[index]);
-        if (is_address_word(words[index]))
+        if (is_address_word(words[index]) || holds_dotted_number(word))
             return true;
         bool const before_a_number = index + 1 < words.size() && is_ascii_digit(words[index + 1].front());
         if (before_a_number && names_street(fold_umlauts(word)))

@@ -17,8 +17,9 @@ namespace merovant::text {
 // the punctuation around it, that is an e-mail or a web address.
 [[nodiscard]] bool is_address_word(std::string_view word);
 
-// Whether a line holds an e-mail or a web address, a phone number, a street with its number
-// ("Seestrasse 12") or a postcode before a place ("8001 Zürich", "CH-6900 Lugano").
+// Whether a line holds an e-mail or a web address, a phone number (also one written with dots,
+// "044.123.45.67"), a street with its number ("Seestrasse 12"), a postcode before a place
+// ("8001 Zürich", "CH-6900 Lugano") or a firm's number in the register ("CHE-109.876.543").
 [[nodiscard]] bool holds_contact_details(std::string_view line);
 
 }

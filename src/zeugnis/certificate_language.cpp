@@ -91,15 +91,20 @@ constexpr std::size_t limiting_row = 15;
 
 // Thanks in every form, and who may give them. The closing's thanks are the writer's: a
 // verb or an adjective of thanks ("danken", "bedankte", "verdanken", "dankbar", "gedankt")
-// and the bare word ("danke", "Dankeschön") thank in a sentence where the writer or the
-// employer speaks ("Wir sind ihr dankbar", "Ich danke ihm", "Die Geschäftsleitung dankt …")
-// or that holds the closing's regret or wishes; elsewhere they tell of others ("Die Gäste
-// dankten ihr oft", "Sie sagte stets danke"). The noun is the writer's thanks wherever it
-// stands ("Dank gebührt ihr", "mit Dank"), but before the word it governs "dank" is the
-// preposition ("dank ihrer Erfahrung"). Forms are tried in this order.
+// and the bare word ("danke") thank in a sentence where the writer or the employer speaks
+// ("Wir sind ihr dankbar", "Ich danke ihm", "Die Geschäftsleitung dankt …") or that holds the
+// closing's regret or wishes; elsewhere they tell of others ("Die Gäste dankten ihr oft", "Sie
+// sagte stets danke"). A participle of thanks in the passive that names no one who thanks is
+// the writer's too ("Ihr sei herzlich gedankt", "Seine Dienste werden bestens verdankt", but
+// not "Ihr wurde von den Gästen oft gedankt"). A noun of thanks is the writer's wherever it
+// stands ("Dank gebührt ihr", "mit Dank", "Ein grosses Dankeschön"), but before a word it
+// governs it is someone else's ("ein Dankeschön der Gäste") or, as "dank", the preposition
+// ("dank ihrer Erfahrung"). Forms are tried in this order.
 enum class ThanksMatch {
     Word,
     Stem,
+    // A noun, whose thanks are another's before a word it governs.
+    Noun,
 };
 enum class ThanksSpeaker {
     Anyone,
@@ -111,18 +116,24 @@ struct ThanksForm {
     ThanksSpeaker speaker;
 };
 constexpr auto thanks_forms = std::to_array<ThanksForm>({
-    { "dank", ThanksMatch::Word, ThanksSpeaker::Anyone },
+    { "dank", ThanksMatch::Noun, ThanksSpeaker::Anyone },
+    { "dankeschoen", ThanksMatch::Noun, ThanksSpeaker::Anyone },
     { "danke", ThanksMatch::Word, ThanksSpeaker::Writer },
-    { "dankeschoen", ThanksMatch::Word, ThanksSpeaker::Writer },
     { "gedankt", ThanksMatch::Word, ThanksSpeaker::Writer },
     { "dank", ThanksMatch::Stem, ThanksSpeaker::Writer },
     { "bedank", ThanksMatch::Stem, ThanksSpeaker::Writer },
     { "verdank", ThanksMatch::Stem, ThanksSpeaker::Writer },
 });
-constexpr std::string_view thanks_preposition = "dank";
 constexpr auto governed_by_dank = std::to_array<std::string_view>({ "seiner", "ihrer", "seines", "ihres", "seinem",
     "ihrem", "seinen", "ihren", "des", "der", "dem", "den", "einer", "eines", "einem", "unserer", "unseres", "unserem",
     "dieser", "dieses", "diesem", "deren", "dessen", "ihm", "ihr", "ihnen" });
+constexpr auto thanks_participles = std::to_array<std::string_view>({ "gedankt", "verdankt" });
+constexpr auto passive_auxiliaries
+    = std::to_array<std::string_view>({ "sei", "seien", "wird", "werden", "wurde", "wurden" });
+// The words by which a passive names who acts: before an article or a possessive ("von den
+// Gästen"), or with the article in them ("vom Team").
+constexpr auto agent_prepositions = std::to_array<std::string_view>({ "von", "durch" });
+constexpr auto agent_contractions = std::to_array<std::string_view>({ "vom" });
 // The words by which the writer or the employer speaks in a sentence. A possessive does not:
 // every formula holds "unserer".
 constexpr auto writers = std::to_array<std::string_view>({ "ich", "wir", "uns", "mir", "mich", "firma", "unternehmen",
@@ -146,14 +157,21 @@ constexpr std::array<std::string_view, 16> degree_words
 
 // Words that limit the formula after them to part of the work or of the time, as "im Grossen
 // und Ganzen" does: "weitgehend zu unserer vollen Zufriedenheit" is the limited formula.
-constexpr auto limiters = std::to_array<std::string_view>(
-    { "im grossen und ganzen", "im grossen ganzen", "weitgehend", "weitestgehend", "groesstenteils", "grossenteils",
-        "grossteils", "zum grossteil", "zum groessten teil", "zum grossen teil", "ueberwiegend", "vorwiegend",
-        "mehrheitlich", "hauptsaechlich", "meist", "meistens", "zumeist", "meistenteils", "im allgemeinen",
-        "im wesentlichen", "in der regel", "in aller regel", "teilweise", "teils", "zum teil", "stellenweise", "fast",
-        "beinahe", "nahezu", "annaehernd", "oft", "oftmals", "haeufig", "vielfach", "mitunter", "gelegentlich",
-        "manchmal", "bisweilen", "bedingt", "eingeschraenkt", "mit abstrichen", "zeitweise", "zeitweilig",
-        "phasenweise", "streckenweise", "in den meisten faellen", "in vielen faellen", "in der mehrzahl der faelle" });
+constexpr auto limiters = std::to_array<std::string_view>({ "im grossen und ganzen", "im grossen ganzen", "weitgehend",
+    "weitestgehend", "groesstenteils", "grossenteils", "grossteils", "zum grossteil", "zum groessten teil",
+    "zum grossen teil", "ueberwiegend", "vorwiegend", "mehrheitlich", "hauptsaechlich", "meist", "meistens", "zumeist",
+    "meistenteils", "im allgemeinen", "im wesentlichen", "in der regel", "in aller regel", "teilweise", "teils",
+    "zum teil", "stellenweise", "fast", "beinahe", "nahezu", "annaehernd", "oft", "oftmals", "haeufig", "vielfach",
+    "mitunter", "gelegentlich", "manchmal", "bisweilen", "bedingt", "eingeschraenkt", "mit abstrichen", "zeitweise",
+    "zeitweilig", "phasenweise", "streckenweise", "in den meisten faellen", "in vielen faellen",
+    "in der mehrzahl der faelle", "in den allermeisten faellen", "zu grossen teilen", "zu einem grossen teil",
+    "zu einem grossteil", "in weiten teilen", "in grossen teilen", "alles in allem", "grundsaetzlich", "normalerweise",
+    "ueblicherweise", "zuweilen", "ab und zu", "hin und wieder", "des oefteren", "oefters", "einigermassen",
+    // The exceptions named: "bis auf wenige Ausnahmen", "von einzelnen Ausnahmen abgesehen".
+    "bis auf wenige ausnahmen", "bis auf einzelne ausnahmen", "bis auf einige ausnahmen", "mit wenigen ausnahmen",
+    "mit einzelnen ausnahmen", "mit einigen ausnahmen", "von wenigen ausnahmen abgesehen",
+    "von einzelnen ausnahmen abgesehen", "von einigen ausnahmen abgesehen", "abgesehen von wenigen ausnahmen",
+    "abgesehen von einzelnen ausnahmen", "abgesehen von einigen ausnahmen" });
 
 // A limiting word of one word and at least this many letters limits as the end of a
 // compound too ("grossmehrheitlich"); a shorter one ("oft", "teils") ends other words.
@@ -456,6 +474,28 @@ std::string leave_out_page_furniture(std::string_view text)
             furniture[index] = entry.count >= 2 && entry.at_page_edge;
         }
     }
+    // A page's edge is counted from its text: a block of more lines than the edge holds
+    // ("firm", "address", "phone", "bank and register number") reaches past the lines that
+    // are left out already.
+    auto const mark_edges_past_furniture = [&] {
+        std::vector<std::size_t> starts { 0 };
+        starts.insert(starts.end(), page_breaks.begin(), page_breaks.end());
+        starts.push_back(lines.size());
+        for (std::size_t page = 0; page + 1 < starts.size(); ++page) {
+            auto const from = std::min(starts[page], lines.size());
+            auto const to = std::min(starts[page + 1], lines.size());
+            std::size_t counted = 0;
+            for (std::size_t index = from; index < to && counted < furniture_lines; ++index) {
+                lines[index].page_edge = true;
+                counted += furniture[index] ? 0 : 1;
+            }
+            counted = 0;
+            for (std::size_t index = to; index > from && counted < furniture_lines; --index) {
+                lines[index - 1].page_edge = true;
+                counted += furniture[index - 1] ? 0 : 1;
+            }
+        }
+    };
     // The other lines of a letterhead or a footer block ("schreinerei holzer gmbh" above its
     // address): a line with few words that join a sentence, at a page edge beside one of the
     // block's lines on the same page, at two page edges at least.
@@ -466,6 +506,7 @@ std::string leave_out_page_furniture(std::string_view text)
                 || (index + 1 < lines.size() && !lines[index + 1].page_start && furniture[index + 1]));
     };
     for (std::size_t pass = 1; pass < furniture_lines; ++pass) {
+        mark_edges_past_furniture();
         std::unordered_map<std::string_view, std::size_t> beside;
         for (std::size_t index = 0; index < lines.size(); ++index) {
             if (beside_furniture(index))
@@ -591,6 +632,36 @@ constexpr std::array<std::string_view, 3> list_joints = { "und", "sowie", "oder"
 // Arbeit war …").
 constexpr auto finite_auxiliaries = std::to_array<std::string_view>(
     { "war", "waren", "ist", "sind", "wurde", "wurden", "wird", "werden", "hat", "hatte", "haben", "hatten" });
+// How many adjectives may stand between the joint of a list and its next noun.
+constexpr std::size_t adjectives_before_noun = 3;
+// The prepositions after which a pronoun is no subject.
+constexpr auto prepositions = std::to_array<std::string_view>({ "durch", "fuer", "an", "auf", "bei", "gegen", "mit",
+    "nach", "ohne", "um", "von", "vor", "zu", "ueber", "unter", "zwischen", "neben", "aus" });
+
+// Whether the word at `index` stands inside a limiting phrase ("hin und wieder", "ab und zu"),
+// whose "und" joins no clauses.
+bool inside_limiting_phrase(std::vector<std::string_view> const& words, std::size_t index)
+{
+    auto const matches = [&](std::string_view phrase, std::size_t first) {
+        for (auto piece : text::split_at_white_space(phrase)) {
+            if (first >= words.size())
+                return false;
+            auto word = words[first++];
+            if (!word.empty() && std::string_view(",;:.!?").find(word.back()) != std::string_view::npos)
+                word.remove_suffix(1);
+            if (word != piece)
+                return false;
+        }
+        return true;
+    };
+    return std::any_of(limiters.begin(), limiters.end(), [&](std::string_view limiter) {
+        auto const joint = limiter.find(" und ");
+        if (joint == std::string_view::npos)
+            return false;
+        auto const before = static_cast<std::size_t>(std::count(limiter.begin(), limiter.begin() + joint, ' ')) + 1;
+        return index >= before && matches(limiter, index - before);
+    });
+}
 
 // Where the clauses of a normalised text begin: at its start and after every word that ends
 // in a punctuation mark or joins two clauses. Found once, so that the clause of each of many
@@ -613,7 +684,8 @@ public:
         m_starts.push_back(0);
         for (std::size_t index = 0; index + 1 < words.size(); ++index) {
             auto const word = words[index];
-            bool const joint = listed(clause_joints, word) && !(listed(list_joints, word) && nouns.joined_at(index));
+            bool const joint = listed(clause_joints, word) && !(listed(list_joints, word) && nouns.joined_at(index))
+                && !inside_limiting_phrase(words, index);
             bool const mark = !word.empty() && std::string_view(",;:.!?").find(word.back()) != std::string_view::npos
                 && !(word.back() == ',' && nouns.listed_after(index));
             if (word.empty() || joint || mark)
@@ -657,8 +729,12 @@ private:
         {
         }
 
-        // Whether the joint at `index` ("und") stands between two nouns.
-        bool joined_at(std::size_t index) const { return index > 0 && noun_before(index - 1) && noun_after(index); }
+        // Whether the joint at `index` ("und") stands between two nouns, or between two
+        // adjectives of one noun ("die schriftlichen und mündlichen Anfragen").
+        bool joined_at(std::size_t index) const
+        {
+            return index > 0 && (noun_before(index - 1) || adjectives_joined(index)) && noun_after(index);
+        }
 
         // Whether the word at `index`, which ends in a comma, is a noun with another after it.
         bool listed_after(std::size_t index) const { return noun_before(index) && noun_after(index); }
@@ -675,22 +751,49 @@ private:
             return !previous.empty() && std::string_view(".!?:;").find(previous.back()) == std::string_view::npos;
         }
 
-        // A noun after the joint, perhaps after its article and an adjective, that does not
-        // open a clause of its own with the verb and the subject after it ("… und die
-        // Arbeiten erledigte sie …").
+        // A noun after the joint, perhaps after its article and adjectives ("die komplexen
+        // monatlichen Abrechnungen", "wichtige Verträge"), that does not open a clause of its
+        // own with the verb and the subject after it ("… und die Arbeiten erledigte sie …"; a
+        // pronoun after a preposition is no subject: "… und Verträge durch sie …").
         bool noun_after(std::size_t index) const
         {
             std::size_t at = index + 1;
-            if (at + 1 < m_words.size() && !capital(at) && listed(determiners, m_words[at])) {
+            bool const article = at + 1 < m_words.size() && !capital(at) && listed(determiners, m_words[at]);
+            if (article)
                 ++at;
-                if (at + 1 < m_words.size() && !capital(at) && capital(at + 1))
-                    ++at;
-            }
+            // Without an article, a word in lower case before the noun may be the clause's
+            // verb ("… und erledigte Reparaturen"): only an adjective's ending that no verb in
+            // the past has makes it an adjective.
+            auto const adjective = [&](std::size_t word) {
+                return word + 1 < m_words.size() && !capital(word) && (article || adjective_ending(m_words[word]));
+            };
+            for (std::size_t adjectives = 0; adjectives < adjectives_before_noun && adjective(at); ++adjectives)
+                ++at;
             if (at >= m_words.size() || !capital(at) || listed(personal_pronouns, m_words[at]))
                 return false;
             bool const own_verb = at + 1 < m_words.size() && listed(finite_auxiliaries, m_words[at + 1]);
-            bool const own_subject = at + 2 < m_words.size() && listed(personal_pronouns, m_words[at + 2]);
+            bool const own_subject = at + 2 < m_words.size() && listed(personal_pronouns, m_words[at + 2])
+                && !listed(prepositions, m_words[at + 1]);
             return !own_verb && !own_subject;
+        }
+
+        bool adjectives_joined(std::size_t index) const
+        {
+            auto const inflected = [&](std::size_t word) {
+                return word < m_words.size() && !capital(word) && adjective_ending(m_words[word]);
+            };
+            return inflected(index - 1) && inflected(index + 1);
+        }
+
+        static bool adjective_ending(std::string_view word)
+        {
+            constexpr auto endings = std::to_array<std::string_view>({ "e", "en", "er", "es", "em" });
+            constexpr auto past_endings = std::to_array<std::string_view>({ "te", "ten" });
+            auto const ends_in = [&](auto const& list) {
+                return std::any_of(list.begin(), list.end(),
+                    [&](std::string_view ending) { return word.size() > ending.size() + 2 && word.ends_with(ending); });
+            };
+            return ends_in(endings) && !ends_in(past_endings);
         }
 
         std::vector<std::string_view> const& m_words;
@@ -814,15 +917,19 @@ std::string conduct_pattern(std::string_view formel)
     // and adjectives ("war das persönliche Verhalten"), within the clause.
     std::string const before_noun = "(?: (?!(?:und|oder|sowie|aber|sondern)(?![\\w]))[^ .!?;,]+){0,3}?";
     std::string const noun = "\\w*verhalten";
+    // The verb and "sich" may stand before a comma that opens an aside ("war, von wenigen
+    // Ausnahmen abgesehen, stets korrekt").
     std::string const be = "(?:war|ist)";
+    std::string const be_aside = be + ",?";
     std::string const behaved = "(?:verhielt|verhaelt)";
-    std::string const be_noun = be + before_noun + " " + noun;
-    std::string const behaved_self = behaved + "(?: er| sie)? sich";
+    std::string const noun_aside = noun + ",?";
+    std::string const be_noun = be + before_noun + " " + noun_aside;
+    std::string const behaved_self = behaved + "(?: er| sie)? sich,?";
     std::string const verb_after_graded = " (?:" + be_noun + "|" + behaved + ")";
     // The orders that begin with the same word share it, so that the search tries each
     // word of a long text against fewer beginnings. No two of these begin at one word.
     std::string alternatives[] = {
-        noun + "(?|" + gap + " " + be + gap + " " + graded + "|" + own_gap + "{0,15}? " + graded
+        noun_aside + "(?|" + gap + " " + be_aside + gap + " " + graded + "|" + own_gap + "{0,15}? " + graded
             + " (?:war|ist|sei|gewesen))",
         behaved_self + gap + " " + graded,
         be_noun + own_gap + "{0,15}? " + graded,
@@ -1089,6 +1196,11 @@ bool phrase_ends_at(std::string_view text, std::string_view phrase, std::size_t 
 std::optional<std::size_t> limiter_before(std::string_view text, std::size_t offset)
 {
     return before_degree_words(text, offset, [&](std::size_t end, std::size_t begin, std::string_view word) {
+        // An aside ends in a comma: "…, von wenigen Ausnahmen abgesehen, zu unserer …".
+        if (word.size() > 1 && word.back() == ',') {
+            word.remove_suffix(1);
+            --end;
+        }
         for (auto limiter : limiters) {
             if (phrase_ends_at(text, limiter, end))
                 return std::optional(end - limiter.size());
@@ -1169,16 +1281,57 @@ std::optional<std::size_t> fronted_limiter(std::string_view text, Clauses const&
 constexpr auto conduct_heads = std::to_array<std::string_view>({ "war", "ist", "sich", "verhielt", "verhaelt" });
 constexpr std::string_view conduct_noun = "verhalten";
 
-bool heads_conduct(std::string_view word) { return listed(conduct_heads, word) || word.ends_with(conduct_noun); }
+// A word of the normalised text without the comma after it.
+std::string_view without_comma(std::string_view word)
+{
+    if (word.size() > 1 && word.back() == ',')
+        word.remove_suffix(1);
+    return word;
+}
+
+bool heads_conduct(std::string_view word)
+{
+    word = without_comma(word);
+    return listed(conduct_heads, word) || word.ends_with(conduct_noun);
+}
+
+// Whether a word of the normalised text is one that grades the conduct: the last word of a
+// conduct formula ("korrekt", "einwandfrei", "vorbildlich").
+bool grades_conduct(std::string_view word)
+{
+    word = without_comma(word);
+    return std::any_of(formulas.begin() + work_formulas, formulas.end(), [&](Formula const& formula) {
+        return formula.formel.ends_with(word) && formula.formel[formula.formel.size() - word.size() - 1] == ' ';
+    });
+}
+
+// Where the limiting word or phrase that begins at `at` ends, if one does before `offset`,
+// with the comma of an aside after it ("war, von wenigen Ausnahmen abgesehen, korrekt").
+std::optional<std::size_t> limiter_at(std::string_view text, std::size_t at, std::size_t offset)
+{
+    for (auto limiter : limiters) {
+        std::size_t const end = at + limiter.size();
+        if (end < offset && text.compare(at, limiter.size(), limiter) == 0
+            && (text[end] == ' ' || (text[end] == ',' && end + 1 < offset && text[end + 1] == ' ')))
+            return end;
+    }
+    auto const [word, next] = word_at(text, at);
+    if (next <= offset && limiting_word(without_comma(word)))
+        return at + without_comma(word).size();
+    return std::nullopt;
+}
 
 // The start of a limiting word that limits the conduct formula at `span`, whose graded words
 // end in `graded` ("vorbildlich"), if there is one. It limits the statement right before the
-// graded words ("war im Wesentlichen einwandfrei", "war weitgehend stets einwandfrei"), right
-// before the formula ("Im Allgemeinen war sein Verhalten korrekt", "Meist vorbildlich war …"),
-// as the first word after its verb, "sich" or noun ("verhielt sie sich überwiegend gegenüber
-// Gästen korrekt"), and where it opens the clause before the verb and the subject of a
+// graded words ("war im Wesentlichen einwandfrei", "war weitgehend stets einwandfrei") or
+// before another graded word of the statement ("gegenüber Vorgesetzten meist korrekt,
+// gegenüber Lernenden stets einwandfrei"), right before the formula ("Im Allgemeinen war sein
+// Verhalten korrekt", "Meist vorbildlich war …"), as the first word after its verb, "sich" or
+// noun ("verhielt sie sich überwiegend gegenüber Gästen korrekt", "war, bis auf wenige
+// Ausnahmen, korrekt"), and where it opens the clause before the verb and the subject of a
 // formula that begins with "sich" ("Meist hat sie sich … korrekt verhalten"). Among the
-// persons of the statement it limits those ("gegenüber den zum Teil schwierigen Kunden").
+// persons of the statement it limits those ("gegenüber den zum Teil schwierigen Kunden",
+// "teilweise schwierigen Kunden gegenüber": an adjective and its noun after it).
 std::optional<std::size_t> conduct_limiter(
     std::string_view text, Clauses const& clauses, Span span, std::string_view graded)
 {
@@ -1192,20 +1345,26 @@ std::optional<std::size_t> conduct_limiter(
     std::optional<std::size_t> after_head;
     for (std::size_t at = span.start; at < graded_start;) {
         auto const [word, next] = word_at(text, at);
-        if (heads_conduct(word))
+        if (heads_conduct(word)) {
             after_head = next;
+        } else if (grades_conduct(word)) {
+            if (auto const before = limiter_before(text, at))
+                return before;
+        }
         at = next;
     }
     if (after_head) {
         std::size_t at = *after_head;
         while (at < graded_start && listed(degree_words, word_at(text, at).first))
             at = word_at(text, at).second;
-        for (auto limiter : limiters) {
-            if (phrase_opens_at(text, limiter, at, graded_start))
+        if (auto const end = limiter_at(text, at, graded_start)) {
+            auto const after = text.find(' ', *end);
+            bool const of_a_noun = after != std::string_view::npos && after + 1 < graded_start && text[*end] == ' '
+                && !clauses.capitalised(after + 1) && !listed(degree_words, word_at(text, after + 1).first)
+                && clauses.capitalised(word_at(text, after + 1).second);
+            if (!of_a_noun)
                 return at;
         }
-        if (at < graded_start && limiting_word(word_at(text, at).first))
-            return at;
     }
     if (text.compare(span.start, 5, "sich ") == 0)
         return fronted_limiter(text, clauses, span.start);
@@ -1437,7 +1596,7 @@ template<std::size_t N> bool begins_with_any(std::string_view word, std::array<s
 ThanksForm const* thanks_form(std::string_view word)
 {
     auto const form = std::find_if(thanks_forms.begin(), thanks_forms.end(), [&](ThanksForm const& thanks) {
-        return thanks.match == ThanksMatch::Word ? word == thanks.form : word.starts_with(thanks.form);
+        return thanks.match == ThanksMatch::Stem ? word.starts_with(thanks.form) : word == thanks.form;
     });
     return form == thanks_forms.end() ? nullptr : &*form;
 }
@@ -1453,22 +1612,32 @@ bool warm_closing(std::string_view text)
         auto const sentence = text.substr(starts[index], end - starts[index]);
         bool wishes = has_any(sentence, regret_or_wishes);
         bool writer = false;
+        bool passive = false;
+        bool agent = false;
         bool writers_thanks = false;
+        bool participle = false;
         for (std::size_t begin = sentence.find_first_not_of(' '); begin < sentence.size();) {
             auto const [piece, next] = word_at(sentence, begin);
             auto const word = text::trim_non_alphanumeric(piece);
             wishes = wishes || begins_with_any(word, regret_or_wish_stems);
             writer = writer || listed(writers, word);
-            // "dank ihrer Erfahrung" gives a reason, not thanks.
-            bool const preposition = word == thanks_preposition && next < sentence.size()
-                && listed(governed_by_dank, text::trim_non_alphanumeric(word_at(sentence, next).first));
-            if (auto const form = thanks_form(word); form && !preposition) {
-                thanked = thanked || form->speaker == ThanksSpeaker::Anyone;
-                writers_thanks = writers_thanks || form->speaker == ThanksSpeaker::Writer;
+            passive = passive || listed(passive_auxiliaries, word);
+            agent = agent || listed(agent_contractions, word)
+                || (listed(agent_prepositions, word) && next < sentence.size()
+                    && listed(determiners, text::trim_non_alphanumeric(word_at(sentence, next).first)));
+            if (auto const form = thanks_form(word)) {
+                // "dank ihrer Erfahrung" gives a reason, "ein Dankeschön der Gäste" is theirs.
+                bool const governs = form->match == ThanksMatch::Noun && next < sentence.size()
+                    && listed(governed_by_dank, text::trim_non_alphanumeric(word_at(sentence, next).first));
+                if (!governs) {
+                    thanked = thanked || form->speaker == ThanksSpeaker::Anyone;
+                    writers_thanks = writers_thanks || form->speaker == ThanksSpeaker::Writer;
+                    participle = participle || listed(thanks_participles, word);
+                }
             }
             begin = next;
         }
-        thanked = thanked || (writers_thanks && (writer || wishes));
+        thanked = thanked || (writers_thanks && (writer || wishes)) || (participle && passive && !agent);
         wished = wished || wishes;
     }
     return thanked && wished;

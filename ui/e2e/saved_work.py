@@ -11,6 +11,9 @@
   tool may leave it) is not lost to the next save: at the next start it is kept under a name
   of its own with every byte, the band names that file until „Verstanden“, and the store
   takes the page's copy as the new record.
+- An applications list in the store that was cut off (a sync tool's half copy) while a change
+  of it waited unanswered in local storage: at the next start the store keeps the file aside
+  with every byte, the band names it at once, and the changed record is the new list's.
 - "Löschen" in the applications log asks through the confirm dialog (answered through the
   shell's dialog hook): "Abbrechen" keeps the record, "Ja, löschen" removes only the card
   that was clicked of two records sharing one id.
@@ -157,6 +160,37 @@ def kept_record_named(desktop, page):
     return page
 
 
+def kept_list_keeps_changes(desktop, page):
+    slug = active_slug(page)
+    path = applications_file(desktop, slug)
+    stored = json.loads(path.read_text(encoding="utf-8"))
+    check(len(stored) > 0, f"the store holds applications ({len(stored)})")
+    changed = dict(stored[0], kontakt="Frau Gerber")
+    page.run("localStorage.setItem('merovant_bewerbungen_offen', arguments[0])",
+             json.dumps([{"before": stored[0], "after": changed}], ensure_ascii=False))
+    page.close_window()
+    check(desktop.exit_code() == "0", "closing the window ends the program")
+    page.end()
+    damaged = path.read_bytes()[: path.stat().st_size // 2]
+    path.write_bytes(damaged)
+    page = desktop.start()
+    resize(page, 1280, 900)
+    shown = wait_for(lambda: page.run("return [...document.querySelectorAll('#kept-records .kept-line')].map((l) => l.textContent)"), 60)
+    kept = sorted(path.parent.glob("Bewerbungen.beschädigt-*.json"))
+    check(len(kept) == 1 and kept[0].read_bytes() == damaged, f"the cut list is kept with every byte ({kept})")
+    check(bool(kept) and shown == [f"⚠️ Bewerbungen: Nicht lesbar, aufbewahrt als „{kept[0]}“: kein gültiges JSON"],
+          f"the band names the kept file at the start ({shown})")
+    check(bool(wait_for(lambda: "merovant_bewerbungen_offen" not in storage(page), 30)), "the store answered the change")
+    check(json.loads(path.read_text(encoding="utf-8")) == [changed], "the changed record is the new list's")
+    check(bool(open_log(page, 1)), "and the log shows it")
+    check(save_lines(page) == [], "no save failed")
+    screenshots(page, "kept-list-named", "window.scrollTo(0, 0)")
+    resize(page, 1280, 900)
+    click(page, "//div[@id='kept-records']" + button("Verstanden"))
+    check(bool(wait_for(lambda: page.run("return !document.querySelector('#save-failures')"), 30)), "„Verstanden“ lets the band go")
+    return page
+
+
 def header_buttons_reachable(page):
     """The line is a band at the window's top edge: nothing of the log shows above it, and the
     log's own buttons, reached with the Tab key or brought into view by a script, land below
@@ -291,6 +325,7 @@ def test(desktop: Desktop):
     resize(page, 1280, 900)
     page = failed_save_and_restart(desktop, page)
     page = kept_record_named(desktop, page)
+    page = kept_list_keeps_changes(desktop, page)
     delete_with_question(desktop, page)
     users(desktop, page)
     page.end()

@@ -276,7 +276,7 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "- Expérience en soins aigus, main dans la main avec les médecins\n"
             "Notre équipe RH se tient à votre entière disposition.\n"
             "Il servizio HR resta a tua completa disposizione.\n",
-            "Infirmier", { "*aigus", "*médecins", "*soins" }, {} },
+            "Infirmier", { "*soins aigus", "*médecins" }, {} },
         { "a call to get in touch is the contact and gives no keywords",
             "Landwirt/in EFZ\n"
             "Das bringst du mit\n"
@@ -855,6 +855,219 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Addetta alle vendite", { "*AFC", "*Patente", "*commercio", "*dettaglio", "*impiegata", "*tedesco" }, {},
             "" },
 
+        // A paragraph pasted as one line holds every part: each later sentence opens the part it
+        // names, and a sentence that names a person silences only itself.
+        { "a paragraph of one line: the offer and the application after the requirements",
+            "Pflegehelfer/in SRK 50 %\n"
+            "Pflegeheim Lindenhof, Oftringen\n"
+            "Im Pflegeheim Lindenhof betreuen wir 60 Bewohnerinnen und Bewohner. Sie unterstützen das Pflegeteam bei "
+            "der Körperpflege. Sie haben den Lehrgang Pflegehelfer/in SRK abgeschlossen und sprechen gut Deutsch. Wir "
+            "bieten Ihnen Gratisparkplätze und Kurse in Kinästhetik. Ihre Unterlagen mit Lebenslauf senden Sie an Frau "
+            "Regula Brunner, Leiterin Pflege.\n",
+            "Pflegehelfer/in SRK", { "*Deutsch", "*SRK", "*Lehrgang" }, { "Lebenslauf" },
+            "Pflegeheim Lindenhof, Oftringen" },
+        { "a paragraph of one line: the search ends the employer's words about itself",
+            "Lab Technician (80 %)\n"
+            "Alpine Biotech SA, Monthey\n"
+            "Alpine Biotech SA is a family-owned contract laboratory in the Chablais. We are seeking a lab technician "
+            "for our analytics team. You hold a CFC as laboratory technician and you have experience with HPLC. We "
+            "offer a canteen, a company laptop and language courses. To apply, send your CV and your certificates of "
+            "employment to Mr. Marc Rey.\n",
+            "Lab Technician", { "*CFC", "*HPLC", "*laboratory", "Lab" }, { "Lebenslauf", "Arbeitszeugnisse" },
+            "Alpine Biotech SA, Monthey" },
+        // A short line of its own between two lists heads the second, whatever its words.
+        { "a line between two lists heads the second",
+            "Sachbearbeiter/in Einkauf 100 %\n"
+            "Holzbau Keller AG, Frauenfeld\n"
+            "Muss-Kriterien\n"
+            "- Kaufmännische Lehre EFZ\n"
+            "- Erfahrung im Einkauf\n"
+            "Gut zu wissen\n"
+            "- Erfahrung mit Abacus\n"
+            "Deine Vorzüge bei uns\n"
+            "- Firmenhandy und Laptop\n"
+            "- Kantine mit Seeblick\n",
+            "Sachbearbeiter/in Einkauf", { "*Einkauf", "*EFZ", "*Lehre" }, {}, "Holzbau Keller AG, Frauenfeld" },
+        { "a line between two lists heads the second, in English",
+            "Relationship Manager (100 %)\n"
+            "Banque Privée du Rhône SA, Genève\n"
+            "Key requirements\n"
+            "- Degree in finance or economics\n"
+            "- Five years in wealth management\n"
+            "Bonus points\n"
+            "- Russian or Arabic\n"
+            "Perks\n"
+            "- Gym membership and a yearly training budget\n"
+            "- Lunch vouchers\n",
+            "Relationship Manager", { "*Degree", "*economics", "*finance", "*management", "*wealth" }, {},
+            "Banque Privée du Rhône SA, Genève" },
+        { "a heading of the must-haves by a verb of needing",
+            "Process Engineer (100 %)\n"
+            "Swiss Pharma Parts AG, Visp\n"
+            "What it takes\n"
+            "- Degree in chemical engineering\n"
+            "- Experience with GMP\n"
+            "What you get\n"
+            "- Relocation support and a company car\n",
+            "Process Engineer", { "*GMP", "*Degree", "*engineering" }, {}, "Swiss Pharma Parts AG, Visp" },
+        { "a German heading of the must-haves by a verb of needing",
+            "Bauführer/in Tiefbau (100 %)\n"
+            "Strassenbau Egli AG, Chur\n"
+            "Was es braucht\n"
+            "- Ausbildung als Bauführer/in HF\n"
+            "- Erfahrung im Tiefbau\n"
+            "Was wir bieten\n"
+            "- Geschäftsauto\n",
+            "Bauführer/in Tiefbau", { "*Ausbildung", "*HF" }, {}, "Strassenbau Egli AG, Chur" },
+        // An optional marker after a comma stands beside what it rates, with a word of degree.
+        { "an optional marker beside what it rates",
+            "Assistant·e de direction (80 %)\n"
+            "Votre profil\n"
+            "- CFC d'employé·e de commerce\n"
+            "- Très bonnes connaissances de l'anglais, un atout majeur pour nos contacts internationaux\n"
+            "- Maîtrise de MS Office\n",
+            "Assistant·e de direction", { "*MS Office", "*Office", "*CFC", "*MS", "*commerce" }, {}, "" },
+        { "a German optional marker beside what it rates, with a word of degree",
+            "Sachbearbeiterin Export (100 %)\n"
+            "Ihr Profil\n"
+            "- Kaufmännische Grundbildung EFZ\n"
+            "- Gute Englischkenntnisse, ein grosser Vorteil für den Kontakt mit unseren Kunden\n"
+            "- Erfahrung mit SAP\n",
+            "Sachbearbeiterin Export", { "*SAP", "*EFZ", "*Grundbildung", "Englischkenntnisse" }, {}, "" },
+        // Titles: a line that ends with an article leads to the next; the employer as the
+        // subject of the search; the number of an item of positions.
+        { "title: the line after one that ends with an article",
+            "Il Comune di Mendrisio apre un concorso per l'assunzione di una/un\n"
+            "Educatrice/Educatore dell'infanzia (80 %)\n"
+            "Requisiti\n"
+            "- Diploma SSS di educatrice/educatore dell'infanzia\n",
+            "Educatrice/Educatore dell'infanzia", { "*SSS", "*Diploma" }, {}, "Comune di Mendrisio" },
+        { "title: the line after a French search by the employer",
+            "La Commune de Bagnes recrute un·e\n"
+            "Collaborateur·trice au service technique (100 %)\n"
+            "Votre profil\n"
+            "- CFC de dessinateur·trice en génie civil\n",
+            "Collaborateur·trice au service technique", { "*CFC", "*civil", "*dessinateur", "*génie" }, {},
+            "Commune de Bagnes" },
+        { "title: the first of numbered positions",
+            "Hotel Seeblick AG, Brunnen\n"
+            "Wir suchen per 1. Mai zwei Mitarbeitende:\n"
+            "1. Koch/Köchin EFZ (100 %)\n"
+            "2. Servicefachfrau/-mann (80 %)\n"
+            "Dein Profil\n"
+            "- Lehre als Koch/Köchin EFZ\n",
+            "Koch/Köchin EFZ", { "*EFZ", "*Lehre" }, {}, "Hotel Seeblick AG, Brunnen" },
+        { "title: the position an English employer seeks",
+            "The Gemeinde Küsnacht seeks an experienced Head of Finance (80–100 %) for its finance department.\n"
+            "Requirements\n"
+            "- Degree in business administration\n",
+            "Head of Finance", { "*Degree", "*administration", "*business" }, {}, "Gemeinde Küsnacht" },
+        // Employer: the client a staffing agency names, else the agency; the whole name.
+        { "employer: the client a staffing agency names",
+            "Für unseren Kunden, die Gebrüder Huber Transporte AG in Wil, suchen wir einen\n"
+            "Lastwagenchauffeur Kat. C/CE (100 %)\n"
+            "Ihr Profil\n"
+            "- Führerausweis Kat. C/CE\n"
+            "Personal Plus AG, Obergasse 3, 9500 Wil\n",
+            "Lastwagenchauffeur Kat. C/CE", { "*C/CE", "*Führerausweis" }, {}, "Gebrüder Huber Transporte AG" },
+        { "employer: the client an Italian staffing agency names",
+            "Staff & Partners SA\n"
+            "Per un nostro cliente, l'Ospedale Regionale di Locarno, cerchiamo un\n"
+            "Tecnico di radiologia medica (100 %)\n"
+            "Requisiti\n"
+            "- Diploma SSS in radiologia medica\n",
+            "Tecnico di radiologia medica", { "*SSS", "*Diploma" }, {}, "Ospedale Regionale di Locarno" },
+        { "employer: the agency, whose client the ad does not name",
+            "Talentwerk GmbH\n"
+            "Im Auftrag unserer Kundin, einem KMU im Zürcher Oberland, suchen wir eine\n"
+            "Buchhalterin (60 %)\n"
+            "Ihr Profil\n"
+            "- Fachausweis Finanz- und Rechnungswesen\n",
+            "Buchhalterin", { "*Rechnungswesen", "*Fachausweis", "KMU" }, {}, "Talentwerk GmbH" },
+        { "employer: partners joined by an ampersand",
+            "Job & Talent Personal AG\n"
+            "Polymechaniker/in EFZ (100 %)\n"
+            "Ihr Profil\n"
+            "- Lehre als Polymechaniker/in EFZ\n",
+            "Polymechaniker/in EFZ", { "*EFZ", "*Lehre" }, {}, "Job & Talent Personal AG" },
+        { "employer: a place that leads the name",
+            "Berner International Academy\n"
+            "Teaching Assistant (60 %)\n"
+            "Requirements\n"
+            "- Bachelor in education\n",
+            "Teaching Assistant", { "*Bachelor", "*education" }, {}, "Berner International Academy" },
+        { "employer: a name joined by hyphens",
+            "Domaine du Mont-sur-Rolle, famille Dubois\n"
+            "Caviste (100 %)\n"
+            "Ton profil\n"
+            "- CFC de caviste\n",
+            "Caviste", { "*CFC" }, {}, "Domaine du Mont-sur-Rolle" },
+        { "employer: adjectives joined between the kind and the name",
+            "Institut agricole et viticole de Grangeneuve\n"
+            "Enseignant·e en arboriculture (50 %)\n"
+            "Ton profil\n"
+            "- Master en agronomie\n",
+            "Enseignant·e en arboriculture", { "*Master", "*agronomie" }, {},
+            "Institut agricole et viticole de Grangeneuve" },
+        // Documents for a later step of the selection, and the names of the other languages.
+        { "documents: the salary expectation talked about at the interview",
+            "Gärtner/in EFZ (100 %)\n"
+            "Ihr Profil\n"
+            "- Lehre als Gärtner/in EFZ\n"
+            "Bewerbung\n"
+            "Senden Sie uns Ihren Lebenslauf und Ihre Zeugnisse. Ihre Lohnvorstellung klären wir im "
+            "Vorstellungsgespräch.\n",
+            "Gärtner/in EFZ", { "*EFZ", "*Lehre" }, { "Lebenslauf", "Arbeitszeugnisse" }, "" },
+        { "documents: English documents for a second interview",
+            "Data Analyst (80 %)\n"
+            "Requirements\n"
+            "- Degree in statistics\n"
+            "How to apply\n"
+            "Send us your CV and a cover letter. Diplomas and references will be requested at a second interview.\n",
+            "Data Analyst", { "*Degree", "*statistics" }, { "Lebenslauf", "Motivationsschreiben" }, "" },
+        { "documents: French certificates of work, and the salary talked about at the interview",
+            "Aide-soignant·e (60 %)\n"
+            "Votre profil\n"
+            "- Attestation de la Croix-Rouge\n"
+            "Candidature\n"
+            "Merci d'envoyer votre CV et vos attestations de travail. Vos prétentions de salaire, nous les "
+            "discuterons lors de l'entretien.\n",
+            "Aide-soignant·e", { "*Croix-Rouge", "*Attestation" }, { "Lebenslauf", "Arbeitszeugnisse" }, "" },
+        { "documents: an Italian letter of application, and references at the interview",
+            "Impiegata amministrativa (50 %)\n"
+            "Requisiti\n"
+            "- AFC di impiegata di commercio\n"
+            "Candidatura\n"
+            "Inviare lettera di candidatura, CV e certificati di lavoro. Le referenze saranno richieste durante il "
+            "colloquio.\n",
+            "Impiegata amministrativa", { "*AFC", "*commercio" },
+            { "Lebenslauf", "Arbeitszeugnisse", "Motivationsschreiben" }, "" },
+        { "documents: a call within the application keeps it the application",
+            "Ouvrier·ère de cave (100 %)\n"
+            "Intéressé·e ? Appelle Marc au 027 455 12 12 ou écris-nous avec ton CV. Pas besoin de certificats.\n",
+            "Ouvrier·ère de cave", {}, { "Lebenslauf" }, "" },
+        { "documents: a German call within the application keeps it the application",
+            "Buchhalter/in (80 %)\n"
+            "Interessiert? Ruf Frau Eva Kuhn an unter 044 123 45 67 oder schick uns deinen Lebenslauf. Zeugnisse "
+            "brauchen wir nicht.\n",
+            "Buchhalter/in", {}, { "Lebenslauf" }, "" },
+        // Words that say how a title is equal, how gladly or how long: no requirement.
+        { "no equal title, recognition, willingness or pleasure is a required keyword",
+            "Infirmier·ère (80 %)\n"
+            "Votre profil\n"
+            "- Bachelor en soins infirmiers ou titre jugé équivalent, reconnu par la Croix-Rouge\n"
+            "- CFC d'assistant·e en soins ou volonté de l'obtenir rapidement\n"
+            "- Vous parlez l'allemand avec plaisir\n",
+            "Infirmier·ère",
+            { "*Bachelor", "*Croix-Rouge", "*soins infirmiers", "*CFC", "*allemand", "*assistant", "*soins" }, {},
+            "" },
+        { "an Italian participle after an auxiliary and an adverb is no required keyword",
+            "Operaio agricolo (100 %)\n"
+            "Il tuo profilo\n"
+            "- Hai già guidato un trattore con rimorchio\n"
+            "- Hai sempre lavorato con animali\n",
+            "Operaio agricolo", { "*animali", "*rimorchio", "*trattore" }, {}, "" },
+
     };
     for (auto const& c : cases) {
         auto const report = analyze_cv_against_job("", c.ad, fixed_now);
@@ -932,6 +1145,45 @@ TEST(SwissAds, PdfAdsAreReadAcrossTheirLineBreaks)
             { "enseignant·e primaire", "Cercle scolaire du Val-de-Ruz",
                 { "*bachelor", "*HEP", "*allemand", "*enseignement" },
                 { "Lebenslauf", "Diplome / Ausbildungsnachweise", "Motivationsschreiben" } } },
+        { "an elided word before the line break goes on to the next line",
+            { "Commune de Val-de-Ruz",
+                "La Commune de Val-de-Ruz met au concours, pour la rentrée scolaire d'août",
+                "2027, un poste d'animateur·trice socioculturel·le au Centre de jeunesse de Cernier.",
+                "Vous êtes titulaire d'un diplôme ES ou HES en animation socioculturelle et vous",
+                "avez une expérience avec les adolescents. Vous disposez du permis de conduire",
+                "et d'un véhicule. Nous offrons un cadre de travail dynamique et des horaires",
+                "variables. Votre dossier complet (lettre de motivation, CV, copies des titres)",
+                "est à adresser d'ici au 31 janvier 2027 à l'administration communale, Cernier." },
+            "d'août\n2027",
+            { "animateur·trice socioculturel·le", "Commune de Val-de-Ruz",
+                { "*permis de conduire", "*ES", "*HES", "*adolescents", "*animation", "*diplôme", "*véhicule" },
+                { "Lebenslauf", "Diplome / Ausbildungsnachweise", "Motivationsschreiben" } } },
+        { "a marker written small on the next line is no heading",
+            { "Casa Anziani Al Ronco, Tenero", "Operatrice/Operatore sociosanitaria/o AFC (80 %)",
+                "Cerchiamo una persona motivata per il nostro reparto di cure di lunga durata.", "Il tuo profilo",
+                "- Attestato federale di capacità di operatore sociosanitario o titolo equivalente",
+                "- Ottima conoscenza dell'italiano e buona del tedesco; la conoscenza del francese",
+                "costituisce un vantaggio",
+                "- Disponibilità ai turni di notte e nel fine settimana, anche nei giorni festivi",
+                "Offriamo un ambiente di lavoro familiare, corsi di aggiornamento e un parcheggio.",
+                "Inviaci la tua candidatura con curriculum vitae e certificati di lavoro entro fine marzo." },
+            "francese\ncostituisce",
+            { "Operatrice/Operatore sociosanitaria/o AFC", "Casa Anziani Al Ronco, Tenero",
+                { "*AFC", "*italiano", "*notte", "*tedesco", "*turni", "cure di lunga durata" },
+                { "Lebenslauf", "Arbeitszeugnisse" } } },
+        { "the rest of an item cut at the column's end is no heading",
+            { "Schreinerei Bühler GmbH, Sarnen", "Schreiner/in EFZ Möbelbau (100 %)",
+                "Wir sind ein Familienbetrieb mit 14 Mitarbeitenden und fertigen Möbel und Küchen nach Mass.",
+                "Ihr Profil",
+                "- Abgeschlossene Lehre als Schreiner/in EFZ, mit Erfahrung an der CNC-Maschine und mit Borm",
+                "Informatik", "- Führerausweis Kat. B und gute Deutschkenntnisse in Wort und Schrift",
+                "Wir bieten Ihnen einen modernen Maschinenpark und ein Geschäftsauto für die Montage.",
+                "Ihre Bewerbung mit Lebenslauf und Zeugnissen senden Sie bitte an jobs@buehler.ch." },
+            "Borm\nInformatik",
+            { "Schreiner/in EFZ Möbelbau", "Schreinerei Bühler GmbH, Sarnen",
+                { "*CNC", "*Deutschkenntnisse", "*Führerausweis", "*EFZ", "*Borm", "*Informatik", "*Lehre",
+                    "*Maschine" },
+                { "Lebenslauf", "Arbeitszeugnisse" } } },
     };
     testing::TemporaryFolder const folder;
     for (auto const& c : cases) {
@@ -976,6 +1228,10 @@ TEST(SwissAds, BlankLinesChangeNothing)
 // A logistician's CV in German, against ads in other languages.
 constexpr std::string_view logistics_cv
     = "Logistiker EFZ\nFührerausweis Kat. B, Staplerausweis\nFünf Jahre im Lager der Migros, Schichtdienst";
+
+// A nurse's CV in German, against ads in other languages.
+constexpr std::string_view nursing_cv
+    = "Pflegefachfrau HF\nDiplom Pflegefachfrau HF, SRK anerkannt\nAkutpflege und Geriatrie, Innere Medizin";
 
 // A keyword is covered by itself, its own forms or a related term, never by a word that
 // only shares its letters.
@@ -1046,6 +1302,20 @@ TEST(SwissAds, MatchingFollowsTheWordItself)
             {}, { "driving licence", "forklift licence", "shifts" } },
         // No keyword is present through a longer word that is another one, nor through the
         // employer's name or its words about itself.
+        { "a nurse's German terms cover the French ones", nursing_cv,
+            "Infirmier·ère\nVotre profil\n- Diplôme d'infirmier·ère reconnu par la Croix-Rouge\n- Expérience en soins "
+            "aigus\n",
+            {}, {}, { "croix rouge", "soins aigus", "diplôme" } },
+        { "and the Italian ones", nursing_cv,
+            "Infermiere/a\nRequisiti\n- Diploma riconosciuto dalla CRS\n- Esperienza in geriatria\n", { "diploma" },
+            {}, { "crs", "geriatria" } },
+        { "while a clerk's CV covers none of them", "Kaufmann EFZ\nBuchhaltung und Lohnwesen, Abacus",
+            "Infermiere/a\nRequisiti\n- Diploma riconosciuto dalla CRS\n- Esperienza in geriatria\n", {},
+            { "crs", "diploma", "geriatria" } },
+        { "a farmer's German terms cover the French ones", "Landwirt EFZ\nMilchvieh, Traktor mit Anhänger",
+            "Employé agricole\nTon profil\n- CFC d'agriculteur\n- Expérience avec le bétail laitier\n- Tu conduis un "
+            "tracteur avec remorque\n",
+            {}, {}, { "betail laitier", "cfc", "agriculteur", "remorque", "tracteur" } },
         { "a trade is not covered by another trade's compound",
             "HR-Fachfrau mit eidg. Fachausweis\n"
             "Personaladministration und Langzeitpflege",

@@ -199,7 +199,7 @@ TEST(WordLists, HoldTheirEntries)
         { "optional markers", word_lists::optional_markers(), 9 },
         { "requirement markers", word_lists::requirement_markers(), 11 },
         { "job-title skip prefixes", word_lists::job_title_skip_prefixes(), 22 },
-        { "function words", word_lists::function_words(), 690 },
+        { "function words", word_lists::function_words(), 694 },
         { "date and amount words", word_lists::date_and_amount_words(), 143 },
     };
     for (auto const& c : cases) {

@@ -1,13 +1,20 @@
 #include "docs/accounts.h"
 #include "docs/app_data.h"
 #include "docs/application_changes.h"
+#include "docs/reset.h"
 #include "docs/tests/store_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <set>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace merovant::docs::store_tests {
 
@@ -98,6 +105,20 @@ TEST_F(ApplicationChangesTest, ReadsAFileChangedSinceItsLastWrite)
     store(Json { b, a, record("9", "Zeta AG") });
     ASSERT_TRUE(save_application_changes(app(), changes({ { a, none() } })));
     EXPECT_EQ(stored(), (Json { b, record("9", "Zeta AG") }));
+
+    // Put in place by another program within the same tick of the clock, with the same size:
+    // the times and the size are those of the store's own write.
+    ASSERT_TRUE(save_application_changes(app(), changes({ { none(), a } })));
+    struct stat written { };
+    ASSERT_EQ(::stat(file().c_str(), &written), 0);
+    auto const outside = json::dump_compact(Json { record("1", "Alpha AX"), b, record("9", "Zeta AG") });
+    ASSERT_EQ(outside.size(), static_cast<std::size_t>(written.st_size));
+    write_file(account() / "von-aussen.json", outside);
+    fs::rename(account() / "von-aussen.json", file());
+    timespec const times[2] = { written.st_atim, written.st_mtim };
+    ASSERT_EQ(::utimensat(AT_FDCWD, file().c_str(), times, 0), 0);
+    ASSERT_TRUE(save_application_changes(app(), changes({ { b, none() } })));
+    EXPECT_EQ(stored(), (Json { record("1", "Alpha AX"), record("9", "Zeta AG") }));
 }
 
 // A stored list that does not read is never written over: it is kept aside with every
@@ -177,6 +198,74 @@ TEST_F(ApplicationChangesTest, CallsSideBySideAreAllWritten)
         ids.insert(entry["id"].get<std::string>());
     EXPECT_EQ(list.size(), std::size_t(threads * per_thread));
     EXPECT_EQ(ids.size(), std::size_t(threads * per_thread));
+}
+
+// A whole list saved, or the list removed by a reset, while a change is written: the change
+// goes into what the other left or comes before it, and never writes the list from before
+// back over it. The change starts at a later moment of the other each round.
+TEST_F(ApplicationChangesTest, AWholeListSaveOrAResetBesideAChangeIsNeverWrittenOver)
+{
+    Json list = Json::array();
+    for (int index = 0; index < 300; ++index)
+        list.push_back(record(std::to_string(index), std::string(400, 'x')));
+    Json saved = list;
+    saved.insert(saved.begin(), record("gespeichert", "Whole AG"));
+    auto const saved_text = json::dump_compact(saved);
+    struct Case {
+        char const* what;
+        std::function<void()> other;
+        // Whether the file holds what the other left (with the change or without it).
+        std::function<bool()> holds;
+    };
+    Case const cases[] = {
+        { "a whole-list save", [&] { EXPECT_TRUE(save_app_data(app(), "Bewerbungen", saved_text)); },
+            [&] {
+                auto const now = stored();
+                return std::ranges::any_of(now, [](Json const& entry) { return entry["id"] == "gespeichert"; });
+            } },
+        { "a reset", [&] { EXPECT_TRUE(reset_all_data(app(), std::nullopt, SavedData::Clear)); },
+            [&] { return !fs::exists(file()) || stored() == Json { record("neu", "Neu AG") }; } },
+    };
+    auto const change = [&] {
+        EXPECT_TRUE(save_application_changes(app(), changes({ { none(), record("neu", "Neu AG") } })));
+    };
+    auto const timed = [](std::function<void()> const& body) {
+        auto const began = std::chrono::steady_clock::now();
+        body();
+        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);
+    };
+    for (auto const& [what, other, holds] : cases) {
+        store(list);
+        auto const other_takes = timed(other);
+        store(list);
+        auto const change_takes = timed(change);
+        // From the change well ahead of the other to the other well ahead of the change.
+        constexpr int rounds = 80;
+        int lost = 0;
+        for (int round = 0; round < rounds; ++round) {
+            auto const offset = -change_takes * 3 / 2 + (change_takes + other_takes) * 3 * round / (2 * rounds);
+            store(list);
+            ASSERT_TRUE(save_application_changes(app(), changes({ { none(), record("warm", "Warm AG") } })));
+            std::atomic<int> ready { 0 };
+            auto side_by_side = [&](std::chrono::microseconds later, std::function<void()> body) {
+                return std::thread([&ready, later, body] {
+                    ++ready;
+                    while (ready.load() < 2) {
+                    }
+                    auto const start = std::chrono::steady_clock::now();
+                    while (std::chrono::steady_clock::now() - start < later) {
+                    }
+                    body();
+                });
+            };
+            auto first = side_by_side(std::max(-offset, std::chrono::microseconds(0)), other);
+            auto second = side_by_side(std::max(offset, std::chrono::microseconds(0)), change);
+            first.join();
+            second.join();
+            lost += holds() ? 0 : 1;
+        }
+        EXPECT_EQ(lost, 0) << what;
+    }
 }
 
 }

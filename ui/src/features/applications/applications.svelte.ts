@@ -54,6 +54,10 @@ class ApplicationsState {
   // Replaced whole on every change, never watched deeply: a list of thousands stays cheap.
   list = $state.raw<Application[]>(inShell() ? [] : storageReadJson<Application[]>(keys.applications, [], isApplicationList));
 
+  constructor() {
+    journal.shows(() => this.list);
+  }
+
   #change(list: Application[], change: RecordChange, typing = false): void {
     this.list = list;
     if (inShell()) journal.record(change, typing);

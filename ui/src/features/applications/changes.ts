@@ -66,3 +66,22 @@ export function queueChange(queued: readonly RecordChange[], change: RecordChang
   else next[index] = merged;
   return next;
 }
+
+// The changes as records of a list that starts anew, when the stored one did not read (the
+// store keeps it aside with the next send and begins an empty list): every record the
+// changes leave behind is a new one, so an edit of a record of the old list keeps the
+// edited record, and a removal leaves nothing to remove. Oldest first, as the store puts
+// new records in front.
+export function asNewRecords(changes: readonly RecordChange[]): RecordChange[] {
+  const records: Application[] = [];
+  for (const { before, after } of changes) {
+    const index = before === null ? -1 : records.findIndex((record) => same(record, before));
+    if (index >= 0) {
+      if (after === null) records.splice(index, 1);
+      else records[index] = after;
+    } else if (after !== null && !(before === null && records.some((record) => record.id === after.id))) {
+      records.unshift(after);
+    }
+  }
+  return records.reverse().map((after) => ({ before: null, after }));
+}

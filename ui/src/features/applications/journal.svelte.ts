@@ -13,6 +13,7 @@ import { keys } from "../../lib/keys";
 import { storageReadJson, storageRemove, storageWrite } from "../../lib/storage";
 import { app } from "../frame/app.svelte";
 import { isKeptRecordNote, saves } from "../frame/saves.svelte";
+import type { Application } from "./applications.svelte";
 import { isChangeList, queueChange, type RecordChange } from "./changes";
 
 export const TYPING_PAUSE_MS = 500;
@@ -28,6 +29,15 @@ class ChangeJournal {
   #failed = false;
   // The text last given to local storage (null: the key was removed), undefined at first.
   #noted: string | null | undefined = undefined;
+  // The records the page shows, newest first, and whether they went to a store that had
+  // kept its list aside since its last plain answer.
+  #shown: () => readonly Application[] = () => [];
+  #givenAgain = false;
+
+  // What the page before this one left unanswered, read as this page began: until the
+  // start-up has put it into the store's list, the journal keeps it ahead of what this
+  // page changes meanwhile.
+  #earlier: RecordChange[] | null = storageReadJson<RecordChange[]>(keys.applicationChanges, [], isChangeList);
 
   constructor() {
     saves.route(
@@ -43,9 +53,13 @@ class ChangeJournal {
     return [...this.#unanswered, ...this.#queued];
   }
 
+  shows(records: () => readonly Application[]): void {
+    this.#shown = records;
+  }
+
   // At start: the changes a page before this one left unanswered.
   stored(): RecordChange[] {
-    return storageReadJson<RecordChange[]>(keys.applicationChanges, [], isChangeList);
+    return this.#earlier ?? [];
   }
 
   // Takes over what an earlier page left unanswered, before what was changed since; sent
@@ -53,6 +67,7 @@ class ChangeJournal {
   adopt(changes: readonly RecordChange[]): void {
     let earlier: RecordChange[] = [];
     for (const change of changes) earlier = queueChange(earlier, change);
+    this.#earlier = null;
     this.#queued = [...earlier, ...this.#queued];
     this.#note();
   }
@@ -75,12 +90,19 @@ class ChangeJournal {
   flush(): void {
     if (this.#pause !== null) this.#clock.clearTimeout(this.#pause);
     this.#pause = null;
-    if (!inShell() || this.#sending !== null) return;
+    if (!inShell() || this.#sending !== null || saves.held) return;
     if (this.#queued.length === 0 && (this.#unanswered.length === 0 || !this.#failed)) return;
     this.#unanswered = [...this.#unanswered, ...this.#queued];
     this.#queued = [];
     this.#failed = false;
     this.#sending = this.#send(this.#unanswered);
+  }
+
+  // The store's list did not read: it keeps it aside at the next send, which goes now even
+  // with nothing to send, so that the band names the kept file at once.
+  renew(): void {
+    if (this.#queued.length > 0 || this.#unanswered.length > 0) this.flush();
+    else if (inShell() && this.#sending === null && !saves.held) this.#sending = this.#send([]);
   }
 
   // Resolves once everything changed so far was answered by the store (taken or refused).
@@ -96,8 +118,18 @@ class ChangeJournal {
     let failure: string | null = null;
     try {
       const note = await saves.underWay(call<unknown>("update_applications", { changes: JSON.stringify(changes) }));
-      // A stored list that did not read was kept aside, and the band names it.
-      if (isKeptRecordNote(note)) saves.noteKept("Bewerbungen", note);
+      // A stored list that did not read was kept aside, and the band names it. The store
+      // began a new list with these changes; the page gives it every record it shows,
+      // oldest first (the store takes a record it holds already once).
+      if (!isKeptRecordNote(note)) this.#givenAgain = false;
+      else {
+        saves.noteKept("Bewerbungen", note);
+        // Once until the store answers without a kept file: a store that keeps every list
+        // aside is not given the list again and again.
+        if (!this.#givenAgain)
+          for (const after of [...this.#shown()].reverse()) this.#queued = queueChange(this.#queued, { before: null, after });
+        this.#givenAgain = true;
+      }
     } catch (error) {
       failure = errorText(error);
     }
@@ -111,13 +143,13 @@ class ChangeJournal {
   }
 
   #retry(): void {
-    if (this.#failed) this.flush();
+    if (this.#failed || this.#queued.length > 0) this.flush();
   }
 
   // Written only when it changed: every write of the page counts as a change, at which the
   // saves that failed are tried again.
   #note(): void {
-    const pending = this.pending();
+    const pending = [...(this.#earlier ?? []), ...this.pending()];
     const text = pending.length === 0 ? null : JSON.stringify(pending);
     if (text === this.#noted) return;
     this.#noted = text;
@@ -135,6 +167,8 @@ class ChangeJournal {
     this.#pause = null;
     this.#failed = false;
     this.#noted = undefined;
+    this.#givenAgain = false;
+    this.#earlier = storageReadJson<RecordChange[]>(keys.applicationChanges, [], isChangeList);
   }
 }
 

@@ -19,6 +19,10 @@
 // at the start-up load or at the save that finds it. The band names that file until the
 // user has read it.
 //
+// Once the page begins to leave its account (a user switch, deleting it, the reset of all
+// data), nothing more goes to the store, whose active account may be the next one already;
+// the working copies stay in local storage for the account's next start.
+//
 // The profile is noted under "merovant_unsaved" from the moment a save goes out until the
 // store takes it, so a start after a failed (or unanswered) save gives the store the local
 // copy instead of taking the store's older answer. The applications list goes to the store
@@ -139,6 +143,12 @@ class Saves {
   // Saves under way, for the flush before the window closes.
   #underWay = new Set<Promise<unknown>>();
   #flushes = new Set<() => Promise<void>>();
+  // While the page leaves its account (a switch, deleting it, a reset), the store may answer
+  // for the next account already: nothing is sent, and the records that would have been sent
+  // wait in case the account stays.
+  #held = false;
+  #heldBack = new Set<SavedRecord>();
+  #leaving: Promise<unknown> | null = null;
 
   constructor() {
     onStorageChange(() => {
@@ -200,6 +210,10 @@ class Saves {
   async send(record: SavedRecord, text: string): Promise<boolean> {
     if (!inShell()) return true;
     this.#texts[record] = text;
+    if (this.#held) {
+      this.#heldBack.add(record);
+      return false;
+    }
     const sent = ++this.#sent[record];
     if (record === "Profil") noteUnsaved(record, true);
     let failure: string | null = null;
@@ -249,6 +263,9 @@ class Saves {
   // Everything the user did goes to the store now, without the delays: before the window
   // closes. Resolves once every save under way is answered.
   async flushAll(): Promise<void> {
+    // A change of account under way ends first: the copies then belong to the account
+    // that the store holds active.
+    await this.#leaving?.catch(() => {});
     for (const record of RECORDS) {
       if (this.#delayed[record] === undefined) continue;
       this.#clock.clearTimeout(this.#delayed[record]);
@@ -259,8 +276,45 @@ class Saves {
     while (this.#underWay.size > 0) await Promise.allSettled([...this.#underWay]);
   }
 
+  // The page leaves its account (a switch, deleting it, a reset): while `leave` runs (the
+  // store's change of account and the page's reset of its copies), nothing is sent, since
+  // the store may answer for the next account already, and a close of the window waits for
+  // it. When `leave` fails or gives false the account stays, and what was held back goes to
+  // its store.
+  async leave(leave: () => Promise<boolean>): Promise<boolean> {
+    this.#held = true;
+    const leaving = leave();
+    this.#leaving = leaving;
+    try {
+      const left = await leaving;
+      if (!left) this.#stay();
+      return left;
+    } catch (error) {
+      this.#stay();
+      throw error;
+    } finally {
+      this.#leaving = null;
+    }
+  }
+
+  #stay(): void {
+    this.#held = false;
+    for (const again of Object.values(this.#routes)) again();
+    const heldBack = [...this.#heldBack];
+    this.#heldBack.clear();
+    for (const record of heldBack) {
+      if (!this.#routes[record]) void this.send(record, this.#texts[record] ?? storageRead(recordKeys[record], ""));
+    }
+    this.retry();
+  }
+
+  get held(): boolean {
+    return this.#held;
+  }
+
   // Every save that failed, once more: the refused local writes and the store's saves.
   retry(): void {
+    if (this.#held) return;
     retryFailedWrites();
     this.#noteRefused();
     for (const record of RECORDS) {
@@ -344,6 +398,9 @@ class Saves {
     this.#delayed = {};
     this.#retryTimer = null;
     this.#retryQueued = false;
+    this.#held = false;
+    this.#heldBack.clear();
+    this.#leaving = null;
     this.#inDoubt = storageRead(keys.savesInDoubt, "") === "1";
     for (const record of RECORDS) {
       this.#sent[record] = 0;

@@ -9,7 +9,19 @@ let shell: FakeShell;
 let loadedSaves: { reset(): void } | undefined;
 
 // The state modules read local storage when they load, so every case loads them anew.
-async function start(stored: Record<string, string>, answers: Record<string, Answer>) {
+// `meanwhile` acts while the start-up runs, once its first commands are out.
+type Loaded = Awaited<ReturnType<typeof loadModules>>;
+async function loadModules() {
+  const { app } = await import("./app.svelte");
+  const { applications } = await import("../applications/applications.svelte");
+  const { profile } = await import("../profile/profile.svelte");
+  const { workspace } = await import("../workspace/workspace.svelte");
+  const { users } = await import("../users/users.svelte");
+  const { cvMaker } = await import("../cvmaker/cvmaker.svelte");
+  return { app, applications, profile, workspace, users, cvMaker };
+}
+
+async function start(stored: Record<string, string>, answers: Record<string, Answer>, meanwhile?: (loaded: Loaded) => void | Promise<void>) {
   localStorage.clear();
   for (const [key, value] of Object.entries(stored)) localStorage.setItem(key, value);
   vi.resetModules();
@@ -21,16 +33,18 @@ async function start(stored: Record<string, string>, answers: Record<string, Ans
     ...answers,
   });
   const { startUp } = await import("./startup");
-  const { app } = await import("./app.svelte");
-  const { applications } = await import("../applications/applications.svelte");
-  const { profile } = await import("../profile/profile.svelte");
-  const { workspace } = await import("../workspace/workspace.svelte");
-  const { users } = await import("../users/users.svelte");
-  const { cvMaker } = await import("../cvmaker/cvmaker.svelte");
+  const loaded = await loadModules();
   loadedSaves = (await import("./saves.svelte")).saves;
-  await startUp();
-  return { app, applications, profile, workspace, users, cvMaker };
+  const starting = startUp();
+  if (meanwhile) {
+    await vi.waitFor(() => expect(shell.names()).toContain("load_app_data"));
+    await meanwhile(loaded);
+  }
+  await starting;
+  return loaded;
 }
+
+const keptNote = (name: string) => `Nicht lesbar, aufbewahrt als „/home/anna/Dokumente/Merovant/Benutzer/anna/${name}.beschädigt-2026-01-04.json“: Keine Berechtigung (os error 13)`;
 
 afterEach(() => {
   loadedSaves?.reset();
@@ -122,6 +136,22 @@ describe("start-up", () => {
     expect(app.startupFinished).toBe(true);
   });
 
+  // Typed while the store's copy is on its way: the store's answer is older than the typing,
+  // which went to the store after the load asked.
+  it("keeps the profile typed while the store's copy was on its way", async () => {
+    let answer: (() => void) | null = null;
+    const { profile } = await start({ merovant_profil: '{"vorname":"Alt"}' }, {
+      load_app_data: (args) =>
+        args.name === "Profil" ? new Promise((resolve) => (answer = () => resolve('{"vorname":"Alt"}'))) : "",
+    }, async (loaded) => {
+      await vi.waitFor(() => expect(answer).not.toBeNull());
+      loaded.profile.setField("vorname", "Anna");
+      answer!();
+    });
+    expect(profile.record).toEqual({ vorname: "Anna" });
+    expect(shell.argsOf("save_app_data")).toEqual([{ name: "Profil", json: '{"vorname":"Anna"}' }]);
+  });
+
   it("takes the store's copy when the noted local copy is unreadable", async () => {
     const { applications } = await start(
       { merovant_bewerbungen: "[{", merovant_unsaved: '["Bewerbungen"]' },
@@ -175,7 +205,6 @@ describe("start-up", () => {
 
   // A record file the store could not read is kept aside under another name: the load names
   // it in the band and goes on as with none, so the local copy becomes the new record.
-  const keptNote = (name: string) => `Nicht lesbar, aufbewahrt als „/home/anna/Dokumente/Merovant/Benutzer/anna/${name}.beschädigt-2026-01-04.json“: Keine Berechtigung (os error 13)`;
   it.each<[string, string, Record<string, string>, string | null, string]>([
     ["Profil", "merovant_profil", { merovant_profil: '{"vorname":"Anna"}' }, '{"vorname":"Anna"}', "Profil"],
     ["Lebenslauf", "merovant_cv", { merovant_cv: "Anna Muster" }, "Anna Muster", "Lebenslauf"],
@@ -292,6 +321,38 @@ function fakeStore(list: Record<string, unknown>[]) {
   return store;
 }
 
+// The store as the program keeps a list it cannot read: the first update_applications keeps
+// the file aside, answers the note and starts the list anew. A file the load cannot even
+// read (no UTF-8, no access) the load keeps aside.
+const KEPT_AT_LOAD = "kept at load";
+function damagedStore(text: string) {
+  const store = {
+    text: text as string | null,
+    kept: [] as string[],
+    list: [] as Application[],
+    answers: {
+      load_app_data: (args: Record<string, unknown>): unknown => {
+        if (args.name !== "Bewerbungen") return "";
+        if (store.text !== KEPT_AT_LOAD) return store.text ?? JSON.stringify(store.list);
+        store.text = null;
+        return Promise.reject(keptNote("Bewerbungen"));
+      },
+      update_applications: (args: Record<string, unknown>): unknown => {
+        let note = null;
+        if (store.text !== null) {
+          store.kept.push(store.text);
+          store.text = null;
+          store.list = [];
+          note = keptNote("Bewerbungen");
+        }
+        store.list = applyChanges(store.list, JSON.parse(String(args.changes)));
+        return note;
+      },
+    } as Record<string, Answer>,
+  };
+  return store;
+}
+
 const A = { id: "1", titel: "Köchin", datum: "4.1.2026", job: "", status: "beworben", art: "Brieflich", anschreiben: "", cv_optimiert: "" };
 const A2 = { ...A, kontakt: "Frau Meier" };
 const A3 = { ...A2, status: "Absage" };
@@ -323,6 +384,67 @@ describe("a start after a crash", () => {
     const again = await start({}, store.answers);
     expect(again.applications.list).toEqual(expected);
     expect(shell.names()).not.toContain("update_applications");
+  });
+
+  // A list the store cannot read it keeps aside with the next change and starts anew: what
+  // the user changed in it before the crash stays, as records of the new list, and the band
+  // names the kept file at the start, not only at the first change after it.
+  it.each<[string, string, string, Record<string, unknown>[]]>([
+    ["no change", "", '[{"id":', []],
+    ["an edit of a record of the old list", pending([A, A2]), "[{", [A2]],
+    ["two edits of it and a new record", pending([A, A2], [null, N], [A2, A3]), '{"id":"1"}', [N, A3]],
+    ["a removal and an edit", pending([B, null], [A, A2]), "[1]", [A2]],
+    ["a new record removed again", pending([null, N], [N, null], [A, A2]), "\uFEFF[]", [A2]],
+    ["an edit, the list kept aside by the load", pending([A, A2]), KEPT_AT_LOAD, [A2]],
+  ])("with %s and a list the store cannot read keeps the changed records and names the kept file", async (_, journal, damaged, expected) => {
+    const store = damagedStore(damaged);
+    const { applications } = await start(journal === "" ? {} : { merovant_bewerbungen_offen: journal }, store.answers);
+    const { saves } = await import("./saves.svelte");
+    await vi.waitFor(() => expect(saves.kept).toEqual([`⚠️ Bewerbungen: ${keptNote("Bewerbungen")}`]));
+    await vi.waitFor(() => expect(localStorage.getItem("merovant_bewerbungen_offen")).toBeNull());
+    expect(store.kept).toEqual(damaged === KEPT_AT_LOAD ? [] : [damaged]);
+    expect(store.list).toEqual(expected);
+    expect(applications.list).toEqual(expected);
+    expect(saves.lines).toEqual([]);
+  });
+
+  // A change made while the start still waits for the store's list (a long list takes a
+  // moment to read) must not push out what the page before left unanswered.
+  it("keeps the changes left unanswered when the user changes the list before the store's answer", async () => {
+    const store = fakeStore([B, A]);
+    let answer = () => {};
+    const load = store.answers.load_app_data;
+    const { applications } = await start({ merovant_bewerbungen_offen: pending([A, A2]) }, {
+      ...store.answers,
+      load_app_data: (args) =>
+        args.name === "Bewerbungen" ? new Promise((resolve) => (answer = () => resolve(load(args)))) : load(args),
+    }, (loaded) => {
+      loaded.applications.add(N);
+      expect(JSON.parse(localStorage.getItem("merovant_bewerbungen_offen")!)).toEqual([{ before: A, after: A2 }, { before: null, after: N }]);
+      answer();
+    });
+    await vi.waitFor(() => expect(localStorage.getItem("merovant_bewerbungen_offen")).toBeNull());
+    expect(store.list).toEqual([N, B, A2]);
+    expect(applications.list).toEqual([N, B, A2]);
+  });
+
+  // Damaged behind the program's back while it runs (a sync tool's copy): the store keeps
+  // the file aside at the next change and starts anew, and the page gives it back every
+  // record it shows, so the next start shows them all again.
+  it("gives the store every record again when it kept its list aside during the session", async () => {
+    const store = damagedStore("");
+    store.text = null;
+    store.list = [B, A] as Application[];
+    const { applications } = await start({}, store.answers);
+    const { saves } = await import("./saves.svelte");
+    expect(applications.list).toEqual([B, A]);
+    store.text = '[{"id":"2",';
+    applications.update(applications.list[1], { status: "Absage" });
+    await vi.waitFor(() => expect(saves.kept).toEqual([`⚠️ Bewerbungen: ${keptNote("Bewerbungen")}`]));
+    await vi.waitFor(() => expect(localStorage.getItem("merovant_bewerbungen_offen")).toBeNull());
+    expect(store.kept).toEqual(['[{"id":"2",']);
+    expect(store.list).toEqual([B, { ...A, status: "Absage" }]);
+    expect((await start({}, store.answers)).applications.list).toEqual([B, { ...A, status: "Absage" }]);
   });
 
   it("keeps every change with a full local storage and says nothing failed that the store took", async () => {

@@ -15,7 +15,7 @@ import { errorText } from "../../lib/errors";
 import { keys } from "../../lib/keys";
 import { storageRead, storageReadJson, storageRemove } from "../../lib/storage";
 import { applications, isApplicationList, type Application } from "../applications/applications.svelte";
-import { applyChanges, type RecordChange } from "../applications/changes";
+import { applyChanges, asNewRecords, type RecordChange } from "../applications/changes";
 import { journal } from "../applications/journal.svelte";
 import { cvMaker } from "../cvmaker/cvmaker.svelte";
 import { documents } from "../documents/documents.svelte";
@@ -43,16 +43,20 @@ function localCopy(key: string, empty: string, isShape: (value: unknown) => bool
 
 // The store's copy of a record, "" when it has none. A file it could not read it has kept
 // aside (the band names it), so it has none now; any other failure is passed on.
-async function storedText(name: SavedRecord): Promise<string> {
+async function storedRecord(name: SavedRecord): Promise<{ text: string; kept: boolean }> {
   try {
     const answer = await call<unknown>("load_app_data", { name });
-    return typeof answer === "string" ? answer : "";
+    return { text: typeof answer === "string" ? answer : "", kept: false };
   } catch (error) {
     const text = errorText(error);
     if (!isKeptRecordNote(text)) throw error;
     saves.noteKept(name, text);
-    return "";
+    return { text: "", kept: true };
   }
+}
+
+async function storedText(name: SavedRecord): Promise<string> {
+  return (await storedRecord(name)).text;
 }
 
 // A failure shows in the frame's save line and, like any failure here, ends the load.
@@ -75,11 +79,13 @@ async function loadRecord(
       return;
     }
   }
+  const held = storageRead(key, "");
   const text = await storedText(name);
   if (text.trim() !== "") {
-    // An unreadable file keeps the local copy; local storage changes with the next edit.
+    // An unreadable file keeps the local copy; local storage changes with the next edit. So
+    // does a change made while the store's copy was on its way, which the store has now.
     const value = parsed(text);
-    if (isShape(value)) take(value);
+    if (isShape(value) && storageRead(key, "") === held) take(value);
     return;
   }
   const local = localCopy(key, empty, isShape);
@@ -107,16 +113,18 @@ function dropLegacyCopy(): void {
 }
 
 // The store's list with the changes it has not answered put in, which are sent again. A
-// stored file that does not read as a list the store keeps aside when the changes come, and
-// starts the list anew with them.
+// stored file that does not read as a list the store keeps aside at the next send, which
+// goes at once, and starts the list anew: the records the changes touched stay, as new ones.
+// So does a file that the load itself kept aside.
 async function loadApplications(): Promise<void> {
-  const text = await storedText("Bewerbungen");
+  const { text, kept } = await storedRecord("Bewerbungen");
   const value = text.trim() === "" ? [] : parsed(text);
-  const readable = isApplicationList(value);
-  const stored = readable ? value : applications.list;
-  const earlier = [...legacyChanges(stored, readable && value.length === 0), ...journal.stored()];
-  journal.adopt(earlier);
+  const readable = !kept && isApplicationList(value);
+  const stored = readable ? value : [];
+  const earlier = [...legacyChanges(stored, stored.length === 0), ...journal.stored()];
+  journal.adopt(readable ? earlier : asNewRecords(earlier));
   applications.list = applyChanges(stored, journal.pending());
+  if (!readable && !kept) journal.renew();
   if (storageRead(keys.applications, MISSING) === MISSING) {
     journal.flush();
     return;

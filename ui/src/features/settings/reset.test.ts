@@ -61,6 +61,7 @@ function dependencies(answers: { first?: boolean; second?: "ok" | "no" | "cancel
     storedKeys: () => ["merovant_cv", "merovant_model", "merovant_bewerbungen"],
     remove: (key) => removed.push(key),
     reload: vi.fn(),
+    leave: vi.fn(async (reset: () => Promise<boolean>) => reset()),
     activeSlug: "anna",
   };
   return { deps, removed, calls, messages, failWith: (error: string) => (answer = async () => Promise.reject(error)) };
@@ -83,6 +84,33 @@ describe("resetAllData", () => {
     expect(calls).toEqual([]);
     expect(removed).toEqual([]);
     expect(deps.reload).not.toHaveBeenCalled();
+    expect(deps.leave).not.toHaveBeenCalled();
+  });
+
+  // A save tried again after the store's reset would bring back what the reset removed.
+  it.each<[string, Parameters<typeof dependencies>[0], string | null, boolean]>([
+    ["a reset", { second: "ok", backup: "no" }, null, true],
+    ["a reset whose backup fails", { second: "ok", backup: "ok", folder: "/nur-lesbar" }, "Keine Berechtigung", false],
+  ])("runs %s with the page's saves held, and lets them go on when it stops", async (_, answers, failure, left) => {
+    const { deps, calls, failWith } = dependencies(answers);
+    if (failure !== null) failWith(failure);
+    let held = false;
+    const heldCalls: boolean[] = [];
+    const call = deps.call;
+    deps.call = (async (name: string, args: Record<string, unknown>) => {
+      heldCalls.push(held);
+      return call(name, args);
+    }) as ResetDependencies["call"];
+    deps.leave = vi.fn(async (reset: () => Promise<boolean>) => {
+      held = true;
+      const result = await reset();
+      held = false;
+      return result;
+    });
+    await resetAllData(deps);
+    expect(calls.length).toBeGreaterThan(0);
+    expect(heldCalls.every((inside) => inside)).toBe(true);
+    await expect(vi.mocked(deps.leave).mock.results[0].value).resolves.toBe(left);
   });
 
   it("keeps the saved data on \"Nein, behalten\"", async () => {

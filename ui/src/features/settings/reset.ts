@@ -118,6 +118,8 @@ export interface ResetDependencies {
   storedKeys(prefix: string): string[];
   remove(key: string): void;
   reload(): void;
+  // Runs the reset with the page's saves held back (see saves.leave).
+  leave(reset: () => Promise<boolean>): Promise<boolean>;
   // The active account, whose kept copies (if any) go with the rest; other accounts keep theirs.
   activeSlug: string | null;
 }
@@ -185,19 +187,27 @@ export async function resetAllData(deps: ResetDependencies): Promise<string> {
       if (!moveTo) return "";
     }
   }
-  try {
-    const summary = await deps.call<ResetSummary>("reset_all_data", { moveTo, clearSavedData });
-    if (summary?.moved_to && summary.files_moved > 0) {
-      await deps.message(`${summary.files_moved} Datei(en) gesichert nach:\n${summary.moved_to}`, {
-        title: "Daten gesichert",
-        kind: "info",
-      });
+  let stopped = "";
+  // From the store's reset on, no save of the page may bring back what it removed.
+  await deps.leave(async () => {
+    try {
+      const summary = await deps.call<ResetSummary>("reset_all_data", { moveTo, clearSavedData });
+      if (summary?.moved_to && summary.files_moved > 0) {
+        await deps.message(`${summary.files_moved} Datei(en) gesichert nach:\n${summary.moved_to}`, {
+          title: "Daten gesichert",
+          kind: "info",
+        });
+      }
+    } catch (error) {
+      if (moveTo !== null) {
+        stopped = "Zurücksetzen fehlgeschlagen: " + String(error);
+        return false;
+      }
     }
-  } catch (error) {
-    if (moveTo !== null) return "Zurücksetzen fehlgeschlagen: " + String(error);
-  }
-  for (const name of storeCopiesEmptiedOnReset()) await deps.call("save_app_data", { name, json: "" }).catch(() => {});
-  for (const key of keysRemovedOnReset(deps.storedKeys(KEY_PREFIX), !clearSavedData, deps.activeSlug)) deps.remove(key);
-  deps.reload();
-  return "";
+    for (const name of storeCopiesEmptiedOnReset()) await deps.call("save_app_data", { name, json: "" }).catch(() => {});
+    for (const key of keysRemovedOnReset(deps.storedKeys(KEY_PREFIX), !clearSavedData, deps.activeSlug)) deps.remove(key);
+    deps.reload();
+    return true;
+  });
+  return stopped;
 }

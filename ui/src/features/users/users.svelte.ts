@@ -135,13 +135,16 @@ class UsersState {
     const leaving = this.activeSlug;
     const stashed = leaving ? stashAccount(leaving) : [];
     if (stashed === null) return userMessages.switchStopped;
-    try {
-      await call("switch_user", { slug, password });
-    } catch (error) {
-      if (leaving) dropStashed(leaving, stashed);
-      throw error;
-    }
-    perUserReset(slug, this.#reload);
+    await saves.leave(async () => {
+      try {
+        await call("switch_user", { slug, password });
+      } catch (error) {
+        if (leaving) dropStashed(leaving, stashed);
+        throw error;
+      }
+      perUserReset(slug, this.#reload);
+      return true;
+    });
     return "";
   }
 
@@ -208,22 +211,26 @@ class UsersState {
 
   // Rejects with the store's message when the account was not deleted.
   async #delete(slug: string, password: string | null): Promise<void> {
-    const wasActive = slug === this.activeSlug;
-    await call("delete_user", { slug, password });
-    dropAccountStash(slug);
-    if (!wasActive) {
+    if (slug !== this.activeSlug) {
+      await call("delete_user", { slug, password });
+      dropAccountStash(slug);
       await this.refresh();
       return;
     }
-    // The store makes the first remaining account active; its kept copies come back.
-    let target: string | null = null;
-    try {
-      const listed = await call<UserInfo[]>("list_users");
-      target = listed.find((user) => user.active)?.slug ?? null;
-    } catch {
-      target = null;
-    }
-    perUserReset(target, this.#reload);
+    await saves.leave(async () => {
+      await call("delete_user", { slug, password });
+      dropAccountStash(slug);
+      // The store makes the first remaining account active; its kept copies come back.
+      let target: string | null = null;
+      try {
+        const listed = await call<UserInfo[]>("list_users");
+        target = listed.find((user) => user.active)?.slug ?? null;
+      } catch {
+        target = null;
+      }
+      perUserReset(target, this.#reload);
+      return true;
+    });
   }
 
   #open(dialog: AccountDialog, input = ""): void {

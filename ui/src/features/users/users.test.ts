@@ -1,6 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { fails, installFakeShell, type FakeShell } from "../../lib/fakeShell";
 import { nearlyFullStorage, storedEntries as stored } from "../../lib/testStorage";
+import { manualClock } from "../ai/testClock";
+import { applications } from "../applications/applications.svelte";
+import { journal } from "../applications/journal.svelte";
+import { RETRY_MS, saves } from "../frame/saves.svelte";
+import { profile } from "../profile/profile.svelte";
 import { userMessages, users, type UserInfo } from "./users.svelte";
 
 const anna: UserInfo = { slug: "anna", name: "Anna", has_password: false, active: true };
@@ -224,5 +229,80 @@ describe("deleting", () => {
     shell = installFakeShell(dialogAnswers("Abbrechen"));
     await users.remove(carla);
     expect(shell.names()).toEqual(["plugin:dialog|message"]);
+  });
+});
+
+async function settled(): Promise<void> {
+  for (let turn = 0; turn < 10; turn++) await new Promise((resolve) => setTimeout(resolve, 0));
+}
+
+// A save that failed is tried again every few seconds. Once the page begins to leave its
+// account, the store may already be the next account's: nothing of this one goes there.
+describe("leaving the account while saves fail", () => {
+  const DISK_FULL = "Speichern fehlgeschlagen: Kein Speicherplatz mehr frei (os error 28)";
+  const record = { id: "1", titel: "Köchin", datum: "4.1.2026", job: "", status: "beworben", art: "Brieflich", anschreiben: "", cv_optimiert: "" };
+
+  it.each<[string, string, () => Promise<void>]>([
+    ["a switch", "switch_user", () => users.pick(carla)],
+    ["deleting the active account", "delete_user", () => users.remove(anna)],
+  ])("sends nothing once %s began, and everything again when the account stays", async (_, command, leave) => {
+    const clock = manualClock();
+    saves.reset(clock);
+    journal.reset(clock);
+    applications.list = [];
+    let full = true;
+    let answer: ((failure: string | null) => void) | null = null;
+    const refused = () => (full ? Promise.reject(DISK_FULL) : null);
+    shell = installFakeShell({
+      ...dialogAnswers("Ja, löschen"),
+      update_applications: refused,
+      save_app_data: refused,
+      [command]: () => new Promise((resolve, reject) => (answer = (failure) => (failure === null ? resolve(null) : reject(failure)))),
+    });
+    applications.add(record);
+    profile.setField("vorname", "Anna");
+    await settled();
+    expect(saves.lines).toHaveLength(2);
+    const leaving = leave();
+    await vi.waitFor(() => expect(answer).not.toBeNull());
+    // Room again while the store changes the account: the retries must wait.
+    full = false;
+    const before = shell.calls.length;
+    for (let round = 0; round < 3; round++) {
+      clock.advance(RETRY_MS);
+      await settled();
+    }
+    expect(shell.calls.slice(before)).toEqual([]);
+    answer!("Benutzer nicht gefunden");
+    await leaving;
+    expect(reload).not.toHaveBeenCalled();
+    // The account stays: what failed goes to its store now.
+    await vi.waitFor(() => expect(saves.lines).toEqual([]));
+    const saved = shell.calls.slice(before).filter(([name]) => name === "save_app_data" || name === "update_applications");
+    expect(saved.map(([name]) => name).sort()).toEqual(["save_app_data", "update_applications"]);
+    expect(shell.argsOf("save_app_data").at(-1)).toEqual({ name: "Profil", json: '{"vorname":"Anna"}' });
+  });
+
+  // Closed while the store switches, the window waits until the page's copies are the next
+  // account's: a start after it would otherwise show this account's copies as the next one's.
+  it("lets a close of the window wait for a switch under way", async () => {
+    const clock = manualClock();
+    saves.reset(clock);
+    journal.reset(clock);
+    localStorage.setItem("merovant_cv", "Annas CV");
+    localStorage.setItem("merovant_u_carla_cv", "Carlas CV");
+    let answer = () => {};
+    shell = installFakeShell({ switch_user: () => new Promise((resolve) => (answer = () => resolve(null))) });
+    const switching = users.pick(carla);
+    await vi.waitFor(() => expect(shell.names()).toEqual(["switch_user"]));
+    let closed = false;
+    const closing = saves.flushAll().then(() => (closed = true));
+    await settled();
+    expect(closed).toBe(false);
+    answer();
+    await Promise.all([switching, closing]);
+    expect(reload).toHaveBeenCalledOnce();
+    expect(localStorage.getItem("merovant_cv")).toBe("Carlas CV");
+    expect(shell.names()).toEqual(["switch_user"]);
   });
 });
