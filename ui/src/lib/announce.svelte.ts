@@ -10,13 +10,22 @@ class Announcer {
   urgent = $state("");
   // While a screen is being drawn, the lines it brings with it are old news.
   #screenOpening = false;
+  // The lines said in this task, each under the line it came from: lines that appear
+  // together (two warnings after one paste) are read together, not the last one alone, and
+  // a line whose text changes again is read with its newest text only.
+  #together = { polite: new Map<object, string>(), urgent: new Map<object, string>() };
 
-  say(text: string, urgent = false): void {
+  say(text: string, urgent = false, from: object = {}): void {
     const line = text.trim();
     if (line === "") return;
+    const lines = this.#together[urgent ? "urgent" : "polite"];
+    if (lines.size === 0) setTimeout(() => lines.clear(), 0);
+    lines.delete(from);
+    lines.set(from, line);
+    const said = [...lines.values()].join(" ");
     // The same text again must be a change too, or the reader keeps quiet.
     const now = urgent ? this.urgent : this.polite;
-    const next = now === line ? `${line}\u00a0` : line;
+    const next = now === said ? `${said}\u00a0` : said;
     if (urgent) this.urgent = next;
     else this.polite = next;
   }
@@ -43,7 +52,7 @@ export interface AnnouncedOptions {
 // text changes is said aloud.
 export function announced(node: HTMLElement, options: AnnouncedOptions = {}) {
   let current = options;
-  const say = () => announcer.say(node.textContent ?? "", current.urgent);
+  const say = () => announcer.say(node.textContent ?? "", current.urgent, node);
   if (!announcer.screenOpening) say();
   const watcher = new MutationObserver(say);
   watcher.observe(node, { childList: true, characterData: true, subtree: true });

@@ -3,7 +3,9 @@ import { announced, announcer } from "./announce.svelte";
 
 const flush = () => new Promise<void>((resolve) => queueMicrotask(resolve));
 
-afterEach(() => {
+afterEach(async () => {
+  // The lines said together in a test's last task are forgotten before the next test.
+  await new Promise<void>((resolve) => setTimeout(resolve, 0));
   announcer.polite = "";
   announcer.urgent = "";
   document.body.innerHTML = "";
@@ -23,10 +25,19 @@ describe("the page's announcements", () => {
     await flush();
     expect(announcer.urgent).toBe("Umbenennen fehlgeschlagen: Datei fehlt");
     const again = announcer.urgent;
-    announcer.say("Umbenennen fehlgeschlagen: Datei fehlt", true);
+    announcer.say("Umbenennen fehlgeschlagen: Datei fehlt", true, line);
     expect(announcer.urgent).not.toBe(again);
     expect(announcer.urgent.trim()).toBe(again);
     action.destroy();
+  });
+
+  it("reads lines that appear together as one announcement", async () => {
+    announcer.say("⚠️ Das sieht nach einem Anschreiben aus.");
+    announcer.say("⚠️ Das sieht nach einer Stellenanzeige aus.");
+    expect(announcer.polite).toBe("⚠️ Das sieht nach einem Anschreiben aus. ⚠️ Das sieht nach einer Stellenanzeige aus.");
+    await new Promise<void>((resolve) => setTimeout(resolve, 0));
+    announcer.say("✓ Gespeichert.");
+    expect(announcer.polite).toBe("✓ Gespeichert.");
   });
 
   it("leaves the lines a screen brings as it opens to be read with it", async () => {
