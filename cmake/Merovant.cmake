@@ -2,6 +2,15 @@
 # test program per library, built from the files in each folder's tests/ subfolder.
 #
 #   merovant_library(<name> DIRS <folders under src/> [LIBS <public deps>] [TEST_LIBS <deps of the tests>])
+# The sanitized build optimises the product's code a little, as it runs in the tests; the
+# tests' own code and the benchmarks (built there only to keep them compiling) are compiled
+# unoptimised, which takes half the time under the sanitizers and checks them no less.
+function(merovant_test_code target)
+    if(MEROVANT_SANITIZE)
+        target_compile_options(${target} PRIVATE -O0)
+    endif()
+endfunction()
+
 function(merovant_library name)
     cmake_parse_arguments(ARG "" "" "DIRS;LIBS;TEST_LIBS" ${ARGN})
     set(sources)
@@ -24,6 +33,7 @@ function(merovant_library name)
     if(tests)
         add_executable(${name}_tests ${tests})
         target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_LIBS} merovant_testing)
+        merovant_test_code(${name}_tests)
         add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
         set_tests_properties(${name} PROPERTIES
             ENVIRONMENT "${MEROVANT_TEST_ENVIRONMENT}")

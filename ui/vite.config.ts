@@ -24,5 +24,8 @@ export default defineConfig({
     setupFiles: ["src/lib/testSetup.ts"],
     // Long enough for the finders' own wait on a busy machine.
     testTimeout: 30_000,
+    // A worker per core: Vitest leaves one core out, which on a two-core CI runner halves the
+    // page's tests, and most of their time is each file's document being set up, not waiting.
+    maxWorkers: "100%",
   },
 });

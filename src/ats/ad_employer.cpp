@@ -164,7 +164,8 @@ struct NameSpan {
 };
 
 // Skips an article or a preposition before a name ("Die Muster AG", "bei der Muster AG");
-// a name that is all small words keeps its last one ("Die Post AG").
+// a place that leads the name stays ("Basel International Academy"), and a name that is all
+// small words keeps its last one ("Die Post AG").
 std::size_t without_small_words(Line const& line, std::size_t first, std::size_t end)
 {
     // A word joined to the next by "&" or "+" is a partner of the name: "Jobs & More AG".
@@ -175,7 +176,8 @@ std::size_t without_small_words(Line const& line, std::size_t first, std::size_t
         return gap == "&" || gap == "+";
     };
     std::size_t start = first;
-    while (start < end && line.is_small_word(start) && !partner(start))
+    auto small = [&](std::size_t index) { return line.is_small_word(index) && !is_place_name(line.key(index)); };
+    while (start < end && small(start) && !partner(start))
         ++start;
     if (start < end || end == first)
         return start;

@@ -1107,9 +1107,16 @@ std::vector<std::string_view> sentences_of(std::string_view line)
             std::size_t word_start = index;
             while (word_start > start && line[word_start - 1] != ' ' && line[word_start - 1] != '(')
                 --word_start;
-            auto const word = word_key(line.substr(word_start, index - word_start));
+            auto const piece = line.substr(word_start, index - word_start);
+            auto const word = word_key(piece);
             auto const letters = std::count_if(word.begin(), word.end(), [](char l) { return l >= 'a' && l <= 'z'; });
-            if (word_start < index
+            // "à 60 %.", "en 2027.": a mark or a year ends the sentence; the day of "per 1. Mai"
+            // and a single letter do not.
+            constexpr std::size_t longest_day = 3;
+            bool const figure_or_mark = letters == 0
+                && (piece.size() > longest_day
+                    || !std::all_of(piece.begin(), piece.end(), [](char c) { return c >= '0' && c <= '9'; }));
+            if (word_start < index && !figure_or_mark
                 && (letters <= 1 || std::find(abbreviations.begin(), abbreviations.end(), word) != abbreviations.end()))
                 continue;
         }

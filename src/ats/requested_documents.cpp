@@ -196,7 +196,7 @@ constexpr std::string_view other_certificate_parts[] = { "zertifikat" };
 constexpr std::string_view letter_parts[]
     = { "motivationsschreiben", "anschreiben", "bewerbungsschreiben", "begleitschreiben" };
 constexpr std::string_view photo_parts[] = { "bewerbungsfoto", "lichtbild", "passfoto", "foto" };
-constexpr std::string_view reference_parts[] = { "referenz" };
+constexpr std::string_view reference_parts[] = { "referenz", "empfehlungsschreiben" };
 constexpr std::string_view salary_parts[] = { "lohnvorstellung", "gehaltsvorstellung", "salaervorstellung" };
 
 constexpr std::string_view cv_words[] = { "cv", "cvs", "curriculum", "resumes" };
@@ -211,10 +211,10 @@ constexpr std::string_view other_certificate_words[]
 constexpr std::string_view letter_words[] = { "lettre de motivation", "lettre de candidature",
     "lettre d accompagnement", "lettera di candidatura", "lettera d accompagnamento", "lettera di motivazione",
     "lettera di presentazione", "lettera motivazionale", "cover letter", "motivation letter", "letter of motivation",
-    "covering letter", "motivationsschreiben" };
+    "covering letter", "motivationsschreiben", "lettre", "lettera", "letter", "lettres", "lettere", "letters" };
 constexpr std::string_view photo_words[] = { "photo", "photographie", "fotografia", "photograph", "picture" };
 constexpr std::string_view reference_words[]
-    = { "references", "reference", "referenze", "referees", "reference letters", "letters of reference" };
+    = { "references", "reference", "referenze", "referenza", "referees", "reference letters", "letters of reference" };
 constexpr std::string_view salary_words[] = { "pretentions de salaire", "pretentions salariales",
     "pretention salariale", "pretese salariali", "pretesa salariale", "aspettative salariali", "salary expectation",
     "salary expectations", "salary requirements", "expected salary" };
@@ -252,15 +252,44 @@ constexpr std::string_view later_words[] { "spaeter", "nachreichen", "nachgereic
     "ulterieurement", "ulterieure", "successivamente", "successiva", "successivo" };
 // A document for a later step of the selection, or one that is to be talked about there, is
 // not asked for now either: "at the second interview", "Ihre Lohnvorstellung besprechen wir
-// gerne persönlich", "lors de l'entretien".
+// gerne persönlich", "Referenzen holen wir selbst ein".
 constexpr std::string_view later_phrases[] { "auf anfrage", "auf verlangen", "plus tard", "sur demande", "second temps",
     "piu tardi", "in seguito", "su richiesta", "secondo momento", "on request", "upon request", "final stage",
-    "second interview", "second round", "zweiten gespraech", "zweiten runde", "im vorstellungsgespraech",
-    "lors de l entretien", "deuxieme entretien", "al colloquio", "durante il colloquio", "secondo colloquio",
-    "at the interview", "besprechen wir", "klaeren wir", "nous discuterons", "discuteremo", "we will discuss" };
+    "second interview", "second round", "zweiten gespraech", "zweiten runde", "deuxieme entretien",
+    "secondo colloquio", "besprechen wir", "klaeren wir", "nous discuterons", "discuteremo", "we will discuss",
+    "holen wir" };
+// "nach dem Gespräch", "zum Vorstellungsgespräch mitbringen", "après un premier entretien",
+// "dopo il colloquio", "in a first interview": a document for the interview or after it,
+// with up to two words between the word of the occasion and the interview.
+constexpr std::string_view interview_words[] { "interview", "interviews", "entretien", "entretiens", "colloquio",
+    "colloqui" };
+constexpr std::string_view interview_endings[] { "gespraech", "gespraechs", "gespraeche", "gespraechen" };
+constexpr std::string_view occasion_words[] { "nach", "im", "beim", "zum", "am", "bei", "after", "at", "during", "in",
+    "apres", "lors", "pendant", "au", "dopo", "al", "durante", "nel" };
+// "Nous vous inviterons à un entretien", "wir laden Sie zum Gespräch ein", "we look forward
+// to meeting you in an interview": the interview the application leads to, no step a
+// document waits for.
+constexpr std::string_view inviting_words[] { "laden", "einladen", "eingeladen", "einzuladen", "kennenlernen",
+    "kennenzulernen", "invite", "invited", "meet", "meeting", "inviterons", "invitons", "inviter", "rencontrer",
+    "invitiamo", "inviteremo", "invitare", "convocare", "convocheremo", "convoquerons", "convoquer", "conoscere",
+    "conoscerti", "conoscerla", "conoscervi" };
 // "als Foto vom Handy", "as a photo", "en photo": the form of another document, no photo.
 constexpr std::string_view as_words[] { "als", "as", "en", "comme", "come", "in", "per" };
 constexpr std::string_view as_articles[] { "a", "an", "ein", "une", "un", "una" };
+// A letter of no named kind is the cover letter ("a short letter", "une lettre", "una
+// lettera"), unless the words about it say otherwise.
+constexpr std::string_view bare_letters[] { "lettre", "lettera", "letter", "lettres", "lettere", "letters" };
+// "par e-mail ou par lettre", "by e-mail or letter", "per lettera", "lettre recommandée": the
+// way the application goes, no cover letter.
+constexpr std::string_view sending_words[] { "par", "per", "by", "via", "en", "tramite" };
+constexpr std::string_view channel_words[] { "e", "mail", "email", "courriel", "courrier", "post", "poste", "posta",
+    "online", "ligne", "ou", "or", "o", "oder" };
+constexpr std::string_view postal_words[] { "postale", "postal", "recommandee", "raccomandata" };
+// "reference letter", "lettre de recommandation", "letters of recommendation", "lettera di
+// referenza": the letter is a reference. The joints between the letter and its kind.
+constexpr std::string_view recommending_words[] { "recommendation", "recommendations", "recommandation",
+    "recommandations", "raccomandazione", "raccomandazioni", "reference", "references", "referenza", "referenze" };
+constexpr std::string_view letter_joints[] { "of", "de", "d", "di" };
 
 bool in(std::span<std::string_view const> list, std::string_view key)
 {
@@ -389,6 +418,61 @@ std::vector<std::size_t> clauses_of(std::string_view sentence, std::span<LineRun
     return clauses;
 }
 
+constexpr std::size_t no_document = std::size(requested_documents);
+
+std::size_t document_named(std::string_view name)
+{
+    auto const found = std::find_if(std::begin(requested_documents), std::end(requested_documents),
+        [&](RequestedDocument const& document) { return document.name == name; });
+    return static_cast<std::size_t>(found - std::begin(requested_documents));
+}
+
+// What a letter of no named kind at `at` is: a reference where its kind is recommending
+// ("reference letter", "lettre de recommandation"), nothing where it is the way of sending
+// ("par e-mail ou par lettre", "lettre recommandée") or of a saying ("à la lettre", "to the
+// letter", "alla lettera"), and the cover letter otherwise.
+std::size_t letter_kind(std::span<LineRun const> runs, std::size_t at)
+{
+    auto key = [&](std::size_t index) { return index < runs.size() ? std::string_view(runs[index].key) : ""; };
+    std::size_t const after = in(letter_joints, key(at + 1)) ? at + 2 : at + 1;
+    if ((at > 0 && in(recommending_words, key(at - 1))) || in(recommending_words, key(after)))
+        return document_named("Referenzen");
+    if (in(postal_words, key(at + 1)))
+        return no_document;
+    if (at >= 2
+        && ((key(at - 2) == "a" && key(at - 1) == "la") || (key(at - 2) == "to" && key(at - 1) == "the")
+            || key(at - 1) == "alla"))
+        return no_document;
+    for (std::size_t before = at; before-- > 0;) {
+        if (in(sending_words, key(before)))
+            return no_document;
+        if (!in(channel_words, key(before)))
+            break;
+    }
+    return document_named("Motivationsschreiben");
+}
+
+bool is_bare_letter(std::span<LineRun const> runs, Mention const& mention)
+{
+    return mention.first_run == mention.last_run && in(bare_letters, runs[mention.first_run].key);
+}
+
+// The documents a sentence names. A letter of no named kind is one only where the sentence
+// speaks of the application: in its part of the ad or beside another document ("CV and a
+// short letter"); "You write letters to our clients" names none.
+std::vector<Mention> documents_named(std::span<LineRun const> runs, bool in_application)
+{
+    auto mentions = mentions_in(runs);
+    bool const beside_another = std::any_of(
+        mentions.begin(), mentions.end(), [&](Mention const& mention) { return !is_bare_letter(runs, mention); });
+    for (auto& mention : mentions) {
+        if (is_bare_letter(runs, mention))
+            mention.document = in_application || beside_another ? letter_kind(runs, mention.first_run) : no_document;
+    }
+    std::erase_if(mentions, [](Mention const& mention) { return mention.document == no_document; });
+    return mentions;
+}
+
 struct Scan {
     std::vector<std::size_t> found;
     std::vector<std::size_t> declined;
@@ -409,12 +493,43 @@ bool is_negation(std::string_view sentence, std::span<LineRun const> runs, std::
     return between == "'" || between == "’";
 }
 
+// Marks where a sentence names the interview as the step a document waits for: the word of
+// the occasion before it ("nach dem Gespräch", "lors de l'entretien", "dopo il primo
+// colloquio"), unless the sentence invites to the interview.
+void mark_interview_steps(std::span<LineRun const> runs, std::vector<bool>& later)
+{
+    auto const is_interview = [](std::string_view key) {
+        return in(interview_words, key)
+            || std::any_of(std::begin(interview_endings), std::end(interview_endings),
+                [&](std::string_view ending) { return key.ends_with(ending); });
+    };
+    // "à l'entretien": the "à" of French folds to "a", which only before an article is the occasion.
+    auto const is_occasion = [&](std::size_t index) {
+        auto const& key = runs[index].key;
+        return in(occasion_words, key)
+            || (key == "a" && index + 1 < runs.size() && (runs[index + 1].key == "l" || runs[index + 1].key == "un"));
+    };
+    if (std::any_of(runs.begin(), runs.end(), [](LineRun const& run) { return in(inviting_words, run.key); }))
+        return;
+    constexpr std::size_t most_words_between = 2;
+    for (std::size_t run = 1; run < runs.size(); ++run) {
+        if (!is_interview(runs[run].key))
+            continue;
+        for (std::size_t before = run; before-- > 0 && run - before <= most_words_between + 1;) {
+            if (is_occasion(before)) {
+                later[before] = true;
+                break;
+            }
+        }
+    }
+}
+
 // Which documents a sentence names, and which of them it declines or calls optional. A
 // decline or an optional word takes out the documents it names, not the others of the
 // sentence: "Lebenslauf und Zeugnisse sowie optional ein Foto".
-void scan(std::string_view sentence, std::span<LineRun const> runs, Scan& result)
+void scan(std::string_view sentence, std::span<LineRun const> runs, bool in_application, Scan& result)
 {
-    auto mentions = mentions_in(runs);
+    auto mentions = documents_named(runs, in_application);
     // "einen Lebenslauf, gerne auch als Foto vom Handy": the photo is the form of the other.
     std::erase_if(mentions, [&](Mention const& mention) {
         if (requested_documents[mention.document].name != "Foto" || mention.first_run == 0)
@@ -432,6 +547,7 @@ void scan(std::string_view sentence, std::span<LineRun const> runs, Scan& result
         for (auto span = find_phrase(runs, phrase); span; span = find_phrase(runs, phrase, span->last + 1))
             later[span->first] = true;
     }
+    mark_interview_steps(runs, later);
     auto const clauses = clauses_of(sentence, runs);
     // The runs that say something before each run, to weigh what stands between.
     std::vector<std::size_t> said_before(runs.size() + 1, 0);
@@ -548,10 +664,10 @@ bool asks_for_documents(AdLine const& line)
     // A line of one sentence is read with its own runs.
     auto const sentences = sentences_of(line.text());
     if (sentences.size() == 1)
-        return is_request(sentences.front(), line.runs(), false) && !mentions_in(line.runs()).empty();
+        return is_request(sentences.front(), line.runs(), false) && !documents_named(line.runs(), false).empty();
     return std::any_of(sentences.begin(), sentences.end(), [](std::string_view sentence) {
         auto const runs = runs_of(sentence);
-        return is_request(sentence, runs, false) && !mentions_in(runs).empty();
+        return is_request(sentence, runs, false) && !documents_named(runs, false).empty();
     });
 }
 
@@ -577,8 +693,9 @@ std::vector<std::string> extract_requested_documents(AdText const& ad)
             auto const part = ad.part_at(index, std::min(begin + lead, line.size() - 1));
             begin += sentence.size();
             auto const runs = runs_of(sentence);
-            if (part == AdPart::Application || is_request(sentence, runs, part == AdPart::Tasks))
-                scan(sentence, runs, result);
+            bool const in_application = part == AdPart::Application;
+            if (in_application || is_request(sentence, runs, part == AdPart::Tasks))
+                scan(sentence, runs, in_application, result);
         }
     }
     std::vector<std::string> names;

@@ -1217,6 +1217,8 @@ constexpr std::string_view organisation_words_table[] = {
     "istituto",
     "institute",
     "casa",
+    "cooperativa",
+    "cooperative",
 };
 
 // Kinds of employer that name one only as a whole word: "Stadt Bern", not "Altstadt";

@@ -942,6 +942,12 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Requisiti\n"
             "- Diploma SSS di educatrice/educatore dell'infanzia\n",
             "Educatrice/Educatore dell'infanzia", { "*SSS", "*Diploma" }, {}, "Comune di Mendrisio" },
+        { "title: the line after one that ends with an article in both genders",
+            "Il Comune di Chiasso apre un concorso per l'assunzione di un/a\n"
+            "Operaio/a comunale (100 %)\n"
+            "Requisiti\n"
+            "- AFC di selvicoltore o giardiniere\n",
+            "Operaio/a comunale", { "*AFC", "*giardiniere", "*selvicoltore" }, {}, "Comune di Chiasso" },
         { "title: the line after a French search by the employer",
             "La Commune de Bagnes recrute un·e\n"
             "Collaborateur·trice au service technique (100 %)\n"
@@ -1002,6 +1008,12 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Ton profil\n"
             "- CFC de caviste\n",
             "Caviste", { "*CFC" }, {}, "Domaine du Mont-sur-Rolle" },
+        { "employer: a city that leads the name",
+            "Basel International Academy\n"
+            "Teaching Assistant (60 %)\n"
+            "Requirements\n"
+            "- Bachelor in education\n",
+            "Teaching Assistant", { "*Bachelor", "*education" }, {}, "Basel International Academy" },
         { "employer: adjectives joined between the kind and the name",
             "Institut agricole et viticole de Grangeneuve\n"
             "Enseignant·e en arboriculture (50 %)\n"
@@ -1009,6 +1021,36 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "- Master en agronomie\n",
             "Enseignant·e en arboriculture", { "*Master", "*agronomie" }, {},
             "Institut agricole et viticole de Grangeneuve" },
+        { "employer: a cooperative by its kind",
+            "Coopérative agricole du Gros-de-Vaud\n"
+            "Magasinier·ère (100 %)\n"
+            "Ton profil\n"
+            "- CFC de logisticien·ne\n",
+            "Magasinier·ère", { "*CFC", "*logisticien" }, {}, "Coopérative agricole du Gros-de-Vaud" },
+        { "employer: an Italian cooperative, whose offer and application say no requirement",
+            "Cooperativa Migros Ticino\n"
+            "Addetta/o alle vendite (50 %)\n"
+            "Il tuo profilo\n"
+            "- AFP o AFC nella vendita\n"
+            "- Buone conoscenze del tedesco\n"
+            "Cosa ti offriamo\n"
+            "- Sconto per il personale, corsi di formazione, mensa\n"
+            "Per candidarti clicca su «Candidati ora» e allega il tuo CV. Non inviare candidature per e-mail.\n",
+            "Addetta/o alle vendite", { "*AFC", "*AFP", "*tedesco", "*vendita" }, { "Lebenslauf" },
+            "Cooperativa Migros Ticino" },
+        // A sentence ends at a mark or a year before its full stop ("à 60 %."), not at the day
+        // of a date ("per 1. Mai"): what follows in the line is its own sentence.
+        { "sentences: a French search that ends with a percentage, then the requirements",
+            "Boulangerie Rochat SA\n"
+            "Nous cherchons pour notre magasin de Moudon un·e vendeur·euse en boulangerie à 60 %. Vous avez un "
+            "CFC de gestionnaire du commerce de détail et vous parlez couramment le français.\n",
+            "vendeur·euse en boulangerie", { "*CFC", "*commerce", "*détail", "*français", "*gestionnaire" }, {},
+            "Boulangerie Rochat SA" },
+        { "sentences: a German search that ends with a percentage, then the requirements",
+            "Metzgerei Zaugg AG\n"
+            "Für unseren Laden in Burgdorf suchen wir eine Fleischfachfrau oder einen Fleischfachmann zu 80 %. "
+            "Sie haben eine Lehre als Fleischfachmann EFZ und sprechen gut Deutsch.\n",
+            "Fleischfachfrau oder Fleischfachmann", { "*Deutsch", "*EFZ", "*Lehre" }, {}, "Metzgerei Zaugg AG" },
         // Documents for a later step of the selection, and the names of the other languages.
         { "documents: the salary expectation talked about at the interview",
             "Gärtner/in EFZ (100 %)\n"
@@ -1051,6 +1093,99 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Interessiert? Ruf Frau Eva Kuhn an unter 044 123 45 67 oder schick uns deinen Lebenslauf. Zeugnisse "
             "brauchen wir nicht.\n",
             "Buchhalter/in", {}, { "Lebenslauf" }, "" },
+        // A letter of no named kind is the cover letter, unless it is the way of sending, a
+        // saying or a reference; a document for the interview or after it is not asked now,
+        // the interview an application is invited to does not make it later.
+        { "documents: an English letter, and applications by letter",
+            "Hotel Receptionist (80 %)\n"
+            "Your profile\n"
+            "- Experience with Protel\n"
+            "How to apply\n"
+            "Please send your CV and a short letter about yourself. Applications by e-mail or letter are welcome.\n",
+            "Hotel Receptionist", { "*Protel" }, { "Lebenslauf", "Motivationsschreiben" }, "" },
+        { "documents: a French letter as the way of sending and as a saying",
+            "Vendeur·euse (50 %)\n"
+            "Votre profil\n"
+            "- CFC de gestionnaire du commerce de détail\n"
+            "Candidature\n"
+            "Envoyez votre CV par e-mail ou par lettre. Merci de suivre à la lettre les consignes de l’annonce.\n",
+            "Vendeur·euse", { "*CFC", "*commerce", "*détail", "*gestionnaire" }, { "Lebenslauf" }, "" },
+        { "documents: an Italian letter, and a registered letter as the way of sending",
+            "Impiegato di magazzino (100 %)\n"
+            "Requisiti\n"
+            "- AFC di logistico\n"
+            "Candidatura\n"
+            "Inviare il CV e una breve lettera tramite e-mail o lettera raccomandata.\n",
+            "Impiegato di magazzino", { "*AFC", "*logistico" }, { "Lebenslauf", "Motivationsschreiben" }, "" },
+        { "documents: French letters written as a task name no document",
+            "Secrétaire (50 %)\n"
+            "Vos tâches\n"
+            "- Vous rédigez les lettres et envoyez les offres aux clients.\n"
+            "Votre profil\n"
+            "- CFC d’employé·e de commerce\n"
+            "Candidature\n"
+            "Envoyez votre CV et vos certificats de travail.\n",
+            "Secrétaire", { "*CFC", "*commerce" }, { "Lebenslauf", "Arbeitszeugnisse" }, "" },
+        { "documents: English letters sent as a task and written as a requirement name no document",
+            "Office Assistant (50 %)\n"
+            "In this role you will\n"
+            "- send letters and invoices to our clients\n"
+            "What you bring\n"
+            "- Commercial apprenticeship\n"
+            "- You write letters in English and German\n"
+            "How to apply\n"
+            "Send your CV.\n",
+            "Office Assistant", { "*Commercial", "*English", "*German", "*apprenticeship" }, { "Lebenslauf" }, "" },
+        { "documents: an English reference letter",
+            "Tutor (40 %)\n"
+            "Requirements\n"
+            "- Degree in mathematics\n"
+            "How to apply\n"
+            "Send us your CV and a reference letter from a former school.\n",
+            "Tutor", { "*Degree", "*mathematics" }, { "Lebenslauf", "Referenzen" }, "" },
+        { "documents: French letters of recommendation",
+            "Éducateur·trice (80 %)\n"
+            "Votre profil\n"
+            "- Diplôme ES d’éducateur·trice\n"
+            "Candidature\n"
+            "Joignez votre CV et deux lettres de recommandation.\n",
+            "Éducateur·trice", { "*ES", "*Diplôme" }, { "Lebenslauf", "Referenzen" }, "" },
+        { "documents: German certificates brought to the interview",
+            "Koch (100 %)\n"
+            "Ihr Profil\n"
+            "- Lehre als Koch EFZ\n"
+            "Bewerbung\n"
+            "Senden Sie uns Ihren Lebenslauf. Zeugnisse bringen Sie bitte zum Vorstellungsgespräch mit.\n",
+            "Koch", { "*EFZ", "*Lehre" }, { "Lebenslauf" }, "" },
+        { "documents: French certificates asked for after a first interview",
+            "Comptable (80 %)\n"
+            "Votre profil\n"
+            "- Brevet fédéral de spécialiste en finance\n"
+            "Candidature\n"
+            "Envoyez votre CV. Les certificats de travail vous seront demandés après un premier entretien.\n",
+            "Comptable", { "*Brevet", "*finance", "*spécialiste" }, { "Lebenslauf" }, "" },
+        { "documents: an Italian reference after the first interview",
+            "Assistente di cura (60 %)\n"
+            "Requisiti\n"
+            "- Certificato della Croce Rossa\n"
+            "Candidatura\n"
+            "Invia il tuo CV. Le referenze ci servono dopo il primo colloquio.\n",
+            "Assistente di cura", { "*Croce Rossa", "*Certificato" }, { "Lebenslauf" }, "" },
+        { "documents: a French invitation to the interview asks for them now",
+            "Comptable (80 %)\n"
+            "Votre profil\n"
+            "- Brevet fédéral de spécialiste en finance\n"
+            "Candidature\n"
+            "Nous vous inviterons à un entretien dès réception de votre CV et de vos certificats de travail.\n",
+            "Comptable", { "*Brevet", "*finance", "*spécialiste" }, { "Lebenslauf", "Arbeitszeugnisse" }, "" },
+        { "documents: an English interview to meet at, and documents after it",
+            "Data Analyst (80 %)\n"
+            "Requirements\n"
+            "- Degree in statistics\n"
+            "How to apply\n"
+            "Send us your CV and a cover letter, we look forward to meeting you in an interview. Diplomas and "
+            "references follow after the interview.\n",
+            "Data Analyst", { "*Degree", "*statistics" }, { "Lebenslauf", "Motivationsschreiben" }, "" },
         // Words that say how a title is equal, how gladly or how long: no requirement.
         { "no equal title, recognition, willingness or pleasure is a required keyword",
             "Infirmier·ère (80 %)\n"
@@ -1074,8 +1209,9 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
         EXPECT_EQ(report.job_title, c.title) << c.label;
         EXPECT_EQ(marked_terms(report), c.keywords) << c.label;
         EXPECT_EQ(report.requested_documents, c.documents) << c.label;
-        if (c.employer)
+        if (c.employer) {
             EXPECT_EQ(employer_of_ad(c.ad), *c.employer) << c.label;
+        }
     }
 }
 

@@ -35,7 +35,8 @@ What a Desktop gives a script:
   (MEROVANT_TEST_PRINT_DIR: the printed PDFs, wait_for(n) until one is whole, their text and
   page sizes).
 - `desktop.start()` launches the program with --automation through the driver and waits for
-  the page and its bridge. The driver ends its session when the page's web process ends, and
+  the page and its bridge (a start that the driver never answers, because the program was
+  killed from outside or the driver gave up, is made once more on a new driver). The driver ends its session when the page's web process ends, and
   with it a program it started; `desktop.launch()` starts the program itself with its remote
   inspector on a loopback port instead, and `desktop.attach()` (again after such an end)
   gives a session through the driver's `targetAddress`; the program's standard error is in
@@ -43,7 +44,9 @@ What a Desktop gives a script:
   processes. `desktop.exit_code()` waits for the program's exit code;
   `desktop.run_program(args)` runs it without the driver (for start-up failures). One program
   runs per HOME: a start while another runs brings that window to the front and ends, so
-  close the window and wait for exit_code() before starting again.
+  close the window and wait for exit_code() before starting again. `desktop.end_processes()`
+  kills what still runs of the script's starts, each process known by the HOME it sees at
+  the moment of the kill (a pid noted earlier may be another program's by then).
 - `desktop.serve(routes)`: a tiny HTTP server on 127.0.0.1 that records its requests.
 - `desktop.files_under(folder)` lists the files under a folder (default: the HOME);
   `desktop.file_contents(folder)` gives them with their bytes, for scans of what lies on disk.
@@ -533,9 +536,58 @@ class Desktop:
     @property
     def driver(self):
         if self._driver is None:
-            self._driver_log = open(self.artifacts / "webdriver.log", "w")
+            # A driver started after one that was let go writes on in the same log.
+            self._driver_log = open(self.artifacts / "webdriver.log", "a" if self._driver_log else "w")
             self._driver = Driver(self.driver_executable, self.environment(), self._driver_log)
         return self._driver
+
+    def _let_driver_go(self):
+        if self._driver:
+            self._driver.stop()
+            self._driver_log.flush()
+        self._driver = None
+
+    def _new_session(self):
+        """A session on a new run of the program. The driver answers only once the program's
+        page is in its hands: a program killed before that (by the machine running out of
+        memory, say) leaves the request unanswered for good, and a driver that a busy machine
+        slows down may give up on it. The start is then made once more on a new driver, once
+        whatever ran of the first one is gone. A program that ended by itself at its start
+        fails the script, and is started once more for the checks that follow."""
+        failure = None
+        for _attempt in range(2):
+            self.exit_file.unlink(missing_ok=True)
+            outcome = {}
+
+            def request():
+                try:
+                    outcome["session"] = Session(self.driver, self.wrapper, self.artifacts)
+                except Exception as error:
+                    outcome["error"] = error
+
+            worker = threading.Thread(target=request, daemon=True)
+            worker.start()
+            wait_for(lambda: not worker.is_alive() or self.exit_file.exists(), 2 * LEAST_WAIT + 30)
+            # An answer on its way as the program ends still counts.
+            worker.join(5)
+            if "session" in outcome:
+                return outcome["session"]
+            code = self.exit_file.read_text().strip() if self.exit_file.exists() else None
+            if code is not None:
+                failure = f"the program ended with {code} before the driver had its page"
+                # Any end but a kill from outside (137) is the program's own.
+                if code != "137":
+                    check(False, f"the program runs at its start ({failure})")
+            elif "error" in outcome:
+                failure = f"the driver gave no session ({outcome['error']})"
+            else:
+                failure = f"the driver did not answer the new session in {2 * LEAST_WAIT + 30} s"
+            print(f"starting the program: {failure}; starting it once more on a new driver", flush=True)
+            # Ending the driver ends a request it left open.
+            self._let_driver_go()
+            worker.join(REQUEST_TIMEOUT)
+            self.end_processes()
+        raise RuntimeError(f"the program did not start under the driver: {failure}")
 
     def start(self, hooks=True, extra_environment=None, wait=True):
         """Starts the program with --automation through the driver and waits for the page."""
@@ -543,8 +595,7 @@ class Desktop:
         variables.update(extra_environment or {})
         self.start_environment.write_text("".join(
             f"export {name}={shell_quote(value)}\n" for name, value in variables.items()))
-        self.exit_file.unlink(missing_ok=True)
-        session = Session(self.driver, self.wrapper, self.artifacts)
+        session = self._new_session()
         self.sessions.append(session)
         if wait:
             check(bool(session.wait_for_page()), "the page loads with the bridge")
@@ -627,19 +678,48 @@ class Desktop:
     def processes(self):
         """The processes of this script's runs that are still alive: the program, the web view's
         helpers and what they started, all of which see the temporary HOME (the driver aside)."""
-        marker = b"\0HOME=" + os.fsencode(self.home.home) + b"\0"
         driver = self._driver.process.pid if self._driver else None
-        found = []
-        for entry in os.listdir("/proc"):
-            if not entry.isdigit() or int(entry) in (os.getpid(), driver):
+        return [int(entry) for entry in os.listdir("/proc")
+                if entry.isdigit() and int(entry) not in (os.getpid(), driver) and self._owns(int(entry))]
+
+    def _owns(self, pid):
+        """True when the process `pid` runs and sees this script's temporary HOME."""
+        marker = b"\0HOME=" + os.fsencode(self.home.home) + b"\0"
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as environment:
+                return marker in b"\0" + environment.read() and process_running(pid)
+        except OSError:
+            return False
+
+    def end_processes(self):
+        """Kills what runs of this script's starts and waits until it is gone.
+
+        Only a process that sees the temporary HOME at the moment of the kill is ended, never one
+        by a number noted earlier: on a busy machine the numbers go round within minutes, and a
+        number that was the program's at its start may be another script's window or a compiler
+        by now. The kill goes through a handle on the process that was checked, so a number that
+        changes hands between the check and the kill cannot pass it on either."""
+        for pid in self.processes():
+            try:
+                handle = os.pidfd_open(pid)
+            except OSError:
+                # Gone already, or a system without process handles: checked again just before.
+                if self._owns(pid):
+                    try:
+                        os.kill(pid, signal.SIGKILL)
+                    except ProcessLookupError:
+                        pass
                 continue
             try:
-                with open(f"/proc/{entry}/environ", "rb") as environment:
-                    if marker in b"\0" + environment.read() and process_running(int(entry)):
-                        found.append(int(entry))
-            except OSError:
+                # Read once the handle holds the process: if the number changed hands since,
+                # the kill through the handle meets the ended process and does nothing.
+                if self._owns(pid):
+                    signal.pidfd_send_signal(handle, signal.SIGKILL)
+            except ProcessLookupError:
                 pass
-        return found
+            finally:
+                os.close(handle)
+        return bool(wait_for(lambda: not self.processes(), 10))
 
     def run_program(self, arguments, environment=None, timeout=LEAST_WAIT):
         """Runs the program straight, without the driver, and returns the finished process."""
@@ -680,18 +760,12 @@ class Desktop:
             session.end()
         if self._driver:
             self._driver.stop()
+        if self._driver_log:
             self._driver_log.close()
         for server in self.servers:
             server.stop()
         # Whatever the driver left running of the program ends here, before its HOME goes.
-        pids = [int(pid) for pid in (self.pids.read_text().split() if self.pids.exists() else []) if pid.isdigit()]
-        pids += self.processes()
-        for pid in pids:
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-        wait_for(lambda: not any(process_running(pid) for pid in pids), 10)
+        self.end_processes()
         if self.mounted:
             subprocess.run(["umount", "--lazy", str(self.mounted)], capture_output=True, timeout=LEAST_WAIT)
         shutil.rmtree(self.work, ignore_errors=True)
