@@ -10,22 +10,41 @@ class Announcer {
   urgent = $state("");
   // While a screen is being drawn, the lines it brings with it are old news.
   #screenOpening = false;
-  // The lines said in this task, each under the line it came from: lines that appear
-  // together (two warnings after one paste) are read together, not the last one alone, and
-  // a line whose text changes again is read with its newest text only.
-  #together = { polite: new Map<object, string>(), urgent: new Map<object, string>() };
+  // What each region holds, under the line each text came from. Lines said in one task are
+  // read together (two warnings after one paste), not the last one alone; a line whose text
+  // changes again is read with its newest text only; a line that leaves the page takes its
+  // text out of the region, so the region never holds what the page no longer shows.
+  #regions = {
+    polite: { lines: new Map<object, string>(), fresh: false },
+    urgent: { lines: new Map<object, string>(), fresh: false },
+  };
 
   say(text: string, urgent = false, from: object = {}): void {
     const line = text.trim();
     if (line === "") return;
-    const lines = this.#together[urgent ? "urgent" : "polite"];
-    if (lines.size === 0) setTimeout(() => lines.clear(), 0);
-    lines.delete(from);
-    lines.set(from, line);
-    const said = [...lines.values()].join(" ");
+    const region = this.#regions[urgent ? "urgent" : "polite"];
+    if (!region.fresh) {
+      region.lines.clear();
+      region.fresh = true;
+      setTimeout(() => (region.fresh = false), 0);
+    }
+    region.lines.delete(from);
+    region.lines.set(from, line);
+    this.#show(urgent, true);
+  }
+
+  // The line `from` has gone from the page.
+  withdraw(from: object): void {
+    for (const urgent of [false, true]) {
+      if (this.#regions[urgent ? "urgent" : "polite"].lines.delete(from)) this.#show(urgent, false);
+    }
+  }
+
+  #show(urgent: boolean, anew: boolean): void {
+    const said = [...this.#regions[urgent ? "urgent" : "polite"].lines.values()].join(" ");
     // The same text again must be a change too, or the reader keeps quiet.
     const now = urgent ? this.urgent : this.polite;
-    const next = now === said ? `${said}\u00a0` : said;
+    const next = anew && said !== "" && now === said ? `${said}\u00a0` : said;
     if (urgent) this.urgent = next;
     else this.polite = next;
   }
@@ -62,6 +81,7 @@ export function announced(node: HTMLElement, options: AnnouncedOptions = {}) {
     },
     destroy() {
       watcher.disconnect();
+      announcer.withdraw(node);
     },
   };
 }

@@ -40,13 +40,25 @@ describe("the page's announcements", () => {
     expect(announcer.polite).toBe("✓ Gespeichert.");
   });
 
+  it("takes a line's text out of the region when the line goes, and keeps the others", () => {
+    const [first, second] = ["⚠️ Das ist ein Arbeitszeugnis.", "✓ Gespeichert."].map((text) =>
+      document.body.appendChild(Object.assign(document.createElement("p"), { textContent: text })),
+    );
+    const actions = [announced(first), announced(second)];
+    actions[0].destroy();
+    expect(announcer.polite).toBe("✓ Gespeichert.");
+    actions[1].destroy();
+    expect(announcer.polite).toBe("");
+  });
+
   it("leaves the lines a screen brings as it opens to be read with it", async () => {
     announcer.screenOpens();
     const line = Object.assign(document.createElement("p"), { textContent: "✓ Gespeichert." });
     announced(line).destroy();
     expect(announcer.polite).toBe("");
     await new Promise<void>((resolve) => setTimeout(resolve, 0));
-    announced(line).destroy();
+    const later = announced(line);
     expect(announcer.polite).toBe("✓ Gespeichert.");
+    later.destroy();
   });
 });
