@@ -311,6 +311,10 @@ def lands(page, what, wanted):
     check((now["name"], within) == wanted, f"{what}: focus lands on „{wanted[0]}“ in {wanted[1] or 'the screen'} ({now}, {within})")
 
 
+def focus_on(page, name):
+    return bool(wait_for(lambda: focused(page)["name"] == name, 30))
+
+
 def by_keys(page, expression):
     page.run("const found = document.evaluate(arguments[0], document, null, 9, null).singleNodeValue;"
              "found.scrollIntoView({block: 'center'}); found.focus();", expression)
@@ -320,7 +324,7 @@ def by_keys(page, expression):
 def focus_after_removals(desktop, page):
     """What closes or goes away with focus in it gives focus on, never to the page's body."""
     by_keys(page, "//button[contains(., 'Manuell')]")
-    check(focused(page)["name"] == "Datum", f"the manual form opens on its first field ({focused(page)})")
+    check(focus_on(page, "Datum"), f"the manual form opens on its first field ({focused(page)})")
     by_keys(page, "//form//button[normalize-space(.)='Abbrechen']")
     lands(page, "the manual form cancelled", ("➕ Manuell", ""))
     gone = RECORDS[1]["id"]
@@ -342,7 +346,8 @@ def documents_row(desktop, page):
           "the profile lists the two documents")
     rename = "//div[@data-document='zeugnis-a.txt']//button[contains(., 'Umbenennen')]"
     by_keys(page, rename)
-    check(focused(page)["name"] == "Neuer Dateiname", f"renaming starts in its field ({focused(page)})")
+    # The row opens once the shell has proposed a name.
+    check(focus_on(page, "Neuer Dateiname"), f"renaming starts in its field ({focused(page)})")
     keys(page, "Escape")
     lands(page, "a rename given up", ("✏️ Umbenennen", "zeugnis-a.txt"))
     desktop.dialogs.answer("Ja, löschen")
