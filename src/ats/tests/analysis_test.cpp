@@ -506,7 +506,7 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Le competenze che cerchiamo\n"
             "- Patente per carrelli elevatori\n"
             "- Conoscenza di SAP\n",
-            "Magazziniere", { "*carrelli elevatori", "*SAP", "*Patente" }, {} },
+            "Magazziniere", { "*Patente per carrelli elevatori", "*SAP" }, {} },
         { "a French heading by its shape: a lead and a verb of needing",
             "Serveur\n"
             "Ce dont nous avons besoin\n"
@@ -671,7 +671,7 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Votre profil : vous êtes titulaire d'un permis cariste et connaissez SAP. Vous parlez français et "
             "allemand.\n"
             "Nos prestations : un horaire régulier et un restaurant du personnel.\n",
-            "Manutentionnaire / Magasinier", { "*SAP", "*allemand", "*cariste", "*français", "*permis" }, {},
+            "Manutentionnaire / Magasinier", { "*permis cariste", "*SAP", "*allemand", "*français" }, {},
             "Logistique Rhône SA" },
         { "two positions keep their requirements",
             "Gasthaus Sternen AG, Wädenswil\n"
@@ -1093,6 +1093,111 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Interessiert? Ruf Frau Eva Kuhn an unter 044 123 45 67 oder schick uns deinen Lebenslauf. Zeugnisse "
             "brauchen wir nicht.\n",
             "Buchhalter/in", {}, { "Lebenslauf" }, "" },
+        // The employer's words about itself end at a sentence about the candidate; a German
+        // "und suchen" searches after a "wir" only; a verb joined by "und" has the subject before
+        // it; early and late are no requirement.
+        { "about: a German sentence about the candidate after the employer's words",
+            "Bäckerei Lüthi, Langnau\n"
+            "Bäckerin-Konditorin EFZ (100 %)\n"
+            "Wir sind ein kleiner Familienbetrieb im Emmental. Du hast deine Lehre abgeschlossen und sprichst gut "
+            "Deutsch.\n",
+            "Bäckerin-Konditorin EFZ", { "*Deutsch", "*Lehre", "EFZ" }, {}, "Bäckerei Lüthi, Langnau" },
+        { "about: Italian sentences about the candidate after an inline \"chi siamo\"",
+            "Chi siamo? Una fondazione di Lugano che accompagna persone con disabilità.\n"
+            "Per il nostro laboratorio cerchiamo un/una maestro/a socioprofessionale al 60 %.\n"
+            "Hai un diploma SSS di maestro socioprofessionale e possiedi esperienza con adulti.\n",
+            "maestro/a socioprofessionale", { "*SSS", "*adulti", "*diploma" }, {}, "" },
+        { "about: an English sentence about the candidate under \"About us\"",
+            "About us\n"
+            "We are a small engineering firm in Winterthur with twelve people. You have a degree in civil "
+            "engineering and you speak German.\n",
+            "", { "*German", "*civil", "*degree", "*engineering" }, {}, "" },
+        { "search: a German \"und suchen\" after the employer's \"wir\", and early in the day",
+            "Wir sind ein Familienbetrieb im Emmental und suchen ab Sommer 2027 eine Bäckerin-Konditorin oder einen "
+            "Bäcker-Konditor EFZ. Du hast deine Lehre abgeschlossen und kannst früh aufstehen.\n",
+            "Bäckerin-Konditorin oder Bäcker-Konditor EFZ", { "*Lehre", "EFZ" }, {}, "" },
+        { "search: a German \"und suchen\" of a practice",
+            "Wir sind eine Gemeinschaftspraxis in Thun und suchen für unser Team eine Medizinische "
+            "Praxisassistentin MPA (60 %). Sie haben eine Ausbildung als MPA EFZ.\n",
+            "Medizinische Praxisassistentin MPA", { "*Ausbildung", "*MPA", "*EFZ" }, {}, "" },
+        { "search: the candidate's \"und suchen\" is no search",
+            "Sie sind kommunikativ und suchen eine neue Herausforderung?\n"
+            "Verkaufsberater/in (100 %)\n"
+            "Ihr Profil\n"
+            "- Lehre im Detailhandel\n",
+            "Verkaufsberater/in", { "*Detailhandel", "*Lehre" }, {}, "" },
+        { "candidate: a German verb joined by \"und\" to the candidate's clause",
+            "Hauswart/in (50 %)\n"
+            "Du arbeitest gerne selbständig und besitzt den Führerausweis Kat. B.\n",
+            "Hauswart/in", { "*Führerausweis", "*selbständig" }, {}, "" },
+        { "candidate: an English verb joined by \"and\" to the candidate's clause",
+            "Cleaner (50 %)\n"
+            "You enjoy working in a team and speak good German.\n",
+            "Cleaner", { "*German" }, {}, "" },
+        { "candidate: a French \"tôt\" is no requirement",
+            "Commis de cuisine (100 %)\n"
+            "Vous commencez tôt et vous avez un CFC de cuisinier.\n",
+            "Commis de cuisine", { "*CFC", "*cuisinier" }, {}, "" },
+        { "candidate: the German person the candidate is is no requirement",
+            "Verkäufer/in (100 %)\n"
+            "Ihr Profil\n"
+            "- Eine kontaktfreudige Persönlichkeit mit Lehre im Detailhandel\n"
+            "- Eine zuverlässige Person\n",
+            "Verkäufer/in", { "*Detailhandel", "*Lehre" }, {}, "" },
+        { "candidate: nor is the French or the Italian one",
+            "Vendeur·euse (100 %)\n"
+            "Votre profil\n"
+            "- Une personnalité ouverte avec un CFC de la vente\n"
+            "- Une personne fiable\n"
+            "Il tuo profilo\n"
+            "- Una persona affidabile\n",
+            "Vendeur·euse", { "*CFC", "*affidabile", "*fiable", "*ouverte", "*vente" }, {}, "" },
+        // The candidate named in the third person, with "ideal" describing it; a clause that has
+        // the candidate as its subject again is not rated by the optional marker before it.
+        { "candidate: a German person sought in the third person",
+            "Sachbearbeiter/in (80 %)\n"
+            "Die gesuchte Person verfügt über eine kaufmännische Grundbildung EFZ und hat Erfahrung mit Abacus.\n",
+            "Sachbearbeiter/in", { "*EFZ", "*Abacus", "*Grundbildung" }, {}, "" },
+        { "candidate: the ideal English candidate in the third person",
+            "Accountant (80 %)\n"
+            "The ideal candidate holds a degree in finance and has experience with Abacus.\n",
+            "Accountant", { "*Abacus", "*degree", "*finance" }, {}, "" },
+        { "candidate: the ideal French candidate in the third person",
+            "Comptable (80 %)\n"
+            "Le/la candidat·e idéal·e possède un brevet fédéral de comptable et maîtrise Abacus.\n",
+            "Comptable", { "*Abacus", "*brevet" }, {}, "" },
+        { "candidate: the ideal Italian person in the third person, who speaks well",
+            "Assistente di cura (60 %)\n"
+            "La persona ideale ha un certificato della Croce Rossa e parla bene il tedesco.\n",
+            "Assistente di cura", { "*Croce Rossa", "*tedesco" }, {}, "" },
+        { "optional: a French clause of the candidate after the one an adverb rates",
+            "Infirmier·ère (80 %)\n"
+            "Votre profil\n"
+            "Vous avez idéalement deux ans d’expérience en médecine aiguë et vous maîtrisez le français.\n",
+            "Infirmier·ère", { "*français", "médecine aiguë" }, {}, "" },
+        { "optional: a German clause of the candidate after the one an adverb rates",
+            "Sachbearbeiter/in (80 %)\n"
+            "Ihr Profil\n"
+            "Sie haben idealerweise Erfahrung in der Verwaltung und Sie sprechen gut Französisch.\n",
+            "Sachbearbeiter/in", { "*Französisch" }, {}, "" },
+        // Employer: the articles inside a name; a kind after an indefinite article names none.
+        { "employer: an Italian cooperative whose name has an article",
+            "Cooperativa Sociale Il Ponte, Lugano\n"
+            "Educatore/trice (80 %)\n"
+            "Requisiti\n"
+            "- Diploma SSS di educatore sociale\n",
+            "Educatore/trice", { "*SSS", "*Diploma" }, {}, "Cooperativa Sociale Il Ponte, Lugano" },
+        { "employer: a German foundation whose name has an article",
+            "Stiftung Die Brücke, Biel\n"
+            "Sozialpädagoge/-pädagogin HF (80 %)\n"
+            "Ihr Profil\n"
+            "- Diplom HF in Sozialpädagogik\n",
+            "Sozialpädagoge/-pädagogin HF", { "*HF", "*Diplom", "*Sozialpädagogik" }, {},
+            "Stiftung Die Brücke, Biel" },
+        { "employer: a French kind after an indefinite article names none",
+            "Une association de Sion cherche un·e animateur·trice socioculturel·le à 50 %. Vous avez un diplôme HES "
+            "en travail social.\n",
+            "animateur·trice socioculturel·le", { "*HES", "*diplôme", "*social", "*travail" }, {}, "" },
         // A letter of no named kind is the cover letter, unless it is the way of sending, a
         // saying or a reference; a document for the interview or after it is not asked now,
         // the interview an application is invited to does not make it later.
@@ -1320,6 +1425,20 @@ TEST(SwissAds, PdfAdsAreReadAcrossTheirLineBreaks)
                 { "*CNC", "*Deutschkenntnisse", "*Führerausweis", "*EFZ", "*Borm", "*Informatik", "*Lehre",
                     "*Maschine" },
                 { "Lebenslauf", "Arbeitszeugnisse" } } },
+        { "a German noun at the end of a full line goes on to the next",
+            { "Stadt Winterthur", "Departement Bau und Mobilität",
+                "Die Stadtgärtnerei Winterthur sucht per 1. März 2027 oder nach",
+                "Vereinbarung eine Gärtnerin oder einen Gärtner EFZ Fachrichtung",
+                "Garten- und Landschaftsbau (100 %).",
+                "Sie pflegen die öffentlichen Grünanlagen und Parks der Stadt und",
+                "arbeiten bei der Neugestaltung von Spielplätzen mit.",
+                "Ihr Profil: Sie verfügen über eine abgeschlossene Grundbildung als",
+                "Gärtner/in EFZ und besitzen den Führerausweis Kat. B für Lieferwagen.",
+                "Ihre Bewerbung mit Lebenslauf und Zeugnissen senden Sie bitte an",
+                "Frau Sandra Egli, Leiterin Unterhalt, Stadtgärtnerei Winterthur." },
+            "Fachrichtung\nGarten-",
+            { "Gärtnerin oder Gärtner EFZ Fachrichtung Garten- und Landschaftsbau", "Stadt Winterthur",
+                { "*Führerausweis", "*Lieferwagen", "*EFZ", "*Grundbildung" }, { "Lebenslauf", "Arbeitszeugnisse" } } },
     };
     testing::TemporaryFolder const folder;
     for (auto const& c : cases) {
@@ -1432,6 +1551,10 @@ TEST(SwissAds, MatchingFollowsTheWordItself)
             "Warehouse Operator\nWhat you bring\n- Driving licence B\n- Forklift licence\n- Experience in a warehouse\n"
             "- Willing to work shifts\n",
             {}, {}, { "driving licence", "forklift licence", "shifts" } },
+        { "a French and an Italian forklift licence are covered by the German term", logistics_cv,
+            "Magasinier·ère – cariste (100 %)\nVotre profil\n- Permis de cariste\nIl tuo profilo\n"
+            "- Patente per carrello elevatore\n",
+            {}, {}, { "patente per carrello elevatore", "permis de cariste" } },
         { "while a CV of another trade covers none of them", "Kaufmann EFZ\nBuchhaltung und Lohnwesen, Abacus",
             "Warehouse Operator\nWhat you bring\n- Driving licence B\n- Forklift licence\n- Experience in a warehouse\n"
             "- Willing to work shifts\n",
