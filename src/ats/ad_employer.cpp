@@ -3,6 +3,7 @@
 #include "ats/ad_header.h"
 #include "ats/ad_parts.h"
 #include "ats/ad_reading.h"
+#include "ats/part_words.h"
 #include "ats/vocabulary.h"
 #include "core/unicode.h"
 #include "text/fold.h"
@@ -19,10 +20,12 @@ namespace merovant::ats {
 namespace {
 
 // Small words inside a name, between its capitalised words: "Banque Cantonale de Genève",
-// "Gasthof zum Löwen", "Müller und Partner", "Ospedale Regionale di Lugano".
+// "Gasthof zum Löwen", "Müller und Partner", "Ospedale Regionale di Lugano"; the articles of
+// the four languages before a name's own words: "Cooperativa Sociale Il Ponte", "Stiftung Die
+// Brücke".
 constexpr std::string_view name_joints[] = { "de", "di", "du", "des", "del", "della", "delle", "dei", "degli", "d",
-    "la", "le", "les", "l", "zum", "zur", "am", "an", "und", "et", "e", "ed", "and", "of", "the", "von", "vom", "sur",
-    "sous", "en", "y", "bei", "al", "alla", "ai", "au", "aux" };
+    "la", "le", "les", "l", "il", "lo", "i", "gli", "der", "die", "das", "zum", "zur", "am", "an", "und", "et", "e",
+    "ed", "and", "of", "the", "von", "vom", "sur", "sous", "en", "y", "bei", "al", "alla", "ai", "au", "aux" };
 
 // The joints that tie a kind of employer written in lower case to its name: "la commune de
 // Bulle", "il comune di Lugano".
@@ -321,6 +324,10 @@ std::optional<NameSpan> organisation_name(Line const& line)
         bool const capitalised = line.capitalised(kind);
         if (!capitalised
             && !(kind + 2 < runs.size() && in_table(place_joints, line.key(kind + 1)) && line.capitalised(kind + 2)))
+            continue;
+        // "la commune de Bulle" names the commune; "una fondazione di Lugano", "une association
+        // de Sion" only says what kind of employer it is.
+        if (!capitalised && kind > 0 && in_table(word_lists::indefinite_articles(), line.key(kind - 1)))
             continue;
         std::size_t first = kind;
         // A place may lead the name ("Zurich International School"); an article or a

@@ -412,7 +412,7 @@ std::optional<std::string_view> after_search_phrase(AdLine const& line)
     std::optional<RunSpan> found;
     for (auto phrase : word_lists::search_phrases()) {
         auto span = find_phrase(runs, phrase);
-        if (span && (!found || span->last > found->last))
+        if (span && is_employer_search(runs, *span) && (!found || span->last > found->last))
             found = span;
     }
     if (!found)
@@ -495,7 +495,9 @@ std::optional<std::string> title_in_sentence(std::string_view sentence)
 
     AdLine const line(sentence);
     auto const& runs = line.runs();
-    auto const found = search_set.first_match(runs);
+    auto found = search_set.first_match(runs);
+    while (found && !is_employer_search(runs, found->span))
+        found = search_set.first_match(runs, found->span.first + 1);
     if (!found)
         return std::nullopt;
     auto const text = line.text();

@@ -353,7 +353,15 @@ bool heads_position(AdLine const& line)
 }
 
 // The first sentence of the line names the position sought ("Wir suchen", "nous cherchons").
-bool searches(std::span<LineRun const> runs) { return part_words().search_phrases.first_match(runs).has_value(); }
+bool searches(std::span<LineRun const> runs)
+{
+    auto const& phrases = part_words().search_phrases;
+    for (auto match = phrases.first_match(runs); match; match = phrases.first_match(runs, match->span.first + 1)) {
+        if (is_employer_search(runs, match->span))
+            return true;
+    }
+    return false;
+}
 
 // "Die Banque Alpine du Valais SA ist eine Regionalbank": the line opens with the employer's
 // name and the verb that says what it is.
@@ -502,12 +510,18 @@ bool is_about_candidate(std::string_view sentence, std::span<LineRun const> runs
     if (words.offer_words.first_match(runs))
         return false;
     constexpr std::size_t subject_reach = 3;
+    constexpr std::size_t joined_subject_reach = 24;
+    static KeySet const conjunctions = key_set({ word_lists::clause_conjunctions() });
     for (auto match = words.verbs.first_match(runs); match;
          match = words.verbs.first_match(runs, match->span.first + 1)) {
         auto const& subject = words.verb_subjects[match->id];
         if (subject.subject.empty())
             return true;
-        std::size_t const from = match->span.first > subject_reach ? match->span.first - subject_reach : 0;
+        // "Du arbeitest gerne im Team und sprichst gut Deutsch": a verb joined by "und" has the
+        // subject of the clause before it, within the reach of a clause.
+        bool const joined = match->span.first > 0 && conjunctions.contains(runs[match->span.first - 1].key);
+        std::size_t const reach = joined ? joined_subject_reach : subject_reach;
+        std::size_t const from = match->span.first > reach ? match->span.first - reach : 0;
         std::size_t const to = std::min(runs.size(), match->span.last + 1 + subject_reach);
         for (std::size_t index = from; index < to; ++index) {
             if (index >= match->span.first && index <= match->span.last)
@@ -680,7 +694,13 @@ void AdText::join_lines(std::string_view prepared)
             // starts a sentence, unless it is an abbreviation.
             bool const german_noun = last.lower && last.whole
                 && (!starts_upper_case(trimmed) || language_of(runs_of(last_piece)) == Language::German);
-            bool const wrapped = full && (german_noun || first.capitals);
+            // A German noun ends a line as it stands inside one: a full line that ends with one
+            // goes on where the next is no heading and is led by another noun, not by a word that
+            // opens a sentence ("EFZ Fachrichtung⏎Garten- und Landschaftsbau (100 %).").
+            bool const german_capital = full && last.whole && !last.lower && !last.capitals && !first.key.empty()
+                && !is_function_word(first.key) && (ends_sentence(trimmed) || !next.is_heading_candidate())
+                && language_of(runs_of(last_piece)) == Language::German;
+            bool const wrapped = full && (german_noun || german_capital || first.capitals);
             // A word of one letter ("o", "e", "à") goes on only in a line set to the full width.
             bool const continues
                 = last.whole && last.lower && words.continuation.contains(last.key) && (last.key.size() > 1 || full);
@@ -900,7 +920,14 @@ void AdText::read_parts()
                 }
                 first_sentence = false;
                 AdPart part = opened.value_or(piece_part);
-                if (reads_candidates(part) && names_candidate_verb && is_about_candidate(sentence))
+                bool const about_candidate = names_candidate_verb && is_about_candidate(sentence);
+                // "Wir sind ein Familienbetrieb im Emmental. Du hast deine Lehre abgeschlossen …":
+                // a sentence about the candidate ends the employer's words about itself.
+                if (about_candidate && (part == AdPart::About || part == AdPart::Introduction)) {
+                    opened = AdPart::Other;
+                    part = AdPart::Other;
+                }
+                if (reads_candidates(part) && about_candidate)
                     part = AdPart::Requirements;
                 push_span(sentence_begin, sentence_begin + sentence.size(), part);
                 sentence_begin += sentence.size();

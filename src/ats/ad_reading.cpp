@@ -755,6 +755,17 @@ std::optional<RunSpan> find_phrase(std::span<LineRun const> runs, std::string_vi
     return find_words(runs, std::span<std::string_view const>(words.data(), count), from);
 }
 
+bool is_employer_search(std::span<LineRun const> runs, RunSpan span)
+{
+    if (runs[span.first].key != "und")
+        return true;
+    // The "wir" stands in the clause before, not a megabyte away.
+    constexpr std::size_t clause_reach = 24;
+    std::size_t const from = span.first > clause_reach ? span.first - clause_reach : 0;
+    return std::any_of(runs.begin() + static_cast<std::ptrdiff_t>(from),
+        runs.begin() + static_cast<std::ptrdiff_t>(span.first), [](LineRun const& run) { return run.key == "wir"; });
+}
+
 bool holds_phrase(std::span<LineRun const> runs, std::span<std::string_view const> phrases)
 {
     return std::any_of(

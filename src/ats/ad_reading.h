@@ -61,6 +61,11 @@ struct RunSpan {
 
 [[nodiscard]] bool holds_phrase(std::span<LineRun const> runs, std::span<std::string_view const> phrases);
 
+// A search phrase found at `span` is the employer's: one joined by "und" ("… und suchen")
+// searches only after a "wir" of its clause ("Wir sind ein Familienbetrieb und suchen …"), not
+// after the candidate ("Sie sind kommunikativ und suchen eine neue Herausforderung").
+[[nodiscard]] bool is_employer_search(std::span<LineRun const> runs, RunSpan span);
+
 // A list of vocabulary phrases filed under the forms their first word may take, so that a
 // line is read once for all of them rather than once for each: a pasted ad may be one line
 // of a megabyte. Each phrase is found as `find_phrase` finds it.

@@ -2897,6 +2897,8 @@ constexpr std::string_view search_phrases_table[] = {
     "wir suchen",
     "sucht",
     "suchen per",
+    // "Wir sind ein Familienbetrieb und suchen …": the search of the "wir" before it.
+    "und suchen",
     "recherchons",
     "nous recherchons",
     "recherche",

@@ -37,6 +37,10 @@ std::expected<DocEntry, std::string> add_document(AppHandle const& app, std::str
     auto stored = resolve_stored_document(app, source);
     if (!stored)
         return std::unexpected(std::move(stored.error()));
+    // The source's own name, which holds a backslash here, would be stored as the part after
+    // it, over another document of that name.
+    if (auto own = fs::path(std::string(source)).filename(); !own.empty() && own.native() != stored->name)
+        return std::unexpected(std::string(invalid_file_name));
     // A leading "_" marks the store's own files, which are never listed: the document is
     // stored under its name without it.
     auto name = without_reserved_prefix(stored->name, [](std::string_view rest) { return std::string(rest); });

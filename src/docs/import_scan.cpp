@@ -144,7 +144,9 @@ std::expected<ImportSummary, std::string> import_folder(AppHandle const& app, fs
         }
         auto name_of_entry = document_name_of(entry);
         if (!name_of_entry) {
-            skip_entry(skipped_control_character);
+            skip_entry(holds_control_character(shown) ? skipped_control_character
+                    : shown.contains('\\')            ? skipped_backslash
+                                                      : skipped_unsupported);
             continue;
         }
         auto const& name = *name_of_entry;

@@ -27,6 +27,7 @@ inline constexpr char skipped_sub_folder[] = "Unterordner";
 inline constexpr char skipped_link[] = "Verknüpfung";
 inline constexpr char skipped_not_a_file[] = "keine normale Datei";
 inline constexpr char skipped_control_character[] = "Name mit Steuerzeichen";
+inline constexpr char skipped_backslash[] = "Name mit Backslash";
 
 struct SkippedFile {
     std::string name;

@@ -185,9 +185,10 @@ std::optional<std::string> document_name_of(files::DirectoryEntry const& entry)
     if (entry.type != fs::file_type::regular)
         return std::nullopt;
     auto name = unicode::repair_utf8(entry.name);
-    // A name with a control character could not be named in any command; a file under one
+    // A name with a control character could not be named in any command, and one that a
+    // command reads as a path ("Alt\CV.pdf") would name another document; a file under one
     // of the store's temporary names is still being written, or was left by a killed write.
-    if (name.starts_with('_') || holds_control_character(name) || temporary_file_writer(name))
+    if (name.starts_with('_') || !is_plain_file_name(name) || temporary_file_writer(name))
         return std::nullopt;
     return name;
 }

@@ -91,8 +91,10 @@ inline constexpr char file_not_found[] = "Datei nicht gefunden.";
 
 // The name of a folder entry that can hold a document: a regular file (links are not
 // followed) whose name, repaired to UTF-8, does not start with "_", which marks the
-// store's own files, holds no control character and is none of the store's temporary names
-// (temporary_files.h). Nothing for any other entry.
+// store's own files, is a name that stored_document_name gives back as it is (no control
+// character, no backslash, which a name sent by the page splits at, so the commands would
+// act on another file) and is none of the store's temporary names (temporary_files.h).
+// Nothing for any other entry.
 [[nodiscard]] std::optional<std::string> document_name_of(files::DirectoryEntry const&);
 
 struct StoredDocumentPath {

@@ -1093,6 +1093,69 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Interessiert? Ruf Frau Eva Kuhn an unter 044 123 45 67 oder schick uns deinen Lebenslauf. Zeugnisse "
             "brauchen wir nicht.\n",
             "Buchhalter/in", {}, { "Lebenslauf" }, "" },
+        // The employer's words about itself end at a sentence about the candidate; a German
+        // "und suchen" searches after a "wir" only; a verb joined by "und" has the subject before
+        // it; early and late are no requirement.
+        { "about: a German sentence about the candidate after the employer's words",
+            "Bäckerei Lüthi, Langnau\n"
+            "Bäckerin-Konditorin EFZ (100 %)\n"
+            "Wir sind ein kleiner Familienbetrieb im Emmental. Du hast deine Lehre abgeschlossen und sprichst gut "
+            "Deutsch.\n",
+            "Bäckerin-Konditorin EFZ", { "*Deutsch", "*Lehre", "EFZ" }, {}, "Bäckerei Lüthi, Langnau" },
+        { "about: Italian sentences about the candidate after an inline \"chi siamo\"",
+            "Chi siamo? Una fondazione di Lugano che accompagna persone con disabilità.\n"
+            "Per il nostro laboratorio cerchiamo un/una maestro/a socioprofessionale al 60 %.\n"
+            "Hai un diploma SSS di maestro socioprofessionale e possiedi esperienza con adulti.\n",
+            "maestro/a socioprofessionale", { "*SSS", "*adulti", "*diploma" }, {}, "" },
+        { "about: an English sentence about the candidate under \"About us\"",
+            "About us\n"
+            "We are a small engineering firm in Winterthur with twelve people. You have a degree in civil "
+            "engineering and you speak German.\n",
+            "", { "*German", "*civil", "*degree", "*engineering" }, {}, "" },
+        { "search: a German \"und suchen\" after the employer's \"wir\", and early in the day",
+            "Wir sind ein Familienbetrieb im Emmental und suchen ab Sommer 2027 eine Bäckerin-Konditorin oder einen "
+            "Bäcker-Konditor EFZ. Du hast deine Lehre abgeschlossen und kannst früh aufstehen.\n",
+            "Bäckerin-Konditorin oder Bäcker-Konditor EFZ", { "*Lehre", "EFZ" }, {}, "" },
+        { "search: a German \"und suchen\" of a practice",
+            "Wir sind eine Gemeinschaftspraxis in Thun und suchen für unser Team eine Medizinische "
+            "Praxisassistentin MPA (60 %). Sie haben eine Ausbildung als MPA EFZ.\n",
+            "Medizinische Praxisassistentin MPA", { "*Ausbildung", "*MPA", "*EFZ" }, {}, "" },
+        { "search: the candidate's \"und suchen\" is no search",
+            "Sie sind kommunikativ und suchen eine neue Herausforderung?\n"
+            "Verkaufsberater/in (100 %)\n"
+            "Ihr Profil\n"
+            "- Lehre im Detailhandel\n",
+            "Verkaufsberater/in", { "*Detailhandel", "*Lehre" }, {}, "" },
+        { "candidate: a German verb joined by \"und\" to the candidate's clause",
+            "Hauswart/in (50 %)\n"
+            "Du arbeitest gerne selbständig und besitzt den Führerausweis Kat. B.\n",
+            "Hauswart/in", { "*Führerausweis", "*selbständig" }, {}, "" },
+        { "candidate: an English verb joined by \"and\" to the candidate's clause",
+            "Cleaner (50 %)\n"
+            "You enjoy working in a team and speak good German.\n",
+            "Cleaner", { "*German" }, {}, "" },
+        { "candidate: a French \"tôt\" is no requirement",
+            "Commis de cuisine (100 %)\n"
+            "Vous commencez tôt et vous avez un CFC de cuisinier.\n",
+            "Commis de cuisine", { "*CFC", "*cuisinier" }, {}, "" },
+        // Employer: the articles inside a name; a kind after an indefinite article names none.
+        { "employer: an Italian cooperative whose name has an article",
+            "Cooperativa Sociale Il Ponte, Lugano\n"
+            "Educatore/trice (80 %)\n"
+            "Requisiti\n"
+            "- Diploma SSS di educatore sociale\n",
+            "Educatore/trice", { "*SSS", "*Diploma" }, {}, "Cooperativa Sociale Il Ponte, Lugano" },
+        { "employer: a German foundation whose name has an article",
+            "Stiftung Die Brücke, Biel\n"
+            "Sozialpädagoge/-pädagogin HF (80 %)\n"
+            "Ihr Profil\n"
+            "- Diplom HF in Sozialpädagogik\n",
+            "Sozialpädagoge/-pädagogin HF", { "*HF", "*Diplom", "*Sozialpädagogik" }, {},
+            "Stiftung Die Brücke, Biel" },
+        { "employer: a French kind after an indefinite article names none",
+            "Une association de Sion cherche un·e animateur·trice socioculturel·le à 50 %. Vous avez un diplôme HES "
+            "en travail social.\n",
+            "animateur·trice socioculturel·le", { "*HES", "*diplôme", "*social", "*travail" }, {}, "" },
         // A letter of no named kind is the cover letter, unless it is the way of sending, a
         // saying or a reference; a document for the interview or after it is not asked now,
         // the interview an application is invited to does not make it later.
@@ -1320,6 +1383,20 @@ TEST(SwissAds, PdfAdsAreReadAcrossTheirLineBreaks)
                 { "*CNC", "*Deutschkenntnisse", "*Führerausweis", "*EFZ", "*Borm", "*Informatik", "*Lehre",
                     "*Maschine" },
                 { "Lebenslauf", "Arbeitszeugnisse" } } },
+        { "a German noun at the end of a full line goes on to the next",
+            { "Stadt Winterthur", "Departement Bau und Mobilität",
+                "Die Stadtgärtnerei Winterthur sucht per 1. März 2027 oder nach",
+                "Vereinbarung eine Gärtnerin oder einen Gärtner EFZ Fachrichtung",
+                "Garten- und Landschaftsbau (100 %).",
+                "Sie pflegen die öffentlichen Grünanlagen und Parks der Stadt und",
+                "arbeiten bei der Neugestaltung von Spielplätzen mit.",
+                "Ihr Profil: Sie verfügen über eine abgeschlossene Grundbildung als",
+                "Gärtner/in EFZ und besitzen den Führerausweis Kat. B für Lieferwagen.",
+                "Ihre Bewerbung mit Lebenslauf und Zeugnissen senden Sie bitte an",
+                "Frau Sandra Egli, Leiterin Unterhalt, Stadtgärtnerei Winterthur." },
+            "Fachrichtung\nGarten-",
+            { "Gärtnerin oder Gärtner EFZ Fachrichtung Garten- und Landschaftsbau", "Stadt Winterthur",
+                { "*Führerausweis", "*Lieferwagen", "*EFZ", "*Grundbildung" }, { "Lebenslauf", "Arbeitszeugnisse" } } },
     };
     testing::TemporaryFolder const folder;
     for (auto const& c : cases) {

@@ -200,7 +200,7 @@ TEST(WordLists, HoldTheirEntries)
         { "requirement markers", word_lists::requirement_markers(), 11 },
         { "job-title skip prefixes", word_lists::job_title_skip_prefixes(), 22 },
         { "function words", word_lists::function_words(), 694 },
-        { "date and amount words", word_lists::date_and_amount_words(), 143 },
+        { "date and amount words", word_lists::date_and_amount_words(), 154 },
     };
     for (auto const& c : cases) {
         EXPECT_EQ(c.list.size(), c.count) << c.name;

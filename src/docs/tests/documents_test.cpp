@@ -321,6 +321,24 @@ TEST_F(DocumentsTest, NamesWithControlCharactersAreRefusedByEveryCommand)
     EXPECT_THAT(names(), ElementsAre("a.pdf"));
 }
 
+// Every command reads a name at its last "/" or "\", so a file whose name holds a
+// backslash would be named as another document: "Alt\cv.txt" deleted or replaced "cv.txt".
+TEST_F(DocumentsTest, NamesWithABackslashNeverStandForAnotherDocument)
+{
+    store("cv.txt", cv_text);
+    record_document(app(), "cv.txt", "lebenslauf", cv_text);
+    store("Alt\\cv.txt", certificate_text);
+    EXPECT_THAT(names(), ElementsAre("cv.txt"));
+
+    auto source = scratch() / "quelle" / "Alt\\cv.txt";
+    write_file(source, certificate_text);
+    EXPECT_EQ(add_document(app(), source.native()).error(), "Ungültiger Dateiname");
+    EXPECT_EQ(read_file(originals() / "cv.txt"), cv_text);
+    EXPECT_EQ(stored_kind("cv.txt"), "lebenslauf");
+    EXPECT_EQ(read_file(originals() / "Alt\\cv.txt"), certificate_text);
+    EXPECT_THAT(names(), ElementsAre("cv.txt"));
+}
+
 TEST_F(DocumentsTest, AddedNamesLoseTheLeadingUnderscoreOfTheStoresOwnFiles)
 {
     write_file(scratch() / "quelle" / "_Lebenslauf.txt", cv_text);

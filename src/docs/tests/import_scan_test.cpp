@@ -177,10 +177,12 @@ TEST_F(ImportScanTest, NamesEveryEntryItLeavesOut)
     write_file(source / "Lebenslauf.txt", cv_text);
     write_file(source / "Zeugnis\n2020.txt", "Arbeitszeugnis");
     write_file(source / "Tab\tund\x7f.pdf", "x");
+    write_file(source / "Alt\\Lebenslauf.txt", "Arbeitszeugnis");
     ASSERT_EQ(::mkfifo((source / "Rohr.pdf").c_str(), 0600), 0);
     fs::create_symlink(scratch() / "aussen.pdf", source / "Verweis.pdf");
     fs::create_directory_symlink(source / "Unterordner", source / "Ordnerverweis");
     std::vector<std::pair<std::string, std::string>> expected {
+        { "Alt\\Lebenslauf.txt", "Name mit Backslash" },
         { "Ordnerverweis", "Verknüpfung" },
         { "Rohr.pdf", "keine normale Datei" },
         { "Tab\xEF\xBF\xBDund\xEF\xBF\xBD.pdf", "Name mit Steuerzeichen" },

@@ -103,6 +103,15 @@ private:
     std::string m_reason;
 };
 
+// Mode 0600 for a file of the program's own; a link is left as it is, so that the file it
+// leads to, which is no file of the program's, keeps its mode.
+void make_owners_alone(std::filesystem::path const& path, std::error_code& error)
+{
+    struct stat existing { };
+    if (::lstat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && (existing.st_mode & 07777) != 0600)
+        std::filesystem::permissions(path, std::filesystem::perms(0600), error);
+}
+
 std::string unknown_key_message(std::string_view key) { return "Unbekannte geheime Einstellung: " + std::string(key); }
 
 }
@@ -160,7 +169,7 @@ std::expected<void, std::string> SecretFile::store(std::string const& key, std::
         if (error)
             return failed(files::system_message(error));
         // The file was 0600 already unless written by hand; a failure here loses nothing.
-        std::filesystem::permissions(aside, std::filesystem::perms(0600), error);
+        make_owners_alone(aside, error);
         secrets = Secrets {};
     }
     if (value.empty())
@@ -173,10 +182,9 @@ std::expected<void, std::string> SecretFile::store(std::string const& key, std::
     if (error)
         return failed(files::system_message(error));
     // A file that someone made readable for others becomes the owner's alone before the
-    // secrets go into it; the replacement keeps the file's mode.
-    struct stat existing { };
-    if (::stat(m_path.c_str(), &existing) == 0 && (existing.st_mode & 07777) != 0600)
-        std::filesystem::permissions(m_path, std::filesystem::perms(0600), error);
+    // secrets go into it; the replacement keeps the file's mode. A link in the file's place
+    // is replaced by a file of 0600, and what it leads to keeps its mode.
+    make_owners_alone(m_path, error);
     if (error)
         return failed(files::system_message(error));
     Json document = Json::object();

@@ -1,8 +1,9 @@
 #include "platform/gtk/zoom.h"
 
+#include "core/files.h"
+
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -13,6 +14,7 @@ namespace {
 constexpr std::array<double, 14> steps { 0.5, 0.67, 0.75, 0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 4.0 };
 // Levels closer than this count as the same step (a level read back from its file).
 constexpr double same_level = 0.005;
+constexpr std::uintmax_t longest_zoom_file = 64;
 
 }
 
@@ -50,11 +52,12 @@ double next_zoom(double current, ZoomStep step)
 
 std::optional<double> read_zoom(std::filesystem::path const& file)
 {
-    std::ifstream in(file);
-    if (!in)
+    // Read as the store reads its files: a pipe or a device in the file's place would hold
+    // up the start, and no level is longer than a line.
+    auto text = files::read_all_limited(file, longest_zoom_file, "");
+    if (!text)
         return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::istringstream parse(text);
+    std::istringstream parse(*text);
     parse.imbue(std::locale::classic());
     double level = 0;
     if (!(parse >> level) || !std::isfinite(level) || level < steps.front() - same_level
@@ -76,20 +79,9 @@ void write_zoom(std::filesystem::path const& file, double level)
     std::ostringstream text;
     text.imbue(std::locale::classic());
     text << level << "\n";
-    // Written beside and moved over, so a kill mid-write leaves the old level or the new one.
-    auto beside = file;
-    beside += ".neu";
-    {
-        std::ofstream out(beside, std::ios::trunc);
-        out << text.str();
-        if (!out.flush()) {
-            std::filesystem::remove(beside, ignored);
-            return;
-        }
-    }
-    std::filesystem::rename(beside, file, ignored);
-    if (ignored)
-        std::filesystem::remove(beside, ignored);
+    // Written beside and moved over, so a kill mid-write leaves the old level or the new
+    // one; a link in the file's place is replaced itself, and what it leads to is not written.
+    (void)files::write_atomically(file, text.str(), std::filesystem::perms(0600));
 }
 
 }

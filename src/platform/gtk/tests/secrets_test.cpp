@@ -91,6 +91,37 @@ TEST(Secrets, TheFileIsTheOwnersAloneAndKeepsOnlyKnownKeys)
     EXPECT_EQ(json::dump_compact(store.load_now().value()), R"({"merovant_ki_token":"t"})");
 }
 
+// A link in the file's place, as a sync tool or a restore leaves one, is replaced by the
+// store's own file; the file it leads to keeps its text and its mode.
+TEST(Secrets, ALinkInTheFilesPlaceLeavesWhatItLeadsTo)
+{
+    merovant::testing::TemporaryFolder folder;
+    auto file = folder / secret_file_name;
+    auto store = store_on(file);
+    struct Case {
+        char const* what;
+        std::string content;
+    };
+    Case const cases[] = {
+        { "a file of other settings", R"({"farbe":"blau"})" },
+        { "a file that holds no JSON", "Notizen" },
+    };
+    for (auto const& [what, content] : cases) {
+        auto outside = folder / "Einstellungen.json";
+        merovant::testing::write_file(outside, content);
+        std::filesystem::permissions(outside, std::filesystem::perms(0644));
+        std::filesystem::remove(file);
+        std::filesystem::create_symlink(outside, file);
+        ASSERT_TRUE(store.store_now(parse(R"({"key":"merovant_ki_token","value":"t"})")).has_value()) << what;
+        EXPECT_FALSE(std::filesystem::is_symlink(file)) << what;
+        EXPECT_EQ(mode_of(file), 0600u) << what;
+        EXPECT_EQ(json::dump_compact(store.load_now().value()), R"({"merovant_ki_token":"t"})") << what;
+        EXPECT_EQ(merovant::testing::read_file(outside), content) << what;
+        EXPECT_EQ(mode_of(outside), 0644u) << what;
+        std::filesystem::remove(folder / "merovant_secrets.unlesbar.json");
+    }
+}
+
 TEST(Secrets, RefusesUnknownKeysAndBadArguments)
 {
     merovant::testing::TemporaryFolder folder;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
 using namespace merovant::platform::gtk;
 using merovant::testing::TemporaryFolder;
@@ -55,4 +56,26 @@ TEST(Zoom, IsKeptForTheNextStartAndForgottenAtItsDefault)
     // A folder that cannot take the file leaves the level for this run only.
     write_zoom(scratch / "missing" / "zoom-level", 2.0);
     EXPECT_FALSE(std::filesystem::exists(scratch / "missing"));
+}
+
+TEST(Zoom, ReadsAndWritesOnlyAFileOfItsOwn)
+{
+    TemporaryFolder scratch;
+    auto file = scratch / "zoom-level";
+    auto outside = scratch / "Notizen.txt";
+    merovant::testing::write_file(outside, "2\n");
+
+    // A link in the file's place is replaced, and the file it leads to keeps its text.
+    std::filesystem::create_symlink(outside, file);
+    write_zoom(file, 1.5);
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(read_zoom(file), 1.5);
+    EXPECT_EQ(merovant::testing::read_file(outside), "2\n");
+
+    // A pipe there holds up no start, and the next level takes its place.
+    std::filesystem::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_EQ(read_zoom(file), std::nullopt);
+    write_zoom(file, 2.0);
+    EXPECT_EQ(read_zoom(file), 2.0);
 }

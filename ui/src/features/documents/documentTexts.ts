@@ -29,7 +29,8 @@ export function renameProposal(name: string): string {
 
 // An entry a folder import left out, with the store's reason ("schon vorhanden", "leer",
 // "kein unterstütztes Format", "nicht kopierbar", "Unterordner", "Verknüpfung", "keine normale
-// Datei", "Name mit Steuerzeichen"); a name's control characters come made visible ("⏎").
+// Datei", "Name mit Steuerzeichen", "Name mit Backslash"); a name's control characters come
+// made visible ("⏎").
 export interface SkippedFile {
   name: string;
   reason: string;
