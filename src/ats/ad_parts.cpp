@@ -27,6 +27,7 @@ struct PartWords {
     struct Verb {
         std::string subject;
         bool capitalised;
+        bool named;
     };
     PhraseSet verbs;
     std::vector<Verb> verb_subjects;
@@ -79,7 +80,7 @@ PartWords make_part_words()
              word_lists::italian_candidate_verbs(), word_lists::english_candidate_verbs() }) {
         for (auto const& row : table) {
             phrases.push_back(words_of(row.verb));
-            words.verb_subjects.push_back({ std::string(row.subject), row.capitalised });
+            words.verb_subjects.push_back({ std::string(row.subject), row.capitalised, row.named });
         }
     }
     words.verbs = PhraseSet(std::move(phrases));
@@ -511,12 +512,27 @@ bool is_about_candidate(std::string_view sentence, std::span<LineRun const> runs
         return false;
     constexpr std::size_t subject_reach = 3;
     constexpr std::size_t joined_subject_reach = 24;
+    // "Il/la candidato/a ideale ha": the word for the candidate stands before its verb, beyond
+    // articles, gender pieces and an adjective.
+    constexpr std::size_t named_subject_reach = 5;
     static KeySet const conjunctions = key_set({ word_lists::clause_conjunctions() });
+    static KeySet const candidate_nouns = key_set({ word_lists::candidate_nouns() });
     for (auto match = words.verbs.first_match(runs); match;
          match = words.verbs.first_match(runs, match->span.first + 1)) {
         auto const& subject = words.verb_subjects[match->id];
-        if (subject.subject.empty())
+        if (subject.named) {
+            std::size_t const first = match->span.first;
+            std::size_t const from = first > named_subject_reach ? first - named_subject_reach : 0;
+            for (std::size_t index = from; index < first; ++index) {
+                if (candidate_nouns.contains(runs[index].key))
+                    return true;
+            }
+        }
+        if (subject.subject.empty()) {
+            if (subject.named)
+                continue;
             return true;
+        }
         // "Du arbeitest gerne im Team und sprichst gut Deutsch": a verb joined by "und" has the
         // subject of the clause before it, within the reach of a clause.
         bool const joined = match->span.first > 0 && conjunctions.contains(runs[match->span.first - 1].key);

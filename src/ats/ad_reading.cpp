@@ -1,6 +1,7 @@
 #include "ats/ad_reading.h"
 
 #include "ats/function_words.h"
+#include "ats/part_words.h"
 #include "ats/vocabulary.h"
 #include "ats/word_lists.h"
 #include "core/unicode.h"
@@ -383,6 +384,15 @@ Markers markers_of(std::span<LineRun const> runs)
         markers.optional.push_back({ span, true });
     for (auto span : find_all(runs, words.backward_optional, intensifies))
         markers.optional.push_back({ span, false });
+    // "The ideal candidate has …", "le candidat idéal possède …": the word describes the
+    // candidate sought, it makes nothing optional.
+    static KeySet const candidate_nouns = key_set({ word_lists::candidate_nouns() });
+    std::erase_if(markers.optional, [&](MarkerOccurrence const& marker) {
+        bool const before_noun
+            = marker.span.last + 1 < runs.size() && candidate_nouns.contains(runs[marker.span.last + 1].key);
+        bool const after_noun = marker.span.first > 0 && candidate_nouns.contains(runs[marker.span.first - 1].key);
+        return before_noun || after_noun;
+    });
     // For each run, one past the furthest last run of an optional marker that starts at or
     // before it: a must-have marker lies inside an optional one when that reaches past it.
     // A must-have marker turned optional by its negation ends before the next must-have
@@ -969,12 +979,51 @@ bool is_copula(std::string_view key)
     return std::find(std::begin(forms), std::end(forms), key) != std::end(forms);
 }
 
+// The persons of the candidate that start a clause of their own after "und", "et", "e",
+// "and": "und Sie sprechen", "et vous maîtrisez", "and you speak", "e parli".
+KeySet const& candidate_subjects()
+{
+    static KeySet const subjects = [] {
+        KeySet keys;
+        for (auto table : { word_lists::german_candidate_verbs(), word_lists::french_candidate_verbs(),
+                 word_lists::italian_candidate_verbs(), word_lists::english_candidate_verbs() }) {
+            for (auto const& verb : table) {
+                if (!verb.subject.empty())
+                    keys.insert(std::string(verb.subject));
+                else if (!verb.named && verb.verb.find(' ') == std::string_view::npos)
+                    keys.insert(std::string(verb.verb));
+            }
+        }
+        return keys;
+    }();
+    return subjects;
+}
+
+// For each run, the first run at or after it that is a conjunction before a person of the
+// candidate; runs.size() where there is none.
+std::vector<std::size_t> next_own_clauses(AdLine const& line)
+{
+    auto const& runs = line.runs();
+    static KeySet const conjunctions = key_set({ word_lists::clause_conjunctions() });
+    auto const& subjects = candidate_subjects();
+    std::vector<std::size_t> next(runs.size() + 1, runs.size());
+    for (std::size_t index = runs.size(); index-- > 0;) {
+        bool const opens = index + 1 < runs.size() && conjunctions.contains(runs[index].key)
+            && subjects.contains(runs[index + 1].key)
+            && (runs[index + 1].key != "sie"
+                || starts_upper_case(line.text().substr(runs[index + 1].start, runs[index + 1].end - runs[index + 1].start)));
+        next[index] = opens ? index : next[index + 1];
+    }
+    return next;
+}
+
 std::vector<ByteRange> optional_ranges_of(AdLine const& line, Markers const& markers)
 {
     auto const& runs = line.runs();
     std::vector<ByteRange> ranges;
     if (markers.optional.empty())
         return ranges;
+    auto const own_clauses = next_own_clauses(line);
     auto const clauses = clause_ends(line.text());
     auto const sentences = sentence_ends(line.text());
     // The runs that say something besides the markers, counted up to each run, and the last
@@ -1027,6 +1076,10 @@ std::vector<ByteRange> optional_ranges_of(AdLine const& line, Markers const& mar
                 if (clause_end < sentence_end && next < runs.size() && conjunctions.contains(runs[next].key))
                     governed_end = clause_end;
             }
+            // "Vous avez idéalement deux ans d'expérience et vous maîtrisez le français": the
+            // clause the candidate is the subject of again is not rated.
+            if (std::size_t const own = own_clauses[marker.span.last + 1]; own < runs.size())
+                governed_end = std::min(governed_end, runs[own].start);
             ranges.push_back({ start, governed_end });
             continue;
         }

@@ -368,6 +368,17 @@ constexpr CandidateVerb german_candidate_verbs_table[] = {
     { "", "sind ihnen vertraut" },
     { "", "ist dir vertraut" },
     { "", "sind dir vertraut" },
+    { "", "hat", false, true },
+    { "", "kennt", false, true },
+    { "", "weiss", false, true },
+    { "", "bringt", false, true },
+    { "", "mitbringt", false, true },
+    { "", "spricht", false, true },
+    { "", "beherrscht", false, true },
+    { "", "verfuegt", false, true },
+    { "", "besitzt", false, true },
+    { "", "ist im besitz", false, true },
+    { "", "ist", false, true },
 };
 
 constexpr CandidateVerb french_candidate_verbs_table[] = {
@@ -393,6 +404,17 @@ constexpr CandidateVerb french_candidate_verbs_table[] = {
     { "tu", "es titulaire" },
     { "tu", "es au benefice" },
     { "tu", "es" },
+    { "", "a", false, true },
+    { "", "connait", false, true },
+    { "", "sait", false, true },
+    { "", "apporte", false, true },
+    { "", "parle", false, true },
+    { "", "maitrise", false, true },
+    { "", "dispose", false, true },
+    { "", "possede", false, true },
+    { "", "est titulaire", false, true },
+    { "", "est au benefice", false, true },
+    { "", "est", false, true },
 };
 
 constexpr CandidateVerb italian_candidate_verbs_table[] = {
@@ -411,14 +433,15 @@ constexpr CandidateVerb italian_candidate_verbs_table[] = {
     { "", "parlate" },
     { "", "disponete" },
     { "", "possedete" },
-    { "lei", "ha", true },
-    { "lei", "conosce", true },
-    { "lei", "sa", true },
-    { "lei", "parla", true },
-    { "lei", "padroneggia", true },
-    { "lei", "dispone", true },
-    { "lei", "possiede", true },
-    { "lei", "e in possesso", true },
+    { "lei", "ha", true, true },
+    { "lei", "conosce", true, true },
+    { "lei", "sa", true, true },
+    { "lei", "parla", true, true },
+    { "lei", "padroneggia", true, true },
+    { "lei", "dispone", true, true },
+    { "lei", "possiede", true, true },
+    { "lei", "e in possesso", true, true },
+    { "lei", "e titolare", true, true },
 };
 
 constexpr CandidateVerb english_candidate_verbs_table[] = {
@@ -432,6 +455,32 @@ constexpr CandidateVerb english_candidate_verbs_table[] = {
     { "you", "hold" },
     { "you", "are" },
     { "you", "re" },
+    { "", "has", false, true },
+    { "", "knows", false, true },
+    { "", "brings", false, true },
+    { "", "speaks", false, true },
+    { "", "masters", false, true },
+    { "", "possesses", false, true },
+    { "", "holds", false, true },
+    { "", "is", false, true },
+};
+
+constexpr std::string_view candidate_nouns_table[] = {
+    "kandidat",
+    "kandidatin",
+    "bewerber",
+    "bewerberin",
+    "person",
+    "stelleninhaber",
+    "stelleninhaberin",
+    "candidat",
+    "candidate",
+    "personne",
+    "titulaire",
+    "candidato",
+    "candidata",
+    "persona",
+    "applicant",
 };
 
 constexpr std::string_view german_offer_words_table[] = {
@@ -747,6 +796,7 @@ std::span<CandidateVerb const> german_candidate_verbs() { return german_candidat
 std::span<CandidateVerb const> french_candidate_verbs() { return french_candidate_verbs_table; }
 std::span<CandidateVerb const> italian_candidate_verbs() { return italian_candidate_verbs_table; }
 std::span<CandidateVerb const> english_candidate_verbs() { return english_candidate_verbs_table; }
+std::span<std::string_view const> candidate_nouns() { return candidate_nouns_table; }
 std::span<std::string_view const> german_offer_words() { return german_offer_words_table; }
 std::span<std::string_view const> french_offer_words() { return french_offer_words_table; }
 std::span<std::string_view const> italian_offer_words() { return italian_offer_words_table; }

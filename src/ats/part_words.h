@@ -37,7 +37,13 @@ struct CandidateVerb {
     std::string_view verb;
     // The subject counts only written with a capital: "Sie haben", not "sie haben".
     bool capitalised = false;
+    // A word for the candidate before the verb is its subject as well: "Die gesuchte Person
+    // verfügt über", "le candidat idéal possède", "la candidata ideale ha", "the ideal
+    // candidate has".
+    bool named = false;
 };
+// The words for the candidate that a verb of the third person has as its subject.
+std::span<std::string_view const> candidate_nouns();
 std::span<CandidateVerb const> german_candidate_verbs();
 std::span<CandidateVerb const> french_candidate_verbs();
 std::span<CandidateVerb const> italian_candidate_verbs();

@@ -221,6 +221,15 @@ constexpr std::string_view qualifier_words_table[] = {
     "disponibilita",
     "disponibilite",
     "availability",
+    // Who meets it: "eine zuverlässige Person", "une personnalité ouverte", "una persona
+    // affidabile", "a reliable person".
+    "person",
+    "persoenlichkeit",
+    "personne",
+    "personnalite",
+    "persona",
+    "personalita",
+    "personality",
     // Used to it: "habitude du travail de nuit", "abituato/a ai turni".
     "habitude",
     "habitue",
@@ -769,6 +778,7 @@ constexpr std::string_view qualifier_words_table[] = {
     "averee",
     "background",
     "basic",
+    "bene",
     "bon",
     "bonne",
     "bonne-connaissance",
@@ -2106,9 +2116,10 @@ constexpr std::span<std::string_view const> same_term_groups_table[] = { same_ge
 constexpr std::string_view translated_driving_licence[] = { "fuehrerausweis", "permis de conduire",
     "permis de conduite", "patente di guida", "licenza di condurre", "driving licence", "driving license",
     "driver s licence", "driver s license", "drivers licence", "drivers license" };
-constexpr std::string_view translated_forklift[]
-    = { "stapler", "cariste", "caristes", "chariot elevateur", "chariots elevateurs", "carrellista", "carrellisti",
-          "carrello elevatore", "carrelli elevatori", "forklift", "forklifts", "forklift licence", "forklift license" };
+constexpr std::string_view translated_forklift[] = { "stapler", "cariste", "caristes", "permis de cariste",
+    "permis cariste", "chariot elevateur", "chariots elevateurs", "carrellista", "carrellisti", "patente di carrellista",
+    "carrello elevatore", "carrelli elevatori", "patente per carrello elevatore", "patente per carrelli elevatori",
+    "forklift", "forklifts", "forklift licence", "forklift license" };
 constexpr std::string_view translated_apprenticeship[]
     = { "lehre", "apprentissage", "apprendistato", "tirocinio", "apprenticeship" };
 constexpr std::string_view translated_logistics[] = { "logistik", "logistique", "logistica", "logistics" };

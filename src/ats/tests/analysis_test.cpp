@@ -506,7 +506,7 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Le competenze che cerchiamo\n"
             "- Patente per carrelli elevatori\n"
             "- Conoscenza di SAP\n",
-            "Magazziniere", { "*carrelli elevatori", "*SAP", "*Patente" }, {} },
+            "Magazziniere", { "*Patente per carrelli elevatori", "*SAP" }, {} },
         { "a French heading by its shape: a lead and a verb of needing",
             "Serveur\n"
             "Ce dont nous avons besoin\n"
@@ -671,7 +671,7 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Votre profil : vous êtes titulaire d'un permis cariste et connaissez SAP. Vous parlez français et "
             "allemand.\n"
             "Nos prestations : un horaire régulier et un restaurant du personnel.\n",
-            "Manutentionnaire / Magasinier", { "*SAP", "*allemand", "*cariste", "*français", "*permis" }, {},
+            "Manutentionnaire / Magasinier", { "*permis cariste", "*SAP", "*allemand", "*français" }, {},
             "Logistique Rhône SA" },
         { "two positions keep their requirements",
             "Gasthaus Sternen AG, Wädenswil\n"
@@ -1138,6 +1138,48 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Commis de cuisine (100 %)\n"
             "Vous commencez tôt et vous avez un CFC de cuisinier.\n",
             "Commis de cuisine", { "*CFC", "*cuisinier" }, {}, "" },
+        { "candidate: the German person the candidate is is no requirement",
+            "Verkäufer/in (100 %)\n"
+            "Ihr Profil\n"
+            "- Eine kontaktfreudige Persönlichkeit mit Lehre im Detailhandel\n"
+            "- Eine zuverlässige Person\n",
+            "Verkäufer/in", { "*Detailhandel", "*Lehre" }, {}, "" },
+        { "candidate: nor is the French or the Italian one",
+            "Vendeur·euse (100 %)\n"
+            "Votre profil\n"
+            "- Une personnalité ouverte avec un CFC de la vente\n"
+            "- Une personne fiable\n"
+            "Il tuo profilo\n"
+            "- Una persona affidabile\n",
+            "Vendeur·euse", { "*CFC", "*affidabile", "*fiable", "*ouverte", "*vente" }, {}, "" },
+        // The candidate named in the third person, with "ideal" describing it; a clause that has
+        // the candidate as its subject again is not rated by the optional marker before it.
+        { "candidate: a German person sought in the third person",
+            "Sachbearbeiter/in (80 %)\n"
+            "Die gesuchte Person verfügt über eine kaufmännische Grundbildung EFZ und hat Erfahrung mit Abacus.\n",
+            "Sachbearbeiter/in", { "*EFZ", "*Abacus", "*Grundbildung" }, {}, "" },
+        { "candidate: the ideal English candidate in the third person",
+            "Accountant (80 %)\n"
+            "The ideal candidate holds a degree in finance and has experience with Abacus.\n",
+            "Accountant", { "*Abacus", "*degree", "*finance" }, {}, "" },
+        { "candidate: the ideal French candidate in the third person",
+            "Comptable (80 %)\n"
+            "Le/la candidat·e idéal·e possède un brevet fédéral de comptable et maîtrise Abacus.\n",
+            "Comptable", { "*Abacus", "*brevet" }, {}, "" },
+        { "candidate: the ideal Italian person in the third person, who speaks well",
+            "Assistente di cura (60 %)\n"
+            "La persona ideale ha un certificato della Croce Rossa e parla bene il tedesco.\n",
+            "Assistente di cura", { "*Croce Rossa", "*tedesco" }, {}, "" },
+        { "optional: a French clause of the candidate after the one an adverb rates",
+            "Infirmier·ère (80 %)\n"
+            "Votre profil\n"
+            "Vous avez idéalement deux ans d’expérience en médecine aiguë et vous maîtrisez le français.\n",
+            "Infirmier·ère", { "*français", "médecine aiguë" }, {}, "" },
+        { "optional: a German clause of the candidate after the one an adverb rates",
+            "Sachbearbeiter/in (80 %)\n"
+            "Ihr Profil\n"
+            "Sie haben idealerweise Erfahrung in der Verwaltung und Sie sprechen gut Französisch.\n",
+            "Sachbearbeiter/in", { "*Französisch" }, {}, "" },
         // Employer: the articles inside a name; a kind after an indefinite article names none.
         { "employer: an Italian cooperative whose name has an article",
             "Cooperativa Sociale Il Ponte, Lugano\n"
@@ -1509,6 +1551,10 @@ TEST(SwissAds, MatchingFollowsTheWordItself)
             "Warehouse Operator\nWhat you bring\n- Driving licence B\n- Forklift licence\n- Experience in a warehouse\n"
             "- Willing to work shifts\n",
             {}, {}, { "driving licence", "forklift licence", "shifts" } },
+        { "a French and an Italian forklift licence are covered by the German term", logistics_cv,
+            "Magasinier·ère – cariste (100 %)\nVotre profil\n- Permis de cariste\nIl tuo profilo\n"
+            "- Patente per carrello elevatore\n",
+            {}, {}, { "patente per carrello elevatore", "permis de cariste" } },
         { "while a CV of another trade covers none of them", "Kaufmann EFZ\nBuchhaltung und Lohnwesen, Abacus",
             "Warehouse Operator\nWhat you bring\n- Driving licence B\n- Forklift licence\n- Experience in a warehouse\n"
             "- Willing to work shifts\n",
