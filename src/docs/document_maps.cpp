@@ -1,6 +1,5 @@
 #include "docs/document_maps.h"
 
-#include "core/files.h"
 #include "core/json.h"
 #include "core/unicode.h"
 #include "docs/app_data.h"
@@ -77,8 +76,10 @@ std::expected<std::optional<std::string>, std::string> write_map(
             return std::unexpected(saving_failed + (damaged_record_not_kept + kept.error()));
         note = damaged_record_message(*kept, *stored.damage);
     }
-    // A failed save leaves the old file whole; the command that saved carries on.
-    (void)files::write_atomically(*path, document_map_text(map), fs::perms(0600));
+    // A failed save leaves the old file whole. A map the store cannot give back is not
+    // saved: the text cache holds what the user cleaned up.
+    if (auto written = write_record(*path, document_map_text(map)); !written)
+        return std::unexpected(std::move(written.error()));
     return note;
 }
 
@@ -137,20 +138,26 @@ std::expected<std::optional<std::string>, std::string> update_document_maps(
     DocumentMaps maps { std::move(kinds.map), std::move(texts.map) };
     auto to_save = change(maps);
     std::optional<std::string> notes;
-    std::optional<std::string> failure;
-    auto save = [&](std::optional<fs::path> const& path, ReadMap const& stored, DocumentMap const& map) {
+    auto save = [&](std::optional<fs::path> const& path, ReadMap const& stored,
+                    DocumentMap const& map) -> std::expected<void, std::string> {
         auto saved = write_map(path, stored, map);
         if (!saved)
-            failure = failure.value_or(std::move(saved.error()));
-        else if (*saved)
+            return std::unexpected(std::move(saved.error()));
+        if (*saved)
             notes = notes ? *notes + "\n" + **saved : std::move(**saved);
+        return {};
     };
-    if (to_save == MapsToSave::Kinds || to_save == MapsToSave::Both)
-        save(kinds_path, kinds, maps.kinds);
-    if (to_save == MapsToSave::Texts || to_save == MapsToSave::Both)
-        save(texts_path, texts, maps.texts);
-    if (failure)
-        return std::unexpected(std::move(*failure));
+    // The text cache first, and the kind map only once it is saved: a change the text cache
+    // cannot take is in neither file, so a command that then undoes its own step (a rename)
+    // leaves the store as it found it.
+    if (to_save == MapsToSave::Texts || to_save == MapsToSave::Both) {
+        if (auto saved = save(texts_path, texts, maps.texts); !saved)
+            return std::unexpected(std::move(saved.error()));
+    }
+    if (to_save == MapsToSave::Kinds || to_save == MapsToSave::Both) {
+        if (auto saved = save(kinds_path, kinds, maps.kinds); !saved)
+            return std::unexpected(std::move(saved.error()));
+    }
     return notes;
 }
 

@@ -11,11 +11,11 @@
 
 // The active account's document kind map (file name → kind key) and text cache (file
 // name → text read from the file), both in the application data folder, both one compact
-// JSON object of strings. A missing or damaged file reads as empty, and a failed save is
-// ignored, so the commands that only keep them in step go on. A damaged file is never
-// replaced, though: the text cache holds the texts the user had cleaned up, which no
-// document gives back, so a save keeps it aside as "<name>.beschädigt-<date>.json" first
-// (as app_data.h keeps a record), and leaves it in place, unwritten, when it cannot. Keys
+// JSON object of strings. A missing or damaged file reads as empty, so the commands go on.
+// The text cache holds the texts the user had cleaned up, which no document gives back: a
+// damaged file is never replaced (a save keeps it aside as "<name>.beschädigt-<date>.json"
+// first, as app_data.h keeps a record, and leaves it in place, unwritten, when it cannot),
+// and a save counts only when the file gives the map back. Keys
 // are file names in the "Originale" folder as on disk; a key read from a file is joined to
 // a path only when is_plain_file_name says so.
 namespace merovant::docs {
@@ -38,7 +38,7 @@ enum class MapsToSave {
 [[nodiscard]] DocumentMap load_text_cache(AppHandle const&);
 
 // A whole-map save, atomically replaced. Prefer update_document_maps: a save of a map that
-// was loaded without the lock may overwrite another command's entries.
+// was loaded without the lock may overwrite another command's entries. A failure is ignored.
 void save_kinds_map(AppHandle const&, DocumentMap const&);
 void save_text_cache(AppHandle const&, DocumentMap const&);
 
@@ -46,9 +46,11 @@ void save_text_cache(AppHandle const&, DocumentMap const&);
 // in-process lock, so that commands running side by side on pool threads do not lose each
 // other's entries. Keep slow work (reading documents) out of `change`. Nothing, or the note
 // that names a damaged map file kept aside (`damaged_record_message`, one line per file).
-// Failure: "Speichern fehlgeschlagen: unlesbare Datei nicht aufzubewahren: …" when a
-// damaged file could not be kept; that map is then not saved. Commands that only keep the
-// maps in step may let both pass.
+// Failure: "Speichern fehlgeschlagen: …" (as write_record says it, or "unlesbare Datei nicht
+// aufzubewahren: …" when a damaged file could not be kept), with the map that failed left
+// as it was. The text cache is saved first and the kind map only after it, so a failed text
+// cache leaves both. Commands that only keep the maps in step, whose files hold what the
+// maps miss, may let both pass.
 std::expected<std::optional<std::string>, std::string> update_document_maps(
     AppHandle const&, std::function<MapsToSave(DocumentMaps&)> const& change);
 

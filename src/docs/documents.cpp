@@ -206,7 +206,7 @@ std::expected<DocEntry, std::string> rename_document(
     (void)files::set_read_only(target);
 
     std::string kind = "unbekannt";
-    update_document_maps(app, [&](DocumentMaps& maps) {
+    auto followed = update_document_maps(app, [&](DocumentMaps& maps) {
         if (auto entry = maps.kinds.extract(old))
             kind = std::move(entry.mapped());
         maps.kinds.insert_or_assign(candidate, kind);
@@ -216,6 +216,16 @@ std::expected<DocEntry, std::string> rename_document(
         maps.texts.insert_or_assign(candidate, std::move(text.mapped()));
         return MapsToSave::Both;
     });
+    if (!followed) {
+        // The maps could not follow the file: under its new name it would be read and
+        // classified anew on the next listing, over its cached text (a cleaned-up one among
+        // them). So the file takes its old name back, and the rename is not reported done.
+        (void)files::make_writable(target);
+        std::error_code ignored;
+        fs::rename(target, source, ignored);
+        (void)files::set_read_only(ignored ? target : source);
+        return std::unexpected(std::move(followed.error()));
+    }
     return DocEntry { candidate, file_size_or_zero(target), kind };
 }
 

@@ -31,7 +31,8 @@ inline constexpr char please_give_a_name[] = "Bitte einen Namen angeben.";
 [[nodiscard]] std::expected<void, std::string> delete_document(AppHandle const&, std::string_view name);
 
 // A new name from free text: ".pdf" cut from it, tidied, the old extension kept, and
-// " (2)", " (3)" … added while the name is taken.
+// " (2)", " (3)" … added while the name is taken. When the maps cannot be saved, the file
+// keeps its old name and the rename fails with "Speichern fehlgeschlagen: …".
 [[nodiscard]] std::expected<DocEntry, std::string> rename_document(
     AppHandle const&, std::string_view old_name, std::string_view new_name);
 

@@ -126,8 +126,8 @@ std::expected<std::optional<std::string>, std::string> apply_clean(
     if (unicode::is_blank(text))
         return std::unexpected(std::string(empty_text_not_saved));
     auto recorded = recorded_kind(kind);
-    // The cleaned text is the user's work: a text cache that could not be kept aside stays
-    // as it is, and the clean-up is not reported saved.
+    // The cleaned text is the user's work: a clean-up that a map file cannot take (or whose
+    // damaged file could not be kept aside) is not reported saved, and that file stays as it was.
     return update_document_maps(app, [&](DocumentMaps& maps) {
         maps.texts.insert_or_assign(name, text);
         if (!recorded)

@@ -39,7 +39,8 @@ inline constexpr char save_failed[] = "Speichern fehlgeschlagen: ";
 // may name, its kind ("sonstiges" is recorded as "datei"). The file is not touched.
 // Nothing, or the note of update_document_maps that names a damaged map file kept aside.
 // Failures: "Ungültiger Dateiname", "Leerer Text — nicht gespeichert.", that of
-// update_document_maps when a damaged map file cannot be kept.
+// update_document_maps ("Speichern fehlgeschlagen: …") when a map cannot be saved or a
+// damaged map file cannot be kept.
 [[nodiscard]] std::expected<std::optional<std::string>, std::string> apply_clean(
     AppHandle const&, std::string_view name, std::string const& text, std::string_view kind);
 

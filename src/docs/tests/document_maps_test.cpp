@@ -1,7 +1,10 @@
 #include "docs/document_maps.h"
 
+#include "core/files.h"
 #include "docs/app_data.h"
+#include "docs/documents.h"
 #include "docs/generated_documents.h"
+#include "docs/store.h"
 #include "docs/tests/store_fixture.h"
 #include "docs/users_file.h"
 
@@ -110,7 +113,7 @@ TEST_F(DocumentMapsTest, ADamagedMapReadsEmptyAndIsKeptBesideTheNextSave)
         write_file(texts_file, content);
         applied = apply_clean(app(), "scan.pdf", "Neu bereinigt", "zeugnis");
         ASSERT_TRUE(applied) << content << ": " << applied.error();
-        EXPECT_EQ(*applied, message(kept("kinds", "")) + "\n" + message(kept("text", "-2"))) << content;
+        EXPECT_EQ(*applied, message(kept("text", "-2")) + "\n" + message(kept("kinds", ""))) << content;
         EXPECT_EQ(read_file(kept("kinds", "")), content) << content;
         EXPECT_EQ(read_file(kept("text", "-2")), content) << content;
 
@@ -176,6 +179,91 @@ TEST(DocumentMapsModes, AMapItsOwnerCannotReadIsKeptOrLeftInPlace)
         ::chmod(folder.c_str(), 0700);
         ::chmod(texts_file.c_str(), 0600);
         findings.expect(read_file(texts_file) == R"({"scan.pdf":"Zweiter Text"})", "the text cache stays as it was");
+        return findings.text;
+    });
+    if (!run.skipped.empty())
+        GTEST_SKIP() << run.skipped;
+    EXPECT_EQ(run.failures, "");
+}
+
+// A clean-up is saved only when both map files take it. A folder some program left in a map
+// file's place refuses every save of it. The text cache is saved first, so a refused text
+// cache leaves the kind map as it was; a rename that the maps cannot follow is undone.
+TEST_F(DocumentMapsTest, AMapFileThatTakesNoSaveFailsTheCleanUpAndTheRename)
+{
+    ASSERT_TRUE(load_users_file(app()));
+    auto const kinds_file = app_data() / "merovant_mein-profil_doc_kinds.json";
+    auto const texts_file = app_data() / "merovant_mein-profil_doc_text.json";
+    auto const in_the_way = [](fs::path const& file) {
+        fs::remove(file);
+        fs::create_directory(file);
+    };
+    std::string const refused = "Speichern fehlgeschlagen: Pfad ist ein Ordner (os error 21)";
+    write_file(originals() / "scan.pdf", "%PDF");
+    ASSERT_TRUE(apply_clean(app(), "scan.pdf", "Erster Text", "zeugnis"));
+
+    auto const kinds_before = read_file(kinds_file);
+    in_the_way(texts_file);
+    auto applied = apply_clean(app(), "scan.pdf", "Zweiter Text", "arbeitszeugnis");
+    EXPECT_EQ(applied ? "saved" : applied.error(), refused);
+    EXPECT_EQ(read_file(kinds_file), kinds_before);
+    fs::remove(texts_file);
+
+    in_the_way(kinds_file);
+    applied = apply_clean(app(), "scan.pdf", "Dritter Text", "zeugnis");
+    EXPECT_EQ(applied ? "saved" : applied.error(), refused);
+    auto renamed = rename_document(app(), "scan.pdf", "Zeugnis Muster");
+    EXPECT_EQ(renamed ? "renamed" : renamed.error(), refused);
+    EXPECT_TRUE(is_regular_file_entry(originals() / "scan.pdf"));
+    EXPECT_TRUE(files::is_read_only(originals() / "scan.pdf"));
+    EXPECT_FALSE(entry_exists(originals() / "Zeugnis Muster.pdf"));
+
+    // With the folder gone, both go through, and the text goes with the file.
+    fs::remove(kinds_file);
+    EXPECT_EQ(apply_clean(app(), "scan.pdf", "Vierter Text", "zeugnis").value(), std::nullopt);
+    renamed = rename_document(app(), "scan.pdf", "Zeugnis Muster");
+    ASSERT_TRUE(renamed) << renamed.error();
+    EXPECT_EQ(renamed->name, "Zeugnis Muster.pdf");
+    EXPECT_EQ(texts().at("Zeugnis Muster.pdf"), "Vierter Text");
+    EXPECT_FALSE(texts().contains("scan.pdf"));
+}
+
+// A folder that takes no file (a full disk refuses the same way): the clean-up and the
+// rename say so and leave both map files whole. A stored document is stored all the same.
+TEST(DocumentMapsModes, AFolderThatRefusesTheMapsFailsWhatOnlyTheyWouldHold)
+{
+    auto run = merovant::testing::run_unprivileged([](fs::path const& home) {
+        Findings findings;
+        auto app = AppHandle::with_folders(home / "Dokumente", home / "AppData");
+        auto const folder = home / "AppData";
+        auto originals = originals_dir(app);
+        findings.expect(bool(originals), "the documents folder");
+        if (!originals)
+            return findings.text;
+        write_file(*originals / "scan.pdf", "%PDF");
+        findings.expect(bool(apply_clean(app, "scan.pdf", "Erster Text", "zeugnis")), "the first clean-up");
+        auto const kinds = read_file(folder / "merovant_mein-profil_doc_kinds.json");
+        auto const texts = read_file(folder / "merovant_mein-profil_doc_text.json");
+        ::chmod(folder.c_str(), 0500);
+
+        std::string const refused = "Speichern fehlgeschlagen: Keine Berechtigung (os error 13)";
+        auto applied = apply_clean(app, "scan.pdf", "Zweiter Text", "zeugnis");
+        findings.expect(!applied && applied.error() == refused,
+            "the clean-up fails: " + (applied ? applied->value_or("nothing") : applied.error()));
+        auto renamed = rename_document(app, "scan.pdf", "Zeugnis Muster");
+        findings.expect(!renamed && renamed.error() == refused && fs::exists(*originals / "scan.pdf"),
+            "the rename fails and is undone: " + (renamed ? renamed->name : renamed.error()));
+        write_file(home / "Brief.txt", "Sehr geehrte Damen und Herren");
+        auto added = add_document(app, (home / "Brief.txt").native());
+        findings.expect(added && added->name == "Brief.txt" && fs::exists(*originals / "Brief.txt"),
+            "a document is stored without its maps: " + (added ? added->name : added.error()));
+
+        ::chmod(folder.c_str(), 0700);
+        findings.expect(read_file(folder / "merovant_mein-profil_doc_kinds.json") == kinds, "the kind map stays whole");
+        findings.expect(read_file(folder / "merovant_mein-profil_doc_text.json") == texts, "the text cache stays whole");
+        applied = apply_clean(app, "scan.pdf", "Zweiter Text", "zeugnis");
+        findings.expect(applied && !*applied, "a clean-up in a writable folder is saved");
+        findings.expect(load_text_cache(app).at("scan.pdf") == "Zweiter Text", "and given back");
         return findings.text;
     });
     if (!run.skipped.empty())

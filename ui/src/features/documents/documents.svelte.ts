@@ -59,6 +59,7 @@ function arrayOrEmpty<T>(value: T[] | null): T[] {
 
 const NO_AI = "Kein KI-Schlüssel hinterlegt — in den Einstellungen eintragen.";
 const DELETE_FAILED = "Löschen fehlgeschlagen: ";
+const SAVE_FAILED = "Speichern fehlgeschlagen: ";
 export const NO_CERTIFICATES_TO_DELETE = "In deinen Dokumenten liegen keine Arbeitszeugnisse, Diplome oder Zertifikate — es gibt nichts zu löschen.";
 
 class DocumentsState {
@@ -288,7 +289,7 @@ class DocumentsState {
       await this.refresh();
       this.status = "✓ Aufbereiteter Text gespeichert — Kestrune nutzt ab jetzt die saubere Version.";
     } catch (error) {
-      this.status = "Speichern fehlgeschlagen: " + errorText(error);
+      this.status = failureLine(SAVE_FAILED, error);
     }
   }
 

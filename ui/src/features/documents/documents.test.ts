@@ -181,6 +181,24 @@ describe("actions", () => {
     saves.reset();
   });
 
+  it("shows a clean-up the store could not save as a failure and keeps it to save again", async () => {
+    saves.reset();
+    shell = installFakeShell({
+      apply_clean: fails("Speichern fehlgeschlagen: Kein Speicherplatz mehr frei (os error 28)"),
+      list_documents: () => [],
+    });
+    const result = { sinnvoll: true, qualitaet: "gut", art: "arbeitszeugnis", klartext: "Bereinigt", warnung: "" };
+    documents.cleanResult = { name: "Scan.pdf", result };
+    await documents.applyClean();
+    expect(documents.status).toBe("Speichern fehlgeschlagen: Kein Speicherplatz mehr frei (os error 28)");
+    expect(documents.cleanResult).toEqual({ name: "Scan.pdf", result });
+    expect(saves.kept).toEqual([]);
+    shell.answer("apply_clean", fails("Leerer Text — nicht gespeichert."));
+    await documents.applyClean();
+    expect(documents.status).toBe("Speichern fehlgeschlagen: Leerer Text — nicht gespeichert.");
+    documents.cleanResult = null;
+  });
+
   it("proposes the suggested name, else the name without its extension, and renames", async () => {
     shell = installFakeShell({ suggest_document_name: () => "  ", list_documents: () => [] });
     await documents.startRename("Brief.docx");
