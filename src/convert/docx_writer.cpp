@@ -75,6 +75,32 @@ bool allowed_in_xml(char32_t code_point)
     return code_point != 0xFFFE && code_point != 0xFFFF && code_point <= 0x10FFFF;
 }
 
+// The next character of a line that the document writes as an element of its own.
+struct RunElement {
+    std::size_t at = std::string_view::npos;
+    std::size_t length = 0;
+    std::string_view name;
+};
+
+RunElement next_element(std::string_view line)
+{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> elements { {
+        { "\t", "<w:tab/>" },
+        { "\x0B", "<w:br/>" },
+        { "\x0C", "<w:br/>" },
+        { "\u0085", "<w:br/>" },
+        { "\u2028", "<w:br/>" },
+        { "\u2029", "<w:br/>" },
+    } };
+    RunElement first;
+    for (auto [character, name] : elements) {
+        auto const at = line.find(character);
+        if (at < first.at)
+            first = { at, character.size(), name };
+    }
+    return first;
+}
+
 std::string zip_error_text(zip_error_t* error)
 {
     char const* text = zip_error_strerror(error);
@@ -128,13 +154,18 @@ std::expected<std::string, std::string> DocxWriter::build() const
     std::string document(document_start);
     for (auto const& paragraph : m_paragraphs) {
         // A tab is the format's own element: inside a text element a word processor shows
-        // it as a space.
+        // it as a space. So is a break of the line inside the paragraph, for the characters
+        // that break a line elsewhere (a vertical tab, a form feed, the next-line control,
+        // the line and paragraph separators), which a text element cannot hold or a word
+        // processor would not break at; left out, they would join the words on their sides.
         document += R"(<w:p><w:r><w:t xml:space="preserve">)";
         std::string_view rest = paragraph;
-        for (auto tab = rest.find('\t'); tab != std::string_view::npos; tab = rest.find('\t')) {
-            document += xml_text(rest.substr(0, tab));
-            document += R"(</w:t><w:tab/><w:t xml:space="preserve">)";
-            rest.remove_prefix(tab + 1);
+        for (auto element = next_element(rest); element.at != std::string_view::npos; element = next_element(rest)) {
+            document += xml_text(rest.substr(0, element.at));
+            document += R"(</w:t>)";
+            document += element.name;
+            document += R"(<w:t xml:space="preserve">)";
+            rest.remove_prefix(element.at + element.length);
         }
         document += xml_text(rest);
         document += "</w:t></w:r></w:p>";

@@ -8,9 +8,11 @@
 #include <unicode/brkiter.h>
 #include <unicode/utext.h>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace merovant::convert {
 
@@ -42,38 +44,55 @@ bool closes_french(std::string_view word)
     return false;
 }
 
+// A space a line may break at: every white space but those that hold their neighbours
+// together (the no-break, figure and narrow no-break spaces). A tab and the separators of
+// lines and pages are drawn as a space, so they are spaces to break at too.
+bool breaks_line(char32_t code_point)
+{
+    return unicode::is_white_space(code_point) && code_point != 0xA0 && code_point != 0x2007
+        && code_point != 0x202F;
+}
+
+// A word a line may break before, and the space that parts it from the word before (empty
+// for the first); a line that goes on with the word keeps that space as it was written.
+struct SpacedWord {
+    std::string space;
+    std::string text;
+};
+
 // The text cut at its spaces into the words a line may break between: a space before a
 // closing mark of French (";", ":", "!", "?", "»") or after "«" holds its neighbours
 // together, also across a run of spaces, so their words stay one. Consecutive spaces give
 // empty words, as between any other words.
-std::vector<std::string> unbreakable_words(std::string_view text)
+std::vector<SpacedWord> unbreakable_words(std::string_view text)
 {
-    std::vector<std::string_view> parts;
-    for (;;) {
-        auto const space = text.find(' ');
-        parts.push_back(text.substr(0, space));
-        if (space == std::string_view::npos)
-            break;
-        text.remove_prefix(space + 1);
+    std::vector<SpacedWord> parts(1);
+    for (std::size_t offset = 0; offset < text.size();) {
+        auto const start = offset;
+        auto const code_point = unicode::decode_next(text, offset);
+        if (breaks_line(code_point))
+            parts.push_back({ std::string(text.substr(start, offset - start)), {} });
+        else
+            parts.back().text += text.substr(start, offset - start);
     }
-    std::vector<std::string> words;
+    std::vector<SpacedWord> words;
     std::optional<std::size_t> last_filled; // the last part that is not empty
     for (std::size_t index = 0; index < parts.size(); ++index) {
         bool held = false;
         if (!words.empty()) {
             auto next = index;
-            while (next < parts.size() && parts[next].empty())
+            while (next < parts.size() && parts[next].text.empty())
                 ++next;
-            held = (next < parts.size() && closes_french(parts[next]))
-                || (last_filled && parts[*last_filled].ends_with("«"));
+            held = (next < parts.size() && closes_french(parts[next].text))
+                || (last_filled && parts[*last_filled].text.ends_with("«"));
         }
         if (held) {
-            words.back() += ' ';
-            words.back() += parts[index];
+            words.back().text += parts[index].space;
+            words.back().text += parts[index].text;
         } else {
-            words.emplace_back(parts[index]);
+            words.push_back(parts[index]);
         }
-        if (!parts[index].empty())
+        if (!parts[index].text.empty())
             last_filled = index;
     }
     return words;
@@ -212,6 +231,28 @@ constexpr CvStyle line_b_style { Font::Oblique, 9, 20, 4.6f };
 constexpr CvStyle bullet_style { Font::Regular, 9.5f, 25, 4.6f };
 constexpr CvStyle running_style { Font::Regular, 9.5f, 20, 4.8f };
 
+// An entry's lines in the order they are written, and the height it takes with the space
+// after it.
+struct CvEntryLines {
+    struct Line {
+        CvStyle const* style;
+        std::string text;
+        // The first line of a bullet, which gets the mark.
+        bool bullet = false;
+    };
+    std::vector<Line> lines;
+    float height = 0;
+
+    // The height of its first `count` lines.
+    float lead(std::size_t count) const
+    {
+        float height = 0;
+        for (std::size_t index = 0; index < std::min(count, lines.size()); ++index)
+            height += lines[index].style->step;
+        return height;
+    }
+};
+
 // A CV on its pages: y runs down from the top, and whatever is written first wraps to the
 // width that is left right of its edge.
 class CvLayout {
@@ -226,6 +267,34 @@ public:
         return wrap_text(text, limit, [&](std::string_view line) {
             return style.x + m_document.text_width(style.font, style.size, line) <= right_edge;
         });
+    }
+
+    CvEntryLines entry_lines(CvEintrag const& entry)
+    {
+        CvEntryLines prepared;
+        auto add = [&](CvStyle const& style, std::vector<std::string> lines, bool bullet = false) {
+            for (std::size_t index = 0; index < lines.size(); ++index) {
+                prepared.lines.push_back({ &style, std::move(lines[index]), bullet && index == 0 });
+                prepared.height += style.step;
+            }
+        };
+        std::string const date(unicode::trim(entry.datum));
+        std::string const company(unicode::trim(entry.firma));
+        std::string line_b;
+        if (!date.empty() && !company.empty())
+            line_b = date + "  ·  " + company;
+        else
+            line_b = !date.empty() ? date : company;
+        if (auto const titel = unicode::trim(entry.titel); !titel.empty())
+            add(line_a_style, wrap(titel, no_limit, line_a_style));
+        if (!line_b.empty())
+            add(line_b_style, wrap(line_b, no_limit, line_b_style));
+        for (auto const& bullet : entry.bullets)
+            add(bullet_style, wrap(bullet, 90, bullet_style), true);
+        if (!unicode::trim(entry.text).empty())
+            add(running_style, wrap(entry.text, 100, running_style));
+        prepared.height += 2.6f;
+        return prepared;
     }
 
     void write(CvStyle const& style, float x, float y, std::string_view line)
@@ -251,29 +320,64 @@ std::vector<std::string> wrap_text(std::string_view text, std::size_t limit, Lin
 {
     if (unicode::trim(text).empty())
         return { std::string() };
+    auto const words = unbreakable_words(text);
     std::vector<std::string> lines;
     std::string line;
     std::size_t line_length = 0;
-    auto start_line = [&](std::string_view word) {
-        auto pieces = cut_to_fit(word, fits);
+    auto start_line = [&](SpacedWord const& word) {
+        auto pieces = cut_to_fit(word.text, fits);
         for (std::size_t index = 0; index + 1 < pieces.size(); ++index)
             lines.push_back(std::move(pieces[index]));
         line = std::move(pieces.back());
         line_length = unicode::code_point_count(line);
     };
-    for (auto const& word : unbreakable_words(text)) {
+    // The line with the next `count` words from `first` on.
+    auto longer = [&](std::size_t first, std::size_t count) {
+        std::string joined = line;
+        for (std::size_t index = first; index < first + count; ++index) {
+            joined += words[index].space;
+            joined += words[index].text;
+        }
+        return joined;
+    };
+    std::size_t next = 0;
+    while (next < words.size()) {
         if (line.empty()) {
-            start_line(word);
+            start_line(words[next++]);
             continue;
         }
-        auto const word_length = unicode::code_point_count(word);
-        std::string longer = line + ' ' + word;
-        if (line_length + word_length + 1 > limit || !fits(longer)) {
-            lines.push_back(std::move(line));
-            start_line(word);
+        // The words a line takes are those that keep it within the character count and
+        // that fit. Each further word only widens the line, so the count that fits is the
+        // count the character limit allows, or else found by halving below it: a few
+        // measurements a line where a word at a time took one for every word.
+        std::size_t allowed = 0;
+        for (auto length = line_length; next + allowed < words.size(); ++allowed) {
+            auto const& word = words[next + allowed];
+            length += unicode::code_point_count(word.space) + unicode::code_point_count(word.text);
+            if (length > limit)
+                break;
+        }
+        std::size_t taken = 0;
+        if (allowed > 0 && fits(longer(next, allowed))) {
+            taken = allowed;
         } else {
-            line = std::move(longer);
-            line_length += word_length + 1;
+            std::size_t too_many = allowed;
+            while (taken + 1 < too_many) {
+                auto const middle = taken + (too_many - taken) / 2;
+                if (fits(longer(next, middle)))
+                    taken = middle;
+                else
+                    too_many = middle;
+            }
+        }
+        if (taken > 0) {
+            line = longer(next, taken);
+            line_length = unicode::code_point_count(line);
+            next += taken;
+        }
+        if (next < words.size()) {
+            lines.push_back(std::move(line));
+            start_line(words[next++]);
         }
     }
     if (!line.empty())
@@ -391,9 +495,31 @@ std::expected<void, std::string> export_cv_pdf_document(
     y -= 3;
 
     for (auto const& section : cv.abschnitte) {
+        std::vector<CvEntryLines> entries;
+        for (auto const& entry : section.eintraege)
+            entries.push_back(layout.entry_lines(entry));
         auto const heading_lines = layout.wrap(section.titel, no_limit, heading_style);
         auto const heading_extra = heading_style.step * static_cast<float>(heading_lines.size() - 1);
-        if (y - 16 - heading_extra < cv_bottom) {
+        auto const heading_height = 3.5f + heading_extra + 6.2f;
+        // A heading never ends a page without two lines of its section after it: it goes
+        // onto the page of its first entries, up to the one that brings the second line,
+        // each kept whole with it where they fit a page together; an entry that does not
+        // fit starts below them and flows on, with the lines still wanting on their page.
+        float following = 0;
+        std::optional<std::size_t> flows_on;
+        std::size_t wanted = 2;
+        for (std::size_t index = 0; index < entries.size() && wanted > 0; ++index) {
+            auto const& entry = entries[index];
+            if (heading_height + following + entry.height < 264) {
+                following += entry.height;
+                wanted -= std::min(wanted, entry.lines.size());
+            } else {
+                following += entry.lead(wanted);
+                flows_on = index;
+                wanted = 0;
+            }
+        }
+        if (y - std::max(16 + heading_extra, heading_height + following) < cv_bottom) {
             document->new_page();
             y = cv_top;
         }
@@ -402,62 +528,22 @@ std::expected<void, std::string> export_cv_pdf_document(
         write_element(heading_style, heading_lines);
         y -= 6.2f;
 
-        for (auto const& entry : section.eintraege) {
-            std::vector<std::vector<std::string>> bullet_lines;
-            std::size_t bullet_line_count = 0;
-            for (auto const& bullet : entry.bullets) {
-                bullet_lines.push_back(layout.wrap(bullet, 90, bullet_style));
-                bullet_line_count += bullet_lines.back().size();
-            }
-            std::vector<std::string> text_lines;
-            if (!unicode::trim(entry.text).empty())
-                text_lines = layout.wrap(entry.text, 100, running_style);
-            std::string const titel(unicode::trim(entry.titel));
-            auto const date = unicode::trim(entry.datum);
-            auto const company = unicode::trim(entry.firma);
-            std::string line_b;
-            if (!date.empty() && !company.empty())
-                line_b = std::string(date) + "  ·  " + std::string(company);
-            else
-                line_b = !date.empty() ? std::string(date) : std::string(company);
-            std::vector<std::string> a_lines;
-            if (!titel.empty())
-                a_lines = layout.wrap(titel, no_limit, line_a_style);
-            std::vector<std::string> b_lines;
-            if (!line_b.empty())
-                b_lines = layout.wrap(line_b, no_limit, line_b_style);
-
-            float height = running_style.step * static_cast<float>(text_lines.size())
-                + bullet_style.step * static_cast<float>(bullet_line_count)
-                + line_a_style.step * static_cast<float>(a_lines.size())
-                + line_b_style.step * static_cast<float>(b_lines.size()) + 2.6f;
+        for (std::size_t index = 0; index < entries.size(); ++index) {
+            auto const& entry = entries[index];
             // An entry is kept on one page unless it is taller than a fresh page can hold;
             // such an entry starts where it is and goes on at the top of the next page.
-            if (height < 264 && y - height < cv_bottom) {
+            if (entry.height < 264 && y - entry.height < cv_bottom && flows_on != index) {
                 document->new_page();
                 y = cv_top;
             }
-            auto write_lines = [&](CvStyle const& style, std::vector<std::string> const& lines) {
-                for (auto const& line : lines) {
-                    write_line(style, style.x, line);
-                    y -= style.step;
-                }
-            };
-            document->set_fill_colour(dark);
-            write_lines(line_a_style, a_lines);
-            document->set_fill_colour(grey);
-            write_lines(line_b_style, b_lines);
-            document->set_fill_colour(dark);
-            for (auto const& lines : bullet_lines) {
-                for (std::size_t index = 0; index < lines.size(); ++index) {
-                    write_line(bullet_style, bullet_style.x, lines[index]);
-                    // Further lines of the same bullet get no mark.
-                    if (index == 0)
-                        layout.write(bullet_style, 21, y, "•");
-                    y -= bullet_style.step;
-                }
+            for (auto const& line : entry.lines) {
+                document->set_fill_colour(line.style == &line_b_style ? grey : dark);
+                write_line(*line.style, line.style->x, line.text);
+                // Further lines of the same bullet get no mark.
+                if (line.bullet)
+                    layout.write(bullet_style, 21, y, "•");
+                y -= line.style->step;
             }
-            write_lines(running_style, text_lines);
             y -= 2.6f;
         }
     }

@@ -29,11 +29,12 @@ namespace merovant::convert {
 // Whether a line fits the width it is laid out in.
 using LineFits = std::function<bool(std::string_view line)>;
 
-// One line of text broken into lines at its spaces: each line takes the words that keep it
-// within `limit` characters and that `fits`; a space before a closing mark of French
-// (";", ":", "!", "?", "»") or after "«" never breaks. A single word that does not fit a
-// line alone is cut where it fits (after a hyphen or a slash where it holds one). Never
-// empty; a blank text is one empty line.
+// One line of text broken into lines at its spaces (a tab and every other white space but
+// the no-break spaces, each kept as written where the line goes on): each line takes the
+// words that keep it within `limit` characters and that `fits`; a space before a closing
+// mark of French (";", ":", "!", "?", "»") or after "«" never breaks. A single word that
+// does not fit a line alone is cut where it fits (after a hyphen or a slash where it holds
+// one). Never empty; a blank text is one empty line.
 [[nodiscard]] std::vector<std::string> wrap_text(std::string_view text, std::size_t limit, LineFits const& fits);
 // The same by the character count alone.
 [[nodiscard]] std::vector<std::string> wrap_text_by_chars(std::string_view text, std::size_t width);

@@ -76,16 +76,31 @@ std::optional<std::string> substitute_for(FontStyle const& style)
     return name;
 }
 
-// The text as it is drawn on one line: control characters go, a tab and the line and
-// paragraph separators become spaces, and what is not UTF-8 becomes U+FFFD.
+// Characters that end a line or a page elsewhere, which inside one drawn line keep the
+// words on either side apart: a line feed or a carriage return (a field written on several
+// lines), a vertical tab (a line break pasted from a word processor), a form feed (a page
+// break of extracted text), the next-line control and the line and paragraph separators.
+bool separates_words(char32_t code_point)
+{
+    return code_point == '\t' || code_point == '\n' || code_point == 0x0B || code_point == 0x0C || code_point == '\r'
+        || code_point == 0x85 || code_point == 0x2028 || code_point == 0x2029;
+}
+
+// The text as it is drawn on one line: a separator becomes a space (a Windows line end one
+// space), the other control characters go (so does the carriage return of a line's Windows
+// line end), and what is not UTF-8 becomes U+FFFD.
 std::string drawn_text(std::string_view text)
 {
+    if (text.ends_with('\r'))
+        text.remove_suffix(1);
     std::string out;
     out.reserve(text.size());
     std::size_t offset = 0;
     while (offset < text.size()) {
         char32_t const code_point = unicode::decode_next(text, offset);
-        if (code_point == '\t' || code_point == 0x2028 || code_point == 0x2029)
+        if (code_point == '\r' && text.substr(offset).starts_with('\n'))
+            continue;
+        if (separates_words(code_point))
             out += ' ';
         else if (code_point >= 0x20 && (code_point < 0x7F || code_point > 0x9F))
             unicode::append_utf8(out, code_point);
@@ -213,7 +228,12 @@ std::expected<PdfWriter, std::string> PdfWriter::create(std::string_view title, 
     pango_cairo_context_set_font_options(document->context, options);
     cairo_font_options_destroy(options);
     pango_context_set_round_glyph_positions(document->context, FALSE);
+    // Every line runs left to right, as the document does: a name in Hebrew or Arabic script
+    // at a line's start stays where it was written, rather than turning the whole line round
+    // and moving its other words and marks to the other side.
+    pango_context_set_base_dir(document->context, PANGO_DIRECTION_LTR);
     document->layout = pango_layout_new(document->context);
+    pango_layout_set_auto_dir(document->layout, FALSE);
     pango_layout_set_single_paragraph_mode(document->layout, TRUE);
     return PdfWriter(std::move(document));
 }

@@ -45,10 +45,11 @@ public:
     void set_fill_colour(Colour);
     // The width, in millimetres, that write_text gives the text.
     [[nodiscard]] float text_width(Font, float size, std::string_view text);
-    // One line of UTF-8 text with its baseline starting at (x, y). Control characters are
-    // left out, except a tab, which is drawn as a space. Answers the characters that no
-    // installed font holds (drawn as boxes), in the order they first occur; empty when
-    // every character is drawn.
+    // One line of UTF-8 text with its baseline starting at (x, y), read left to right.
+    // Control characters are left out, except a tab and the characters that separate lines
+    // elsewhere (a line feed, a vertical tab, a form feed, a carriage return inside the
+    // line), each drawn as a space. Answers the characters that no installed font holds (drawn as boxes), in
+    // the order they first occur; empty when every character is drawn.
     std::u32string write_text(Font, float size, float x, float y, std::string_view text);
 
     // The whole file. The error is the library's text.

@@ -190,13 +190,18 @@ def test(desktop: Desktop):
                       email="hr@firma.ch")
     # Names as Swiss employers and their contacts write them, in a firm and in a contact.
     names = {3: ("Herr Dragan Đorđević", None), 4: ("Şahin Gıda AG", "Παπαδόπουλος Ελένη"),
-             5: ("Łukasiewicz Sp. z o.o.", "Пётр Жуков"), 6: ("Nguyễn Văn Đức", "Ștefan Dvořák")}
+             5: ("Łukasiewicz Sp. z o.o.", "Пётр Жуков"), 6: ("Nguyễn Văn Đức", "Ștefan Dvořák"),
+             # A word processor's non-breaking hyphen, which the form's font lacks, takes the hyphen.
+             9: ("Meier\u2011Müller AG", "Guðrún Þórsdóttir")}
     for index, (firm, contact) in names.items():
         records[index].update(firma=firm, **({"kontakt": contact} if contact else {}))
-    # And in positions, which the overview lists too.
-    positions = {7: "Koch bei Đorđević & Παπαδόπουλος", 8: "Verkäufer Жуков, Nguyễn, Şahin"}
+    # And in positions, which the overview lists too; an ad's soft hyphen shows no gap.
+    positions = {7: "Koch bei Đorđević & Παπαδόπουλος", 8: "Verkäufer Жуков, Nguyễn, Şahin",
+                 10: "Lager\u00admitarbeiter Dritë Çeku, Kőszegi"}
     for index, position in positions.items():
         records[index].update(titel=position)
+    # A contact in Hebrew script, which the form would lay out backwards: named, then left out.
+    records[11].update(kontakt="שרה לוי")
     seed(page, records, profile)
     shot(page, "applications-fifteen")
     target = desktop.work / "Ablage"
@@ -219,7 +224,10 @@ def test(desktop: Desktop):
               and log[1]["buttons"] == ["Ohne diese Zeichen speichern", "Abbrechen"]
               and f"• Bitte prüfe Zeile 14, Stellenbezeichnung (Bewerbung vom 15.{today.month}.{today.year}): "
                   "„Koch 🍳 im Hotel“ — „🍳“" in log[1]["message"]
-              and log[1]["message"].count("• ") == 1, f"the emoji is named with its row and field, and only it ({log[1]})")
+              and f"• Bitte prüfe Zeile 3, Firma (Bewerbung vom 4.{today.month}.{today.year}): „Firma 4, שרה לוי“ — "
+                  "„ש“, „ר“, „ה“, „ל“, „ו“, „י“" in log[1]["message"]
+              and log[1]["message"].count("• ") == 2,
+              f"the emoji and the right-to-left name are named with their rows and fields, and only they ({log[1]})")
         check(log[2]["defaultPath"] == saved.name, f"the download proposes {saved.name} ({log[2]})")
         check(log[3]["title"] == "Mehr als 14 Bewerbungen" and log[3]["kind"] == "warning"
               and "— 1 weitere passen nicht aufs Blatt." in log[3]["message"], f"the warning ({log[3]})")
@@ -249,9 +257,13 @@ def test(desktop: Desktop):
               "the results are ticked by their mapping")
         # Row n holds record 15 - n: the names' rows, as the fields hold them and as each
         # renderer draws them from the appearances the form carries.
-        expected = {f"Firma Adresse_{14 - index}": ", ".join(part for part in (firm, contact) if part)
+        def drawn(value):
+            return value.replace("\u2011", "\u2010").replace("\u00ad", "")
+
+        expected = {f"Firma Adresse_{14 - index}": drawn(", ".join(part for part in (firm, contact) if part))
                     for index, (firm, contact) in names.items()}
-        expected.update({f"Stellenbezeichnung_{14 - index}": position for index, position in positions.items()})
+        expected.update({f"Stellenbezeichnung_{14 - index}": drawn(position) for index, position in positions.items()})
+        expected["Firma Adresse_3"] = "Firma 4,"
         held = {name: fields.get(name) for name in expected}
         check(held == expected, f"the fields hold the names as written ({held})")
         for renderer, text in drawn_text(saved).items():
@@ -286,7 +298,7 @@ def test(desktop: Desktop):
               f"the overview's head ({lines[:4]})")
         rows = [line for line in lines if line.strip().startswith(f"1.{today.month}.{today.year}")]
         check(len(rows) == 1 and "Stelle 1" in rows[0] and "beworben" in rows[0], f"the earliest row ({rows})")
-        lost = [position for position in positions.values() if position not in text]
+        lost = [position for position in positions.values() if position.replace("\u00ad", "") not in text]
         check(not lost, f"the overview keeps every name's letters (not: {lost})")
         checked = subprocess.run(["qpdf", "--check", str(overview)], capture_output=True, text=True, timeout=60)
         check(checked.returncode == 0, f"qpdf finds the overview sound ({checked.stdout[-300:]})")

@@ -15,7 +15,7 @@ shell's print hook writes (text and word coordinates through pdftotext -bbox).
   signature on the page of the table's end, every page within the sheet's margin of 1.2 cm
   at top and bottom and 1.4 cm at the sides.
 - No heading of a CV ends a page without the two lines after it, where a heading would have
-  stood alone at a page's foot too.
+  stood alone at a page's foot too, also where its section's entries have no bullets.
 - Every print's PDF is titled with its document ("Lebenslauf Lea Profil", "Anschreiben –
   Koch EFZ, Hotel Adler", "RAV-Nachweis <month>"), and the page's title is back after it.
 """
@@ -120,11 +120,19 @@ def pdf_title(path):
 
 def stranded_headings(pages, headings):
     """The headings that stand on another page than one of the (up to) two lines of their
-    section after them."""
-    lines = collections.defaultdict(set)
+    section after them. A line is the words whose boxes share its height, so an entry's
+    period in a smaller size on the right stands on its role's line."""
+    lines = {}
     for number, sheet in enumerate(pages, 1):
-        for word in sheet:
-            lines[(number, round(word[1]))].add(word[4])
+        tops = []
+        for word in sorted(sheet, key=lambda word: word[1]):
+            middle = (word[1] + word[3]) / 2
+            line = next((line for line in tops if line[0] <= middle <= line[1]), None)
+            if line is None:
+                line = [word[1], word[3], (number, round(word[1]))]
+                tops.append(line)
+                lines[line[2]] = set()
+            lines[line[2]].add(word[4])
     order = sorted(lines)
     found = []
     for index, (number, top) in enumerate(order):
@@ -245,7 +253,9 @@ def built_in_templates(desktop, page, prints):
 
 
 def headings_at_the_foot(desktop, page, prints):
-    """A CV whose last heading falls at a page's foot, by the number of bullets before it."""
+    """A CV whose last heading falls at a page's foot, by the number of bullets before it;
+    and one whose last section holds entries without bullets, one line each, by the number
+    of lines before it."""
     for bullets in (37, 38, 39):
         seed(page, cv_text(bullets).replace("\n2015 – 2019 | Kauffrau | Flughafen Stuffs GmbH, Bern\n• Empfang betreut", ""),
              "", "klassisch")
@@ -255,6 +265,17 @@ def headings_at_the_foot(desktop, page, prints):
         stranded = stranded_headings(pages, HEADINGS)
         check(not stranded and any(word[4] == "SPRACHEN" for word in pages[-1]),
               f"{bullets} bullets: SPRACHEN goes onto the page of its line ({stranded})")
+    for lines in (30, 31, 32):
+        cv = "\n".join(["Anna Muster", "Bahnhofstrasse 1 · 8000 Zürich", "", "KURZPROFIL",
+                        *[f"Satz {n}: Kauffrau mit Erfahrung in Administration." for n in range(1, lines + 1)],
+                        "", "AUSBILDUNG", "2012 – 2015 | Kauffrau EFZ | Berufsschule Bern", "2008 – 2012 | Sekundarschule | Bern"])
+        seed(page, cv, "", "klassisch")
+        pages = prints.take(page, "🖨️ Drucken (Browser)", f"cv-entries-{lines}")
+        if pages is None:
+            continue
+        stranded = stranded_headings(pages, HEADINGS | {"AUSBILDUNG"})
+        check(not stranded and any(word[4] == "Sekundarschule" for word in pages[-1]),
+              f"{lines} lines: AUSBILDUNG goes onto the page of both its entries ({stranded})")
 
 
 def letter(desktop, page, prints):

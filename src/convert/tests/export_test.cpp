@@ -234,8 +234,14 @@ std::vector<std::string> words_of(std::string_view text)
 // missing.
 std::vector<std::string> missing_words(std::vector<std::string> const& expected, std::string_view printed)
 {
+    // pdftotext marks a right-to-left run with the embedding controls U+202A to U+202E.
+    std::string text(printed);
+    for (std::string_view mark : { "\u202A", "\u202B", "\u202C", "\u202D", "\u202E" }) {
+        for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark))
+            text.erase(at, mark.size());
+    }
     std::map<std::string, int> have;
-    for (auto const& word : words_of(printed))
+    for (auto const& word : words_of(text))
         ++have[word];
     std::vector<std::string> missing;
     for (auto const& word : expected) {
@@ -317,6 +323,13 @@ TEST(WrapTextByChars, Cases)
         { "äöü ßé", 7, { "äöü ßé" } },
         { "äöü ßé", 5, { "äöü", "ßé" } },
         { "a\tb c", 5, { "a\tb c" } },
+        // A tab and the other spaces are spaces to break at, kept where the line goes on;
+        // the no-break spaces hold their neighbours together.
+        { "eins\tzwei\tdrei", 9, { "eins\tzwei", "drei" } },
+        { "eins\u2003zwei\u2028drei\u3000vier", 9, { "eins\u2003zwei", "drei\u3000vier" } },
+        { "5\u00A0000 Fr.\u202Fx 1\u20072", 3, { "5\u00A0000", "Fr.\u202Fx", "1\u20072" } },
+        { "mot\t; suite", 4, { "mot\t;", "suite" } },
+        { "ab cd\r", 5, { "ab cd" } },
         // A space before a closing mark of French, or after «, never breaks the line.
         { "taux 38 % ; ces", 10, { "taux 38", "% ; ces" } },
         { "Pourquoi ? Parce", 10, { "Pourquoi ?", "Parce" } },
@@ -363,6 +376,9 @@ TEST(WrapText, BreaksWhereTheWidthEnds)
         { "abcdefghij", 95, 4, { "abcd", "efgh", "ij" } },
         { "ab-cdefg", 95, 5, { "ab-", "cdefg" } },
         { "x https://ex.ch/pfad/seite", 95, 12, { "x", "https://", "ex.ch/pfad/", "seite" } },
+        // Both limits on one line: the characters end the first, the width the second.
+        { "aa bb cc dd ee ff", 8, 100, { "aa bb cc", "dd ee ff" } },
+        { "MM aa bb cc dd ee", 95, 9, { "MM aa", "bb cc dd", "ee" } },
         { "MMMM", 95, 2, { "M", "M", "M", "M" } },
         // Never inside a character: an accent stays with its letter.
         { "e\u0301e\u0301e\u0301", 95, 2, { "e\u0301", "e\u0301", "e\u0301" } },
@@ -415,6 +431,14 @@ TEST(ExportTextPdf, EmptyTextAndCharacters)
     EXPECT_NE(pdf.page_texts[0].find("Tab getrennt 5"), std::string::npos) << pdf.page_texts[0];
     // A soft hyphen shows only where a word is broken, which these lines never do.
     EXPECT_NE(pdf.page_texts[0].find("000 Trennung!"), std::string::npos) << pdf.page_texts[0];
+
+    // What ends a line or a page elsewhere keeps the words apart within one: a vertical tab
+    // (a word processor's line break), a form feed, a lone carriage return, the separators.
+    ASSERT_TRUE(export_text_pdf(folder / "trenner.pdf", "Trenner",
+        "eins\x0B" "zwei\x0C" "drei\rvier\u2028fünf\u2029sechs\u0085sieben\r\nacht"));
+    auto separated = read_pdf(folder / "trenner.pdf");
+    EXPECT_EQ(missing_words(words_of("eins zwei drei vier fünf sechs sieben acht"), all_text(separated)),
+        std::vector<std::string> {});
 }
 
 TEST(ExportTextPdf, ReplacesAnExistingFile)
@@ -620,6 +644,10 @@ std::vector<std::string> docx_paragraphs(fs::path const& path)
                     text += '\t';
                     continue;
                 }
+                if (named(part, "br")) {
+                    text += '\n';
+                    continue;
+                }
                 EXPECT_TRUE(named(part, "t"));
                 xmlChar* content = xmlNodeGetContent(part);
                 std::string piece = reinterpret_cast<char const*>(content);
@@ -647,7 +675,10 @@ TEST(ExportDocx, OneParagraphPerLine)
         { "Eins\nZwei\n", { "Eins", "Zwei", "" } },
         { "  Anfang  & <Tag> \"x\"", { "  Anfang  & <Tag> \"x\"" } },
         { "Windows\r\nZeile", { "Windows\r", "Zeile" } },
-        { "Seite\f2 \x01\x1F ok\tTab", { "Seite2  ok\tTab" } },
+        // A break of the line within the paragraph keeps the words apart where the text
+        // held a character that breaks lines elsewhere; other controls are left out.
+        { "Seite\f2 \x01\x1F ok\tTab", { "Seite\n2  ok\tTab" } },
+        { "eins\x0B" "zwei\u2028drei\u0085vier\u2029fünf", { "eins\nzwei\ndrei\nvier\nfünf" } },
         { "Grüsse 😀", { "Grüsse 😀" } },
         { "\tName:\tAnna\t\tMuster\t", { "\tName:\tAnna\t\tMuster\t" } },
     };
@@ -816,6 +847,77 @@ TEST(ExportCvPdf, PageBreaks)
     expect_within_margins(pdf, 20, "page breaks");
 }
 
+// A heading goes onto the page of its section's first two lines: with the entries that
+// bring them where they fit a page together, else with those lines, the rest flowing on; a
+// heading without entries needs only its own room, as ever.
+TEST(ExportCvPdf, AHeadingGoesWithItsFirstLines)
+{
+    auto line_word = [](char letter, int line) {
+        return std::string(1, letter) + std::string(90, 'i') + std::to_string(1000 + line);
+    };
+    auto filler = [&](char letter, int lines) {
+        std::string text;
+        for (int line = 0; line < lines; ++line)
+            text += line_word(letter, line) + " ";
+        return text;
+    };
+    struct Case {
+        // Lines of the first section's entry (y after it: 255.5 − 4.8 n − 2.6), of the
+        // second section's first entry (none: a section without entries) and the number of
+        // one-line entries after that.
+        int before;
+        int first;
+        int single;
+        std::size_t heading_page;
+        float heading_y;
+    };
+    std::vector<Case> const cases {
+        // y 36.9: the heading would fit above the foot, but its 5-line entry would not.
+        { 45, 5, 0, 1, 278.5f },
+        { 45, 0, 0, 0, 36.9f - 3.5f },
+        // y 41.7: a 56-line entry flows on; the heading keeps its first two lines on page 1.
+        { 44, 56, 0, 0, 41.7f - 3.5f },
+        // An entry that a page would hold, but not below its heading: it starts below it.
+        { 45, 53, 0, 1, 278.5f },
+        // Entries of one line each: the heading takes the first two with it, which fit
+        // below it at y 46.5 but not at 36.9, where the first alone would.
+        { 43, 0, 3, 0, 46.5f - 3.5f },
+        { 45, 0, 3, 1, 278.5f },
+        { 45, 1, 3, 1, 278.5f },
+    };
+    for (auto const& test : cases) {
+        TemporaryFolder folder;
+        CvStruktur cv;
+        cv.abschnitte = { { "Eins", { entry("", "", "", {}, filler('a', test.before)) } }, { "Zwei", {} } };
+        std::vector<std::string> following;
+        if (test.first > 0) {
+            cv.abschnitte[1].eintraege.push_back(entry("", "", "", {}, filler('b', test.first)));
+            for (int line = 0; line < test.first; ++line)
+                following.push_back(line_word('b', line));
+        }
+        for (int single = 0; single < test.single; ++single) {
+            cv.abschnitte[1].eintraege.push_back(entry(line_word('c', single), "", "", {}, ""));
+            following.push_back(line_word('c', single));
+        }
+        ASSERT_TRUE(export_cv_pdf_document(folder / "cv.pdf", cv));
+        auto pdf = read_pdf(folder / "cv.pdf");
+        std::string const what = std::to_string(test.before) + "/" + std::to_string(test.first) + "/"
+            + std::to_string(test.single);
+        ASSERT_GT(pdf.pages.size(), test.heading_page) << what;
+        auto const* heading = find_word(pdf.pages[test.heading_page], "Zwei");
+        ASSERT_TRUE(heading) << what;
+        EXPECT_NEAR(heading->baseline, test.heading_y, 0.05) << what;
+        for (int line = 0; line < std::min(test.first, 2); ++line) {
+            auto const* word = find_word(pdf.pages[test.heading_page], line_word('b', line));
+            ASSERT_TRUE(word) << what << ": line " << line << " on the heading's page";
+            EXPECT_NEAR(word->baseline, test.heading_y - 6.2f - 4.8f * static_cast<float>(line), 0.05) << what;
+        }
+        for (std::size_t line = 0; line < std::min<std::size_t>(following.size(), 2); ++line)
+            EXPECT_TRUE(find_word(pdf.pages[test.heading_page], following[line])) << what << ": " << following[line];
+        expect_within_margins(pdf, 20, what);
+    }
+}
+
 // The names and texts of the people who write and who are written to, in the scripts a
 // Swiss applicant's or addressee's name is written in, and lines that a count of characters
 // would let run off the page.
@@ -833,6 +935,14 @@ std::vector<std::string> const names_and_texts {
     "Les résultats du trimestre : 38 % ; ces chiffres « très bons » ! Pourquoi ? Parce que l’équipe a travaillé.",
     "SEHR GEEHRTE DAMEN UND HERREN MIT GROSSER FREUDE BEWERBE ICH MICH UM DIE STELLE ALS MAURER EFZ",
     std::string(120, 'W'),
+    "Dritë Çeku, Mirëlinda Hoxha",
+    "Kőszegi Űrhajó Zsófia",
+    "Guðrún Þórsdóttir, Ægir Sæmundsson",
+    "Máret Ánde Sárá Ŋuolla, Čuđet Ŧuomas",
+    "Muhammad al-Ḥasan ibn ʿAlī, Murugan Thirunavukkarasu",
+    "Nguye\u0302\u0303n e\u0301cole",
+    "محمد الحسن, Bahnhofstrasse 1",
+    "שרה לוי, Tel. 044 123 45 67",
 };
 
 std::vector<std::string> expected_words()
@@ -881,10 +991,23 @@ TEST(Exports, EveryNameKeepsItsLettersAndEveryLineItsPage)
     // Long paragraphs, so lines break at many places.
     for (int round = 0; round < 6; ++round)
         text += names_and_texts[10] + " " + names_and_texts[11] + " " + names_and_texts[6] + " ";
+    // A line of columns parted by tabs breaks at a tab, as at a space.
+    std::string columns = "\nName:";
+    for (int column = 0; column < 12; ++column)
+        columns += "\tSPALTE" + std::to_string(column) + "\tWERT";
+    text += columns;
     ASSERT_TRUE(export_text_pdf(folder / "brief.pdf", "Anschreiben", text, "Đorđe Petrović"));
     auto letter = read_pdf(folder / "brief.pdf");
     EXPECT_EQ(letter.author, "Đorđe Petrović");
+    // A line that begins with a name in Arabic or Hebrew script still reads left to right:
+    // the name first, the address and the number after it.
+    for (std::string_view after : { "Bahnhofstrasse", "Tel." }) {
+        auto const* word = find_word(letter.pages[0], after);
+        ASSERT_TRUE(word) << after;
+        EXPECT_GT(word->x, 30) << after << " stands after the name";
+    }
     EXPECT_EQ(missing_words(expected_words(), all_text(letter)), std::vector<std::string> {});
+    EXPECT_EQ(missing_words(words_of(columns), all_text(letter)), std::vector<std::string> {});
     expect_fonts_embedded(letter, "text");
     expect_within_margins(letter, 20, "text");
     expect_french_marks_held(letter, "text");
@@ -895,7 +1018,10 @@ TEST(Exports, EveryNameKeepsItsLettersAndEveryLineItsPage)
     cv.kontakt = { names_and_texts[6], names_and_texts[7], names_and_texts[8] };
     cv.abschnitte = { { names_and_texts[11],
         { entry(names_and_texts[2], "2019 – heute", names_and_texts[3] + " " + names_and_texts[4],
-              { names_and_texts[10], names_and_texts[12], names_and_texts[9] }, names_and_texts[1] + " " + names_and_texts[5]) } } };
+              { names_and_texts[10], names_and_texts[12], names_and_texts[9] }, names_and_texts[1] + " " + names_and_texts[5]) } },
+        { names_and_texts.back(),
+            { entry(names_and_texts[19], "", names_and_texts[18],
+                std::vector<std::string>(names_and_texts.begin() + 13, names_and_texts.begin() + 18), "") } } };
     ASSERT_TRUE(export_cv_pdf_document(folder / "cv.pdf", cv, "Jelena Kovačević"));
     auto printed = read_pdf(folder / "cv.pdf");
     EXPECT_EQ(printed.author, "Jelena Kovačević");
@@ -926,6 +1052,24 @@ TEST(ExportCvPdf, ElementsWiderThanThePageWrap)
     auto const* contact = find_word(pdf.pages[0], "Bern");
     ASSERT_TRUE(contact);
     EXPECT_NEAR(contact->baseline, 273 - 7.6, 0.05);
+}
+
+// A field written on several lines (as a structure made by an AI service may hold it)
+// keeps the words on either side of each line end apart.
+TEST(ExportCvPdf, FieldsOnSeveralLinesKeepTheirWordsApart)
+{
+    TemporaryFolder folder;
+    CvStruktur cv;
+    cv.name = "Anna\nMuster";
+    cv.kontakt = { "Bahnhofstrasse 1\r\n8000 Zürich" };
+    cv.abschnitte = { { "BERUFS\nERFAHRUNG",
+        { entry("Köchin\nChefin", "2019\n2024", "Hotel\rAdler", { "Menüs\ngeplant" }, "Gäste\r\nbetreut\n") } } };
+    ASSERT_TRUE(export_cv_pdf_document(folder / "cv.pdf", cv));
+    auto pdf = read_pdf(folder / "cv.pdf");
+    EXPECT_EQ(missing_words(words_of("Anna Muster Bahnhofstrasse 1 8000 Zürich BERUFS ERFAHRUNG Köchin Chefin 2019 2024 "
+                                     "Hotel Adler Menüs geplant Gäste betreut"),
+                  all_text(pdf)),
+        std::vector<std::string> {});
 }
 
 }

@@ -6,7 +6,7 @@ import type { DownloadEvent } from "../../lib/bridge";
 import type { Application } from "../applications/applications.svelte";
 import { fillPlan, formMonthChoice, monthLabel, monthName, type FillPlan, type Month, type ProfileRecord } from "./fillPlan";
 import { fillForm, fontCharacters } from "./fillForm";
-import { UNDRAWABLE_TITLE, undrawableFields, undrawableText, withoutUndrawable } from "./formCharacters";
+import { UNDRAWABLE_TITLE, inDrawableForms, undrawableFields, undrawableText, withoutUndrawable } from "./formCharacters";
 import { FORM_FIELDS, FORM_FONT_FILE, FORM_ROWS, rowField } from "./formFields";
 import { OVERVIEW_FILE_NAME, OVERVIEW_TITLE, overviewText } from "./overview";
 
@@ -138,6 +138,7 @@ export async function fillOfficialForm(
     const source = await deps.loadForm();
     const font = await deps.loadFont();
     const drawable = fontCharacters(font);
+    plan = inDrawableForms(plan, drawable);
     const undrawable = undrawableFields(plan, drawable);
     if (undrawable.length > 0) {
       const save = await deps.confirm(undrawableText(undrawable, plan.rows), {

@@ -10,7 +10,7 @@ import fontkit from "@pdf-lib/fontkit";
 import { PDFCheckBox, PDFDict, PDFDocument, PDFName, PDFTextField, type PDFFont, type PDFWidgetAnnotation } from "pdf-lib";
 import { fitFieldText, type FieldBox, type TextMeasures } from "./fieldFit";
 import type { FillPlan } from "./fillPlan";
-import { undrawableFields } from "./formCharacters";
+import { inDrawableForms, undrawableFields } from "./formCharacters";
 import { embedSubset } from "./subsetFont";
 
 export interface FillOutcome {
@@ -96,10 +96,12 @@ function addToFormResources(document: PDFDocument, font: PDFFont): void {
   fonts.set(PDFName.of(font.name), font.ref);
 }
 
-export async function fillForm(source: Uint8Array | ArrayBuffer, plan: FillPlan, fontBytes: Uint8Array): Promise<FillOutcome> {
+export async function fillForm(source: Uint8Array | ArrayBuffer, planned: FillPlan, fontBytes: Uint8Array): Promise<FillOutcome> {
   const document = await PDFDocument.load(source, { ignoreEncryption: true });
   document.registerFontkit(fontkit);
-  const undrawable = undrawableFields(plan, fontCharacters(fontBytes));
+  const drawable = fontCharacters(fontBytes);
+  const plan = inDrawableForms(planned, drawable);
+  const undrawable = undrawableFields(plan, drawable);
   if (undrawable.length > 0)
     throw new FormFillError("Zeichen ohne Schrift in " + undrawable.map((field) => field.name).join(", "));
   const form = document.getForm();

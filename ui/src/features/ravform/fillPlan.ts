@@ -5,6 +5,7 @@ import type { Application } from "../applications/applications.svelte";
 import { codePointLength, recordCompany } from "../applications/display";
 import { readEmployer, type EmployerOf } from "../applications/employers.svelte";
 import { FORM_ROWS, LIMITS, rowField } from "./formFields";
+import { withoutInvisibles } from "./formCharacters";
 import { resultOf, wayOf, workloadOf } from "./mappings";
 
 export type ProfileRecord = Record<string, unknown>;
@@ -170,8 +171,10 @@ export function fillPlan(
   const tooLong: string[] = [];
   const checks: string[] = [];
   const setText = (name: string, typed: string, limit?: number): void => {
-    // One code point for a letter with its accent, as the font draws it; the text reads the same.
-    const value = typed.normalize("NFC");
+    // One code point for a letter with its accent, as the font draws it, and nothing of
+    // what draws nothing (a soft hyphen, a joiner, a zero-width space), which a form field
+    // would show as a gap or a box: the text reads the same.
+    const value = withoutInvisibles(typed.normalize("NFC"));
     if (value === "") return;
     if (limit !== undefined && codePointLength(value) > limit) tooLong.push(name);
     else texts.push([name, value]);

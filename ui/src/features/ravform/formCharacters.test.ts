@@ -2,7 +2,14 @@
 import { describe, expect, it } from "vitest";
 import { fontCharacters } from "./fillForm";
 import { fillPlan } from "./fillPlan";
-import { characterName, fieldLabel, undrawableCharacters, undrawableFields, withoutUndrawable } from "./formCharacters";
+import {
+  characterName,
+  fieldLabel,
+  inDrawableForms,
+  undrawableCharacters,
+  undrawableFields,
+  withoutUndrawable,
+} from "./formCharacters";
 import { numberedApplication as record } from "./testApplications";
 import { formFontBytes } from "../../../vite/formFont";
 
@@ -22,12 +29,28 @@ describe("the form's font", () => {
     ["Cyrillic", "Пётр Жуков, Ольга Щербакова, Їжак Ґанок, Ђорђе Љубић"],
     ["Hungarian and the rest of Latin", "Ő Ű ő ű Ø Å Æ Þ ð ß ẞ ĳ Ŋ"],
     ["French punctuation", "« Bonjour » ; : ! ? – — … ’ ‚ „ “ ” ‹ › € ‰"],
+    ["Albanian", "Dritë Çeku, Mirëlinda Hoxha, Ëngjëll"],
+    ["Icelandic", "Guðrún Þórsdóttir, Ægir Sæmundsson"],
+    ["Sámi", "Máret Ánde Sárá Ŋuolla, Čuđet Ŧuomas, Ǥiella Ǯ ǯ Ǩ ǩ"],
+    ["Arabic and Tamil names written in Latin", "Muhammad al-Ḥasan ibn ʿAlī, Murugan Thirunavukkarasu"],
+    ["spaces of every width", "5\u00A0000 Fr. · 38\u202F% · A\u2009B\u2007C"],
   ])("draws %s", (_script, text) => {
     expect(undrawableCharacters(text, drawable)).toEqual([]);
   });
 
   it("lacks emoji, Chinese and the check mark, each named once", () => {
     expect(undrawableCharacters("Koch 🍳🍳 王 ✓ fertig", drawable)).toEqual(["🍳", "王", "✓"]);
+  });
+
+  // The form's library lays every field out left to right: a Hebrew name it holds glyphs for
+  // would still stand backwards, and an Arabic or Tamil one it has none for.
+  it.each([
+    ["Hebrew beside Latin", "Herr כהן Cohen", ["כ", "ה", "ן"]],
+    ["Hebrew with digits", "רחוב 12", ["ר", "ח", "ו", "ב"]],
+    ["Arabic", "محمد, Bern", ["م", "ح", "د"]],
+    ["Tamil", "முருகன்", ["ம", "ு", "ர", "க", "ன", "்"]],
+  ])("names %s", (_script, text, characters) => {
+    expect(undrawableCharacters(text, drawable)).toEqual(characters);
   });
 });
 
@@ -53,6 +76,18 @@ describe("undrawable fields", () => {
     expect(kept.get("Name und Vorname")).toBe("Kovačević Jelena");
     expect(kept.get("Tag-Monat 1")).toBe(new Map(plan.texts).get("Tag-Monat 1"));
     expect(kept.get("Tag-Monat 1")).toContain("  ");
+  });
+
+  it("leave out what draws nothing and take the look-alike the font has for what it lacks", () => {
+    const typed = fillPlan(
+      [record(1, { titel: "Lager\u00ADmitarbeiter\u200B/in", firma: "Meier\u2011Müller\u2060 AG", kontakt: "\uFEFFZoë" })],
+      {},
+      now,
+    );
+    const drawn = new Map(inDrawableForms(typed, drawable).texts);
+    expect(drawn.get("Stellenbezeichnung_1")).toBe("Lagermitarbeiter/in");
+    expect(drawn.get("Firma Adresse_1")).toBe("Meier\u2010Müller AG, Zoë");
+    expect(undrawableFields(inDrawableForms(typed, drawable), drawable)).toEqual([]);
   });
 
   it("combine a letter and its accent as the font draws them", () => {

@@ -1,7 +1,8 @@
 // The characters of the form's values that its font cannot draw. The form carries one font
 // for all its fields, so a character outside it (an emoji, a script the font lacks) would
-// be drawn as an empty box or not at all; the user is told which row and field hold one
-// before the form is saved, and decides. Pure: the font comes in as its set of characters.
+// be drawn as an empty box or not at all, and one of a script written from right to left
+// would stand in the wrong order; the user is told which row and field hold one before the
+// form is saved, and decides. Pure: the font comes in as its set of characters.
 
 import type { Application } from "../applications/applications.svelte";
 import { cutCodePoints, codePointLength } from "../applications/display";
@@ -17,13 +18,47 @@ export interface UndrawableField {
 // Line breaks and tabs lay the text out and are drawn as no glyph.
 const LAYOUT = new Set(["\n", "\r", "\t"]);
 
+// Characters that show nothing of their own: the font gives some of them a width, which a
+// field shows as a gap in the word ("Lager­mitarbeiter" with the soft hyphen of an ad).
+const INVISIBLE = /\p{Default_Ignorable_Code_Point}/gu;
+
+export function withoutInvisibles(text: string): string {
+  return text.replace(INVISIBLE, "");
+}
+
+// The scripts written from right to left. The form's library lays out every field from
+// left to right, so a word in one of them would come out backwards beside a Latin one (and
+// its digits backwards even alone); the user is told rather than given a garbled name.
+const RIGHT_TO_LEFT = /[\u0590-\u08FF\uFB1D-\uFDFF\uFE70-\uFEFE\u{10800}-\u{10FFF}\u{1E800}-\u{1EFFF}]/u;
+
+function draws(character: string, drawable: ReadonlySet<number>): boolean {
+  return drawable.has(character.codePointAt(0)!) && !RIGHT_TO_LEFT.test(character);
+}
+
 export function undrawableCharacters(text: string, drawable: ReadonlySet<number>): string[] {
   const found: string[] = [];
   for (const character of text) {
-    if (LAYOUT.has(character) || drawable.has(character.codePointAt(0)!) || found.includes(character)) continue;
+    if (LAYOUT.has(character) || draws(character, drawable) || found.includes(character)) continue;
     found.push(character);
   }
   return found;
+}
+
+// A character the font lacks in the form the font draws where one looks the same: its
+// compatibility form ("Meier‑Müller" with the non-breaking hyphen of a word processor takes
+// the hyphen, "ﬁ" the two letters), so no letter of a name is lost for want of a glyph.
+function inDrawableForm(text: string, drawable: ReadonlySet<number>): string {
+  let drawn = "";
+  for (const character of text) {
+    const compatible = character.normalize("NFKC");
+    const stands = draws(character, drawable) || compatible === character;
+    drawn += stands || ![...compatible].every((part) => draws(part, drawable)) ? character : compatible;
+  }
+  return drawn;
+}
+
+export function inDrawableForms(plan: FillPlan, drawable: ReadonlySet<number>): FillPlan {
+  return { ...plan, texts: plan.texts.map(([name, value]): [string, string] => [name, inDrawableForm(value, drawable)]) };
 }
 
 export function undrawableFields(plan: FillPlan, drawable: ReadonlySet<number>): UndrawableField[] {

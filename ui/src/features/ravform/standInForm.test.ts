@@ -96,8 +96,11 @@ describe("fillForm on the stand-in", () => {
     expect(formFonts.keys().some((key) => /LiberationSans/.test(formFonts.lookup(key, PDFDict).lookup(PDFName.of("BaseFont"))!.toString()))).toBe(true);
   });
 
-  it("refuses a value with a character the font lacks rather than draw a box", async () => {
-    const plan = fillPlan([record(1, { titel: "Koch 🍳 im Hotel" })], {}, now);
+  it.each([
+    ["a character the font lacks rather than draw a box", "Koch 🍳 im Hotel"],
+    ["a name in Hebrew script rather than draw it backwards", "Koch bei כהן"],
+  ])("refuses a value with %s", async (_kind, titel) => {
+    const plan = fillPlan([record(1, { titel })], {}, now);
     await expect(fillForm(standIn, plan, font)).rejects.toThrow("Zeichen ohne Schrift in Stellenbezeichnung_1");
   });
 

@@ -191,6 +191,19 @@ describe("groupBlocks", () => {
     ]);
   });
 
+  it("keeps the entry after an entry without bullets with the heading, until the heading has its two lines", () => {
+    const blocks = parseCv(
+      "AUSBILDUNG\n2012 – 2015 | Kaufmann EFZ | Berufsschule\n2008 – 2012 | Sekundarschule | Bern\n• Abschluss\n• Note 5\n" +
+        "2004 – 2008 | Primarschule | Bern\nKURS\n2020 | Erste Hilfe\nSPRACHEN\n2019 | Englisch | Zertifikat\n• Niveau B2",
+    );
+    expect(kinds(groupBlocks(blocks))).toEqual([
+      [true, "h,entry,entry,li,li", 4],
+      [true, "entry", 1],
+      [true, "h,entry", 2],
+      [true, "h,entry,li", 3],
+    ]);
+  });
+
   it("keeps headings in a row with the first lines after them, and the entry's line with its first bullet", () => {
     const blocks = parseCv("KENNTNISSE\nSAP, EXCEL, WORD\n2020 – heute | Rolle | Firma\n• Eins\n• Zwei\n• Drei\nENDE");
     expect(kinds(groupBlocks(blocks))).toEqual([

@@ -143,7 +143,8 @@ function entryGroups(blocks: readonly CvBlock[]): CvGroup[] {
 }
 
 // A heading joins what follows it: its section's next lines, and the next entry's group
-// when that comes within them, so that the two go onto the same page.
+// when that comes within them, so that the two go onto the same page. An entry without
+// bullets is one line, so the entry after it joins too, until the heading has its lines.
 export function groupBlocks(blocks: readonly CvBlock[]): CvGroup[] {
   const groups: CvGroup[] = [];
   let headings: CvBlock[] = [];
@@ -158,10 +159,14 @@ export function groupBlocks(blocks: readonly CvBlock[]): CvGroup[] {
     } else if (group.entry) {
       // The entry's line and its first block: the lines after a heading, and an entry's
       // line never ends a page alone either.
-      const lead = gathering ? groups.pop()!.blocks : headings;
-      groups.push({ entry: true, blocks: [...lead, ...group.blocks], keep: lead.length + Math.min(KEPT_AFTER, group.blocks.length) });
+      const kept = Math.min(KEPT_AFTER, group.blocks.length);
+      const headed: boolean = gathering !== null || headings.length > 0;
+      const lead = gathering ? groups.pop()! : { blocks: headings, keep: headings.length };
+      const joined: CvGroup = { entry: true, blocks: [...lead.blocks, ...group.blocks], keep: lead.keep + kept };
+      groups.push(joined);
+      gathered = gathering ? gathered + kept : kept;
+      gathering = headed && gathered < KEPT_AFTER ? joined : null;
       headings = [];
-      gathering = null;
     } else if (gathering) {
       gathering.blocks.push(first);
       gathering.keep += 1;
