@@ -1210,6 +1210,16 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Ce que vous apportez\n"
             "- CFC de menuisier·ère\n",
             "Menuisier·ère", { "*CFC" }, {}, "" },
+        { "optional: the German alternative of being willing to obtain it",
+            "Kundenberater/in (80 %)\n"
+            "Ihr Profil\n"
+            "Sie sind SAQ-zertifiziert oder bereit, die Zertifizierung zu erlangen.\n",
+            "Kundenberater/in", { "*SAQ", "*zertifiziert" }, {}, "" },
+        { "optional: the French alternative of being ready to obtain it",
+            "Conseiller·ère (80 %)\n"
+            "Votre profil\n"
+            "- Certification SAQ ou prêt·e à l’obtenir\n",
+            "Conseiller·ère", { "*SAQ", "*Certification" }, {}, "" },
         // Employer: the articles inside a name; a kind after an indefinite article names none.
         { "employer: an Italian cooperative whose name has an article",
             "Cooperativa Sociale Il Ponte, Lugano\n"
