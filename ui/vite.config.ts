@@ -22,8 +22,11 @@ export default defineConfig({
     environment: "jsdom",
     include: ["src/**/*.test.ts"],
     setupFiles: ["src/lib/testSetup.ts"],
-    // Long enough for the finders' own wait on a busy machine.
-    testTimeout: 30_000,
+    // A deadline only decides how long a failing test takes to show: a case that takes half
+    // a second alone took nearly thirty beside fifteen workers and other builds. Well above
+    // the finders' own wait on a busy machine.
+    testTimeout: 120_000,
+    hookTimeout: 120_000,
     // A worker per core: Vitest leaves one core out, which on a two-core CI runner halves the
     // page's tests, and most of their time is each file's document being set up, not waiting.
     maxWorkers: "100%",

@@ -14,6 +14,8 @@ program with a temporary HOME and a loopback stand-in for the Arbeitnow job boar
   focus lands once it closed.
 - The log's status selector: the arrow keys look through the choices and change nothing; Enter
   takes the one reached and opens the popup once.
+- Focus that loses its place: a deleted card or document hands it to the next one, a closed
+  form or rename row back to the button that opened it.
 - 200 % and 400 % zoom of a 1280-pixel window, set as a user sets it (Ctrl and + reach the
   shell's zoom of the web view): no screen scrolls sideways, each with the page's scroll width.
 Screenshots of every screen at both sizes and at 200 % land in the artefacts."""
@@ -300,6 +302,61 @@ def status_selector(page):
     return card, stored
 
 
+def lands(page, what, wanted):
+    """Waits until focus has left the body, then checks it is where `wanted` says (a name and
+    the card or document row it lies in)."""
+    now = wait_for(lambda: (lambda f: f if f["tag"] != "body" else None)(focused(page)), 10) or focused(page)
+    within = page.run("const a = document.activeElement;"
+                      "return a?.closest('article')?.dataset.id || a?.closest('[data-document]')?.dataset.document || ''")
+    check((now["name"], within) == wanted, f"{what}: focus lands on „{wanted[0]}“ in {wanted[1] or 'the screen'} ({now}, {within})")
+
+
+def focus_on(page, name):
+    return bool(wait_for(lambda: focused(page)["name"] == name, 30))
+
+
+def by_keys(page, expression):
+    page.run("const found = document.evaluate(arguments[0], document, null, 9, null).singleNodeValue;"
+             "found.scrollIntoView({block: 'center'}); found.focus();", expression)
+    keys(page, "Enter")
+
+
+def focus_after_removals(desktop, page):
+    """What closes or goes away with focus in it gives focus on, never to the page's body."""
+    by_keys(page, "//button[contains(., 'Manuell')]")
+    check(focus_on(page, "Datum"), f"the manual form opens on its first field ({focused(page)})")
+    by_keys(page, "//form//button[normalize-space(.)='Abbrechen']")
+    lands(page, "the manual form cancelled", ("➕ Manuell", ""))
+    gone = RECORDS[1]["id"]
+    desktop.dialogs.answer("Ja, löschen")
+    by_keys(page, f"//article[@data-id='{gone}']//button[normalize-space(.)='Löschen']")
+    check(bool(wait_for(lambda: not page.run("return !!document.querySelector(`article[data-id='${arguments[0]}']`)", gone), 30)),
+          "the card deleted goes")
+    lands(page, "a card deleted", ("Status der Bewerbung", RECORDS[2]["id"]))
+
+
+def documents_row(desktop, page):
+    for name in ("zeugnis-a.txt", "zeugnis-b.txt"):
+        source = desktop.work / name
+        source.write_text("Arbeitszeugnis\nFrau Anna Muster war bei uns als Köchin tätig.\n", encoding="utf-8")
+        check("ok" in page.invoke("add_document", {"src": str(source)}), f"{name} is stored among the documents")
+    check(bool(reload(page)), "the page comes back with the documents")
+    open_screen(page, "profil")
+    check(bool(wait_for(lambda: page.run("return document.querySelectorAll('[data-document]').length") == 2, 30)),
+          "the profile lists the two documents")
+    rename = "//div[@data-document='zeugnis-a.txt']//button[contains(., 'Umbenennen')]"
+    by_keys(page, rename)
+    # The row opens once the shell has proposed a name.
+    check(focus_on(page, "Neuer Dateiname"), f"renaming starts in its field ({focused(page)})")
+    keys(page, "Escape")
+    lands(page, "a rename given up", ("✏️ Umbenennen", "zeugnis-a.txt"))
+    desktop.dialogs.answer("Ja, löschen")
+    by_keys(page, "//div[@data-document='zeugnis-a.txt']//button[normalize-space(.)='Löschen']")
+    check(bool(wait_for(lambda: page.run("return document.querySelectorAll('[data-document]').length") == 1, 30)),
+          "the document deleted goes")
+    lands(page, "a document deleted", ("Öffnen", "zeugnis-b.txt"))
+
+
 def dialogs(desktop, page):
     card, stored = status_selector(page)
     select = f"//article[@data-id='{RECORDS[0]['id']}']//select[@aria-label='Status der Bewerbung']"
@@ -333,6 +390,7 @@ def dialogs(desktop, page):
     check(landed["name"] == "Löschen", f"after the answer focus is still on „Löschen“ ({landed})")
     TABLE.append(("Frage der Shell „Bewerbung löschen?“ (GTK)", "Löschen", "(GTK-Dialog)", "(GTK)", "(GTK)",
                   "schliesst (GTK)", landed["name"]))
+    focus_after_removals(desktop, page)
 
     # The export confirmation, before the first export of the letter loaded from the log.
     load = f"//article[@data-id='{RECORDS[0]['id']}']//button[normalize-space(.)='Laden →']"
@@ -405,6 +463,7 @@ def test(desktop: Desktop):
     zoomed(desktop, page)
     dialogs(desktop, page)
     job_preview(page)
+    documents_row(desktop, page)
     print_table()
 
 

@@ -2,8 +2,13 @@
 // into the dialog when it opens (its first control, or its heading), Tab and Shift+Tab stay
 // inside it, everything else on the page is inert while it stands, Escape does what its
 // cancel or close button does, and focus goes back to the control that opened it once it
-// closes. Dialogs may stand over each other (the popup over the onboarding); only the top
-// one holds the keys and the page behind.
+// closes (or, when that control went meanwhile, to where it stood). Dialogs may stand over
+// each other (the popup over the onboarding); only the top one holds the keys and the page
+// behind.
+
+import { focusHeading, giveBack, openerOf, placeOf, tabStops, type Place } from "./focus";
+
+export { tabStops };
 
 export interface ModalOptions {
   // What Escape does: the action of the dialog's cancel or close button. Without one,
@@ -21,41 +26,13 @@ interface Open {
   node: HTMLElement;
   options: ModalOptions;
   opener: HTMLElement | null;
+  openerPlace: Place | null;
 }
-
-const FOCUSABLE = [
-  "a[href]",
-  "button",
-  "input",
-  "select",
-  "textarea",
-  "iframe",
-  "summary",
-  "[contenteditable]",
-  "[tabindex]",
-].join(",");
 
 const stack: Open[] = [];
 // What this module made inert for the top dialog, to be given back exactly.
 let madeInert: Element[] = [];
 let watchers: MutationObserver[] = [];
-
-function laidOut(): boolean {
-  return document.documentElement.getClientRects().length > 0;
-}
-
-// The elements of `root` that Tab stops at, in document order.
-export function tabStops(root: HTMLElement): HTMLElement[] {
-  const layout = laidOut();
-  return Array.from(root.querySelectorAll<HTMLElement>(FOCUSABLE)).filter((element) => {
-    if (element.tabIndex < 0 || element.closest("[inert]")) return false;
-    if ((element as HTMLButtonElement).disabled) return false;
-    if (element instanceof HTMLInputElement && element.type === "hidden") return false;
-    if (element.closest("[hidden]")) return false;
-    // Shown elements only; a document without layout (the tests' emulated one) shows all.
-    return !layout || element.getClientRects().length > 0;
-  });
-}
 
 function heading(node: HTMLElement): HTMLElement | null {
   const id = node.getAttribute("aria-labelledby");
@@ -65,9 +42,7 @@ function heading(node: HTMLElement): HTMLElement | null {
 function focusStart(entry: Open, start: "control" | "heading"): void {
   const { node } = entry;
   const target = start === "heading" ? heading(node) : (tabStops(node)[0] ?? heading(node));
-  const element = target ?? node;
-  if (element.tabIndex < 0 && !element.hasAttribute("tabindex")) element.setAttribute("tabindex", "-1");
-  element.focus({ preventScroll: start === "heading" });
+  focusHeading(target ?? node, start === "heading");
 }
 
 function giveBackInert(): void {
@@ -87,6 +62,8 @@ function holdPageBehind(): void {
     const parent: Element = inside.parentElement;
     for (const sibling of Array.from(parent.children)) {
       if (sibling === inside || sibling.hasAttribute("inert") || sibling instanceof HTMLScriptElement) continue;
+      // The page's announcements go on: a reader hears a line that a dialog's action writes.
+      if (sibling.hasAttribute("data-announcer")) continue;
       sibling.setAttribute("inert", "");
       madeInert.push(sibling);
     }
@@ -142,23 +119,12 @@ function closed(entry: Open): void {
   stack.splice(index, 1);
   if (stack.length === 0) document.removeEventListener("keydown", onKey);
   holdPageBehind();
-  // Once the page has drawn what the closing changed: the opener back, unless focus went
-  // somewhere on purpose meanwhile (a screen that opened moves it to its heading).
-  queueMicrotask(() => {
-    const active = document.activeElement;
-    const lost = !active || active === document.body || !active.isConnected || entry.node.contains(active);
-    const opener = entry.opener;
-    if (lost && opener?.isConnected && !opener.closest("[inert]")) opener.focus();
-  });
+  giveBack(entry.node, entry.opener, entry.openerPlace);
 }
 
 export function modal(node: HTMLElement, options: ModalOptions = {}) {
-  const active = document.activeElement;
-  const entry: Open = {
-    node,
-    options,
-    opener: active instanceof HTMLElement && active !== document.body && !node.contains(active) ? active : null,
-  };
+  const opener = openerOf(node);
+  const entry: Open = { node, options, opener, openerPlace: opener ? placeOf(opener) : null };
   opened(entry);
   return {
     update(next: ModalOptions) {

@@ -1,5 +1,7 @@
 import { fireEvent, render, screen, within } from "@testing-library/svelte";
+import { flushSync } from "svelte";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { announcer } from "../../lib/announce.svelte";
 import { installFakeShell } from "../../lib/fakeShell";
 import { feedback, SAVE_FEEDBACK_MS } from "../frame/feedback.svelte";
 import { popup } from "../frame/popup.svelte";
@@ -179,13 +181,34 @@ describe("applications screen", () => {
         const field = screen.getByRole("searchbox", { name: "Suchen" });
         await fireEvent.input(field, { target: { value: "zuletzt" } });
         expect([...container.querySelectorAll("article h3")].map((title) => title.textContent)).toEqual(["Stelle 90"]);
-        expect(screen.getByRole("status").textContent).toBe("1 von 95 Bewerbungen passen zu „zuletzt“.");
+        // Said aloud from the first key on, through the frame's announcer.
+        expect(announcer.polite).toBe("1 von 95 Bewerbungen passen zu „zuletzt“.");
         await fireEvent.input(field, { target: { value: "niemand" } });
         expect(container.querySelectorAll("article")).toHaveLength(0);
-        expect(screen.getByRole("status").textContent).toBe("Keine Bewerbung passt zu „niemand“.");
+        expect(announcer.polite).toBe("Keine Bewerbung passt zu „niemand“.");
       } finally {
         vi.unstubAllGlobals();
         logView.query = "";
+      }
+    });
+
+    it("draws the sections beside the one that has focus, so Tab never skips cards not drawn yet", async () => {
+      vi.stubGlobal("IntersectionObserver", FarAway);
+      try {
+        applications.list = many;
+        const { container } = render(ApplicationsScreen);
+        expect(container.querySelectorAll("article")).toHaveLength(20);
+        const cards = () => [...container.querySelectorAll("article")];
+        cards()[19].querySelector("select")!.focus();
+        flushSync();
+        expect(cards()).toHaveLength(40);
+        // On to the first card of the next section: the one after it comes too.
+        cards()[20].querySelector("select")!.focus();
+        flushSync();
+        expect(cards()).toHaveLength(60);
+        expect(cards()[40].querySelector("h3")?.textContent).toBe("Stelle 40");
+      } finally {
+        vi.unstubAllGlobals();
       }
     });
   });

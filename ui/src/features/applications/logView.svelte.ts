@@ -61,7 +61,9 @@ class LogView {
     if (status === "Absage") {
       popup.open(CONSOLATION_TITLE, pickRandom(consolationTexts, random));
     } else if (status === "Zusage") {
-      popup.open(CELEBRATION_TITLE, pickRandom(celebrationTexts, random), true);
+      // Its sounds play for half a minute over whatever a screen reader says; closing the
+      // popup silences them.
+      popup.open(CELEBRATION_TITLE, pickRandom(celebrationTexts, random), true, () => celebration.stop());
       celebration.start();
     }
   }

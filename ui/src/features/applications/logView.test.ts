@@ -49,6 +49,22 @@ describe("logView", () => {
     expect(popup.shown?.text).toBe(celebrationTexts[7]);
   });
 
+  it("silences the celebration when its popup closes, by its button, Escape or a new popup", () => {
+    const stop = vi.spyOn(celebration, "stop").mockImplementation(() => {});
+    logView.changeStatus(applications.list[1], "Zusage", () => 0);
+    expect(stop).not.toHaveBeenCalled();
+    popup.close();
+    expect(stop).toHaveBeenCalledTimes(1);
+    popup.close();
+    expect(stop).toHaveBeenCalledTimes(1);
+    logView.changeStatus(applications.list[1], "Zusage", () => 0);
+    logView.changeStatus(applications.list[1], "Absage", () => 0);
+    expect(stop).toHaveBeenCalledTimes(2);
+    // A consolation has no sounds to stop.
+    popup.close();
+    expect(stop).toHaveBeenCalledTimes(2);
+  });
+
   it("appends edited details at the end of the record and keeps them untrimmed", () => {
     logView.setDetail(applications.list[0], "plzort", " 3000 Bern");
     logView.setDetail(applications.list[0], "firma", "Adler ");

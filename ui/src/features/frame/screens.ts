@@ -1,6 +1,7 @@
 // What the frame does for the screen that shows: the window's title names it, and a screen
 // chosen moves focus to its heading, so a reader hears where the user is now.
 
+import { focusHeading } from "../../lib/focus";
 import { accountEntries, navGroups, type ViewKey } from "./views";
 
 const PRODUCT = "Kestrune";
@@ -20,8 +21,7 @@ export function windowTitle(view: ViewKey): string {
 export function focusScreenHeading(main: ParentNode | null): boolean {
   const heading = main?.querySelector<HTMLElement>("h1");
   if (!heading) return false;
-  if (!heading.hasAttribute("tabindex")) heading.setAttribute("tabindex", "-1");
-  heading.focus({ preventScroll: true });
+  focusHeading(heading);
   return document.activeElement === heading;
 }
 

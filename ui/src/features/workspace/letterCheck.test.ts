@@ -64,9 +64,9 @@ describe("automatic fix", () => {
 
 describe("card texts", () => {
   it.each([
-    ["A", "Floskel", "#ef4444"],
-    ["E", "CH-Regel", "#3b82f6"],
-    ["Z", "Z", "#888"],
+    ["A", "Floskel", "#f25c5c"],
+    ["E", "CH-Regel", "#5b96f7"],
+    ["Z", "Z", "#999"],
   ])("category %s", (category, label, colour) => {
     expect(categoryLook(category)).toEqual({ label, colour });
   });
@@ -80,7 +80,7 @@ describe("card texts", () => {
     [75, "#16a34a"],
     [74, "#f59e0b"],
     [50, "#f59e0b"],
-    [49, "#ef4444"],
+    [49, "#f25c5c"],
   ])("humanity %i", (value, colour) => {
     expect(humanityColour(value)).toBe(colour);
   });

@@ -20,15 +20,17 @@ export interface FloskelReport {
   summary: string;
 }
 
+// Each colour names its category in small bold letters on the card: each reads at 4.5:1 or
+// more there.
 export const CATEGORIES: Readonly<Record<string, { label: string; colour: string }>> = {
-  A: { label: "Floskel", colour: "#ef4444" },
+  A: { label: "Floskel", colour: "#f25c5c" },
   B: { label: "Hülse", colour: "#f59e0b" },
-  C: { label: "KI-Stil", colour: "#a855f7" },
-  D: { label: "Schluss", colour: "#ef4444" },
-  E: { label: "CH-Regel", colour: "#3b82f6" },
+  C: { label: "KI-Stil", colour: "#b76ef8" },
+  D: { label: "Schluss", colour: "#f25c5c" },
+  E: { label: "CH-Regel", colour: "#5b96f7" },
 };
 
-const UNKNOWN_COLOUR = "#888";
+const UNKNOWN_COLOUR = "#999";
 
 export function categoryLook(category: string): { label: string; colour: string } {
   return Object.hasOwn(CATEGORIES, category) ? CATEGORIES[category] : { label: category, colour: UNKNOWN_COLOUR };
@@ -101,7 +103,7 @@ export function shortSnippet(snippet: string): string {
 export function humanityColour(value: number): string {
   if (value >= 75) return "#16a34a";
   if (value >= 50) return "#f59e0b";
-  return "#ef4444";
+  return "#f25c5c";
 }
 
 export function summaryLine(report: FloskelReport): string {

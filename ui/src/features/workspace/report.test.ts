@@ -18,7 +18,7 @@ describe("colours and badges", () => {
     [74, "#d97706"],
     [72, "#d97706"],
     [50, "#d97706"],
-    [49, "#dc2626"],
+    [49, "#f25c5c"],
   ])("dial %i", (value, colour) => {
     expect(dialColour(value)).toBe(colour);
   });

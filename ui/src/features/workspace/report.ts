@@ -104,7 +104,8 @@ export function readReport(value: unknown): AtsReport {
 export function dialColour(value: number): string {
   if (value >= 75) return "#1f9d55";
   if (value >= 50) return "#d97706";
-  return "#dc2626";
+  // Its "%" is small text on the dial's panel: 4.5:1 there.
+  return "#f25c5c";
 }
 
 // The plausibility card has thresholds of its own (70/50), not the dials' 75/50.

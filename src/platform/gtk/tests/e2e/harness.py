@@ -36,12 +36,13 @@ What a Desktop gives a script:
   page sizes).
 - `desktop.start()` launches the program with --automation through the driver and waits for
   the page and its bridge (a start that the driver never answers, because the program was
-  killed from outside or the driver gave up, is made once more on a new driver). The driver ends its session when the page's web process ends, and
-  with it a program it started; `desktop.launch()` starts the program itself with its remote
-  inspector on a loopback port instead, and `desktop.attach()` (again after such an end)
-  gives a session through the driver's `targetAddress`; the program's standard error is in
-  `desktop.program_log()`. `desktop.web_processes()` lists the pids of the web view's
-  processes. `desktop.exit_code()` waits for the program's exit code;
+  killed from outside or the driver gave up, is made once more on a new driver). The driver
+  ends its session when the page's web process ends, and with it a program it started;
+  `desktop.launch()` starts the program itself with its remote inspector on a loopback port
+  instead, and `desktop.attach()` (again after such an end) gives a session through the
+  driver's `targetAddress`; the program's standard error is in `desktop.program_log()`.
+  `desktop.web_processes()` lists the pids of the web view's processes.
+  `desktop.exit_code()` waits for the program's exit code;
   `desktop.run_program(args)` runs it without the driver (for start-up failures). One program
   runs per HOME: a start while another runs brings that window to the front and ends, so
   close the window and wait for exit_code() before starting again. `desktop.end_processes()`
