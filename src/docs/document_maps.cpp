@@ -3,6 +3,7 @@
 #include "core/files.h"
 #include "core/json.h"
 #include "core/unicode.h"
+#include "docs/app_data.h"
 #include "docs/store.h"
 
 #include <mutex>
@@ -22,15 +23,69 @@ std::mutex& maps_mutex()
     return mutex;
 }
 
-void write_map(std::optional<fs::path> const& path, DocumentMap const& map)
+// A map file as read: its map, and why it reads as empty when it is damaged (nothing for a
+// file that is missing or blank, which holds nothing to lose).
+struct ReadMap {
+    DocumentMap map;
+    std::optional<std::string> damage;
+};
+
+// The map of a file's text; nothing for anything but one JSON object of strings (a later
+// duplicate key wins).
+std::optional<DocumentMap> map_of(std::string_view text)
 {
-    if (!path)
-        return;
-    // A failed save leaves the old file whole; the command that saved carries on.
-    (void)files::write_atomically(*path, document_map_text(map), fs::perms(0600));
+    auto parsed = json::parse(text);
+    if (!parsed || !parsed->is_object())
+        return std::nullopt;
+    DocumentMap map;
+    for (auto const& [key, value] : parsed->items()) {
+        // One value of another type makes the whole file unusable, not just its entry.
+        if (!value.is_string())
+            return std::nullopt;
+        map.insert_or_assign(key, value.get<std::string>());
+    }
+    return map;
 }
 
-DocumentMap read_map(std::optional<fs::path> const& path) { return path ? read_document_map(*path) : DocumentMap {}; }
+std::string record_name_of(fs::path const& path) { return path.stem().string(); }
+
+ReadMap read_map(std::optional<fs::path> const& path)
+{
+    if (!path)
+        return {};
+    auto stored = read_record(*path, record_name_of(*path), RecordReading::Text);
+    if (!stored)
+        return { {}, std::move(stored.error().cause) };
+    if (!*stored || unicode::is_blank(**stored))
+        return {};
+    auto map = map_of(**stored);
+    if (!map)
+        return { {}, json::parse(**stored) ? "kein JSON-Objekt aus Texten" : "kein gültiges JSON" };
+    return { std::move(*map), std::nullopt };
+}
+
+// Replaces a map file, keeping a damaged one aside first (only `stored.damage` is looked at).
+std::expected<std::optional<std::string>, std::string> write_map(
+    std::optional<fs::path> const& path, ReadMap const& stored, DocumentMap const& map)
+{
+    if (!path)
+        return std::nullopt;
+    std::optional<std::string> note;
+    if (stored.damage) {
+        auto kept = keep_damaged_record(*path, record_name_of(*path));
+        if (!kept)
+            return std::unexpected(saving_failed + (damaged_record_not_kept + kept.error()));
+        note = damaged_record_message(*kept, *stored.damage);
+    }
+    // A failed save leaves the old file whole; the command that saved carries on.
+    (void)files::write_atomically(*path, document_map_text(map), fs::perms(0600));
+    return note;
+}
+
+void save_whole_map(std::optional<fs::path> const& path, DocumentMap const& map)
+{
+    (void)write_map(path, read_map(path), map);
+}
 
 }
 
@@ -46,58 +101,57 @@ DocumentMap parse_document_map(std::string_view text)
 {
     if (!unicode::is_valid_utf8(text))
         return {};
-    auto parsed = json::parse(text);
-    if (!parsed || !parsed->is_object())
-        return {};
-    DocumentMap map;
-    for (auto const& [key, value] : parsed->items()) {
-        // One value of another type makes the whole file unusable, not just its entry.
-        if (!value.is_string())
-            return {};
-        map.insert_or_assign(key, value.get<std::string>());
-    }
-    return map;
+    return map_of(text).value_or(DocumentMap {});
 }
 
-DocumentMap read_document_map(fs::path const& path)
-{
-    auto content = files::read_all(path);
-    if (!content)
-        return {};
-    return parse_document_map(*content);
-}
+DocumentMap read_document_map(fs::path const& path) { return read_map(path).map; }
 
-DocumentMap load_kinds_map(AppHandle const& app) { return read_map(kinds_map_path(app)); }
+DocumentMap load_kinds_map(AppHandle const& app) { return read_map(kinds_map_path(app)).map; }
 
-DocumentMap load_text_cache(AppHandle const& app) { return read_map(text_cache_path(app)); }
+DocumentMap load_text_cache(AppHandle const& app) { return read_map(text_cache_path(app)).map; }
 
 void save_kinds_map(AppHandle const& app, DocumentMap const& map)
 {
     auto path = kinds_map_path(app);
     std::lock_guard lock(maps_mutex());
-    write_map(path, map);
+    save_whole_map(path, map);
 }
 
 void save_text_cache(AppHandle const& app, DocumentMap const& map)
 {
     auto path = text_cache_path(app);
     std::lock_guard lock(maps_mutex());
-    write_map(path, map);
+    save_whole_map(path, map);
 }
 
-void update_document_maps(AppHandle const& app, std::function<MapsToSave(DocumentMaps&)> const& change)
+std::expected<std::optional<std::string>, std::string> update_document_maps(
+    AppHandle const& app, std::function<MapsToSave(DocumentMaps&)> const& change)
 {
     // The paths are resolved before the lock is taken, so the users-file lock is never
     // taken while this one is held.
     auto kinds_path = kinds_map_path(app);
     auto texts_path = text_cache_path(app);
     std::lock_guard lock(maps_mutex());
-    DocumentMaps maps { read_map(kinds_path), read_map(texts_path) };
+    auto kinds = read_map(kinds_path);
+    auto texts = read_map(texts_path);
+    DocumentMaps maps { std::move(kinds.map), std::move(texts.map) };
     auto to_save = change(maps);
+    std::optional<std::string> notes;
+    std::optional<std::string> failure;
+    auto save = [&](std::optional<fs::path> const& path, ReadMap const& stored, DocumentMap const& map) {
+        auto saved = write_map(path, stored, map);
+        if (!saved)
+            failure = failure.value_or(std::move(saved.error()));
+        else if (*saved)
+            notes = notes ? *notes + "\n" + **saved : std::move(**saved);
+    };
     if (to_save == MapsToSave::Kinds || to_save == MapsToSave::Both)
-        write_map(kinds_path, maps.kinds);
+        save(kinds_path, kinds, maps.kinds);
     if (to_save == MapsToSave::Texts || to_save == MapsToSave::Both)
-        write_map(texts_path, maps.texts);
+        save(texts_path, texts, maps.texts);
+    if (failure)
+        return std::unexpected(std::move(*failure));
+    return notes;
 }
 
 void record_document(AppHandle const& app, std::string const& name, std::string const& kind)

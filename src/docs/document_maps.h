@@ -2,16 +2,22 @@
 
 #include "platform/app_handle.h"
 
+#include <expected>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 // The active account's document kind map (file name → kind key) and text cache (file
 // name → text read from the file), both in the application data folder, both one compact
-// JSON object of strings. They never fail: a missing or damaged file reads as empty, and
-// a failed save is ignored. Keys are file names in the "Originale" folder as on disk; a
-// key read from a file is joined to a path only when is_plain_file_name says so.
+// JSON object of strings. A missing or damaged file reads as empty, and a failed save is
+// ignored, so the commands that only keep them in step go on. A damaged file is never
+// replaced, though: the text cache holds the texts the user had cleaned up, which no
+// document gives back, so a save keeps it aside as "<name>.beschädigt-<date>.json" first
+// (as app_data.h keeps a record), and leaves it in place, unwritten, when it cannot. Keys
+// are file names in the "Originale" folder as on disk; a key read from a file is joined to
+// a path only when is_plain_file_name says so.
 namespace merovant::docs {
 
 using DocumentMap = std::map<std::string, std::string, std::less<>>;
@@ -38,8 +44,13 @@ void save_text_cache(AppHandle const&, DocumentMap const&);
 
 // Loads both maps, lets `change` edit them and saves the ones it names, all under one
 // in-process lock, so that commands running side by side on pool threads do not lose each
-// other's entries. Keep slow work (reading documents) out of `change`.
-void update_document_maps(AppHandle const&, std::function<MapsToSave(DocumentMaps&)> const& change);
+// other's entries. Keep slow work (reading documents) out of `change`. Nothing, or the note
+// that names a damaged map file kept aside (`damaged_record_message`, one line per file).
+// Failure: "Speichern fehlgeschlagen: unlesbare Datei nicht aufzubewahren: …" when a
+// damaged file could not be kept; that map is then not saved. Commands that only keep the
+// maps in step may let both pass.
+std::expected<std::optional<std::string>, std::string> update_document_maps(
+    AppHandle const&, std::function<MapsToSave(DocumentMaps&)> const& change);
 
 // Sets the kind of a stored document and, when a text is given, its cached text (stored
 // as it is, also when empty).

@@ -113,7 +113,7 @@ std::expected<std::string, std::string> save_app_pdf(
     return path.native();
 }
 
-std::expected<void, std::string> apply_clean(
+std::expected<std::optional<std::string>, std::string> apply_clean(
     AppHandle const& app, std::string_view requested_name, std::string const& text, std::string_view kind)
 {
     auto stored = resolve_stored_document(app, requested_name);
@@ -126,14 +126,15 @@ std::expected<void, std::string> apply_clean(
     if (unicode::is_blank(text))
         return std::unexpected(std::string(empty_text_not_saved));
     auto recorded = recorded_kind(kind);
-    update_document_maps(app, [&](DocumentMaps& maps) {
+    // The cleaned text is the user's work: a text cache that could not be kept aside stays
+    // as it is, and the clean-up is not reported saved.
+    return update_document_maps(app, [&](DocumentMaps& maps) {
         maps.texts.insert_or_assign(name, text);
         if (!recorded)
             return MapsToSave::Texts;
         maps.kinds.insert_or_assign(name, std::string(*recorded));
         return MapsToSave::Both;
     });
-    return {};
 }
 
 std::expected<std::string, std::string> save_compare(AppHandle const& app, std::vector<CompareItem> const& items)

@@ -6,6 +6,7 @@
 #include "platform/app_handle.h"
 
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,8 +37,10 @@ inline constexpr char save_failed[] = "Speichern fehlgeschlagen: ";
 
 // Stores a cleaned-up text as the document's cached text and, for the kinds the clean-up
 // may name, its kind ("sonstiges" is recorded as "datei"). The file is not touched.
-// Failures: "Ungültiger Dateiname", "Leerer Text — nicht gespeichert.".
-[[nodiscard]] std::expected<void, std::string> apply_clean(
+// Nothing, or the note of update_document_maps that names a damaged map file kept aside.
+// Failures: "Ungültiger Dateiname", "Leerer Text — nicht gespeichert.", that of
+// update_document_maps when a damaged map file cannot be kept.
+[[nodiscard]] std::expected<std::optional<std::string>, std::string> apply_clean(
     AppHandle const&, std::string_view name, std::string const& text, std::string_view kind);
 
 // Writes each item's CV as "Lebenslauf <model>.txt" into "Modellvergleich" and answers

@@ -48,10 +48,7 @@ Answer set_user_password(Arguments const& args)
 Answer save_app_data(Arguments const& args)
 {
     // Null, or the note that a record file which could not be read was kept aside.
-    auto saved = docs::save_app_data(args.app(), args.text("name"), args.text("json"));
-    if (!saved)
-        return std::unexpected(std::move(saved.error()));
-    return *saved ? Json(std::move(**saved)) : Json();
+    return null_or_note(docs::save_app_data(args.app(), args.text("name"), args.text("json")));
 }
 
 Answer load_app_data(Arguments const& args)
@@ -63,10 +60,7 @@ Answer load_app_data(Arguments const& args)
 // the note that a list which could not be read was kept aside.
 Answer update_applications(Arguments const& args)
 {
-    auto saved = docs::save_application_changes(args.app(), args.text("changes"));
-    if (!saved)
-        return std::unexpected(std::move(saved.error()));
-    return *saved ? Json(std::move(**saved)) : Json();
+    return null_or_note(docs::save_application_changes(args.app(), args.text("changes")));
 }
 
 }

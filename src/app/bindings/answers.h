@@ -3,6 +3,7 @@
 #include "app/call.h"
 
 #include <expected>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -16,6 +17,14 @@ inline Answer null_or_message(std::expected<void, std::string> result)
     if (!result)
         return std::unexpected(std::move(result.error()));
     return Json();
+}
+
+// JSON null for a success that has nothing to say, else the note it has for the user.
+inline Answer null_or_note(std::expected<std::optional<std::string>, std::string> result)
+{
+    if (!result)
+        return std::unexpected(std::move(result.error()));
+    return *result ? Json(std::move(**result)) : Json();
 }
 
 // The value itself as JSON: a text, a number, a flag.

@@ -20,9 +20,10 @@ Answer add_pdf_document(Arguments const& args)
         args.app(), args.text("filename"), args.text("title"), args.text("text"), args.text("kind")));
 }
 
+// Null, or the note that a damaged map file was kept aside.
 Answer apply_clean(Arguments const& args)
 {
-    return null_or_message(docs::apply_clean(args.app(), args.text("name"), args.text("text"), args.text("kind")));
+    return null_or_note(docs::apply_clean(args.app(), args.text("name"), args.text("text"), args.text("kind")));
 }
 
 Answer suggest_document_name(Arguments const& args)

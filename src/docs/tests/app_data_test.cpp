@@ -16,23 +16,6 @@ namespace fs = std::filesystem;
 using merovant::testing::read_file;
 using merovant::testing::write_file;
 
-// The checks of a run in another process, said as one text of failures.
-struct Findings {
-    std::string text;
-    void expect(bool held, std::string const& what)
-    {
-        if (!held)
-            text += what + "\n";
-    }
-};
-
-unsigned mode_of(fs::path const& path)
-{
-    struct stat status { };
-    ::stat(path.c_str(), &status);
-    return status.st_mode & 07777;
-}
-
 using AppDataDamageTest = StoreTest;
 
 // One ill-formed byte, a list cut off by a sync tool, a byte-order mark the page cannot read:

@@ -1,8 +1,11 @@
 #include "docs/document_maps.h"
 
+#include "docs/app_data.h"
+#include "docs/generated_documents.h"
 #include "docs/tests/store_fixture.h"
 #include "docs/users_file.h"
 
+#include <sys/stat.h>
 #include <thread>
 
 namespace merovant::docs::store_tests {
@@ -60,13 +63,124 @@ TEST_F(DocumentMapsTest, UnreadableUsersFileFallsBackToTheStandardSlug)
     EXPECT_EQ(read_file(app_data() / "merovant_standard_doc_kinds.json"), R"({"a.txt":"datei"})");
 }
 
-TEST_F(DocumentMapsTest, DamagedMapReadsEmptyAndIsReplacedByTheNextSave)
+// The text cache holds the texts the user had cleaned up, which no document gives back: a
+// map file that cannot be read or decoded reads as empty, so the commands go on, but no save
+// replaces it. It is kept under a name of its own, and a clean-up's answer names it.
+TEST_F(DocumentMapsTest, ADamagedMapReadsEmptyAndIsKeptBesideTheNextSave)
 {
     ASSERT_TRUE(load_users_file(app()));
-    write_file(app_data() / "merovant_mein-profil_doc_kinds.json", "{\"a\":");
-    EXPECT_TRUE(load_kinds_map(app()).empty());
-    record_document(app(), "b.pdf", "zeugnis");
-    EXPECT_EQ(read_file(app_data() / "merovant_mein-profil_doc_kinds.json"), R"({"b.pdf":"zeugnis"})");
+    write_file(originals() / "scan.pdf", "%PDF");
+    fs::create_directories(app_data());
+    struct Case {
+        std::string content;
+        char const* cause;
+    };
+    for (auto const& [content, cause] : {
+             Case { "{\"scan.pdf\":\"K\xF6"
+                    "chin EFZ\"}", "ungültige UTF-8-Zeichenfolge an Byte 15" },
+             Case { R"({"scan.pdf":"Köchin EFZ","cv.pdf":"Anna Mu)", "kein gültiges JSON" },
+             Case { "\xEF\xBB\xBF{\"scan.pdf\":\"Köchin EFZ\"}", "kein gültiges JSON" },
+             Case { R"({"scan.pdf":"Köchin EFZ","cv.pdf":5})", "kein JSON-Objekt aus Texten" },
+             Case { R"(["Köchin EFZ"])", "kein JSON-Objekt aus Texten" },
+         }) {
+        for (auto const& entry : fs::directory_iterator(app_data())) {
+            if (entry.path().filename().native().find("beschädigt") != std::string::npos)
+                fs::remove(entry.path());
+        }
+        auto const kinds_file = app_data() / "merovant_mein-profil_doc_kinds.json";
+        auto const texts_file = app_data() / "merovant_mein-profil_doc_text.json";
+        auto const kept = [&](char const* map, char const* number) {
+            return app_data() / (std::string("merovant_mein-profil_doc_") + map + ".beschädigt-" + local_date_today() + number + ".json");
+        };
+        auto const message
+            = [&](fs::path const& file) { return "Nicht lesbar, aufbewahrt als „" + file.string() + "“: " + cause; };
+
+        write_file(texts_file, content);
+        EXPECT_TRUE(texts().empty()) << content;
+        auto applied = apply_clean(app(), "scan.pdf", "Neu bereinigt", "zeugnis");
+        ASSERT_TRUE(applied) << content << ": " << applied.error();
+        EXPECT_EQ(*applied, message(kept("text", ""))) << content;
+        EXPECT_EQ(read_file(kept("text", "")), content) << content;
+        EXPECT_EQ(texts(), (DocumentMap { { "scan.pdf", "Neu bereinigt" } })) << content;
+        EXPECT_EQ(apply_clean(app(), "scan.pdf", "Neu bereinigt", "zeugnis").value(), std::nullopt) << content;
+
+        // Both maps damaged: each kept, the second of the day under the next free name, one
+        // line each.
+        write_file(kinds_file, content);
+        write_file(texts_file, content);
+        applied = apply_clean(app(), "scan.pdf", "Neu bereinigt", "zeugnis");
+        ASSERT_TRUE(applied) << content << ": " << applied.error();
+        EXPECT_EQ(*applied, message(kept("kinds", "")) + "\n" + message(kept("text", "-2"))) << content;
+        EXPECT_EQ(read_file(kept("kinds", "")), content) << content;
+        EXPECT_EQ(read_file(kept("text", "-2")), content) << content;
+
+        // A command that only keeps the maps in step keeps the file aside all the same.
+        write_file(kinds_file, content);
+        record_document(app(), "b.pdf", "zeugnis");
+        EXPECT_EQ(read_file(kept("kinds", "-2")), content) << content;
+        EXPECT_EQ(read_file(kinds_file), R"({"b.pdf":"zeugnis"})") << content;
+    }
+}
+
+// A map file with nothing in it has nothing to lose.
+TEST_F(DocumentMapsTest, ABlankMapIsNoDamage)
+{
+    ASSERT_TRUE(load_users_file(app()));
+    write_file(originals() / "scan.pdf", "%PDF");
+    for (std::string content : { "", " \n", "{}" }) {
+        write_file(app_data() / "merovant_mein-profil_doc_text.json", content);
+        EXPECT_EQ(apply_clean(app(), "scan.pdf", "Neu", "zeugnis").value(), std::nullopt) << content;
+    }
+    for (auto const& entry : fs::directory_iterator(app_data()))
+        EXPECT_EQ(entry.path().filename().native().find("beschädigt"), std::string::npos) << entry.path();
+}
+
+// A text cache restored with mode 000 is kept aside like any damaged one; one that cannot be
+// kept stays as it is, and the clean-up says it was not saved.
+TEST(DocumentMapsModes, AMapItsOwnerCannotReadIsKeptOrLeftInPlace)
+{
+    auto run = merovant::testing::run_unprivileged([](fs::path const& home) {
+        Findings findings;
+        auto app = AppHandle::with_folders(home / "Dokumente", home / "AppData");
+        auto const folder = home / "AppData";
+        auto const texts_file = folder / "merovant_mein-profil_doc_text.json";
+        auto originals = originals_dir(app);
+        findings.expect(bool(originals), "the documents folder");
+        if (!originals)
+            return findings.text;
+        write_file(*originals / "scan.pdf", "%PDF");
+        findings.expect(bool(apply_clean(app, "scan.pdf", "Erster Text", "zeugnis")), "the first clean-up");
+        ::chmod(texts_file.c_str(), 0);
+
+        findings.expect(load_text_cache(app).empty(), "an unreadable text cache reads as empty");
+        auto applied = apply_clean(app, "scan.pdf", "Zweiter Text", "zeugnis");
+        auto const kept = folder / ("merovant_mein-profil_doc_text.beschädigt-" + local_date_today() + ".json");
+        findings.expect(applied
+                && *applied == "Nicht lesbar, aufbewahrt als „" + kept.string() + "“: Keine Berechtigung (os error 13)",
+            "the clean-up names the kept file: " + (applied ? applied->value_or("nothing") : applied.error()));
+        findings.expect(fs::exists(kept) && mode_of(kept) == 0, "the kept file is there as it was");
+        ::chmod(kept.c_str(), 0600);
+        findings.expect(read_file(kept) == R"({"scan.pdf":"Erster Text"})", "with the first text in it");
+        findings.expect(mode_of(texts_file) == 0600, "the new text cache is the owner's to read and write");
+        findings.expect(load_text_cache(app) == DocumentMap { { "scan.pdf", "Zweiter Text" } }, "and holds the new text");
+
+        // A folder that takes no new name: nothing is replaced, and nothing is reported saved.
+        ::chmod(texts_file.c_str(), 0);
+        ::chmod(folder.c_str(), 0500);
+        applied = apply_clean(app, "scan.pdf", "Dritter Text", "zeugnis");
+        findings.expect(!applied
+                && applied.error()
+                    == "Speichern fehlgeschlagen: unlesbare Datei nicht aufzubewahren: Keine Berechtigung (os error 13)",
+            "a clean-up whose text cache cannot be kept fails: " + (applied ? applied->value_or("nothing") : applied.error()));
+        record_document(app, "b.pdf", "zeugnis");
+        ::chmod(folder.c_str(), 0700);
+        ::chmod(texts_file.c_str(), 0600);
+        findings.expect(read_file(texts_file) == R"({"scan.pdf":"Zweiter Text"})", "the text cache stays as it was");
+        return findings.text;
+    });
+    if (!run.skipped.empty())
+        GTEST_SKIP() << run.skipped;
+    EXPECT_EQ(run.failures, "");
 }
 
 TEST_F(DocumentMapsTest, WritersSideBySideLoseNoEntry)

@@ -9,6 +9,7 @@ import { storageReadJson, storageWrite } from "../../lib/storage";
 import { paidPresses, pressKeys } from "../ai/presses.svelte";
 import { hasAiAccess, readAiSettings } from "../ai/settings";
 import { app } from "../frame/app.svelte";
+import { isKeptRecordNote, saves } from "../frame/saves.svelte";
 import type { CleanUpResult, DocumentCleanUp } from "../frame/aiCalls";
 import { profile } from "../profile/profile.svelte";
 import { shrinkPhoto } from "../profile/photo";
@@ -281,7 +282,8 @@ class DocumentsState {
     const shown = this.cleanResult;
     if (!shown) return;
     try {
-      await call("apply_clean", { name: shown.name, text: shown.result.klartext, kind: shown.result.art });
+      const note = await call("apply_clean", { name: shown.name, text: shown.result.klartext, kind: shown.result.art });
+      if (isKeptRecordNote(note)) saves.noteKept("Dokumente", note);
       this.cleanResult = null;
       await this.refresh();
       this.status = "✓ Aufbereiteter Text gespeichert — Kestrune nutzt ab jetzt die saubere Version.";

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { fails, installFakeShell, type FakeShell } from "../../lib/fakeShell";
 import { app } from "../frame/app.svelte";
+import { saves } from "../frame/saves.svelte";
 import { documents, followDragAndDrop, type DocEntry } from "./documents.svelte";
 
 const report = { notes: [], flags: [], schluss_warm: false, keine_codierung: false, chars: 900 };
@@ -161,6 +162,23 @@ describe("actions", () => {
       "✓ In 2 Einzeldokumente aufgeteilt (Arbeitszeugnis, Weiterbildung/Diplom). Jedes wird jetzt einzeln geprüft. Das Sammel-PDF bleibt erhalten — du kannst es bei Bedarf löschen.",
     );
     expect(documents.splitting).toBeNull();
+  });
+
+  const keptKinds = "Nicht lesbar, aufbewahrt als „/home/anna/.local/share/merovant/merovant_anna_doc_kinds.beschädigt-2026-01-04.json“: kein gültiges JSON";
+  const keptTexts = "Nicht lesbar, aufbewahrt als „/home/anna/.local/share/merovant/merovant_anna_doc_text.beschädigt-2026-01-04.json“: ungültige UTF-8-Zeichenfolge an Byte 15";
+  it.each<[string, unknown, string[]]>([
+    ["nothing kept", null, []],
+    ["the text cache kept", keptTexts, [`⚠️ Dokumente: ${keptTexts}`]],
+    ["both maps kept", `${keptKinds}\n${keptTexts}`, [`⚠️ Dokumente: ${keptKinds}`, `⚠️ Dokumente: ${keptTexts}`]],
+  ])("a saved clean-up with %s names what the store kept aside in the band", async (_case, answer, band) => {
+    saves.reset();
+    shell = installFakeShell({ apply_clean: () => answer, list_documents: () => [] });
+    const result = { sinnvoll: true, qualitaet: "gut", art: "arbeitszeugnis", klartext: "Bereinigt", warnung: "" };
+    documents.cleanResult = { name: "Scan.pdf", result };
+    await documents.applyClean();
+    expect(documents.status).toBe("✓ Aufbereiteter Text gespeichert — Kestrune nutzt ab jetzt die saubere Version.");
+    expect(saves.kept).toEqual(band);
+    saves.reset();
   });
 
   it("proposes the suggested name, else the name without its extension, and renames", async () => {

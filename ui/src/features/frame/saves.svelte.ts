@@ -77,15 +77,20 @@ export function isKeptRecordNote(text: unknown): text is string {
   return typeof text === "string" && text.startsWith(KEPT_RECORD);
 }
 
-const recordLabels: Readonly<Record<SavedRecord, string>> = {
+// The files the store may keep aside: the records, and the documents' own files (their kinds
+// and the cleaned-up texts), named as one.
+export type KeptFile = SavedRecord | "Dokumente";
+
+const recordLabels: Readonly<Record<KeptFile, string>> = {
   Bewerbungen: "Bewerbungen",
   Profil: "Profil",
   Lebenslauf: "Lebenslauf",
   Stellenanzeige: "Stellenanzeige",
   CvMaker: "CV-Formular",
+  Dokumente: "Dokumente",
 };
 
-export function keptRecordLine(record: SavedRecord, note: string): string {
+export function keptRecordLine(record: KeptFile, note: string): string {
   return `⚠️ ${recordLabels[record]}: ${note}`;
 }
 
@@ -189,10 +194,13 @@ class Saves {
     }, DELAYED_SAVE_MS);
   }
 
-  // The store kept a record file it could not read under another name.
-  noteKept(record: SavedRecord, note: string): void {
-    const line = keptRecordLine(record, note);
-    if (!this.kept.includes(line)) this.kept = [...this.kept, line];
+  // The store kept a file it could not read under another name; a note of several kept
+  // files names each on a line of its own.
+  noteKept(record: KeptFile, note: string): void {
+    const notes = note.split("\n" + KEPT_RECORD).map((part, index) => (index === 0 ? part : KEPT_RECORD + part));
+    const kept = [...this.kept];
+    for (const line of notes.map((part) => keptRecordLine(record, part))) if (!kept.includes(line)) kept.push(line);
+    if (kept.length > this.kept.length) this.kept = kept;
   }
 
   dismissKept(): void {
