@@ -405,7 +405,14 @@ Markers markers_of(std::span<LineRun const> runs)
         for (std::size_t index = 1; index < reach.size(); ++index)
             reach[index] = std::max(reach[index], reach[index - 1]);
     }
+    // "vitto e alloggio su richiesta", "dietro richiesta": after a preposition the word is the
+    // noun "request", which requires nothing.
+    constexpr std::string_view request_prepositions[] { "su", "dietro", "previa" };
     for (auto span : find_all(runs, words.requirement_markers)) {
+        if (span.first > 0
+            && std::find(std::begin(request_prepositions), std::end(request_prepositions), runs[span.first - 1].key)
+                != std::end(request_prepositions))
+            continue;
         std::size_t negation = span.first;
         for (std::size_t back = 1; back <= 2 && back <= span.first; ++back) {
             if (words.negations.contains(runs[span.first - back].key))

@@ -1048,8 +1048,12 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
             // software only beside a word of software ("MS", "suite", "Excel", "skills").
             bool const everyday_word = language != Language::German && in_list(everyday_skill_words, folded)
                 && (!has_upper_case(surface) || (workplaces.contains(key) && !names_software));
+            // Nor is a skill: the "Ce" of "Ce que vous ferez" is no category CE.
+            bool const small_category = has_lower_case(surface) && function_words.contains(key)
+                && canonical_driving_category(folded).has_value();
             bool const is_skill = skills.contains(folded) && !everyday_word;
-            if (everyday_word || silent_at(words[index].start) || reason_clauses.contains(words[index].start))
+            if (everyday_word || small_category || silent_at(words[index].start)
+                || reason_clauses.contains(words[index].start))
                 continue;
             // The piece of a gender form: the "e" of "employé·e", the "trice" of
             // "collaborateur·trice", the "in" of "Koch/in".

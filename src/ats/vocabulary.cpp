@@ -217,6 +217,7 @@ constexpr std::string_view qualifier_words_table[] = {
     "disposee",
     "pret",
     "prete",
+    "bereit",
     "willing",
     "disponibilita",
     "disponibilite",
@@ -2719,10 +2720,17 @@ constexpr std::string_view forward_optional_markers_table[] = {
     "ou la disposition a",
     "oder die bereitschaft",
     "oder bereitschaft",
+    "oder bereit",
+    "ou pret a",
+    "ou prete a",
+    "ou pret e a",
     "o la volonta di",
     "o volonta di",
+    "o disposto a",
+    "o disposta a",
     "or the willingness to",
     "or willingness to",
+    "or willing to",
 };
 
 // Words that make what they follow optional.

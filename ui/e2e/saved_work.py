@@ -112,14 +112,18 @@ def failed_save_and_restart(desktop, page):
     check("💾 Wird automatisch gespeichert" not in main_text(page), "nor does the workspace claim its saves work meanwhile")
     open_log(page, 2)
 
-    # The disk has room again; the store still holds its older list when the program restarts.
-    shutil.rmtree(stored_file)
-    stored_file.write_text(json.dumps(older, ensure_ascii=False))
+    # The disk has room again once the program has ended, and the store still holds its older
+    # list when the program restarts. Freed while the program runs, the file would meet the
+    # page's retries half written: a retry that read the emptied file would give the store a
+    # list of the new application alone, and the older one would be lost to the test.
     page.close_window()
     check(desktop.exit_code() == "0", "closing the window ends the program")
     page.end()
+    shutil.rmtree(stored_file)
+    stored_file.write_text(json.dumps(older, ensure_ascii=False))
     page = desktop.start()
-    written = wait_for(lambda: "Neu AG" in stored_file.read_text(encoding="utf-8"), 30)
+    # The new application and the address typed into it afterwards, should they come in two writes.
+    written = wait_for(lambda: all(part in stored_file.read_text(encoding="utf-8") for part in ("Neu AG", "Bahnhofstrasse 1")), 30)
     check(bool(written), "the restart gives the store the changes it had not taken")
     saved = json.loads(stored_file.read_text(encoding="utf-8"))
     check([entry["titel"] for entry in saved] == ["Köchin", "Alte Stelle"] and saved[0].get("adresse") == "Bahnhofstrasse 1",

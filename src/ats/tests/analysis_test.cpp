@@ -1180,6 +1180,46 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Ihr Profil\n"
             "Sie haben idealerweise Erfahrung in der Verwaltung und Sie sprechen gut Französisch.\n",
             "Sachbearbeiter/in", { "*Französisch" }, {}, "" },
+        // An Italian "richiesta" after a preposition is the request, no must-have marker; the
+        // "Ce" that opens a French heading is no driving category.
+        { "offer: an Italian lodging on request requires nothing",
+            "Cuoco/a (100 %)\n"
+            "Il tuo profilo\n"
+            "Hai un AFC di cuoco/a.\n"
+            "Le nostre condizioni\n"
+            "Vitto e alloggio su richiesta, due giorni liberi.\n",
+            "Cuoco/a", { "*AFC" }, {}, "" },
+        { "offer: nor does one upon request",
+            "Cameriere/a (80 %)\n"
+            "Requisiti\n"
+            "- Esperienza nel servizio\n"
+            "Condizioni\n"
+            "Alloggio dietro richiesta e pasti offerti.\n",
+            "Cameriere/a", { "*servizio" }, {}, "" },
+        { "heading word: the French \"Ce\" of the tasks",
+            "Assistant·e en pharmacie (80 %)\n"
+            "Ce que vous ferez\n"
+            "Vous conseillez notre clientèle.\n"
+            "Votre profil\n"
+            "- CFC d’assistant·e en pharmacie\n",
+            "Assistant·e en pharmacie", { "*CFC" }, {}, "" },
+        { "heading word: the French \"Ce\" of what awaits",
+            "Menuisier·ère (100 %)\n"
+            "Ce qui vous attend\n"
+            "Fabrication de meubles sur mesure.\n"
+            "Ce que vous apportez\n"
+            "- CFC de menuisier·ère\n",
+            "Menuisier·ère", { "*CFC" }, {}, "" },
+        { "optional: the German alternative of being willing to obtain it",
+            "Kundenberater/in (80 %)\n"
+            "Ihr Profil\n"
+            "Sie sind SAQ-zertifiziert oder bereit, die Zertifizierung zu erlangen.\n",
+            "Kundenberater/in", { "*SAQ", "*zertifiziert" }, {}, "" },
+        { "optional: the French alternative of being ready to obtain it",
+            "Conseiller·ère (80 %)\n"
+            "Votre profil\n"
+            "- Certification SAQ ou prêt·e à l’obtenir\n",
+            "Conseiller·ère", { "*SAQ", "*Certification" }, {}, "" },
         // Employer: the articles inside a name; a kind after an indefinite article names none.
         { "employer: an Italian cooperative whose name has an article",
             "Cooperativa Sociale Il Ponte, Lugano\n"
