@@ -138,6 +138,23 @@ TEST_F(DocumentMapsTest, ABlankMapIsNoDamage)
         EXPECT_EQ(entry.path().filename().native().find("beschädigt"), std::string::npos) << entry.path();
 }
 
+namespace {
+
+// The "Originale" folder of the account, holding a scan with a first clean-up; nothing (and
+// a finding) when the folder cannot be made.
+std::optional<fs::path> cleaned_scan(AppHandle const& app, Findings& findings)
+{
+    auto originals = originals_dir(app);
+    findings.expect(bool(originals), "the documents folder");
+    if (!originals)
+        return std::nullopt;
+    write_file(*originals / "scan.pdf", "%PDF");
+    findings.expect(bool(apply_clean(app, "scan.pdf", "Erster Text", "zeugnis")), "the first clean-up");
+    return *originals;
+}
+
+}
+
 // A text cache restored with mode 000 is kept aside like any damaged one; one that cannot be
 // kept stays as it is, and the clean-up says it was not saved.
 TEST(DocumentMapsModes, AMapItsOwnerCannotReadIsKeptOrLeftInPlace)
@@ -147,12 +164,8 @@ TEST(DocumentMapsModes, AMapItsOwnerCannotReadIsKeptOrLeftInPlace)
         auto app = AppHandle::with_folders(home / "Dokumente", home / "AppData");
         auto const folder = home / "AppData";
         auto const texts_file = folder / "merovant_mein-profil_doc_text.json";
-        auto originals = originals_dir(app);
-        findings.expect(bool(originals), "the documents folder");
-        if (!originals)
+        if (!cleaned_scan(app, findings))
             return findings.text;
-        write_file(*originals / "scan.pdf", "%PDF");
-        findings.expect(bool(apply_clean(app, "scan.pdf", "Erster Text", "zeugnis")), "the first clean-up");
         ::chmod(texts_file.c_str(), 0);
 
         findings.expect(load_text_cache(app).empty(), "an unreadable text cache reads as empty");
@@ -236,12 +249,9 @@ TEST(DocumentMapsModes, AFolderThatRefusesTheMapsFailsWhatOnlyTheyWouldHold)
         Findings findings;
         auto app = AppHandle::with_folders(home / "Dokumente", home / "AppData");
         auto const folder = home / "AppData";
-        auto originals = originals_dir(app);
-        findings.expect(bool(originals), "the documents folder");
+        auto originals = cleaned_scan(app, findings);
         if (!originals)
             return findings.text;
-        write_file(*originals / "scan.pdf", "%PDF");
-        findings.expect(bool(apply_clean(app, "scan.pdf", "Erster Text", "zeugnis")), "the first clean-up");
         auto const kinds = read_file(folder / "merovant_mein-profil_doc_kinds.json");
         auto const texts = read_file(folder / "merovant_mein-profil_doc_text.json");
         ::chmod(folder.c_str(), 0500);
