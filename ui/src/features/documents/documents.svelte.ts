@@ -60,6 +60,7 @@ function arrayOrEmpty<T>(value: T[] | null): T[] {
 const NO_AI = "Kein KI-Schlüssel hinterlegt — in den Einstellungen eintragen.";
 const DELETE_FAILED = "Löschen fehlgeschlagen: ";
 const SAVE_FAILED = "Speichern fehlgeschlagen: ";
+const RENAME_FAILED = "Umbenennen fehlgeschlagen: ";
 export const NO_CERTIFICATES_TO_DELETE = "In deinen Dokumenten liegen keine Arbeitszeugnisse, Diplome oder Zertifikate — es gibt nichts zu löschen.";
 
 class DocumentsState {
@@ -367,7 +368,7 @@ class DocumentsState {
       await this.refresh();
       this.status = "✓ Umbenannt.";
     } catch (error) {
-      this.status = "Umbenennen fehlgeschlagen: " + errorText(error);
+      this.status = failureLine(RENAME_FAILED, error);
     }
   }
 

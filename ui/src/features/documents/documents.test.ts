@@ -211,6 +211,10 @@ describe("actions", () => {
     await documents.saveRename();
     expect(documents.status).toBe("Umbenennen fehlgeschlagen: Bitte einen Namen angeben.");
     expect(documents.renameRow).not.toBeNull();
+    // The store names its step itself when the file cannot be renamed.
+    shell.answer("rename_document", fails("Umbenennen fehlgeschlagen: Keine Berechtigung (os error 13)"));
+    await documents.saveRename();
+    expect(documents.status).toBe("Umbenennen fehlgeschlagen: Keine Berechtigung (os error 13)");
     shell.answer("rename_document", () => ({}));
     documents.renameRow = { name: "Scan_0001.pdf", value: " Zeugnis " };
     await documents.saveRename();
