@@ -8,7 +8,7 @@ afterEach(async () => {
   await new Promise<void>((resolve) => setTimeout(resolve, 0));
   announcer.polite = "";
   announcer.urgent = "";
-  document.body.innerHTML = "";
+  document.body.replaceChildren();
 });
 
 describe("the page's announcements", () => {

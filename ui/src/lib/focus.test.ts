@@ -1,10 +1,12 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { followFocus, givesFocusBack, placeOf, focusNear } from "./focus";
 import { modal } from "./modal";
+import { markup } from "./testMarkup";
 
 // A screen with a list of cards, each with its own buttons, and a sidebar beside it.
 function page(cards: string[]): HTMLElement {
-  document.body.innerHTML = `
+  document.body.replaceChildren(
+    markup(`
     <div id="root">
       <nav><button>Start</button></nav>
       <main>
@@ -14,7 +16,8 @@ function page(cards: string[]): HTMLElement {
           .map((name) => `<article data-id="${name}"><h3>${name}</h3><button>Laden →</button><button>Löschen</button></article>`)
           .join("")}</div>
       </main>
-    </div>`;
+    </div>`),
+  );
   return document.querySelector(".list") as HTMLElement;
 }
 
@@ -62,7 +65,7 @@ describe("focus near a place that has gone", () => {
     const place = placeOf(button("B", "Löschen"));
     card("B").remove();
     card("C").remove();
-    list.insertAdjacentHTML("beforeend", `<article data-id="C2"><h3>C2</h3><button>Laden →</button></article>`);
+    list.append(markup(`<article data-id="C2"><h3>C2</h3><button>Laden →</button></article>`));
     focusNear(place);
     expect(where()).toBe("C2: Laden →");
   });
@@ -99,7 +102,7 @@ describe("following focus over the page", () => {
     const opener = document.getElementById("manual")!;
     opener.focus();
     const form = document.createElement("form");
-    form.innerHTML = `<input aria-label="Datum"><button>Abbrechen</button>`;
+    form.append(markup(`<input aria-label="Datum"><button>Abbrechen</button>`));
     list.before(form);
     // The form's first field takes focus as it opens, before the form's own action runs.
     form.querySelector("input")!.focus();
@@ -115,7 +118,7 @@ describe("following focus over the page", () => {
     page(["A", "B"]);
     button("A", "Löschen").focus();
     const veil = document.createElement("div");
-    veil.innerHTML = `<div role="dialog" aria-labelledby="t"><h2 id="t">Passwort für „A“</h2><input aria-label="Passwort"></div>`;
+    veil.append(markup(`<div role="dialog" aria-labelledby="t"><h2 id="t">Passwort für „A“</h2><input aria-label="Passwort"></div>`));
     document.getElementById("root")!.append(veil);
     const action = modal(veil.querySelector("[role=dialog]") as HTMLElement, { cancel: () => {} });
     expect(document.activeElement?.getAttribute("aria-label")).toBe("Passwort");

@@ -1,16 +1,19 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { modal, tabStops } from "./modal";
+import { markup } from "./testMarkup";
 
 // The page as the frame lays it out: the sidebar and the screen, and the dialogs' layers
 // beside them, each a veil holding its card.
 function page(): { opener: HTMLButtonElement; sidebar: HTMLElement; main: HTMLElement } {
-  document.body.innerHTML = `
+  document.body.replaceChildren(
+    markup(`
     <div id="root">
       <div class="layout">
         <nav><button>Start</button></nav>
         <main><h1>Bewerbungen</h1><button id="opener">Passwort setzen</button></main>
       </div>
-    </div>`;
+    </div>`),
+  );
   const opener = document.getElementById("opener") as HTMLButtonElement;
   return { opener, sidebar: document.querySelector("nav")!, main: document.querySelector("main")! };
 }
@@ -18,7 +21,7 @@ function page(): { opener: HTMLButtonElement; sidebar: HTMLElement; main: HTMLEl
 function dialog(html: string, inside: Element = document.getElementById("root")!): HTMLElement {
   const veil = document.createElement("div");
   veil.className = "veil";
-  veil.innerHTML = `<div role="dialog" aria-labelledby="title"><h2 id="title">Titel</h2>${html}</div>`;
+  veil.append(markup(`<div role="dialog" aria-labelledby="title"><h2 id="title">Titel</h2>${html}</div>`));
   inside.append(veil);
   return veil.querySelector("[role=dialog]") as HTMLElement;
 }

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { focusScreenHeading, screenName, windowTitle, zoomStep } from "./screens";
+import { markup } from "../../lib/testMarkup";
 
 describe("the screen's name in the window title", () => {
   it.each([
@@ -22,7 +23,7 @@ describe("the screen's name in the window title", () => {
 describe("focus on a chosen screen", () => {
   it("goes to the screen's first-level heading, made focusable without a Tab stop", () => {
     const main = document.createElement("main");
-    main.innerHTML = "<button>vorher</button><h1>📁 Meine Bewerbungen (2)</h1><h2>Teil</h2>";
+    main.append(markup("<button>vorher</button><h1>📁 Meine Bewerbungen (2)</h1><h2>Teil</h2>"));
     document.body.append(main);
     expect(focusScreenHeading(main)).toBe(true);
     expect(document.activeElement?.textContent).toBe("📁 Meine Bewerbungen (2)");
@@ -32,7 +33,7 @@ describe("focus on a chosen screen", () => {
 
   it("stays where it is on a screen without one", () => {
     const main = document.createElement("main");
-    main.innerHTML = "<h2>Teil</h2>";
+    main.append(markup("<h2>Teil</h2>"));
     expect(focusScreenHeading(main)).toBe(false);
   });
 });
