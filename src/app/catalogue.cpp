@@ -35,6 +35,7 @@ std::vector<Command> build_table()
             b::set_user_password },
         { "save_app_data", sync, { app_handle, { "name", Text }, { "json", Text } }, b::save_app_data },
         { "load_app_data", sync, { app_handle, { "name", Text } }, b::load_app_data },
+        { "note_pending_changes", sync, { app_handle, { "changes", Text } }, b::note_pending_changes },
         { "add_document", sync, { app_handle, { "src", Text } }, b::add_document },
         { "add_pdf_document", sync,
             { app_handle, { "filename", Text }, { "title", Text }, { "text", Text }, { "kind", Text } },

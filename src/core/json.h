@@ -27,8 +27,20 @@ enum class ByteOrderMark {
 
 // Parses a complete JSON text. Fails (with the reader's English description) on syntax
 // errors, trailing text, nesting deeper than `maximum_depth` and, unless told to skip it,
-// a leading byte-order mark.
+// a leading byte-order mark. An escape of a lone surrogate reads as U+FFFD (see
+// `mend_lone_surrogates`), wherever it stands.
 [[nodiscard]] std::expected<Json, std::string> parse(std::string_view text, ByteOrderMark = ByteOrderMark::Reject);
+
+// Whether `parse` reads the text.
+[[nodiscard]] bool is_valid(std::string_view text, ByteOrderMark = ByteOrderMark::Reject);
+
+// The page's strings are UTF-16 and may hold a lone surrogate, such as an emoji cut in
+// half by a length limit; JSON.stringify writes it as a "\ud83d" escape that the reader
+// refuses. This replaces every escape of a lone surrogate with "\ufffd", the character the
+// page itself shows for it. Everything else stays as it is.
+[[nodiscard]] std::string mend_lone_surrogates(std::string_view json_text);
+// Whether the text holds such an escape at all.
+[[nodiscard]] bool has_lone_surrogate(std::string_view json_text);
 
 // Compact form: no white space between tokens. Invalid UTF-8 in strings is replaced by U+FFFD.
 [[nodiscard]] std::string dump_compact(Json const&);

@@ -3,6 +3,7 @@
 #include "core/files.h"
 #include "core/json.h"
 #include "core/unicode.h"
+#include "docs/account_lock.h"
 #include "docs/application_changes.h"
 #include "docs/store.h"
 
@@ -22,20 +23,30 @@ bool is_kept_as_json(std::string_view name) { return name != "Lebenslauf" && nam
 
 std::optional<std::string> decoding_failure(std::string_view text, std::string_view name, RecordReading reading)
 {
+    if (auto undecodable = undecodable_text(text))
+        return undecodable;
+    if (reading == RecordReading::Text || !is_kept_as_json(name) || unicode::is_blank(text))
+        return std::nullopt;
+    // A byte-order mark (a text editor's) is skipped, and half an emoji reads as U+FFFD,
+    // as every reader of the store's JSON takes them.
+    if (!json::is_valid(text, json::ByteOrderMark::Skip))
+        return "kein gültiges JSON";
+    return std::nullopt;
+}
+
+}
+
+std::optional<std::string> undecodable_text(std::string_view text)
+{
+    if (unicode::is_valid_utf8(text))
+        return std::nullopt;
     for (std::size_t offset = 0; offset < text.size();) {
         auto const length = unicode::well_formed_length(text, offset);
         if (length == 0)
             return "ungültige UTF-8-Zeichenfolge an Byte " + std::to_string(offset + 1);
         offset += length;
     }
-    if (reading == RecordReading::Text || !is_kept_as_json(name) || unicode::is_blank(text))
-        return std::nullopt;
-    // The page reads a record with JSON.parse, which takes no byte-order mark.
-    if (text.starts_with("\xEF\xBB\xBF") || !Json::accept(text))
-        return "kein gültiges JSON";
     return std::nullopt;
-}
-
 }
 
 std::expected<fs::path, std::string> app_data_path(AppHandle const& app, std::string_view name)
@@ -135,24 +146,43 @@ std::expected<std::optional<std::string>, std::string> save_record(
 std::expected<std::optional<std::string>, std::string> save_app_data(
     AppHandle const& app, std::string_view name, std::string_view text)
 {
-    if (name != "Bewerbungen")
-        return save_record(app, name, text);
-    // A change of the list written beside the whole list would put the list from before back.
-    std::expected<std::optional<std::string>, std::string> saved;
-    with_no_change_beside([&] { saved = save_record(app, name, text); });
-    return saved;
+    if (name == "Bewerbungen") {
+        if (auto path = app_data_path(app, name); !path)
+            return std::unexpected(std::move(path.error()));
+        return save_applications(app, text);
+    }
+    auto path = app_data_path(app, name);
+    if (!path)
+        return std::unexpected(std::move(path.error()));
+    auto lock = AccountLock::take(path->parent_path());
+    if (!lock)
+        return std::unexpected(saving_failed + lock.error());
+    return save_record(app, name, text);
 }
 
 std::expected<std::string, std::string> load_app_data(AppHandle const& app, std::string_view name)
 {
+    if (name == "Bewerbungen") {
+        if (auto path = app_data_path(app, name); !path)
+            return std::unexpected(std::move(path.error()));
+        return load_applications(app);
+    }
     auto path = app_data_path(app, name);
     if (!path)
         return std::unexpected(std::move(path.error()));
     // The page reads a JSON record itself and keeps its own copy where it cannot; what a
-    // load gives back is the text as it stands.
+    // load gives back is the text as it stands, less a byte-order mark, which its reader
+    // does not take.
     auto stored = read_record(*path, name, RecordReading::Text);
-    if (stored)
-        return std::move(*stored).value_or(std::string());
+    if (stored) {
+        auto text = std::move(*stored).value_or(std::string());
+        if (is_kept_as_json(name) && text.starts_with("\xEF\xBB\xBF"))
+            text.erase(0, 3);
+        return text;
+    }
+    auto lock = AccountLock::take(path->parent_path());
+    if (!lock)
+        return std::unexpected("Datei nicht lesbar: " + stored.error().cause);
     auto kept = keep_damaged_record(*path, name);
     // Left in its place, the file stays what every later save refuses to replace.
     if (!kept)
@@ -162,7 +192,7 @@ std::expected<std::string, std::string> load_app_data(AppHandle const& app, std:
 
 std::string profile_name(std::string_view profile_json)
 {
-    auto profile = json::parse(profile_json);
+    auto profile = json::parse(profile_json, json::ByteOrderMark::Skip);
     if (!profile || !profile->is_object())
         return {};
     auto part = [&](char const* key) {

@@ -88,6 +88,10 @@ struct RecordDamage {
 [[nodiscard]] std::expected<std::filesystem::path, std::string> keep_damaged_record(
     std::filesystem::path const&, std::string_view name);
 
+// Where a text is not well-formed UTF-8: "ungültige UTF-8-Zeichenfolge an Byte <n>";
+// nothing when it is.
+[[nodiscard]] std::optional<std::string> undecodable_text(std::string_view text);
+
 // Today's local date as "YYYY-MM-DD", the date in a kept record's name.
 [[nodiscard]] std::string local_date_today();
 

@@ -103,22 +103,34 @@ std::expected<ResetSummary, std::string> reset_all_data(
                 return std::unexpected(backup_folder_not_creatable + files::system_message(error));
             summary.moved_to = unicode::repair_utf8(backup->native());
         }
-        // A change of the applications written meanwhile would bring the list back.
-        with_no_change_beside([&] {
-            if (auto user = active_user_dir(app)) {
-                for (auto name : app_data_names) {
-                    auto file = *user / app_data_file_name(name);
-                    if (!is_regular_file_entry(file))
-                        continue;
-                    if (backup) {
-                        if (move_into(file, *backup))
-                            ++summary.files_moved;
-                    } else if (std::ranges::find(saved_data_names, name) != saved_data_names.end()) {
-                        std::error_code error;
-                        if (fs::remove(file, error))
-                            ++summary.files_removed;
-                    }
+        // A change of the applications written meanwhile would bring the list back; the
+        // journal is in the list by now.
+        with_whole_applications(app, [&](fs::path const& user) {
+            for (auto name : app_data_names) {
+                auto file = user / app_data_file_name(name);
+                if (!is_regular_file_entry(file))
+                    continue;
+                if (backup) {
+                    if (move_into(file, *backup))
+                        ++summary.files_moved;
+                } else if (std::ranges::find(saved_data_names, name) != saved_data_names.end()) {
+                    std::error_code error;
+                    if (fs::remove(file, error))
+                        ++summary.files_removed;
                 }
+            }
+            // The store's own files beside the list go with it: a journal that could not be
+            // folded goes into the backup, lest a change be lost; the previous version and
+            // the page's note would bring the list back.
+            for (auto name : applications_side_files) {
+                auto file = user / name;
+                if (!is_regular_file_entry(file))
+                    continue;
+                std::error_code ignored;
+                if (backup && name == applications_journal_file_name)
+                    (void)move_into(file, *backup);
+                else
+                    fs::remove(file, ignored);
             }
         });
     }

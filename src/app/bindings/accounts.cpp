@@ -63,4 +63,12 @@ Answer update_applications(Arguments const& args)
     return null_or_note(docs::save_application_changes(args.app(), args.text("changes")));
 }
 
+// The page's changes that wait for the store's answer, kept beside the list before they
+// are sent, so that the program's end loses none of them even where the page's own storage
+// is full.
+Answer note_pending_changes(Arguments const& args)
+{
+    return null_or_message(docs::note_pending_changes(args.app(), args.text("changes")));
+}
+
 }

@@ -37,6 +37,7 @@ Answer set_user_password(Arguments const&);
 Answer save_app_data(Arguments const&);
 Answer load_app_data(Arguments const&);
 Answer update_applications(Arguments const&);
+Answer note_pending_changes(Arguments const&);
 
 // documents.cpp
 Answer add_document(Arguments const&);

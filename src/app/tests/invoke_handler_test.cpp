@@ -51,12 +51,12 @@ std::string error_of(Outcome const& outcome)
 
 }
 
-// The 44 commands of the contract, the reading of an ad's employer and the saving of the
-// applications change by change.
+// The 44 commands of the contract, the reading of an ad's employer, the saving of the
+// applications change by change and the note of the changes not answered yet.
 TEST(CommandTable, HoldsTheFortyFourCommandsTheEmployerReadingAndTheApplicationChanges)
 {
     auto table = app::command_table();
-    EXPECT_EQ(table.size(), 46u);
+    EXPECT_EQ(table.size(), 47u);
     std::set<std::string_view> names;
     std::size_t synchronous = 0;
     for (auto const& command : table) {
@@ -66,8 +66,8 @@ TEST(CommandTable, HoldsTheFortyFourCommandsTheEmployerReadingAndTheApplicationC
         if (command.mode == app::Mode::Synchronous)
             ++synchronous;
     }
-    EXPECT_EQ(names.size(), 46u);
-    EXPECT_EQ(synchronous, 32u);
+    EXPECT_EQ(names.size(), 47u);
+    EXPECT_EQ(synchronous, 33u);
     EXPECT_TRUE(names.contains("extract_employer"));
     auto const* changes = app::find_command("update_applications");
     ASSERT_NE(changes, nullptr);

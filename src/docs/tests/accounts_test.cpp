@@ -203,20 +203,26 @@ using AppDataTest = StoreTest;
 TEST_F(AppDataTest, StoresTheTextByteForByte)
 {
     EXPECT_EQ(load_app_data(app(), "Profil").value(), "");
+    // The applications list, with its white space and line breaks, as the page sent it.
+    std::string const list = " [ {\"id\":\"1\", \"firma\": \"Müller AG\"} ]\r\n\t";
+    ASSERT_TRUE(save_app_data(app(), "Bewerbungen", list));
+    EXPECT_EQ(load_app_data(app(), "Bewerbungen").value(), list);
+    EXPECT_EQ(read_file(root() / "Benutzer" / "mein-profil" / "Bewerbungen.json"), list);
+    // A record that is not JSON at all, kept as sent.
     std::string const text = " [ {\"firma\": \"Müller AG\"} ]\r\n\tkein JSON }";
-    ASSERT_TRUE(save_app_data(app(), "Bewerbungen", text));
-    EXPECT_EQ(load_app_data(app(), "Bewerbungen").value(), text);
-    auto path = root() / "Benutzer" / "mein-profil" / "Bewerbungen.json";
+    ASSERT_TRUE(save_app_data(app(), "Profil", text));
+    EXPECT_EQ(load_app_data(app(), "Profil").value(), text);
+    auto path = root() / "Benutzer" / "mein-profil" / "Profil.json";
     EXPECT_EQ(read_file(path), text);
     EXPECT_EQ(mode_of(path), 0600u);
-    ASSERT_TRUE(save_app_data(app(), "Bewerbungen", ""));
+    ASSERT_TRUE(save_app_data(app(), "Profil", ""));
     EXPECT_EQ(read_file(path), "");
-    EXPECT_EQ(load_app_data(app(), "Bewerbungen").value(), "");
+    EXPECT_EQ(load_app_data(app(), "Profil").value(), "");
     // Bytes that are no UTF-8 are not given back as nothing, which the next save would
     // replace: they are kept aside and named (app_data_test.cpp).
     write_file(path, "\xFF\xFE");
-    EXPECT_TRUE(load_app_data(app(), "Bewerbungen").error().starts_with("Nicht lesbar, aufbewahrt als „"));
-    EXPECT_EQ(load_app_data(app(), "Bewerbungen").value(), "");
+    EXPECT_TRUE(load_app_data(app(), "Profil").error().starts_with("Nicht lesbar, aufbewahrt als „"));
+    EXPECT_EQ(load_app_data(app(), "Profil").value(), "");
 }
 
 TEST_F(AppDataTest, UnknownNamesAreRefusedAndTouchNothing)

@@ -18,8 +18,8 @@ using merovant::testing::write_file;
 
 using AppDataDamageTest = StoreTest;
 
-// One ill-formed byte, a list cut off by a sync tool, a byte-order mark the page cannot read:
-// no save replaces such a record file. It is kept under a name of its own, beside the new
+// One ill-formed byte, a record cut off by a sync tool: no save replaces such a record file
+// (the applications list has its own mending, application_changes_test.cpp). It is kept under a name of its own, beside the new
 // one, and the answer names it.
 TEST_F(AppDataDamageTest, ARecordThatCannotBeDecodedIsKeptBesideTheNewOne)
 {
@@ -34,10 +34,8 @@ TEST_F(AppDataDamageTest, ARecordThatCannotBeDecodedIsKeptBesideTheNewOne)
                  "chin EFZ\n",
                  "ungültige UTF-8-Zeichenfolge an Byte 14" },
              Case { "Stellenanzeige", "\xC3", "ungültige UTF-8-Zeichenfolge an Byte 1" },
-             Case { "Bewerbungen", "[{\"titel\":\"K\xC3\"}]", "ungültige UTF-8-Zeichenfolge an Byte 13" },
-             Case { "Bewerbungen", R"([{"id":"1","titel":"Köchin EFZ","datum":"4.1.2026"},{"id":"2","tit)",
-                 "kein gültiges JSON" },
-             Case { "Profil", "\xEF\xBB\xBF{\"vorname\":\"Anna\"}", "kein gültiges JSON" },
+             Case { "Profil", "{\"titel\":\"K\xC3\"}", "ungültige UTF-8-Zeichenfolge an Byte 12" },
+             Case { "Profil", R"({"vorname":"Anna","nachname":"Mus)", "kein gültiges JSON" },
              Case { "CvMaker", "{\"vorname\":\"Anna\"} {}", "kein gültiges JSON" },
          }) {
         auto const folder = root() / "Benutzer" / "mein-profil";
@@ -84,10 +82,17 @@ TEST_F(AppDataDamageTest, ARecordThatCannotBeDecodedIsKeptBesideTheNewOne)
 TEST_F(AppDataDamageTest, BlankRecordsAndTheRawTextsAreNoDamage)
 {
     for (auto name : { "Bewerbungen", "Profil", "CvMaker" }) {
-        for (std::string text : { "", " \n", "[]", "{\"a\":[1,2,{\"b\":null}]}\n" }) {
+        for (std::string text : { "", " \n", "[]", "[{\"id\":\"1\",\"a\":[1,2,{\"b\":null}]}]\n" }) {
             ASSERT_TRUE(save_app_data(app(), name, text)) << name;
             EXPECT_EQ(load_app_data(app(), name).value(), text) << name;
         }
+    }
+    // A byte-order mark (a text editor's) is skipped, and the load gives the record without
+    // it, as the page's reader takes no mark.
+    for (auto name : { "Profil", "CvMaker" }) {
+        ASSERT_TRUE(save_app_data(app(), name, "\xEF\xBB\xBF{\"vorname\":\"Anna\"}")) << name;
+        EXPECT_EQ(save_app_data(app(), name, "\xEF\xBB\xBF{}").value(), std::nullopt) << name;
+        EXPECT_EQ(load_app_data(app(), name).value(), "{}") << name;
     }
     for (auto name : { "Lebenslauf", "Stellenanzeige" }) {
         ASSERT_TRUE(save_app_data(app(), name, "kein JSON { [")) << name;

@@ -2,76 +2,13 @@
 
 #include <webkit2/webkit2.h>
 
-#include <optional>
-
 namespace merovant::platform::gtk {
-
-namespace {
-
-std::optional<unsigned> code_unit_at(std::string_view text, std::size_t at)
-{
-    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u')
-        return std::nullopt;
-    unsigned unit = 0;
-    for (std::size_t i = at + 2; i < at + 6; ++i) {
-        char c = text[i];
-        unit <<= 4;
-        if (c >= '0' && c <= '9')
-            unit |= static_cast<unsigned>(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            unit |= static_cast<unsigned>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            unit |= static_cast<unsigned>(c - 'A' + 10);
-        else
-            return std::nullopt;
-    }
-    return unit;
-}
-
-bool is_high_surrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool is_low_surrogate(unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-}
-
-std::string mend_lone_surrogates(std::string_view text)
-{
-    std::string mended;
-    mended.reserve(text.size());
-    bool in_string = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (!in_string || c != '\\') {
-            if (c == '"')
-                in_string = !in_string;
-            mended += c;
-            continue;
-        }
-        if (auto unit = code_unit_at(text, i); unit && (is_high_surrogate(*unit) || is_low_surrogate(*unit))) {
-            auto next = code_unit_at(text, i + 6);
-            if (is_high_surrogate(*unit) && next && is_low_surrogate(*next)) {
-                mended.append(text.substr(i, 12));
-                i += 11;
-            } else {
-                mended += "\\ufffd";
-                i += 5;
-            }
-            continue;
-        }
-        // Any other escape: the backslash and the character it escapes, so an escaped
-        // quote or backslash never ends the string early.
-        mended += c;
-        if (i + 1 < text.size())
-            mended += text[++i];
-    }
-    return mended;
-}
 
 BridgeCall decode_call(std::string_view message_json)
 {
     BridgeCall call;
+    // The page's texts may hold half an emoji, which the reader takes as U+FFFD.
     auto parsed = json::parse(message_json);
-    if (!parsed)
-        parsed = json::parse(mend_lone_surrogates(message_json));
     if (!parsed || !parsed->is_object())
         return call;
     if (auto id = parsed->find("id"); id != parsed->end() && id->is_string())

@@ -25,11 +25,9 @@ struct BridgeCall {
 // Reads the JSON text of a page message {id, name, args}.
 [[nodiscard]] BridgeCall decode_call(std::string_view message_json);
 
-// The page's strings are UTF-16 and may hold a lone surrogate, such as an emoji cut in
-// half by a length limit; the web view writes it as a "\ud83d" escape that no JSON reader
-// takes. This replaces every escape of a lone surrogate with "\ufffd", so the text reads
-// with U+FFFD in its place and the call runs. Everything else stays as it is.
-[[nodiscard]] std::string mend_lone_surrogates(std::string_view json_text);
+// A lone surrogate in a page's text (half an emoji) is read as U+FFFD, as by every
+// reader of the system's JSON.
+using json::mend_lone_surrogates;
 
 // Runs `body` as the body of an async function in the page shown in `view`, with each of
 // `texts` as a variable of that name. Texts only: the web view drops an argument of any
