@@ -85,3 +85,19 @@ export function asNewRecords(changes: readonly RecordChange[]): RecordChange[] {
   }
   return records.reverse().map((after) => ({ before: null, after }));
 }
+
+// The changes as they go into a list the store mended from a damaged file (the records that
+// still read): a change of a record the damage took has nothing to change there, so the
+// record as the page holds it comes back as a new one; every other change stays as it is.
+export function rescued(list: readonly Application[], changes: readonly RecordChange[]): RecordChange[] {
+  let current: Application[] = [...list];
+  const out: RecordChange[] = [];
+  for (const change of changes) {
+    const { before, after } = change;
+    const lost = before !== null && after !== null && !current.some((record) => same(record, before)) && !current.some((record) => record.id === after.id);
+    const taken = lost ? { before: null, after } : change;
+    out.push(taken);
+    current = applyOne(current, taken);
+  }
+  return out;
+}

@@ -5,12 +5,18 @@
 // under way at a time; what changes meanwhile goes with the next one, a record changed
 // again as one change. A send that failed is sent again as it was (the store may hold it
 // already, and takes it once), followed by what came since.
+//
+// Local storage may be full, and the web view writes it to disk when it likes: before a send
+// goes out, the changes it carries are also noted beside the store's list
+// (note_pending_changes), which the next start puts into the list should the program end
+// before the store answered; the note goes with the answer. Where neither could keep them,
+// the frame's band says so at once.
 
 import { call, inShell } from "../../lib/bridge";
 import { pageClock, type Timers } from "../../lib/clock";
 import { errorText } from "../../lib/errors";
 import { keys } from "../../lib/keys";
-import { storageReadJson, storageRemove, storageWrite } from "../../lib/storage";
+import { failedStorageKeys, storageReadJson, storageRemove, storageWrite } from "../../lib/storage";
 import { app } from "../frame/app.svelte";
 import { isKeptRecordNote, saves } from "../frame/saves.svelte";
 import type { Application } from "./applications.svelte";
@@ -29,6 +35,8 @@ class ChangeJournal {
   #failed = false;
   // The text last given to local storage (null: the key was removed), undefined at first.
   #noted: string | null | undefined = undefined;
+  // The text last noted beside the store's list ("[]": none there).
+  #notedBeside = "[]";
   // The records the page shows, newest first, and whether they went to a store that had
   // kept its list aside since its last plain answer.
   #shown: () => readonly Application[] = () => [];
@@ -114,8 +122,24 @@ class ChangeJournal {
     }
   }
 
+  // Notes the changes beside the store's list; the band says so at once when neither the
+  // note nor local storage keeps them.
+  async #noteBeside(changes: readonly RecordChange[]): Promise<void> {
+    const text = JSON.stringify(changes);
+    if (text === this.#notedBeside) return;
+    try {
+      await call("note_pending_changes", { changes: text });
+      this.#notedBeside = text;
+      saves.noteUnkept(null);
+    } catch (error) {
+      const kept = changes.length === 0 || !failedStorageKeys().includes(keys.applicationChanges);
+      saves.noteUnkept(kept ? null : errorText(error));
+    }
+  }
+
   async #send(changes: RecordChange[]): Promise<void> {
     let failure: string | null = null;
+    await this.#noteBeside(changes);
     try {
       const note = await saves.underWay(call<unknown>("update_applications", { changes: JSON.stringify(changes) }));
       // A stored list that did not read was kept aside, and the band names it. The store
@@ -133,9 +157,12 @@ class ChangeJournal {
     } catch (error) {
       failure = errorText(error);
     }
+    if (failure === null) {
+      this.#unanswered = this.#unanswered.slice(changes.length);
+      saves.noteUnkept(null);
+      await this.#noteBeside(this.#unanswered);
+    } else this.#failed = true;
     this.#sending = null;
-    if (failure === null) this.#unanswered = this.#unanswered.slice(changes.length);
-    else this.#failed = true;
     this.#note();
     saves.answered("Bewerbungen", failure);
     // What changed meanwhile follows, unless the user is still typing.
@@ -167,6 +194,7 @@ class ChangeJournal {
     this.#pause = null;
     this.#failed = false;
     this.#noted = undefined;
+    this.#notedBeside = "[]";
     this.#givenAgain = false;
     this.#earlier = storageReadJson<RecordChange[]>(keys.applicationChanges, [], isChangeList);
   }

@@ -68,6 +68,9 @@ export const saveFailedPrefixes: Readonly<Record<SavedRecord, string>> = {
 };
 // Any other key of the page that local storage refused (the letter, the templates, …).
 export const OTHER_INPUTS_PREFIX = "Speichern weiterer Eingaben fehlgeschlagen: ";
+// Changes of the applications on their way to the store that neither local storage nor the
+// note beside the store's list could keep: until the store answers, only the window holds them.
+export const UNKEPT_CHANGES_PREFIX = "Sicherungskopie der Bewerbungen fehlgeschlagen: ";
 
 // How the store begins its note on a record file it kept aside: "Nicht lesbar, aufbewahrt
 // als „<path>“: <cause>".
@@ -132,6 +135,8 @@ class Saves {
   refusedKeys = $state<string[]>([]);
   // The record files the store kept aside, one line each, until the user has read them.
   kept = $state<string[]>([]);
+  // Why the changes on their way to the store could be kept nowhere else, while they are.
+  unkept = $state<string | null>(null);
   #clock: Timers = pageClock;
   // The newest text of each record, which every retry sends.
   #texts: Partial<Record<SavedRecord, string>> = {};
@@ -168,6 +173,10 @@ class Saves {
       if (failure !== undefined) return [failure];
       return this.refusedKeys.includes(recordKeys[record]) ? [saveFailedPrefixes[record] + STORAGE_FULL] : [];
     });
+    if (this.unkept !== null && this.failures.Bewerbungen === undefined) {
+      const reason = this.unkept.startsWith(STORE_SAVE_FAILED) ? this.unkept.slice(STORE_SAVE_FAILED.length) : this.unkept;
+      lines.push(UNKEPT_CHANGES_PREFIX + reason);
+    }
     const own = [...Object.values(recordKeys), ...SAFETY_COPIES];
     if (this.refusedKeys.some((key) => !own.includes(key))) lines.push(OTHER_INPUTS_PREFIX + STORAGE_FULL);
     return lines;
@@ -205,6 +214,12 @@ class Saves {
 
   dismissKept(): void {
     this.kept = [];
+  }
+
+  // The changes on their way to the store: kept nowhere but in the window (the cause), or
+  // kept again (null).
+  noteUnkept(cause: string | null): void {
+    if (this.unkept !== cause) this.unkept = cause;
   }
 
   // A record that came from the store: kept in local storage, not sent back.
@@ -402,6 +417,7 @@ class Saves {
     this.failures = {};
     this.refusedKeys = [];
     this.kept = [];
+    this.unkept = null;
     this.#texts = {};
     this.#delayed = {};
     this.#retryTimer = null;

@@ -9,7 +9,7 @@ import { profile } from "../profile/profile.svelte";
 import { workspace } from "../workspace/workspace.svelte";
 import { app } from "./app.svelte";
 import type { Timers } from "../../lib/clock";
-import { DELAYED_SAVE_MS, OTHER_INPUTS_PREFIX, RETRY_MS, saves, STORAGE_FULL } from "./saves.svelte";
+import { DELAYED_SAVE_MS, OTHER_INPUTS_PREFIX, RETRY_MS, saves, STORAGE_FULL, UNKEPT_CHANGES_PREFIX } from "./saves.svelte";
 
 const DISK_FULL = "Speichern fehlgeschlagen: Kein Speicherplatz mehr frei (os error 28)";
 // The line names the step once: the store's own "Speichern fehlgeschlagen: " gives way to it.
@@ -292,5 +292,40 @@ describe("local storage after a full disk", () => {
     expect(localStorage.getItem("merovant_edit_letter")).toBe("Ein Brief, der nicht mehr hineinpasst");
     expect(saves.lines).toEqual([]);
     expect(clock.waiting()).toBe(0);
+  });
+});
+
+// A change on its way to the store is noted in local storage and beside the store's list;
+// where neither keeps it, only the window holds it until the store answers, and the band
+// says so at once.
+describe("a change that nothing else keeps", () => {
+  it.each<[string, boolean, string[]]>([
+    ["local storage keeps it", false, []],
+    ["local storage is full too", true, [UNKEPT_CHANGES_PREFIX + DISK_FULL_REASON]],
+  ])("while the store has not answered, when the note fails and %s, is named at once", async (_, storageFull, shown) => {
+    let answer: (failure: string | null) => void = () => {};
+    shell = installFakeShell({
+      note_pending_changes: fails(DISK_FULL),
+      update_applications: () => new Promise((resolve, reject) => (answer = (failure) => (failure === null ? resolve(null) : reject(failure)))),
+    });
+    if (storageFull) nearlyFullStorage(10, (key) => key === "merovant_bewerbungen_offen");
+    applications.add(application("Koch"));
+    await vi.waitFor(() => expect(shell.names()).toContain("update_applications"));
+    expect(saves.lines).toEqual(shown);
+    answer(null);
+    await journal.settle();
+    expect(saves.lines).toEqual([]);
+  });
+
+  it("is noted beside the store's list before it is sent, and the note goes with the answer", async () => {
+    shell = installFakeShell();
+    applications.add(application("Koch"));
+    await journal.settle();
+    const sent = JSON.stringify([{ before: null, after: application("Koch") }]);
+    expect(shell.calls).toEqual([
+      ["note_pending_changes", { changes: sent }],
+      ["update_applications", { changes: sent }],
+      ["note_pending_changes", { changes: "[]" }],
+    ]);
   });
 });

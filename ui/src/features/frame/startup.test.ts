@@ -72,16 +72,24 @@ describe("start-up", () => {
   it("gives a blank store the local copies that hold something, and awaits each", async () => {
     const list = '[{"id":"1","titel":"Koch","datum":"3.1.26"}]';
     await start({ merovant_bewerbungen: list, merovant_profil: '{"vorname":"Anna"}' }, {});
-    expect(shell.calls.filter(([name]) => name.endsWith("app_data") || name === "update_applications")).toEqual([
+    const changes = JSON.stringify([{ before: null, after: JSON.parse(list)[0] }]);
+    expect(shell.calls.filter(([name]) => name.endsWith("app_data"))).toEqual([
       ["load_app_data", { name: "Bewerbungen" }],
-      // The records of the whole local copy a page from before kept, as new records.
-      ["update_applications", { changes: JSON.stringify([{ before: null, after: JSON.parse(list)[0] }]) }],
       ["load_app_data", { name: "Profil" }],
       ["save_app_data", { name: "Profil", json: '{"vorname":"Anna"}' }],
       ["load_app_data", { name: "Stellenanzeige" }],
       ["load_app_data", { name: "Lebenslauf" }],
       ["load_app_data", { name: "CvMaker" }],
     ]);
+    // The records of the whole local copy a page from before kept, as new records, noted
+    // beside the store's list before they go, and the note let go with the answer.
+    await vi.waitFor(() =>
+      expect(shell.calls.filter(([name]) => name === "note_pending_changes" || name === "update_applications")).toEqual([
+        ["note_pending_changes", { changes }],
+        ["update_applications", { changes }],
+        ["note_pending_changes", { changes: "[]" }],
+      ]),
+    );
     // The store has them: the whole local copy goes.
     await vi.waitFor(() => expect(localStorage.getItem("merovant_bewerbungen")).toBeNull());
   });
@@ -405,6 +413,26 @@ describe("a start after a crash", () => {
     expect(store.kept).toEqual(damaged === KEPT_AT_LOAD ? [] : [damaged]);
     expect(store.list).toEqual(expected);
     expect(applications.list).toEqual(expected);
+    expect(saves.lines).toEqual([]);
+  });
+
+  // A list the store found damaged at the load it keeps aside and mends from the records that
+  // still read, which the next load gives: the page shows them, the band names the kept file
+  // with the count, and a record the damage took that the page changed comes back whole.
+  it("shows the records the store read from a damaged list and gives back a changed record the damage took", async () => {
+    const note = `${keptNote("Bewerbungen")}; 1 Bewerbung übernommen, 1 nicht lesbar`;
+    let loads = 0;
+    const store = fakeStore([B]);
+    const { applications } = await start({ merovant_bewerbungen_offen: pending([A, A2], [B, { ...B, kontakt: "Herr Roth" }]) }, {
+      ...store.answers,
+      load_app_data: (args) => (args.name !== "Bewerbungen" ? "" : ++loads === 1 ? Promise.reject(note) : JSON.stringify(store.list)),
+    });
+    const { saves } = await import("./saves.svelte");
+    expect(saves.kept).toEqual([`⚠️ Bewerbungen: ${note}`]);
+    await vi.waitFor(() => expect(localStorage.getItem("merovant_bewerbungen_offen")).toBeNull());
+    expect(ids(store.list)).toEqual(["1", "2"]);
+    expect(store.list).toEqual([A2, { ...B, kontakt: "Herr Roth" }]);
+    expect(applications.list).toEqual(store.list);
     expect(saves.lines).toEqual([]);
   });
 

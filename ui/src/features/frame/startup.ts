@@ -15,7 +15,7 @@ import { errorText } from "../../lib/errors";
 import { keys } from "../../lib/keys";
 import { storageRead, storageReadJson, storageRemove } from "../../lib/storage";
 import { applications, isApplicationList, type Application } from "../applications/applications.svelte";
-import { applyChanges, asNewRecords, type RecordChange } from "../applications/changes";
+import { applyChanges, asNewRecords, rescued, type RecordChange } from "../applications/changes";
 import { journal } from "../applications/journal.svelte";
 import { cvMaker } from "../cvmaker/cvmaker.svelte";
 import { documents } from "../documents/documents.svelte";
@@ -113,18 +113,22 @@ function dropLegacyCopy(): void {
 }
 
 // The store's list with the changes it has not answered put in, which are sent again. A
-// stored file that does not read as a list the store keeps aside at the next send, which
-// goes at once, and starts the list anew: the records the changes touched stay, as new ones.
-// So does a file that the load itself kept aside.
+// stored list that did not read the store keeps aside at the load (the band names the kept
+// file) and mends from the records that still read, which the next load gives: the changes
+// of records the damage took come back as new records. A text that does not read as a list
+// (a store of another version) the store keeps aside at the next send, which goes at once,
+// and the list starts anew with the records the changes touched, as new ones.
 async function loadApplications(): Promise<void> {
-  const { text, kept } = await storedRecord("Bewerbungen");
+  const first = await storedRecord("Bewerbungen");
+  const { kept } = first;
+  const { text } = kept ? await storedRecord("Bewerbungen") : first;
   const value = text.trim() === "" ? [] : parsed(text);
-  const readable = !kept && isApplicationList(value);
+  const readable = isApplicationList(value);
   const stored = readable ? value : [];
   const earlier = [...legacyChanges(stored, stored.length === 0), ...journal.stored()];
-  journal.adopt(readable ? earlier : asNewRecords(earlier));
+  journal.adopt(!readable ? asNewRecords(earlier) : kept ? rescued(stored, earlier) : earlier);
   applications.list = applyChanges(stored, journal.pending());
-  if (!readable && !kept) journal.renew();
+  if (!readable) journal.renew();
   if (storageRead(keys.applications, MISSING) === MISSING) {
     journal.flush();
     return;
