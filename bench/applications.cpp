@@ -1,8 +1,8 @@
-// One change of the applications list written into the store's file, at 100, 1,000 and
-// 10,000 applications of a heavy user's mix (a third saved from the workspace with an ad of
-// 2–4 KB, a letter and a CV): the first change after a start reads the file, the later ones
-// write from what the store kept. The whole write must stay well below the page's 0.3 s
-// target at 10,000 and 50 ms at 1,000.
+// One change of the applications list written into the store, at 100, 1,000 and 10,000
+// applications of a heavy user's mix (a third saved from the workspace with an ad of 2–4 KB,
+// a letter and a CV): the first change after a start follows the start's load of the list,
+// which the store keeps, as the later ones do; each goes into the list's journal, which is
+// folded into the list now and then. A change must stay well below 0.1 s at 10,000.
 
 #include "core/json.h"
 #include "docs/app_data.h"
@@ -84,8 +84,14 @@ void save_one_change(benchmark::State& state, bool first_after_start)
     for (auto _ : state) {
         auto changes = edit_of(store.list[middle], round);
         store.list[middle]["kontakt"] = "Frau Meier " + std::to_string(round++);
-        if (first_after_start)
+        if (first_after_start) {
+            // A start: the program knows nothing yet, and the page loads the list.
+            state.PauseTiming();
             merovant::docs::forget_saved_applications();
+            if (!merovant::docs::load_app_data(store.app, "Bewerbungen"))
+                state.SkipWithError("the list was not loaded");
+            state.ResumeTiming();
+        }
         if (!merovant::docs::save_application_changes(store.app, changes))
             state.SkipWithError("the change was not saved");
     }

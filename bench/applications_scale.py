@@ -6,8 +6,11 @@ program's own command fills:
 
 - open: from the click on "Bewerbungen" to the first frame with the log drawn, the page's
   element count then, and the web view's memory;
-- save: a status change, from the change to the store's file replaced on disk, and the
-  longest wait of the window's thread meanwhile (a cheap command sent again and again);
+- save: a status change, from the change to the store's files changed on disk (the list
+  replaced or its journal grown), and the longest wait of the window's thread meanwhile (a
+  cheap command sent again and again);
+- the first save after a start: the first of those status changes, the first change the
+  program writes after it started (targets: at most 0.1 s at 1,000 and at 10,000);
 - typing: eleven keys into "Kontaktperson", the time from each key to the next frame, and
   how often the store's file was written for them.
 
@@ -89,10 +92,11 @@ const field = [...document.querySelectorAll("main article label")].find((label) 
 
 
 class FileWatch:
-    """Notes every replacement of the store's file (its inode and time change) from now on."""
+    """Notes every write of the store's files from now on: the list replaced (its inode and
+    time change) or its journal grown."""
 
     def __init__(self, path):
-        self.path = path
+        self.paths = (path, path.parent / "Bewerbungen.journal.jsonl")
         self.seen = []
         self.going = True
         self.thread = threading.Thread(target=self.watch, daemon=True)
@@ -100,11 +104,14 @@ class FileWatch:
         self.thread.start()
 
     def stamp(self):
-        try:
-            status = os.stat(self.path)
-            return (status.st_ino, status.st_mtime_ns)
-        except OSError:
-            return None
+        stamps = []
+        for path in self.paths:
+            try:
+                status = os.stat(path)
+                stamps.append((status.st_ino, status.st_mtime_ns, status.st_size))
+            except OSError:
+                stamps.append(None)
+        return tuple(stamps)
 
     def watch(self):
         while self.going:
@@ -164,6 +171,7 @@ def measure(options, count):
             waits.append(page.run("return window.__waits.longest"))
             watch.stop()
         report["save_ms"] = round(statistics.median([ms for ms in saves if ms is not None]))
+        report["first_save_after_start_ms"] = round(saves[0]) if saves[0] is not None else None
         report["longest_wait_of_the_window_ms"] = round(max(waits))
 
         page.run("[...document.querySelectorAll('main article button')].find((b) => b.textContent.includes('Firma/Kontakt')).click()")

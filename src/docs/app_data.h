@@ -41,20 +41,23 @@ inline constexpr char damaged_record_not_kept[] = "unlesbare Datei nicht aufzube
 // unknown name touches neither the users file nor any folder.
 [[nodiscard]] std::expected<std::filesystem::path, std::string> app_data_path(AppHandle const&, std::string_view name);
 
-// Replaces the file atomically (mode 0600) and reads it back. A file of that name that
-// cannot be read or decoded is not overwritten: it is kept as
+// Replaces the file atomically (mode 0600) under the account's lock and reads it back. A
+// file of that name that cannot be read or decoded is not overwritten: it is kept as
 // "<name>.beschädigt-<date>.json" beside the new one, and the save's answer is the note
-// `damaged_record_message`, which the page shows; nothing else to say otherwise. Failures:
+// `damaged_record_message`, which the page shows; nothing else to say otherwise. The
+// applications list goes through its store (application_changes.h). Failures:
 // "Speichern fehlgeschlagen: …" (also when what was written cannot be read back as sent,
-// and when a damaged file cannot be kept, which leaves it in place).
+// when a damaged file cannot be kept, which leaves it in place, and when another program
+// holds the account's lock too long).
 [[nodiscard]] std::expected<std::optional<std::string>, std::string> save_app_data(
     AppHandle const&, std::string_view name, std::string_view text);
 
-// The stored text; empty when there is none. A file that cannot be read or is not
-// well-formed UTF-8 is kept as "<name>.beschädigt-<date>.json" and the load fails with
-// `damaged_record_message`, so the next save makes a new record beside it. A JSON record
-// that is not JSON is given back as it is (the page keeps its own copy then), and kept aside
-// by the save that replaces it.
+// The stored text; empty when there is none; a JSON record without its byte-order mark. A
+// file that cannot be read or is not well-formed UTF-8 is kept as
+// "<name>.beschädigt-<date>.json" and the load fails with `damaged_record_message`, so the
+// next save makes a new record beside it. A JSON record that is not JSON is given back as it
+// is (the page keeps its own copy then), and kept aside by the save that replaces it. The
+// applications list comes from its store, which mends a damaged list (application_changes.h).
 [[nodiscard]] std::expected<std::string, std::string> load_app_data(AppHandle const&, std::string_view name);
 
 // "vorname nachname" of a profile record's JSON text, each trimmed, those present; empty
@@ -75,7 +78,8 @@ enum class RecordReading {
 // The text of the record file at `path`: nothing when there is none (or an entry of
 // another kind than a file, which no save made); the cause in German when a file is there
 // that cannot be read, is not well-formed UTF-8, or, read as JSON (and the record is one
-// the page writes as JSON: all but the CV text and the ad), is not blank and not JSON.
+// the page writes as JSON: all but the CV text and the ad), is not blank and not JSON (a
+// byte-order mark is skipped and a lone surrogate's escape reads as U+FFFD, as everywhere).
 struct RecordDamage {
     std::string cause;
 };

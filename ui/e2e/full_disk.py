@@ -25,7 +25,7 @@ import tempfile
 
 from harness import IDENTIFIER, Desktop, check, run, wait_for
 from page_support import (as_returning_user, button, click, fill, open_view, painted, reload, screenshots, shown,
-                          storage, type_into, wait_for_text)
+                          storage, stored_applications, type_into, wait_for_text)
 
 DISK_FULL = "Kein Speicherplatz mehr frei (os error 28)"
 CV_FIELD = "textarea[aria-label='Dein Lebenslauf']"
@@ -146,7 +146,7 @@ def saved_once_there_is_room(desktop, page):
     # No change after the room came back: the saves are tried again on their timer.
     check(bool(wait_for(lambda: not shown(page, "#save-failures"), 120)), f"the band goes by itself ({save_lines(page)})")
     check(stored_file(desktop, "Lebenslauf") == FULL_CV, "the store holds the CV typed on the full disk")
-    applications = json.loads(stored_file(desktop, "Bewerbungen") or "[]")
+    applications = stored_applications(page)
     check([entry.get("firma") for entry in applications] == ["Neu AG"], f"and the application filed by hand ({applications})")
     check(json.loads(stored_file(desktop, "CvMaker") or "{}").get("vorname") == "Anna", "and the CV maker's first name")
     check("merovant_saves_in_doubt" not in storage(page), "the page no longer doubts its local storage")

@@ -62,6 +62,21 @@ def stored_applications(page, until=None, timeout=30):
     return read()
 
 
+def fill_storage(page):
+    """Fills local storage up to its quota with keys of no meaning to the page; their count,
+    or None when the storage takes 32 MB without refusing."""
+    return page.run(
+        "let parts = 0; let total = 0;"
+        "for (let chunk = 1 << 20; chunk >= 256; chunk >>= 1) {"
+        "  for (;;) {"
+        "    if (total > 32 * (1 << 20)) return null;"
+        "    try { localStorage.setItem('e2e_filler_' + parts, 'f'.repeat(chunk)); parts++; total += chunk; }"
+        "    catch { break; }"
+        "  }"
+        "}"
+        "return parts;")
+
+
 # A heavy user's applications over ten years, newest first, made in the page and handed to
 # the store the way the page hands it new records (or, with `whole`, as one list): a third
 # saved from the workspace with their ad (2 to 4 KB, the employer on its second line), letter

@@ -13,7 +13,8 @@
   takes the page's copy as the new record.
 - An applications list in the store that was cut off (a sync tool's half copy) while a change
   of it waited unanswered in local storage: at the next start the store keeps the file aside
-  with every byte, the band names it at once, and the changed record is the new list's.
+  with every byte, the band names it and the one record it could not read at once, and the
+  records before the cut, the changed one changed, are the new list's.
 - "Löschen" in the applications log asks through the confirm dialog (answered through the
   shell's dialog hook): "Abbrechen" keeps the record, "Ja, löschen" removes only the card
   that was clicked of two records sharing one id.
@@ -25,8 +26,8 @@ import json
 import shutil
 
 from harness import Desktop, check, run, wait_for
-from page_support import (as_returning_user, button, click, fill, main_text, open_view, painted, press, reload, resize,
-                          screenshots, storage, type_into, wait_for_text, wait_for_text_under)
+from page_support import (as_returning_user, button, click, fill, fill_storage, main_text, open_view, painted, press, reload,
+                          resize, screenshots, storage, stored_applications, type_into, wait_for_text, wait_for_text_under)
 
 SAVE_FAILED = "Speichern der Bewerbungen fehlgeschlagen: "
 SWITCH_STOPPED = ("Benutzer wechseln fehlgeschlagen: Der lokale Speicher ist voll, deine Texte (Lebenslauf, Anschreiben, "
@@ -168,25 +169,30 @@ def kept_list_keeps_changes(desktop, page):
     slug = active_slug(page)
     path = applications_file(desktop, slug)
     stored = json.loads(path.read_text(encoding="utf-8"))
-    check(len(stored) > 0, f"the store holds applications ({len(stored)})")
+    check(len(stored) > 1, f"the store holds applications ({len(stored)})")
     changed = dict(stored[0], kontakt="Frau Gerber")
     page.run("localStorage.setItem('merovant_bewerbungen_offen', arguments[0])",
              json.dumps([{"before": stored[0], "after": changed}], ensure_ascii=False))
     page.close_window()
     check(desktop.exit_code() == "0", "closing the window ends the program")
     page.end()
-    damaged = path.read_bytes()[: path.stat().st_size // 2]
+    # Cut within the last record, as a sync tool's half copy leaves it.
+    whole = path.read_bytes()
+    damaged = whole[: whole.rindex('{"id"'.encode()) + 12]
     path.write_bytes(damaged)
     page = desktop.start()
     resize(page, 1280, 900)
     shown = wait_for(lambda: page.run("return [...document.querySelectorAll('#kept-records .kept-line')].map((l) => l.textContent)"), 60)
     kept = sorted(path.parent.glob("Bewerbungen.beschädigt-*.json"))
     check(len(kept) == 1 and kept[0].read_bytes() == damaged, f"the cut list is kept with every byte ({kept})")
-    check(bool(kept) and shown == [f"⚠️ Bewerbungen: Nicht lesbar, aufbewahrt als „{kept[0]}“: kein gültiges JSON"],
-          f"the band names the kept file at the start ({shown})")
+    read = len(stored) - 1
+    check(bool(kept) and shown == [f"⚠️ Bewerbungen: Nicht lesbar, aufbewahrt als „{kept[0]}“: kein gültiges JSON; "
+                                   f"{read} {'Bewerbung' if read == 1 else 'Bewerbungen'} übernommen, 1 nicht lesbar"],
+          f"the band names the kept file and the records it could not read at the start ({shown})")
     check(bool(wait_for(lambda: "merovant_bewerbungen_offen" not in storage(page), 30)), "the store answered the change")
-    check(json.loads(path.read_text(encoding="utf-8")) == [changed], "the changed record is the new list's")
-    check(bool(open_log(page, 1)), "and the log shows it")
+    expected = [changed] + stored[1:-1]
+    check(stored_applications(page) == expected, "the records before the cut are the new list's, the changed one changed")
+    check(bool(open_log(page, read)), "and the log shows them")
     check(save_lines(page) == [], "no save failed")
     screenshots(page, "kept-list-named", "window.scrollTo(0, 0)")
     resize(page, 1280, 900)
@@ -262,25 +268,9 @@ def delete_with_question(desktop, page):
     click(page, second)
     desktop.dialogs.wait_for_log(start + 2)
     check(bool(wait_for_text(page, "📁 Meine Bewerbungen (2)", where=main_text)), "„Ja, löschen“ removes it")
-    stored = applications_file(desktop, active_slug(page))
-    wait_for(lambda: "Zwilling B" not in stored.read_text(encoding="utf-8"), 30)
-    titles = [entry["titel"] for entry in json.loads(stored.read_text(encoding="utf-8"))]
+    saved = stored_applications(page, until=lambda records: all(entry["titel"] != "Zwilling B" for entry in records))
+    titles = [entry["titel"] for entry in saved]
     check(titles == ["Zwilling A", "Stelle 8"], f"only the clicked one of the two records sharing an id is gone ({titles})")
-
-
-def fill_storage(page):
-    """Fills local storage up to its quota with keys of no meaning to the page; their count,
-    or None when the storage takes 64 MB without refusing."""
-    return page.run(
-        "let parts = 0; let total = 0;"
-        "for (let chunk = 1 << 20; chunk >= 256; chunk >>= 1) {"
-        "  for (;;) {"
-        "    if (total > 32 * (1 << 20)) return null;"
-        "    try { localStorage.setItem('e2e_filler_' + parts, 'f'.repeat(chunk)); parts++; total += chunk; }"
-        "    catch { break; }"
-        "  }"
-        "}"
-        "return parts;")
 
 
 def users(desktop, page):

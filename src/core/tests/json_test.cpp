@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using merovant::Json;
 namespace json = merovant::json;
 
@@ -56,6 +59,31 @@ TEST(Json, ParsingRejectsWhatIsNotOneJsonDocument)
     auto skipped = json::parse("\xEF\xBB\xBF{\"a\":1}", json::ByteOrderMark::Skip);
     ASSERT_TRUE(skipped);
     EXPECT_EQ((*skipped)["a"], 1);
+}
+
+// Half an emoji, as the page's JSON.stringify writes a string cut by UTF-16 units, reads as
+// U+FFFD wherever it stands; a whole pair and an escaped backslash stay what they are. The
+// quick check agrees with the reader on every text.
+TEST(Json, ALoneSurrogateEscapeReadsAsTheReplacementCharacter)
+{
+    struct Case {
+        char const* text;
+        char const* read_as;
+    };
+    for (auto [text, read_as] : std::vector<Case> {
+             { R"(["Hallo \ud83d"])", "[\"Hallo \xEF\xBF\xBD\"]" },
+             { R"(["\udc00 danach"])", "[\"\xEF\xBF\xBD danach\"]" },
+             { R"({"\ud83d":"\ud83d\ude00"})", "{\"\xEF\xBF\xBD\":\"\xF0\x9F\x98\x80\"}" },
+             { R"(["\\ud83d"])", "[\"\\\\ud83d\"]" },
+         }) {
+        auto parsed = json::parse(text);
+        ASSERT_TRUE(parsed) << text;
+        EXPECT_EQ(json::dump_compact(*parsed), read_as) << text;
+        EXPECT_TRUE(json::is_valid(text)) << text;
+    }
+    for (std::string text : { "[\"\\ud83d\"", "[\"\\ud83d\" x]", "\xEF\xBB\xBF[]", "[12345678901234567890123]" })
+        EXPECT_EQ(json::is_valid(text), json::parse(text).has_value()) << text;
+    EXPECT_TRUE(json::is_valid("\xEF\xBB\xBF[]", json::ByteOrderMark::Skip));
 }
 
 TEST(Json, DumpingReplacesInvalidUtf8)

@@ -1,5 +1,7 @@
 #include "docs/reset.h"
 
+#include "docs/app_data.h"
+#include "docs/application_changes.h"
 #include "docs/tests/import_scan_fixture.h"
 
 #include <gtest/gtest.h>
@@ -199,4 +201,33 @@ TEST_F(ResetTest, WithoutUsersFileTheStandardCacheIsForgotten)
     EXPECT_TRUE(fs::is_empty(folder / "AppData"));
 }
 
+}
+
+namespace {
+
+using ResetOfTheListTest = docs::testing::AccountTest;
+
+}
+
+// The list's changes since it was last written are in the list that goes into the backup;
+// the store's files beside it go with the list, so no earlier version or note of the page
+// brings the list back after a reset.
+TEST_F(ResetOfTheListTest, TakesTheJournalAlongAndLeavesNothingThatBringsTheListBack)
+{
+    auto const record = [](char const* id) { return std::string(R"({"id":")") + id + R"("})"; };
+    for (auto with_backup : { true, false }) {
+        ASSERT_TRUE(save_app_data(app(), "Bewerbungen", "[" + record("1") + "]"));
+        ASSERT_TRUE(save_app_data(app(), "Bewerbungen", "[" + record("2") + "]"));
+        ASSERT_TRUE(save_application_changes(app(), R"([{"before":null,"after":{"id":"3"}}])"));
+        ASSERT_TRUE(note_pending_changes(app(), R"([{"before":null,"after":{"id":"4"}}])"));
+        auto const backup = scratch() / (with_backup ? "Sicherung" : "keine");
+        auto summary = reset_all_data(app(), with_backup ? std::optional(backup.native()) : std::nullopt, SavedData::Clear);
+        ASSERT_TRUE(summary.has_value()) << summary.error();
+        if (with_backup)
+            EXPECT_EQ(read_file(backup / "Meine Bewerbungsunterlagen" / "Bewerbungen.json"),
+                "[" + record("3") + "," + record("2") + "]");
+        for (auto name : { "Bewerbungen.json", "Bewerbungen.journal.jsonl", "Bewerbungen.vorher.json", "Bewerbungen.offen.json" })
+            EXPECT_FALSE(fs::exists(account() / name)) << name;
+        EXPECT_EQ(load_app_data(app(), "Bewerbungen").value(), "");
+    }
 }
