@@ -6,7 +6,8 @@ import { ask, confirm, message } from "../../lib/bridge";
 import { applications } from "../applications/applications.svelte";
 import { employers } from "../applications/employers.svelte";
 import { profile } from "../profile/profile.svelte";
-import { exportPdf } from "../studio/exports";
+import { feedback, SAVE_FEEDBACK_MS } from "../frame/feedback.svelte";
+import { exportPdf, saveFeedbackKey } from "../studio/exports";
 import { print } from "../templates/print";
 import { offerDownload } from "./download";
 import { loadFontFromPage, loadFormFromPage, type ExportDeps } from "./exportFlow";
@@ -20,7 +21,12 @@ export const pageExportDeps: ExportDeps = {
   readEmployers: (jobs) => employers.readAll(jobs),
   loadForm: () => loadFormFromPage(),
   loadFont: () => loadFontFromPage(),
-  download: offerDownload,
+  // A form written to its place confirms it on the export button, as the overview does.
+  download: async (bytes, fileName) => {
+    const ended = await offerDownload(bytes, fileName);
+    if (ended?.state === "saved") feedback.show(saveFeedbackKey(fileName), SAVE_FEEDBACK_MS);
+    return ended;
+  },
   printRav: async (month) => {
     ravPrint.month = month;
     // The view shows the month before the print takes its picture.

@@ -148,11 +148,32 @@ describe("exportApplications", () => {
         `confirm ${UNDRAWABLE_TITLE} warning Ohne diese Zeichen speichern | Abbrechen`,
         named,
         "download RAV-Nachweis-Januar-2026.pdf",
+        "message warning Bitte von Hand ergänzen: Diesen Angaben fehlen auf dem amtlichen Formular die Zeichen, die es nicht darstellen kann — ergänze sie bitte von Hand:\n\n" +
+          "• Zeile 1 (Bewerbung vom 1.1.2026): Firma, Adresse / Kontaktperson, Telefon-Nr. — „王“\n" +
+          "• Zeile 3 (Bewerbung vom 3.1.2026): Stellenbezeichnung — „🍳“",
       ]);
       const form = (await PDFDocument.load(downloads[0].bytes)).getForm();
       expect(form.getTextField("Stellenbezeichnung_3").getText()).toBe("Koch im Hotel");
       expect(form.getTextField("Firma Adresse_1").getText()).toBe("Café Đorđević AG, Frau Nguyễn Văn");
     });
+  });
+
+  it("names after the download both the fields too long and those saved without characters", async () => {
+    const apps = list(2);
+    apps[0] = { ...apps[0], firma: "Müller AG", kontakt: "Herr 王伟" };
+    apps[1] = { ...apps[1], titel: "T".repeat(121) };
+    const { deps, events, downloads, say } = fakes(true);
+    await exportApplications(apps, { vorname: "伟", nachname: "王" }, deps, say);
+    expect(events.at(-1)).toBe(
+      "message warning Bitte von Hand ergänzen: Diese Angaben sind zu lang für ihr Feld auf dem amtlichen Formular und blieben dort leer — trag sie bitte von Hand ein:\n\n" +
+        "• Zeile 1 (Bewerbung vom 1.1.2026): Stellenbezeichnung\n\n" +
+        "Diesen Angaben fehlen auf dem amtlichen Formular die Zeichen, die es nicht darstellen kann — ergänze sie bitte von Hand:\n\n" +
+        "• Name und Vorname — „王“, „伟“\n" +
+        "• Zeile 2 (Bewerbung vom 2.1.2026): Firma, Adresse / Kontaktperson, Telefon-Nr. — „王“, „伟“",
+    );
+    const form = (await PDFDocument.load(downloads[0].bytes)).getForm();
+    expect(form.getTextField("Firma Adresse_2").getText()).toBe("Müller AG");
+    expect(form.getTextField("Name und Vorname").getText()).toBeUndefined();
   });
 
   it.each([
@@ -173,6 +194,24 @@ describe("exportApplications", () => {
     });
     await exportApplications(list(15), {}, deps, say);
     expect(events.slice(1)).toEqual(["log RAV-PDF (Original) fehlgeschlagen: Error: Speichern fehlgeschlagen: Keine Berechtigung", "print-rav"]);
+  });
+
+  it.each([
+    ["/home/anna/Downloads/RAV-Nachweis-Januar-2026.pdf", "✓ RAV-Nachweis gespeichert: „RAV-Nachweis-Januar-2026.pdf“ im Ordner „/home/anna/Downloads“"],
+    ["C:\\Users\\Anna\\RAV Januar.pdf", "✓ RAV-Nachweis gespeichert: „RAV Januar.pdf“ im Ordner „C:\\Users\\Anna“"],
+    ["/RAV.pdf", "✓ RAV-Nachweis gespeichert: „RAV.pdf“ im Ordner „/“"],
+  ])("says where the saved form went: %s", async (path, said) => {
+    const { deps, events, lines, say } = fakes(true, { download: async (_bytes, name) => ({ state: "saved", name, path }) });
+    await exportApplications(list(15), {}, deps, say);
+    expect(lines).toEqual(["", said]);
+    // Said before the warning about the rows beyond 14 opens over the screen.
+    expect(events.slice(1).map((event) => event.split(":")[0])).toEqual(["message warning Mehr als 14 Bewerbungen"]);
+  });
+
+  it("says nothing of a save the user cancelled", async () => {
+    const { deps, lines, say } = fakes(true, { download: async (_bytes, name) => ({ state: "cancelled", name }) });
+    await exportApplications(list(2), {}, deps, say);
+    expect(lines).toEqual([""]);
   });
 
   it("warns about the rows beyond 14 also after a cancelled save", async () => {

@@ -6,7 +6,15 @@ import type { DownloadEvent } from "../../lib/bridge";
 import type { Application } from "../applications/applications.svelte";
 import { fillPlan, formMonthChoice, monthLabel, monthName, type FillPlan, type Month, type ProfileRecord } from "./fillPlan";
 import { fillForm, fontCharacters } from "./fillForm";
-import { UNDRAWABLE_TITLE, inDrawableForms, undrawableFields, undrawableText, withoutUndrawable } from "./formCharacters";
+import {
+  UNDRAWABLE_TITLE,
+  characterName,
+  inDrawableForms,
+  undrawableFields,
+  undrawableText,
+  withoutUndrawable,
+  type UndrawableField,
+} from "./formCharacters";
 import { FORM_FIELDS, FORM_FONT_FILE, FORM_ROWS, rowField } from "./formFields";
 import { OVERVIEW_FILE_NAME, OVERVIEW_TITLE, overviewText } from "./overview";
 
@@ -61,7 +69,7 @@ const rowFieldLabels: [(row: number) => string, string][] = [
   [rowField.position, "Stellenbezeichnung"],
 ];
 
-function leftEmptyLine(name: string, rows: readonly Application[]): string {
+function fieldLine(name: string, rows: readonly Application[]): string {
   const row = FORM_FIELDS.find((field) => field.name === name)?.row;
   if (row === undefined) return "• " + name;
   const label = rowFieldLabels.find(([field]) => field(row) === name)?.[1] ?? name;
@@ -69,15 +77,50 @@ function leftEmptyLine(name: string, rows: readonly Application[]): string {
   return `• Zeile ${row}${datum ? ` (Bewerbung vom ${datum})` : ""}: ${label}`;
 }
 
+const formOrder = (name: string) => FORM_FIELDS.findIndex((field) => field.name === name);
+
 // The fields the fill left empty because their text is longer than the field takes, one
 // line each in the form's order, so the user can write them in by hand.
 export function leftEmptyText(names: readonly string[], rows: readonly Application[]): string {
-  const order = (name: string) => FORM_FIELDS.findIndex((field) => field.name === name);
-  const lines = [...new Set(names)].sort((a, b) => order(a) - order(b)).map((name) => leftEmptyLine(name, rows));
+  const lines = [...new Set(names)].sort((a, b) => formOrder(a) - formOrder(b)).map((name) => fieldLine(name, rows));
   return (
     "Diese Angaben sind zu lang für ihr Feld auf dem amtlichen Formular und blieben dort leer — trag sie bitte von Hand ein:\n\n" +
     lines.join("\n")
   );
+}
+
+// The fields saved without the characters the form cannot draw, with those characters, so
+// the user writes them in by hand: a contact's name that had only such letters is gone
+// from its field altogether.
+export function charactersLeftOutText(fields: readonly UndrawableField[], rows: readonly Application[]): string {
+  const lines = [...fields]
+    .sort((a, b) => formOrder(a.name) - formOrder(b.name))
+    .map((field) => `${fieldLine(field.name, rows)} — ${field.characters.map(characterName).join(", ")}`);
+  return (
+    "Diesen Angaben fehlen auf dem amtlichen Formular die Zeichen, die es nicht darstellen kann — ergänze sie bitte von Hand:\n\n" +
+    lines.join("\n")
+  );
+}
+
+// Everything the user completes by hand on the saved form, or "" when there is nothing.
+export function handWorkText(tooLong: readonly string[], leftOut: readonly UndrawableField[], rows: readonly Application[]): string {
+  const parts: string[] = [];
+  if (tooLong.length > 0) parts.push(leftEmptyText(tooLong, rows));
+  if (leftOut.length > 0) parts.push(charactersLeftOutText(leftOut, rows));
+  return parts.join("\n\n");
+}
+
+// The file's name and its folder, from the path the shell wrote it to.
+export function splitPath(path: string): { name: string; folder: string } {
+  const cut = Math.max(path.lastIndexOf("/"), path.lastIndexOf("\\"));
+  if (cut < 0) return { name: path, folder: "" };
+  return { name: path.slice(cut + 1), folder: cut === 0 ? path.slice(0, 1) : path.slice(0, cut) };
+}
+
+// What the log's message line says once the filled form is written: which file, and where.
+export function savedText(path: string): string {
+  const { name, folder } = splitPath(path);
+  return folder === "" ? `✓ RAV-Nachweis gespeichert: „${name}“` : `✓ RAV-Nachweis gespeichert: „${name}“ im Ordner „${folder}“`;
 }
 
 export const MONTH_TITLE = "Für welchen Monat?";
@@ -129,8 +172,10 @@ export async function fillOfficialForm(
   profile: ProfileRecord,
   deps: ExportDeps,
   month: Month | null = null,
+  say: (line: string) => void = () => {},
 ): Promise<FillOutcomeKind> {
   let leftEmpty: string[];
+  let leftOut: UndrawableField[] = [];
   let plan: FillPlan;
   try {
     const employerOf = await deps.readEmployers(apps.map((record) => record.job ?? ""));
@@ -149,6 +194,7 @@ export async function fillOfficialForm(
       });
       if (!save) return "cancelled";
       plan = withoutUndrawable(plan, drawable);
+      leftOut = undrawable;
     }
     const { bytes, missing, refused } = await fillForm(source, plan, font);
     leftEmpty = [...plan.tooLong, ...refused];
@@ -157,6 +203,7 @@ export async function fillOfficialForm(
     // A form that could not be written to the chosen place is no more use than none: the
     // print view stands in for it, as for any other failure of the fill.
     if (ended && ended.state === "failed") throw new Error(ended.error || "Speichern fehlgeschlagen");
+    if (ended && ended.state === "saved" && ended.path) say(savedText(ended.path));
   } catch (error) {
     deps.logError("RAV-PDF (Original) fehlgeschlagen:", error);
     return "failed";
@@ -166,9 +213,8 @@ export async function fillOfficialForm(
       .message(overflowText(FORM_ROWS, plan.overflow), { title: `Mehr als ${FORM_ROWS} Bewerbungen`, kind: "warning" })
       .catch(() => {});
   }
-  if (leftEmpty.length > 0) {
-    await deps.message(leftEmptyText(leftEmpty, plan.rows), { title: LEFT_EMPTY_TITLE, kind: "warning" }).catch(() => {});
-  }
+  const handWork = handWorkText(leftEmpty, leftOut, plan.rows);
+  if (handWork !== "") await deps.message(handWork, { title: LEFT_EMPTY_TITLE, kind: "warning" }).catch(() => {});
   return "filled";
 }
 
@@ -205,7 +251,7 @@ export async function exportApplications(
       return;
     }
     if (month === "cancel") return;
-    if ((await fillOfficialForm(apps, profile, deps, month)) === "failed") await deps.printRav(month);
+    if ((await fillOfficialForm(apps, profile, deps, month, say)) === "failed") await deps.printRav(month);
     return;
   }
   handOver();

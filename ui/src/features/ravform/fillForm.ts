@@ -7,11 +7,23 @@
 // text (fieldFit.ts), in what is drawn and in the field's own settings.
 
 import fontkit from "@pdf-lib/fontkit";
-import { PDFCheckBox, PDFDict, PDFDocument, PDFName, PDFTextField, type PDFFont, type PDFWidgetAnnotation } from "pdf-lib";
-import { fitFieldText, type FieldBox, type TextMeasures } from "./fieldFit";
+import {
+  defaultTextFieldAppearanceProvider,
+  PDFCheckBox,
+  PDFDict,
+  PDFDocument,
+  PDFHexString,
+  PDFName,
+  PDFTextField,
+  type AppearanceProviderFor,
+  type PDFFont,
+  type PDFWidgetAnnotation,
+} from "pdf-lib";
+import { fitFieldText, type FieldBox, type FieldFit, type TextMeasures } from "./fieldFit";
 import type { FillPlan } from "./fillPlan";
 import { inDrawableForms, undrawableFields } from "./formCharacters";
 import { embedSubset } from "./subsetFont";
+import { letters, needsReordering, visualOrder } from "./visualOrder";
 
 export interface FillOutcome {
   bytes: Uint8Array;
@@ -55,11 +67,12 @@ export function measuresOf(font: PDFFont): TextMeasures {
 
 // Writes the size and the line mode that show the whole text into the field's own
 // settings (its default appearance and its multiline flag), where the appearance drawn
-// next reads them, and so does every viewer that draws the field anew.
-function fitText(field: PDFTextField, font: PDFFont): void {
+// next reads them, and so does every viewer that draws the field anew. Gives the fit, or
+// null for a field that keeps its own.
+function fitText(field: PDFTextField, font: PDFFont): FieldFit | null {
   const text = field.getText() ?? "";
   const widgets = field.acroField.getWidgets();
-  if (text === "" || widgets.length === 0 || field.isCombed()) return;
+  if (text === "" || widgets.length === 0 || field.isCombed()) return null;
   const ownSize = widgets.map((widget) => sizeIn(widget.getDefaultAppearance())).find((size) => size !== undefined)
     ?? sizeIn(field.acroField.getDefaultAppearance()) ?? 0;
   const boxes = widgets.map(textBox);
@@ -71,6 +84,30 @@ function fitText(field: PDFTextField, font: PDFFont): void {
     if (own !== undefined) widget.setDefaultAppearance(withSize(own, fit.fontSize));
   }
   if (fit.multiline) field.enableMultiline();
+  return fit;
+}
+
+// The font as it sets a line already in the order it is drawn: letter by letter, so the
+// font's own layout turns nothing round a second time (it would, for a line whose first
+// letter belongs to a script written from right to left).
+function settingDrawnOrder(font: PDFFont): PDFFont {
+  const encodeText = (text: string) =>
+    PDFHexString.of(letters(text).map((cluster) => font.encodeText(cluster).asString()).join(""));
+  return Object.create(font, { encodeText: { value: encodeText } }) as PDFFont;
+}
+
+// The field's appearance as the form library draws it, with a line that holds a script
+// written from right to left put in the order it is read: the lines of the fit, each
+// turned as the bidirectional algorithm says. The field's value stays as typed.
+function drawnInReadingOrder(fit: FieldFit | null): AppearanceProviderFor<PDFTextField> {
+  return (field, widget, font) => {
+    const text = field.getText() ?? "";
+    if (!needsReordering(text)) return defaultTextFieldAppearanceProvider(field, widget, font);
+    const lines = fit?.multiline ? fit.lines : [text.replace(/\s+/g, " ").trim()];
+    const drawn = lines.map(visualOrder).join("\n");
+    const shown = Object.create(field, { getText: { value: () => drawn } }) as PDFTextField;
+    return defaultTextFieldAppearanceProvider(shown, widget, settingDrawnOrder(font));
+  };
 }
 
 // The characters the font draws.
@@ -147,8 +184,7 @@ export async function fillForm(source: Uint8Array | ArrayBuffer, planned: FillPl
   for (const field of form.getFields()) {
     try {
       if (field instanceof PDFTextField) {
-        fitText(field, font);
-        field.updateAppearances(font);
+        field.updateAppearances(font, drawnInReadingOrder(fitText(field, font)));
       } else if (field instanceof PDFCheckBox) field.updateAppearances();
     } catch (error) {
       // A field left for the viewer to draw would show in whatever font it picks, or blank;

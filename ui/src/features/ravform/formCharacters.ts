@@ -1,8 +1,8 @@
 // The characters of the form's values that its font cannot draw. The form carries one font
 // for all its fields, so a character outside it (an emoji, a script the font lacks) would
-// be drawn as an empty box or not at all, and one of a script written from right to left
-// would stand in the wrong order; the user is told which row and field hold one before the
-// form is saved, and decides. Pure: the font comes in as its set of characters.
+// be drawn as an empty box or not at all, and one of a script whose letters join would stand
+// unjoined; the user is told which row and field hold one before the form is saved, and
+// decides. Pure: the font comes in as its set of characters.
 
 import type { Application } from "../applications/applications.svelte";
 import { cutCodePoints, codePointLength } from "../applications/display";
@@ -26,13 +26,16 @@ export function withoutInvisibles(text: string): string {
   return text.replace(INVISIBLE, "");
 }
 
-// The scripts written from right to left. The form's library lays out every field from
-// left to right, so a word in one of them would come out backwards beside a Latin one (and
-// its digits backwards even alone); the user is told rather than given a garbled name.
-const RIGHT_TO_LEFT = /[\u0590-\u08FF\uFB1D-\uFDFF\uFE70-\uFEFE\u{10800}-\u{10FFF}\u{1E800}-\u{1EFFF}]/u;
+// What the form's library cannot draw even where the font holds the glyphs: it sets each
+// glyph as the font gives it, without joining letters or placing marks by the font's
+// positioning rules, so the letters of a script that joins them (Arabic, Syriac, Thaana,
+// N'Ko and the rest written from right to left beside Hebrew) and the points of Hebrew would
+// come out wrong; the user is told rather than given a garbled name. Hebrew letters stand
+// on their own and are drawn in their right order (visualOrder.ts).
+const UNSHAPED = /[\u0600-\u08FF\uFB50-\uFDFF\uFE70-\uFEFE\u{10800}-\u{10FFF}\u{1E800}-\u{1EFFF}]|(?=\p{M})\p{Script=Hebrew}/u;
 
 function draws(character: string, drawable: ReadonlySet<number>): boolean {
-  return drawable.has(character.codePointAt(0)!) && !RIGHT_TO_LEFT.test(character);
+  return drawable.has(character.codePointAt(0)!) && !UNSHAPED.test(character);
 }
 
 export function undrawableCharacters(text: string, drawable: ReadonlySet<number>): string[] {
@@ -67,14 +70,13 @@ export function undrawableFields(plan: FillPlan, drawable: ReadonlySet<number>):
     .filter((field) => field.characters.length > 0);
 }
 
-// A value without the given characters; where one stood between two spaces, one space
-// stays ("Koch 🍳 im Hotel" → "Koch im Hotel"). The value's other spaces are its own (the
-// day and month fields space their digits).
-function leftOut(value: string, lost: ReadonlySet<string>): string {
-  if (lost.size === 0) return value;
+// A text without the given characters; where one stood between two spaces, one space stays
+// ("Koch 🍳 im Hotel" → "Koch im Hotel"). The text's other spaces are its own (the day and
+// month fields space their digits).
+function withoutCharacters(text: string, lost: ReadonlySet<string>): string {
   const kept: string[] = [];
   let dropped = false;
-  for (const character of value) {
+  for (const character of text) {
     if (lost.has(character)) {
       dropped = true;
       continue;
@@ -84,6 +86,38 @@ function leftOut(value: string, lost: ReadonlySet<string>): string {
   }
   if (dropped) while (kept[kept.length - 1] === " ") kept.pop();
   return kept.join("");
+}
+
+// The words that stand before a name: a part that keeps only them once the name is gone
+// tells nobody anything ("Herr" of "Herr 王伟").
+const FORMS_OF_ADDRESS = new Set(
+  [
+    "herr", "herrn", "frau", "hr.", "fr.", "dr.", "prof.", "monsieur", "madame", "mademoiselle", "m.", "mme", "mme.", "mlle",
+    "signor", "signore", "signora", "sig.", "sig.ra", "dott.", "mr", "mr.", "mrs", "mrs.", "ms", "ms.",
+  ],
+);
+
+function tellsNothing(part: string): boolean {
+  return part
+    .split(/\s+/)
+    .filter((word) => word !== "")
+    .every((word) => FORMS_OF_ADDRESS.has(word.toLowerCase()) || !/[\p{L}\p{N}]/u.test(word));
+}
+
+// The field's parts (firm, address, contact, telephone) stand apart by ", ". A part that
+// loses characters and keeps nothing but a form of address or punctuation goes, with the
+// comma before it: "Café AG, Herr 王伟, 044 000 00 00" → "Café AG, 044 000 00 00".
+const PART_SEPARATOR = ", ";
+
+function leftOut(value: string, lost: ReadonlySet<string>): string {
+  if (lost.size === 0) return value;
+  return value
+    .split(PART_SEPARATOR)
+    .flatMap((part) => {
+      const kept = withoutCharacters(part, lost);
+      return kept !== part && tellsNothing(kept) ? [] : [kept];
+    })
+    .join(PART_SEPARATOR);
 }
 
 // The plan with those characters left out, for a user who chose to save without them; a
