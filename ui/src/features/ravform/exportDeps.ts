@@ -6,11 +6,10 @@ import { ask, confirm, message } from "../../lib/bridge";
 import { applications } from "../applications/applications.svelte";
 import { employers } from "../applications/employers.svelte";
 import { profile } from "../profile/profile.svelte";
-import { feedback, SAVE_FEEDBACK_MS } from "../frame/feedback.svelte";
-import { exportPdf, saveFeedbackKey } from "../studio/exports";
+import { exportPdf } from "../studio/exports";
 import { print } from "../templates/print";
 import { offerDownload } from "./download";
-import { loadFontFromPage, loadFormFromPage, type ExportDeps } from "./exportFlow";
+import { loadFontFromPage, loadFormFromPage, loadWideFontFromPage, type ExportDeps } from "./exportFlow";
 import { printSheet } from "./printView";
 import { ravPrint } from "./ravPrint.svelte";
 
@@ -21,12 +20,8 @@ export const pageExportDeps: ExportDeps = {
   readEmployers: (jobs) => employers.readAll(jobs),
   loadForm: () => loadFormFromPage(),
   loadFont: () => loadFontFromPage(),
-  // A form written to its place confirms it on the export button, as the overview does.
-  download: async (bytes, fileName) => {
-    const ended = await offerDownload(bytes, fileName);
-    if (ended?.state === "saved") feedback.show(saveFeedbackKey(fileName), SAVE_FEEDBACK_MS);
-    return ended;
-  },
+  loadWideFont: () => loadWideFontFromPage(),
+  download: offerDownload,
   printRav: async (month) => {
     ravPrint.month = month;
     // The view shows the month before the print takes its picture.

@@ -3,19 +3,19 @@
 // RAV print view is printed instead. No: the plain overview is exported as a PDF.
 
 import type { DownloadEvent } from "../../lib/bridge";
+import { characterName } from "../../lib/characterName";
 import type { Application } from "../applications/applications.svelte";
 import { fillPlan, formMonthChoice, monthLabel, monthName, type FillPlan, type Month, type ProfileRecord } from "./fillPlan";
 import { fillForm, fontCharacters } from "./fillForm";
 import {
   UNDRAWABLE_TITLE,
-  characterName,
   inDrawableForms,
   undrawableFields,
   undrawableText,
   withoutUndrawable,
   type UndrawableField,
 } from "./formCharacters";
-import { FORM_FIELDS, FORM_FONT_FILE, FORM_ROWS, rowField } from "./formFields";
+import { FORM_FIELDS, FORM_FONT_FILE, FORM_ROWS, FORM_WIDE_FONT_FILE, rowField } from "./formFields";
 import { OVERVIEW_FILE_NAME, OVERVIEW_TITLE, overviewText } from "./overview";
 
 export const EXPORT_QUESTION =
@@ -25,6 +25,7 @@ export const EXPORT_QUESTION =
 
 export const FORM_ADDRESS = "/716007.pdf";
 export const FORM_FONT_ADDRESS = "/" + FORM_FONT_FILE;
+export const FORM_WIDE_FONT_ADDRESS = "/" + FORM_WIDE_FONT_FILE;
 export const EXPORT_FAILED = "Export fehlgeschlagen: ";
 
 type MessageKind = "info" | "warning" | "error";
@@ -42,6 +43,9 @@ export interface ExportDeps {
   loadForm(): Promise<Uint8Array>;
   // The bytes of the font the form's fields are drawn in; rejects like loadForm.
   loadFont(): Promise<Uint8Array>;
+  // The bytes of the wide font for the fields of Chinese, Japanese or Korean names; null
+  // when it cannot be had, and those fields are named as for any font.
+  loadWideFont(): Promise<Uint8Array | null>;
   // Resolves once the download has ended, with the shell's word on it when there is one.
   download(bytes: Uint8Array, fileName: string): Promise<DownloadEvent | null | void> | void;
   // Prints the RAV view of the month (null: the month the form would take on its own).
@@ -163,6 +167,10 @@ export function loadFontFromPage(fetcher: typeof fetch = fetch): Promise<Uint8Ar
   return loadFromPage(FORM_FONT_ADDRESS, fetcher);
 }
 
+export function loadWideFontFromPage(fetcher: typeof fetch = fetch): Promise<Uint8Array | null> {
+  return loadFromPage(FORM_WIDE_FONT_ADDRESS, fetcher).catch(() => null);
+}
+
 // "filled" when the filled form was offered, "failed" when it could not be made, and
 // "cancelled" when the user chose not to save a form that would lack characters.
 export type FillOutcomeKind = "filled" | "failed" | "cancelled";
@@ -182,8 +190,11 @@ export async function fillOfficialForm(
     plan = fillPlan(apps, profile, deps.now(), month, employerOf);
     const source = await deps.loadForm();
     const font = await deps.loadFont();
-    const drawable = fontCharacters(font);
-    plan = inDrawableForms(plan, drawable);
+    // Read only for a plan that the form's own font cannot draw whole.
+    const own = fontCharacters(font);
+    plan = inDrawableForms(plan, own);
+    const wideFont = undrawableFields(plan, own).length > 0 ? await deps.loadWideFont() : null;
+    const drawable = wideFont ? [own, fontCharacters(wideFont)] : own;
     const undrawable = undrawableFields(plan, drawable);
     if (undrawable.length > 0) {
       const save = await deps.confirm(undrawableText(undrawable, plan.rows), {
@@ -196,7 +207,7 @@ export async function fillOfficialForm(
       plan = withoutUndrawable(plan, drawable);
       leftOut = undrawable;
     }
-    const { bytes, missing, refused } = await fillForm(source, plan, font);
+    const { bytes, missing, refused } = await fillForm(source, plan, font, wideFont);
     leftEmpty = [...plan.tooLong, ...refused];
     if (missing.length > 0) deps.logError("RAV-PDF: Felder fehlen im Formular:", missing.join(", "));
     const ended = await deps.download(bytes, plan.fileName);

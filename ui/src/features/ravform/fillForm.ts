@@ -1,10 +1,12 @@
 // Fills the official form with a plan's values. The form library throws on a name the form
 // lacks and on a text over the field's limit; both only skip that one field. Every field is
 // drawn in the form's own font, Liberation Sans (the metric twin of the Helvetica the form
-// asks for, with Latin in all its accents, Greek and Cyrillic), embedded as a subset, so
-// every viewer shows the same text; a character it lacks is refused before anything is
-// drawn (formCharacters.ts names it to the user first). Every filled field shows its whole
-// text (fieldFit.ts), in what is drawn and in the field's own settings.
+// asks for, with Latin in all its accents, Greek, Cyrillic and Hebrew), embedded as a
+// subset, so every viewer shows the same text; a field it cannot draw whole (a Chinese or
+// Japanese name) is drawn in the wide font beside it, WenQuanYi Micro Hei, which holds those
+// scripts with Latin, Greek and Cyrillic. A character neither draws is refused before
+// anything is drawn (formCharacters.ts names it to the user first). Every filled field
+// shows its whole text (fieldFit.ts), in what is drawn and in the field's own settings.
 
 import fontkit from "@pdf-lib/fontkit";
 import {
@@ -21,7 +23,7 @@ import {
 } from "pdf-lib";
 import { fitFieldText, type FieldBox, type FieldFit, type TextMeasures } from "./fieldFit";
 import type { FillPlan } from "./fillPlan";
-import { inDrawableForms, undrawableFields } from "./formCharacters";
+import { fontIndexFor, inDrawableForms, undrawableFields } from "./formCharacters";
 import { embedSubset } from "./subsetFont";
 import { letters, needsReordering, visualOrder } from "./visualOrder";
 
@@ -110,9 +112,19 @@ function drawnInReadingOrder(fit: FieldFit | null): AppearanceProviderFor<PDFTex
   };
 }
 
+// The font of a file, or the first font of a collection (the wide font's file holds two faces,
+// the second of equal widths for code).
+function firstFace(fontBytes: Uint8Array, postscriptName?: string): fontkit.Font {
+  const font = fontkit.create(fontBytes, postscriptName) as fontkit.Font & { fonts?: fontkit.Font[] };
+  return font.fonts ? font.fonts[0] : font;
+}
+
+// The font library as the form library calls it, with a collection read as its first face.
+const firstFaces = { create: firstFace } as unknown as typeof fontkit;
+
 // The characters the font draws.
 export function fontCharacters(fontBytes: Uint8Array): Set<number> {
-  return new Set(fontkit.create(fontBytes).characterSet);
+  return new Set(firstFace(fontBytes).characterSet);
 }
 
 // The font under the name that the fields' default appearances give, in the form's own
@@ -133,10 +145,15 @@ function addToFormResources(document: PDFDocument, font: PDFFont): void {
   fonts.set(PDFName.of(font.name), font.ref);
 }
 
-export async function fillForm(source: Uint8Array | ArrayBuffer, planned: FillPlan, fontBytes: Uint8Array): Promise<FillOutcome> {
+export async function fillForm(
+  source: Uint8Array | ArrayBuffer,
+  planned: FillPlan,
+  fontBytes: Uint8Array,
+  wideFontBytes: Uint8Array | null = null,
+): Promise<FillOutcome> {
   const document = await PDFDocument.load(source, { ignoreEncryption: true });
-  document.registerFontkit(fontkit);
-  const drawable = fontCharacters(fontBytes);
+  document.registerFontkit(firstFaces);
+  const drawable = wideFontBytes ? [fontCharacters(fontBytes), fontCharacters(wideFontBytes)] : [fontCharacters(fontBytes)];
   const plan = inDrawableForms(planned, drawable);
   const undrawable = undrawableFields(plan, drawable);
   if (undrawable.length > 0)
@@ -181,10 +198,18 @@ export async function fillForm(source: Uint8Array | ArrayBuffer, planned: FillPl
     throw new FormFillError("Keines der Formularfelder gefunden: " + missing.join(", "));
 
   const font = await embedSubset(document, fontBytes, "LiberationSans");
+  // Embedded only when a field needs it.
+  const embedded: { wide?: PDFFont } = {};
+  const fontFor = async (text: string): Promise<PDFFont> => {
+    if (!wideFontBytes || fontIndexFor(text, drawable) === 0) return font;
+    embedded.wide ??= await embedSubset(document, wideFontBytes, "WenQuanYiMicroHei");
+    return embedded.wide;
+  };
   for (const field of form.getFields()) {
     try {
       if (field instanceof PDFTextField) {
-        field.updateAppearances(font, drawnInReadingOrder(fitText(field, font)));
+        const own = await fontFor(field.getText() ?? "");
+        field.updateAppearances(own, drawnInReadingOrder(fitText(field, own)));
       } else if (field instanceof PDFCheckBox) field.updateAppearances();
     } catch (error) {
       // A field left for the viewer to draw would show in whatever font it picks, or blank;
@@ -194,6 +219,7 @@ export async function fillForm(source: Uint8Array | ArrayBuffer, planned: FillPl
     }
   }
   addToFormResources(document, font);
+  if (embedded.wide) addToFormResources(document, embedded.wide);
   // Every field has its appearance now, in a font the file holds: a viewer asked to draw
   // the fields anew would draw them in a font of its own, which may lack their letters.
   form.acroForm.dict.delete(PDFName.of("NeedAppearances"));

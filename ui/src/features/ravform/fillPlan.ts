@@ -137,10 +137,8 @@ export function companyAddress(record: Application, employerOf: EmployerOf = rea
   return present([recordCompany(record, employerOf), record.adresse, record.plzort, record.kontakt, record.telefon]).join(", ");
 }
 
-export const DOWNLOAD_PREFIX = "RAV-Nachweis-";
-
 export function downloadName(label: string): string {
-  return DOWNLOAD_PREFIX + label.replace(/\s+/g, "-") + ".pdf";
+  return "RAV-Nachweis-" + label.replace(/\s+/g, "-") + ".pdf";
 }
 
 export interface FillPlan {

@@ -2,8 +2,8 @@
 import { describe, expect, it } from "vitest";
 import { fontCharacters } from "./fillForm";
 import { fillPlan } from "./fillPlan";
+import { characterName } from "../../lib/characterName";
 import {
-  characterName,
   fieldLabel,
   inDrawableForms,
   undrawableCharacters,

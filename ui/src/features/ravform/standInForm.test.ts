@@ -8,7 +8,7 @@ import { FormFillError, fillForm, measuresOf, textBox } from "./fillForm";
 import { FORM_FIELDS } from "./formFields";
 import { numberedApplication as record } from "./testApplications";
 import { STAND_IN_TITLE, makeStandInForm } from "./standInForm";
-import { formFontBytes } from "../../../vite/formFont";
+import { formFontBytes, wideFontBytes } from "../../../vite/formFont";
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -132,6 +132,27 @@ describe("fillForm on the stand-in", () => {
     const drawn = drawnText(bytes);
     expect(drawn).toContain("Frau יול הרש");
     expect(drawn).toContain("ןהכ Dana");
+  });
+
+  it("draws a field of Chinese or Japanese letters in the wide font, embedded as a subset, and the rest in its own", async () => {
+    const plan = fillPlan([record(1, { firma: "Müller AG", kontakt: "Herr 王伟", titel: "寿司職人 髙橋" })], { vorname: "Anna", nachname: "Muster" }, now);
+    const bytes = (await fillForm(standIn, plan, font, wideFontBytes())).bytes;
+    const form = (await PDFDocument.load(bytes)).getForm();
+    const baseFont = (name: string) => {
+      const normal = form.getTextField(name).acroField.getWidgets()[0].getAppearances()?.normal as PDFStream;
+      const fonts = normal.dict.lookup(PDFName.of("Resources"), PDFDict).lookup(PDFName.of("Font"), PDFDict);
+      const type0 = fonts.lookup(fonts.keys()[0], PDFDict);
+      return type0.lookup(PDFName.of("DescendantFonts"), PDFArray).lookup(0, PDFDict).lookup(PDFName.of("BaseFont"))!.toString();
+    };
+    expect(baseFont("Firma Adresse_1")).toMatch(/^\/[A-Z]{6}\+WenQuanYiMicroHei$/);
+    expect(baseFont("Stellenbezeichnung_1")).toMatch(/^\/[A-Z]{6}\+WenQuanYiMicroHei$/);
+    expect(baseFont("Name und Vorname")).toMatch(/^\/[A-Z]{6}\+LiberationSans$/);
+    const drawn = drawnText(bytes);
+    expect(drawn).toContain("Müller AG, Herr 王伟");
+    expect(drawn).toContain("寿司職人 髙橋");
+    // Only the glyphs drawn: the wide font's file is some five megabytes.
+    const latinOnly = (await fillForm(standIn, fillPlan([record(1, { firma: "Müller AG" })], {}, now), font)).bytes;
+    expect(bytes.length - latinOnly.length).toBeLessThan(100_000);
   });
 
   it("shows every text whole: more lines, then a smaller size, written into the fields' own settings", async () => {
