@@ -1,5 +1,6 @@
 #include "ats/keywords.h"
 
+#include "ats/ad_employer.h"
 #include "ats/ad_header.h"
 #include "ats/ad_parts.h"
 #include "ats/ad_reading.h"
@@ -878,10 +879,14 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
 
     // The employer's name without its place: "Hotel Adler" of "Hotel Adler, Grindelwald"; a
     // name of one word may be a word of the ad too.
-    std::string_view employer_name = ad.employer();
-    employer_name = unicode::trim(employer_name.substr(0, employer_name.find(',')));
-    if (runs_of(employer_name).size() < 2)
-        employer_name = {};
+    // The client a staffing agency names is a name as well: "Gebrüder Huber Transporte AG".
+    std::string const client = read_client(ad);
+    std::vector<std::string_view> firm_names;
+    for (std::string_view name : { std::string_view(ad.employer()), std::string_view(client) }) {
+        name = unicode::trim(name.substr(0, name.find(',')));
+        if (runs_of(name).size() >= 2)
+            firm_names.push_back(name);
+    }
 
     // The language of the whole ad and the words it writes as nouns, read line by line; no
     // line's words are kept, so a megabyte of them costs no more memory than one line's.
@@ -965,10 +970,10 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
         auto silent_at
             = [&](std::size_t offset) { return ad.is_silent(line_index, offset) || person_sentences.contains(offset); };
         std::vector<ByteRange> name_ranges;
-        if (!employer_name.empty()) {
-            for (auto at = line.text().find(employer_name); at != std::string_view::npos;
-                 at = line.text().find(employer_name, at + employer_name.size()))
-                name_ranges.push_back({ at, at + employer_name.size() });
+        for (auto name : firm_names) {
+            for (auto at = line.text().find(name); at != std::string_view::npos;
+                 at = line.text().find(name, at + name.size()))
+                name_ranges.push_back({ at, at + name.size() });
         }
         ByteRanges const employer_names(std::move(name_ranges));
 

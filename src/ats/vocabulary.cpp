@@ -1230,6 +1230,29 @@ constexpr std::string_view organisation_words_table[] = {
     "casa",
     "cooperativa",
     "cooperative",
+    // Insurers, mutuals, funds and inns that write no legal form: "Assurances Léman", "Mutuelle
+    // Romande", "Cassa malati Ticino", "Auberge du Lion d'Or", "Osteria del Ponte".
+    "assurances",
+    "assurance",
+    "mutuelle",
+    "caisse",
+    "assicurazioni",
+    "assicurazione",
+    "mutua",
+    "cassa",
+    "versicherungen",
+    "krankenkasse",
+    "ausgleichskasse",
+    "pensionskasse",
+    "insurance",
+    "auberge",
+    "hostellerie",
+    "osteria",
+    "locanda",
+    "trattoria",
+    "pizzeria",
+    "brasserie",
+    "inn",
 };
 
 // Kinds of employer that name one only as a whole word: "Stadt Bern", not "Altstadt";
@@ -1270,6 +1293,17 @@ constexpr std::string_view branch_words_table[] = {
 
 constexpr std::string_view client_phrases_table[] = {
     "fuer unseren kunden",
+    "unser kunde",
+    "unsere kundin",
+    "im auftrag der",
+    "im auftrag des",
+    "nous recrutons pour",
+    "notre client",
+    "notre cliente",
+    "il nostro cliente",
+    "la nostra cliente",
+    "our client",
+    "on behalf of our client",
     "fuer unsere kundin",
     "fuer einen unserer kunden",
     "fuer eine unserer kundinnen",
@@ -2118,9 +2152,9 @@ constexpr std::string_view translated_driving_licence[] = { "fuehrerausweis", "p
     "permis de conduite", "patente di guida", "licenza di condurre", "driving licence", "driving license",
     "driver s licence", "driver s license", "drivers licence", "drivers license" };
 constexpr std::string_view translated_forklift[] = { "stapler", "cariste", "caristes", "permis de cariste",
-    "permis cariste", "chariot elevateur", "chariots elevateurs", "carrellista", "carrellisti", "patente di carrellista",
-    "carrello elevatore", "carrelli elevatori", "patente per carrello elevatore", "patente per carrelli elevatori",
-    "forklift", "forklifts", "forklift licence", "forklift license" };
+    "permis cariste", "chariot elevateur", "chariots elevateurs", "carrellista", "carrellisti",
+    "patente di carrellista", "carrello elevatore", "carrelli elevatori", "patente per carrello elevatore",
+    "patente per carrelli elevatori", "forklift", "forklifts", "forklift licence", "forklift license" };
 constexpr std::string_view translated_apprenticeship[]
     = { "lehre", "apprentissage", "apprendistato", "tirocinio", "apprenticeship" };
 constexpr std::string_view translated_logistics[] = { "logistik", "logistique", "logistica", "logistics" };
@@ -2171,13 +2205,13 @@ constexpr std::string_view translated_red_cross[]
 constexpr std::string_view translated_medicine[] = { "medizin", "medecine", "medicina", "medicine" };
 constexpr std::string_view translated_acute_care[]
     = { "akutpflege", "soins aigus", "medecine aigue", "cure acute", "acute care" };
-constexpr std::string_view translated_long_term_care[] = { "langzeitpflege", "soins de longue duree",
-    "cure di lunga durata", "cure a lungo termine", "long term care" };
+constexpr std::string_view translated_long_term_care[]
+    = { "langzeitpflege", "soins de longue duree", "cure di lunga durata", "cure a lungo termine", "long term care" };
 constexpr std::string_view translated_geriatrics[] = { "geriatrie", "geriatria", "geriatrics", "geriatric" };
 constexpr std::string_view translated_kitchen[] = { "kueche", "cuisine", "cucina", "kitchen" };
 constexpr std::string_view translated_wine[] = { "wein", "weine", "vin", "vins", "vino", "vini", "wine", "wines" };
-constexpr std::string_view translated_teacher[] = { "lehrer", "lehrerin", "enseignant", "enseignante", "insegnante",
-    "docente", "teacher", "teachers" };
+constexpr std::string_view translated_teacher[]
+    = { "lehrer", "lehrerin", "enseignant", "enseignante", "insegnante", "docente", "teacher", "teachers" };
 constexpr std::string_view translated_teaching[] = { "unterricht", "enseignement", "insegnamento", "teaching" };
 constexpr std::string_view translated_mathematics[]
     = { "mathematik", "mathematiques", "matematica", "mathematics", "maths" };
@@ -2191,13 +2225,13 @@ constexpr std::string_view translated_dairy_cattle[] = { "milchvieh", "betail la
 constexpr std::string_view translated_tractor[] = { "traktor", "tracteur", "trattore", "tractor" };
 constexpr std::string_view translated_trailer[] = { "anhaenger", "remorque", "rimorchio", "trailer" };
 constexpr std::string_view translated_milling[] = { "fraesen", "fraisage", "fresatura", "milling" };
-constexpr std::string_view translated_drawing[] = { "zeichnen", "dessin technique", "disegno tecnico",
-    "technical drawing", "technical drawings" };
+constexpr std::string_view translated_drawing[]
+    = { "zeichnen", "dessin technique", "disegno tecnico", "technical drawing", "technical drawings" };
 constexpr std::string_view translated_cell_biology[]
     = { "zellbiologie", "biologie cellulaire", "biologia cellulare", "cell biology" };
 constexpr std::string_view translated_immunology[] = { "immunologie", "immunologia", "immunology" };
-constexpr std::string_view translated_flow_cytometry[] = { "durchflusszytometrie", "cytometrie en flux",
-    "citometria a flusso", "citofluorimetria", "flow cytometry" };
+constexpr std::string_view translated_flow_cytometry[]
+    = { "durchflusszytometrie", "cytometrie en flux", "citometria a flusso", "citofluorimetria", "flow cytometry" };
 constexpr std::string_view translated_watchmaking[] = { "uhrenindustrie", "horlogerie", "orologeria", "watchmaking" };
 constexpr std::string_view translated_microtechnology[]
     = { "mikrotechnik", "microtechnique", "microtecnica", "microtechnology" };
@@ -2205,19 +2239,18 @@ constexpr std::string_view translated_certification[]
     = { "zertifizierung", "certification", "certifications", "certificazione", "certificazioni" };
 constexpr std::string_view translated_quality_assurance[] = { "qualitaetssicherung", "assurance qualite",
     "assurance de la qualite", "garanzia della qualita", "quality assurance" };
-constexpr std::span<std::string_view const> translated_term_groups_table[]
-    = { translated_diploma, translated_red_cross, translated_medicine, translated_acute_care,
-          translated_long_term_care, translated_geriatrics, translated_kitchen, translated_wine, translated_teacher,
-          translated_teaching, translated_mathematics, translated_bank, translated_credit, translated_farmer,
-          translated_dairy_cattle, translated_tractor, translated_trailer, translated_milling, translated_drawing,
-          translated_cell_biology, translated_immunology, translated_flow_cytometry, translated_watchmaking,
-          translated_microtechnology, translated_certification, translated_quality_assurance,
-          translated_driving_licence, translated_forklift, translated_apprenticeship, translated_logistics,
-          translated_warehouse, translated_shifts, translated_logistician, translated_driver, translated_cook,
-          translated_waiter, translated_electrician, translated_care, translated_sales, translated_cleaning,
-          translated_accounting, translated_customer_service, translated_delivery, translated_mechanic,
-          translated_mason, translated_gardener, translated_teamwork, translated_reliability, translated_independence,
-          translated_flexibility, translated_resilience, translated_punctuality };
+constexpr std::span<std::string_view const> translated_term_groups_table[] = { translated_diploma, translated_red_cross,
+    translated_medicine, translated_acute_care, translated_long_term_care, translated_geriatrics, translated_kitchen,
+    translated_wine, translated_teacher, translated_teaching, translated_mathematics, translated_bank,
+    translated_credit, translated_farmer, translated_dairy_cattle, translated_tractor, translated_trailer,
+    translated_milling, translated_drawing, translated_cell_biology, translated_immunology, translated_flow_cytometry,
+    translated_watchmaking, translated_microtechnology, translated_certification, translated_quality_assurance,
+    translated_driving_licence, translated_forklift, translated_apprenticeship, translated_logistics,
+    translated_warehouse, translated_shifts, translated_logistician, translated_driver, translated_cook,
+    translated_waiter, translated_electrician, translated_care, translated_sales, translated_cleaning,
+    translated_accounting, translated_customer_service, translated_delivery, translated_mechanic, translated_mason,
+    translated_gardener, translated_teamwork, translated_reliability, translated_independence, translated_flexibility,
+    translated_resilience, translated_punctuality };
 
 // Headings that introduce the employer or the job; the title may stand below them.
 constexpr std::string_view introduction_headings_table[] = {
@@ -2233,6 +2266,19 @@ constexpr std::string_view introduction_headings_table[] = {
     "stellenbeschrieb",
     "stelleninserat",
     "stellenangebot",
+    "stellenanzeige",
+    "jobinserat",
+    "karriere",
+    "jobs",
+    "offerta d impiego",
+    "offerta di impiego",
+    "annuncio di lavoro",
+    "posto vacante",
+    "mise au concours",
+    "emploi",
+    "job vacancy",
+    "vacancy",
+    "careers",
     "einleitung",
     "einfuehrung",
     "qui sommes nous",

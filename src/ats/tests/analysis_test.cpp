@@ -58,6 +58,11 @@ TEST(DetectJobTitle, SkipsHeadingsCompaniesAndSentences)
         { "Vertragsart:     Festanstellung\nLohn: nach GAV\nKoch", "Koch" },
         { "Data Analyst:in 80–100 % (w/m/d)", "Data Analyst:in" },
         { "Muster Logistik AG (ein Unternehmen der Muster Holding mit Sitz in Zürich)\nKoch", "Koch" },
+        // A header line that announces a job offer names no position, in one language or two.
+        { "Offerta d'impiego\n\nRistorante Sole, Locarno\nCuoco/a\n\nIl tuo profilo\n- AFC di cuoco\n", "Cuoco/a" },
+        { "Stellenangebot\nGasthof Sonne, Aarau\nKoch\n\nDein Profil\n- Lehre als Koch EFZ\n", "Koch" },
+        { "Offerta di lavoro / Stellenangebot\nAutista CE traffico nazionale\n", "Autista CE traffico nazionale" },
+        { "Job vacancy\nCook (80 %)\n\nRequirements\n- Apprenticeship as a cook\n", "Cook" },
     };
     for (auto const& c : cases)
         EXPECT_EQ(detect_job_title(c.ad), c.title) << c.ad;
@@ -968,21 +973,22 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Requirements\n"
             "- Degree in business administration\n",
             "Head of Finance", { "*Degree", "*administration", "*business" }, {}, "Gemeinde Küsnacht" },
-        // Employer: the client a staffing agency names, else the agency; the whole name.
-        { "employer: the client a staffing agency names",
+        // Employer: the staffing agency, to which the application goes, in every language; the
+        // client only where the ad names no agency; the whole name.
+        { "employer: the agency that names its client",
             "Für unseren Kunden, die Gebrüder Huber Transporte AG in Wil, suchen wir einen\n"
             "Lastwagenchauffeur Kat. C/CE (100 %)\n"
             "Ihr Profil\n"
             "- Führerausweis Kat. C/CE\n"
             "Personal Plus AG, Obergasse 3, 9500 Wil\n",
-            "Lastwagenchauffeur Kat. C/CE", { "*C/CE", "*Führerausweis" }, {}, "Gebrüder Huber Transporte AG" },
-        { "employer: the client an Italian staffing agency names",
+            "Lastwagenchauffeur Kat. C/CE", { "*C/CE", "*Führerausweis" }, {}, "Personal Plus AG" },
+        { "employer: the Italian agency that names its client",
             "Staff & Partners SA\n"
             "Per un nostro cliente, l'Ospedale Regionale di Locarno, cerchiamo un\n"
             "Tecnico di radiologia medica (100 %)\n"
             "Requisiti\n"
             "- Diploma SSS in radiologia medica\n",
-            "Tecnico di radiologia medica", { "*SSS", "*Diploma" }, {}, "Ospedale Regionale di Locarno" },
+            "Tecnico di radiologia medica", { "*SSS", "*Diploma" }, {}, "Staff & Partners SA" },
         { "employer: the agency, whose client the ad does not name",
             "Talentwerk GmbH\n"
             "Im Auftrag unserer Kundin, einem KMU im Zürcher Oberland, suchen wir eine\n"
@@ -1232,8 +1238,7 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "Sozialpädagoge/-pädagogin HF (80 %)\n"
             "Ihr Profil\n"
             "- Diplom HF in Sozialpädagogik\n",
-            "Sozialpädagoge/-pädagogin HF", { "*HF", "*Diplom", "*Sozialpädagogik" }, {},
-            "Stiftung Die Brücke, Biel" },
+            "Sozialpädagoge/-pädagogin HF", { "*HF", "*Diplom", "*Sozialpädagogik" }, {}, "Stiftung Die Brücke, Biel" },
         { "employer: a French kind after an indefinite article names none",
             "Une association de Sion cherche un·e animateur·trice socioculturel·le à 50 %. Vous avez un diplôme HES "
             "en travail social.\n",
@@ -1339,8 +1344,7 @@ TEST(SwissAds, TitlesKeywordsAndDocuments)
             "- CFC d'assistant·e en soins ou volonté de l'obtenir rapidement\n"
             "- Vous parlez l'allemand avec plaisir\n",
             "Infirmier·ère",
-            { "*Bachelor", "*Croix-Rouge", "*soins infirmiers", "*CFC", "*allemand", "*assistant", "*soins" }, {},
-            "" },
+            { "*Bachelor", "*Croix-Rouge", "*soins infirmiers", "*CFC", "*allemand", "*assistant", "*soins" }, {}, "" },
         { "an Italian participle after an auxiliary and an adverb is no required keyword",
             "Operaio agricolo (100 %)\n"
             "Il tuo profilo\n"
@@ -1427,8 +1431,7 @@ TEST(SwissAds, PdfAdsAreReadAcrossTheirLineBreaks)
                 { "*bachelor", "*HEP", "*allemand", "*enseignement" },
                 { "Lebenslauf", "Diplome / Ausbildungsnachweise", "Motivationsschreiben" } } },
         { "an elided word before the line break goes on to the next line",
-            { "Commune de Val-de-Ruz",
-                "La Commune de Val-de-Ruz met au concours, pour la rentrée scolaire d'août",
+            { "Commune de Val-de-Ruz", "La Commune de Val-de-Ruz met au concours, pour la rentrée scolaire d'août",
                 "2027, un poste d'animateur·trice socioculturel·le au Centre de jeunesse de Cernier.",
                 "Vous êtes titulaire d'un diplôme ES ou HES en animation socioculturelle et vous",
                 "avez une expérience avec les adolescents. Vous disposez du permis de conduire",
@@ -1606,8 +1609,8 @@ TEST(SwissAds, MatchingFollowsTheWordItself)
             "aigus\n",
             {}, {}, { "croix rouge", "soins aigus", "diplôme" } },
         { "and the Italian ones", nursing_cv,
-            "Infermiere/a\nRequisiti\n- Diploma riconosciuto dalla CRS\n- Esperienza in geriatria\n", { "diploma" },
-            {}, { "crs", "geriatria" } },
+            "Infermiere/a\nRequisiti\n- Diploma riconosciuto dalla CRS\n- Esperienza in geriatria\n", { "diploma" }, {},
+            { "crs", "geriatria" } },
         { "while a clerk's CV covers none of them", "Kaufmann EFZ\nBuchhaltung und Lohnwesen, Abacus",
             "Infermiere/a\nRequisiti\n- Diploma riconosciuto dalla CRS\n- Esperienza in geriatria\n", {},
             { "crs", "diploma", "geriatria" } },
