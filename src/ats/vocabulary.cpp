@@ -2132,18 +2132,8 @@ constexpr std::string_view same_spanish[] = { "spanisch", "espagnol", "espagnole
 constexpr std::string_view same_portuguese[]
     = { "portugiesisch", "portugais", "portugaise", "portoghese", "portuguese" };
 constexpr std::string_view same_romansh[] = { "raetoromanisch", "romanisch", "romanche", "romancio", "romansh" };
-// Federal certificate of proficiency: the three-year or four-year apprenticeship.
-constexpr std::string_view same_efz[] = { "efz", "cfc", "afc" };
-// Federal vocational certificate: the two-year apprenticeship.
-constexpr std::string_view same_eba[] = { "eba", "afp", "cfp" };
-// College of higher education.
-constexpr std::string_view same_hf[] = { "hf", "es", "sss" };
-// University of applied sciences.
-constexpr std::string_view same_fh[] = { "fh", "hes", "sup", "uas" };
-// Federal diploma of higher vocational education ("eidg. Fachausweis", "brevet fédéral").
-constexpr std::string_view same_fachausweis[] = { "fachausweis", "brevet", "apf" };
 constexpr std::span<std::string_view const> same_term_groups_table[] = { same_german, same_french, same_italian,
-    same_english, same_spanish, same_portuguese, same_romansh, same_efz, same_eba, same_hf, same_fh, same_fachausweis };
+    same_english, same_spanish, same_portuguese, same_romansh };
 
 // The related terms of the lists in French, Italian and English, each row led by a German
 // member whose group it joins. A word that would be ambiguous alone stands in its phrase:
@@ -3279,21 +3269,6 @@ constexpr std::string_view german_strong_participle_endings_table[] = {
 };
 
 // The names of the Swiss vocational diplomas, and the abbreviation that names each.
-constexpr DiplomaName diploma_names_table[] = {
-    { "eidgenoessisches faehigkeitszeugnis", "EFZ" },
-    { "eidgenoessischem faehigkeitszeugnis", "EFZ" },
-    { "eidgenoessischen faehigkeitszeugnis", "EFZ" },
-    { "eidg faehigkeitszeugnis", "EFZ" },
-    { "eidgenoessisches berufsattest", "EBA" },
-    { "eidgenoessischem berufsattest", "EBA" },
-    { "eidgenoessischen berufsattest", "EBA" },
-    { "eidg berufsattest", "EBA" },
-    { "certificat federal de capacite", "CFC" },
-    { "attestation federale de formation professionnelle", "AFP" },
-    { "attestato federale di capacita", "AFC" },
-    { "attestato professionale federale", "APF" },
-    { "certificato federale di formazione pratica", "CFP" },
-};
 
 // Common words that tell a German line.
 constexpr std::string_view german_cues_table[] = {
@@ -3558,7 +3533,6 @@ std::span<std::string_view const> adverbial_prepositions() { return adverbial_pr
 std::span<std::string_view const> adverbial_adjective_endings() { return adverbial_adjective_endings_table; }
 std::span<std::string_view const> german_separable_prefixes() { return german_separable_prefixes_table; }
 std::span<std::string_view const> german_strong_participle_endings() { return german_strong_participle_endings_table; }
-std::span<DiplomaName const> diploma_names() { return diploma_names_table; }
 std::span<std::string_view const> german_cues() { return german_cues_table; }
 std::span<std::string_view const> french_cues() { return french_cues_table; }
 std::span<std::string_view const> italian_cues() { return italian_cues_table; }
