@@ -1069,6 +1069,10 @@ std::vector<std::string> const names_and_texts {
     "Muhammad al-Ḥasan ibn ʿAlī, Murugan Thirunavukkarasu",
     "Nguye\u0302\u0303n e\u0301cole",
     "محمد الحسن, Bahnhofstrasse 1",
+    // Chinese, Japanese and Korean names, in the CJK font that the set-up installs.
+    "王小明, 北京",
+    "山田 太郎 (やまだ たろう), 東京",
+    "김민준, 서울",
     "שרה לוי, Tel. 044 123 45 67",
 };
 
@@ -1142,7 +1146,8 @@ TEST(Exports, EveryNameKeepsItsLettersAndEveryLineItsPage)
 
     CvStruktur cv;
     cv.name = names_and_texts[0];
-    cv.kontakt = { names_and_texts[6], names_and_texts[7], names_and_texts[8] };
+    cv.kontakt = { names_and_texts[6], names_and_texts[7], names_and_texts[8], names_and_texts[20], names_and_texts[21],
+        names_and_texts[22] };
     cv.abschnitte = { { names_and_texts[11],
                           { entry(names_and_texts[2], "2019 – heute", names_and_texts[3] + " " + names_and_texts[4],
                               { names_and_texts[10], names_and_texts[12], names_and_texts[9] },
@@ -1158,6 +1163,17 @@ TEST(Exports, EveryNameKeepsItsLettersAndEveryLineItsPage)
     expect_within_margins(printed, 20, "cv");
     expect_french_marks_held(printed, "cv");
     expect_long_word_kept(printed, "cv");
+
+    // A name in the CV's head, in bold, and as the author.
+    CvStruktur japanese;
+    japanese.name = "山田 太郎";
+    japanese.abschnitte = { { "経歴", { entry("エンジニア", "2020", "株式会社", { "中文" }, "") } } };
+    ASSERT_TRUE(export_cv_pdf_document(folder / "cv.pdf", japanese));
+    auto head = read_pdf(folder / "cv.pdf");
+    EXPECT_EQ(head.author, "山田 太郎");
+    EXPECT_EQ(missing_words(words_of("山田 太郎 経歴 エンジニア 2020 · 株式会社 中文"), all_text(head)),
+        std::vector<std::string> {});
+    expect_fonts_embedded(head, "cjk");
 }
 
 // Elements that the layout never wraps while they fit (the name, headings, position, period
