@@ -2,7 +2,8 @@
 // at 10 KB, 100 KB and 1 MB of one shape each, realistic letters beside the shapes that used
 // to cost time out of proportion (a run of blanks, tabs or ideographic spaces between two
 // letters, as a broken text extraction pastes it; a CV field without a character limit, in
-// words or as one long word). Ten times the text should cost about ten times the time.
+// words or as one long word; line after line that a page break keeps with the next ones).
+// Ten times the text should cost about ten times the time.
 
 #include "convert/export.h"
 
@@ -36,6 +37,9 @@ std::string tabs(std::size_t bytes) { return blank_run("\t", bytes); }
 std::string ideographic_spaces(std::size_t bytes) { return blank_run("\u3000", bytes); }
 std::string realistic_letters(std::size_t bytes) { return repeated(realistic_letter, bytes); }
 std::string words(std::size_t bytes) { return repeated("Projektleiterin Logistik ", bytes); }
+// Lines that a page break keeps with what follows them, one after the other.
+std::string headings(std::size_t bytes) { return repeated("SPRACHEN\n", bytes); }
+std::string closings(std::size_t bytes) { return repeated("Freundliche Grüsse\n", bytes); }
 std::string one_word(std::size_t bytes) { return repeated("W", bytes); }
 
 using Make = std::string (*)(std::size_t);
@@ -126,6 +130,8 @@ SCALING(text_pdf, spaces);
 SCALING(text_pdf, tabs);
 SCALING(text_pdf, ideographic_spaces);
 SCALING(text_pdf, one_word);
+SCALING(text_pdf, headings);
+SCALING(text_pdf, closings);
 CV_SCALING(Name, words);
 CV_SCALING(Name, one_word);
 CV_SCALING(EntryTitle, words);

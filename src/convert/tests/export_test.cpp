@@ -1222,13 +1222,16 @@ TEST(ExportCvPdf, FieldsOnSeveralLinesKeepTheirWordsApart)
 // and ran off the page with most of the field.
 TEST(Exports, LongFieldsKeepEveryCharacterWithinTheMargins)
 {
-    // Wider than two million points in every element's type, the widest "W" at 18 pt bold
-    // and the narrowest at 9 pt oblique.
-    constexpr std::size_t length = 260'000;
-    std::string const one_word(length, 'W');
-    std::string words;
-    while (words.size() < length)
-        words += "Anna Muster ";
+    // A line of "W" (0.944 of its size wide) a tenth wider than two million points in each
+    // element's type, and words that fill a name's line as wide; many words in the other
+    // fields.
+    auto const ws = [](double size) { return std::string(static_cast<std::size_t>(2.2e6 / (0.944 * size)), 'W'); };
+    auto const words = [](std::size_t length) {
+        std::string text;
+        while (text.size() < length)
+            text += "Anna Muster ";
+        return text;
+    };
     using Export = std::function<std::expected<void, std::string>(fs::path const&, std::string const&)>;
     auto cv_with = [](std::function<void(CvStruktur&, std::string const&)> place) -> Export {
         return [place](fs::path const& path, std::string const& text) {
@@ -1242,7 +1245,7 @@ TEST(Exports, LongFieldsKeepEveryCharacterWithinTheMargins)
     struct Case {
         std::string what;
         Export run;
-        std::string const& text;
+        std::string text;
     };
     auto const name = cv_with([](CvStruktur& cv, std::string const& text) { cv.name = text; });
     auto const entry_title
@@ -1260,18 +1263,18 @@ TEST(Exports, LongFieldsKeepEveryCharacterWithinTheMargins)
     Export const titled_text
         = [](fs::path const& path, std::string const& text) { return export_text_pdf(path, "Brief", text); };
     std::vector<Case> const cases {
-        { "name, one word", name, one_word },
-        { "name, words", name, words },
-        { "entry title, one word", entry_title, one_word },
-        { "entry title, words", entry_title, words },
-        { "heading, one word", heading, one_word },
-        { "heading, words", heading, words },
-        { "date, one word", date, one_word },
-        { "company, words", company, words },
-        { "contact, one word", contact, one_word },
-        { "bullet, one word", bullet, one_word },
-        { "running text, one word", running, one_word },
-        { "titled text, one word", titled_text, one_word },
+        { "name, one word", name, ws(18) },
+        { "name, words", name, words(260'000) },
+        { "entry title, one word", entry_title, ws(10) },
+        { "entry title, words", entry_title, words(40'000) },
+        { "heading, one word", heading, ws(11.5) },
+        { "heading, words", heading, words(40'000) },
+        { "date, one word", date, ws(9) },
+        { "company, words", company, words(40'000) },
+        { "contact, one word", contact, ws(9.5) },
+        { "bullet, one word", bullet, ws(9.5) },
+        { "running text, one word", running, ws(9.5) },
+        { "titled text, one word", titled_text, ws(11) },
     };
     auto letters_of = [](std::string_view text) {
         std::size_t count = 0;
