@@ -238,6 +238,20 @@ std::vector<std::string> unit_tokens(
         add_words(
             tokens, ad.line(heading.line).substr(heading.begin, heading.end - heading.begin), "h:", most_context_words);
     }
+    // What follows: a heading stands above a list or a paragraph of its kind.
+    if (index + 1 < units.size()) {
+        auto const& next = units[index + 1];
+        auto const next_line = ad.line(next.line);
+        if (next.line != unit.line) {
+            if (auto mark = list_mark(unicode::trim(next_line)); !mark.empty())
+                tokens.push_back("§next" + std::string(mark));
+            if (next.line > unit.line + 1)
+                tokens.emplace_back("§blank-after");
+        }
+        add_words(tokens, next_line.substr(next.begin, next.end - next.begin), "n:", 3);
+    } else {
+        tokens.emplace_back("§end");
+    }
     if (index > 0 && units[index - 1].label && units[index - 1].line == unit.line) {
         auto const& label = units[index - 1];
         add_words(tokens, line.substr(label.begin, label.end - label.begin), "l:", most_context_words);
@@ -434,12 +448,12 @@ std::vector<learn::TrainingRow> clause_rows(std::span<corpus::LabelledAd const> 
 learn::TrainingSettings part_settings()
 {
     learn::TrainingSettings settings;
-    settings.dimensions = 24;
-    settings.epochs = 30;
+    settings.dimensions = 16;
+    settings.epochs = 50;
     settings.learning_rate = 0.4;
     settings.word_ngrams = 2;
     settings.buckets = 100'000;
-    settings.quantisation = learn::Quantisation::No;
+    settings.quantisation = learn::Quantisation::Yes;
     return settings;
 }
 
@@ -450,7 +464,7 @@ learn::TrainingSettings clause_settings()
     settings.epochs = 30;
     settings.learning_rate = 0.4;
     settings.word_ngrams = 2;
-    settings.buckets = 50'000;
+    settings.buckets = 20'000;
     settings.quantisation = learn::Quantisation::No;
     return settings;
 }
