@@ -13,14 +13,16 @@
 namespace merovant::fetch {
 
 // Plain text with single line feeds, one blank between words, at most one empty line in
-// a row and no white space at either end.
+// a row and no white space at either end; every character reference (named, decimal or
+// hexadecimal) read once.
 [[nodiscard]] std::string html_to_text(std::string_view html);
 
-// The visible text of a page: scripts, styles, noscript and svg blocks removed first.
+// The visible text of a page: scripts, styles, noscript and svg blocks removed first, then
+// the page's navigation, banner and footer, and its title when the first heading repeats it.
 [[nodiscard]] std::string page_text_from_html(std::string_view html);
 
 // Title, employer and place of the first JobPosting in a JSON-LD block, an empty line and
-// its description as text.
+// its description as text (a description whose HTML was escaped once more read as HTML).
 [[nodiscard]] std::optional<std::string> extract_job_posting_ld_json(std::string_view html);
 
 // The JobPosting object inside a parsed JSON-LD value (the value itself, an "@graph"

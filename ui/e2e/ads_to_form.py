@@ -187,8 +187,8 @@ def application_from_page(page, job_server):
     pane = "textarea[aria-label='Stellenanzeige']"
     check(wait_for(lambda: "Rossi Logistica SA" in (value_of(page, pane) or ""), 30), "the page fills the job pane")
     lines = (value_of(page, pane) or "").split("\n")
-    check(lines[:3] == [TITLE, TITLE, "Rossi Logistica SA · 6900 Lugano"] and TITLE + TITLE not in "\n".join(lines),
-          f"the page's title and its heading stay two lines ({lines[:4]})")
+    check(lines[:2] == [TITLE, "Rossi Logistica SA · 6900 Lugano"] and lines.count(TITLE) == 1,
+          f"the page's title repeated as its heading shows once, on a line of its own ({lines[:4]})")
     check(page.invoke("extract_employer", {"job": value_of(page, pane)}) == {"ok": EMPLOYERS["it"]},
           "the program reads the employer beside its place")
     shot(page, "fetched-ad-800x600")

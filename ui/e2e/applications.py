@@ -200,8 +200,12 @@ def test(desktop: Desktop):
                  10: "Lager\u00admitarbeiter Dritë Çeku, Kőszegi"}
     for index, position in positions.items():
         records[index].update(titel=position)
-    # A contact in Hebrew script, which the form would lay out backwards: named, then left out.
+    # A contact in Hebrew script, drawn in the order it is read; one in Japanese script, drawn
+    # in the wide font; and one in Arabic script, whose letters the form cannot join: named,
+    # then left out with its form of address.
     records[11].update(kontakt="שרה לוי")
+    records[12].update(kontakt="Herr محمد")
+    records[13].update(kontakt="Frau 渡邊 さくら")
     seed(page, records, profile)
     shot(page, "applications-fifteen")
     target = desktop.work / "Ablage"
@@ -224,19 +228,28 @@ def test(desktop: Desktop):
               and log[1]["buttons"] == ["Ohne diese Zeichen speichern", "Abbrechen"]
               and f"• Bitte prüfe Zeile 14, Stellenbezeichnung (Bewerbung vom 15.{today.month}.{today.year}): "
                   "„Koch 🍳 im Hotel“ — „🍳“" in log[1]["message"]
-              and f"• Bitte prüfe Zeile 3, Firma (Bewerbung vom 4.{today.month}.{today.year}): „Firma 4, שרה לוי“ — "
-                  "„ש“, „ר“, „ה“, „ל“, „ו“, „י“" in log[1]["message"]
-              and log[1]["message"].count("• ") == 2,
-              f"the emoji and the right-to-left name are named with their rows and fields, and only they ({log[1]})")
+              and f"• Bitte prüfe Zeile 2, Firma (Bewerbung vom 3.{today.month}.{today.year}): „Firma 3, Herr محمد“ — "
+                  "„م“, „ح“, „د“" in log[1]["message"]
+              and log[1]["message"].count("• ") == 2 and "ש" not in log[1]["message"] and "渡" not in log[1]["message"],
+              f"the emoji and the Arabic name are named with their rows and fields, and only they ({log[1]})")
         check(log[2]["defaultPath"] == saved.name, f"the download proposes {saved.name} ({log[2]})")
         check(log[3]["title"] == "Mehr als 14 Bewerbungen" and log[3]["kind"] == "warning"
               and "— 1 weitere passen nicht aufs Blatt." in log[3]["message"], f"the warning ({log[3]})")
-        check(log[4]["title"] == "Bitte von Hand ergänzen" and log[4]["message"].endswith(
-            f"\n\n• Zeile 13 (Bewerbung vom 14.{today.month}.{today.year}): Firma, Adresse / Kontaktperson, Telefon-Nr."),
-              f"the over-long company is named with its row ({log[4]})")
+        check(log[4]["title"] == "Bitte von Hand ergänzen"
+              and f"\n\n• Zeile 13 (Bewerbung vom 14.{today.month}.{today.year}): Firma, Adresse / Kontaktperson, "
+                  "Telefon-Nr.\n\n" in log[4]["message"]
+              and log[4]["message"].endswith(
+                  "ergänze sie bitte von Hand:\n\n"
+                  f"• Zeile 2 (Bewerbung vom 3.{today.month}.{today.year}): Firma, Adresse / Kontaktperson, Telefon-Nr. — "
+                  "„م“, „ح“, „د“\n"
+                  f"• Zeile 14 (Bewerbung vom 15.{today.month}.{today.year}): Stellenbezeichnung — „🍳“"),
+              f"the over-long company and the fields saved without characters are named with their rows ({log[4]})")
     events = page.wait_for_events("download", 1)
     check(events[:1] and events[0].get("state") == "saved", f"the shell saved the form ({events})")
     check(saved.exists(), "the filled form lies where the dialog said")
+    said = f"✓ RAV-Nachweis gespeichert: „{saved.name}“ im Ordner „{saved.parent}“"
+    check(bool(wait_for_text(page, said, where=main_text)), f"the log says which file it wrote and where ({said})")
+    shot(page, "applications-rav-saved")
     if saved.exists():
         fields = form_fields(saved)
         check(len(fields) == 201, f"the form has its 201 fields ({len(fields)})")
@@ -263,17 +276,28 @@ def test(desktop: Desktop):
         expected = {f"Firma Adresse_{14 - index}": drawn(", ".join(part for part in (firm, contact) if part))
                     for index, (firm, contact) in names.items()}
         expected.update({f"Stellenbezeichnung_{14 - index}": drawn(position) for index, position in positions.items()})
-        expected["Firma Adresse_3"] = "Firma 4,"
+        expected["Firma Adresse_3"] = "Firma 4, שרה לוי"
+        expected["Firma Adresse_2"] = "Firma 3"
+        expected["Firma Adresse_1"] = "Firma 2, Frau 渡邊 さくら"
         held = {name: fields.get(name) for name in expected}
         check(held == expected, f"the fields hold the names as written ({held})")
         for renderer, text in drawn_text(saved).items():
-            lost = [value for value in [*expected.values(), "Muster Anna", "Koch im Hotel"] if value not in text]
+            # Poppler reads the Hebrew words back in the order they are read, MuPDF as the glyphs
+            # stand from left to right; either way they stand in their right order on the page.
+            hebrew = "Firma 4, שרה לוי" if renderer == "poppler" else "Firma 4, יול הרש"
+            text = text.replace("\u202b", "").replace("\u202c", "")
+            shown = [value for value in expected.values() if "ש" not in value]
+            lost = [value for value in [*shown, hebrew, "Muster Anna", "Koch im Hotel"] if value not in text]
             check(not lost, f"{renderer} draws every name whole ({lost})")
         fonts = subprocess.run(["pdffonts", str(saved)], capture_output=True, text=True, timeout=60).stdout.splitlines()[2:]
         ours = [line for line in fonts if "LiberationSans" in line]
         check(ours and all(re.match(r"[A-Z]{6}\+LiberationSans\S*\s.*TrueType.*\syes\s+yes\s+(yes|no)\s+\d+\s+\d+$", line)
                            for line in ours),
               f"the fields' font is Liberation Sans, embedded as a subset ({fonts})")
+        wide = [line for line in fonts if "WenQuanYiMicroHei" in line]
+        check(len(wide) == 1 and re.match(r"[A-Z]{6}\+WenQuanYiMicroHei\s.*TrueType.*\syes\s+yes\s+(yes|no)\s+\d+\s+\d+$",
+                                          wide[0]),
+              f"the Japanese name's field is drawn in WenQuanYi Micro Hei, embedded as a subset ({fonts})")
         checked = subprocess.run(["qpdf", "--check", str(saved)], capture_output=True, text=True, timeout=60)
         check(checked.returncode == 0, f"qpdf finds the form sound ({checked.stdout[-300:]})")
 

@@ -19,6 +19,8 @@ afterwards (doors_saving.py walks the doors that save and remove work):
   erstellen" and "➕ Neue Bewerbung" ask about it; "Nein, behalten" keeps it.
 - The CV studio's result and the user's edit of it are there again after a restart, from
   local storage; the unsaved result of the workspace too, and "➕ Neue Bewerbung" still asks.
+- What the user typed into the studio's "Dein Lebenslauf" and into the free text of its
+  create mode, with the window closed right after typing, is there again after a restart.
 - An ad that "Laden →" brought from the log is asked about like a typed one: "📷 Foto lesen"
   over it asks, "Nein, behalten" keeps it (in local storage and the store), "Ja, ersetzen"
   reads the photo.
@@ -58,6 +60,9 @@ STUDIO_ANSWER = {"cv": "ANNA MUSTER\nHauswartin\n\nBERUFSERFAHRUNG\n2016 – heu
                                                                       "Winterdienst?", "beispiel": "ja, mit Schneefräse"}],
                  "hinweise": "", "kuerzungen": []}
 STUDIO_EDITED = STUDIO_ANSWER["cv"] + "\n\nWEITERBILDUNG\n2025 Kurs Gebäudetechnik"
+STUDIO_DRAFT = "Anna Muster\nEntwurf im Studio, von Hand getippt: seit 2016 Hauswartin, Winterdienst, Gartenpflege."
+STUDIO_FREE_TEXT = "Stichworte: Hauswartin, Reinigung, Führerausweis B"
+FREE_TEXT = "textarea[aria-label='Freitext']"
 INCOMPLETE = "KI-Erstellung fehlgeschlagen: Unvollständige KI-Antwort — bitte nochmals versuchen."
 
 
@@ -268,9 +273,23 @@ def new_application(desktop, page, answer):
           f"„➕ Neue Bewerbung“ asks about the result nobody edited or saved ({log})")
 
 
+def studio_draft(page):
+    """Types into the studio's inputs; the restart that follows closes the window at once."""
+    open_view(page, "lebenslauf")
+    click(page, button("🆕 Neu erstellen"))
+    fill(page, FREE_TEXT, STUDIO_FREE_TEXT)
+    click(page, button("✨ Verbessern"))
+    fill(page, CV_PANE, STUDIO_DRAFT)
+
+
 def over_restart(desktop, page, kept):
     page = restart(desktop, page)
     open_view(page, "lebenslauf")
+    check(bool(wait_for(lambda: value_of(page, CV_PANE) == STUDIO_DRAFT, 60)),
+          f"after a restart the studio's „Dein Lebenslauf“ holds what was typed ({value_of(page, CV_PANE)!r})")
+    click(page, button("🆕 Neu erstellen"))
+    check(bool(wait_for(lambda: value_of(page, FREE_TEXT) == STUDIO_FREE_TEXT, 30)), "and its free text too")
+    click(page, button("✨ Verbessern"))
     check(bool(wait_for(lambda: value_of(page, STUDIO_CV) == STUDIO_EDITED, 60)), "after a restart the studio shows the edited CV")
     check(text(page, ".screen") is not None and "Machst du auch den Winterdienst?" in text(page, ".screen"),
           "with the result's questions")
@@ -342,6 +361,7 @@ def test(desktop: Desktop):
         maker_takeover(desktop, page)
         studio_result(desktop, page, ai)
         kept = workspace_result(desktop, page, ai)
+        studio_draft(page)
         page = over_restart(desktop, page, kept)
         photo_over_loaded_ad(desktop, page)
         page.end()

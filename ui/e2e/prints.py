@@ -16,6 +16,9 @@ shell's print hook writes (text and word coordinates through pdftotext -bbox).
   at top and bottom and 1.4 cm at the sides.
 - No heading of a CV ends a page without the two lines after it, where a heading would have
   stood alone at a page's foot too, also where its section's entries have no bullets.
+- Chinese and Japanese names in the CV, the letter and a native PDF are drawn and read back
+  with pdftotext; a print holding a character no installed font has asks first ("Zeichen ohne
+  Schrift"): "Abbrechen" prints nothing, "Trotzdem drucken" prints.
 - Every print's PDF is titled with its document ("Lebenslauf Lea Profil", "Anschreiben –
   Koch EFZ, Hotel Adler", "RAV-Nachweis <month>"), and the page's title is back after it.
 """
@@ -375,10 +378,58 @@ def rav_sheet(desktop, page, prints):
     check_margins(pages, "the RAV sheet", ACROSS, 842, 595)
 
 
+CJK_NAMES = ["王伟", "渡邊", "髙橋", "さくら", "김민준"]
+CJK_CV = SHORT_CV + "\n\nREFERENZEN\nHerr 王伟, Shanghai · Frau 渡邊 さくら, Tokio · 髙橋 Trading AG · 김민준, Seoul"
+CJK_LETTER = "Sehr geehrte Frau 渡邊 さくら\n\nGerne bewerbe ich mich bei 髙橋 Trading AG (王伟, 김민준).\n\nFreundliche Grüsse\nAnna Muster"
+NO_FONT = "\u0378"
+
+
+def unspaced(pages):
+    return "".join(word[4] for sheet in pages for word in sheet)
+
+
+def cjk_names(desktop, page, prints):
+    start = len(desktop.dialogs.log())
+    # With a letter, its print button comes first; without one, the CV's is the first.
+    for what, cv, letter_text in (("letter", SHORT_CV, CJK_LETTER), ("CV", CJK_CV, "")):
+        seed(page, cv, letter_text, "klassisch")
+        pages = prints.take(page, "🖨️ Drucken (Browser)", f"{what}-cjk")
+        if pages is not None:
+            lost = [name for name in CJK_NAMES if name not in unspaced(pages)]
+            check(not lost, f"the printed {what} holds the Chinese, Japanese and Korean names ({lost})")
+    check(len(desktop.dialogs.log()) == start, "names that a font holds print without a question")
+
+    native = desktop.work / "Lebenslauf-cjk.pdf"
+    answer = page.invoke("export_pdf", {"path": str(native), "title": "Lebenslauf 王伟", "text": CJK_CV})
+    check("ok" in answer, f"the native PDF of the CV is written ({answer})")
+    if native.exists():
+        lost = [name for name in CJK_NAMES if name not in unspaced(pdf_pages(native))]
+        check(not lost, f"the native PDF holds the Chinese, Japanese and Korean names ({lost})")
+
+    seed(page, CJK_CV + " " + NO_FONT, "", "klassisch")
+    start = len(desktop.dialogs.log())
+    # Every mark a print puts on the page, watched from before the first press.
+    page.run("window.__printMarks = []; new MutationObserver(() => window.__printMarks.push(document.body.className))"
+             ".observe(document.body, { attributes: true, attributeFilter: ['class'] });")
+    desktop.dialogs.answer("Abbrechen")
+    press(page, "button", "🖨️ Drucken (Browser)")
+    log = desktop.dialogs.wait_for_log(start + 1)[start:]
+    check(len(log) == 1 and log[0]["title"] == "Zeichen ohne Schrift" and log[0]["kind"] == "warning"
+          and log[0]["buttons"] == ["Trotzdem drucken", "Abbrechen"] and "U+0378" in log[0]["message"]
+          and not any(name in log[0]["message"] for name in CJK_NAMES),
+          f"a print with a character no font holds asks first, naming only it ({log})")
+    desktop.dialogs.answer("Trotzdem drucken")
+    pages = prints.take(page, "🖨️ Drucken (Browser)", "cv-no-font")
+    check(pages is not None, "„Trotzdem drucken“ prints")
+    marks = page.run("return window.__printMarks")
+    check(marks.count("print-cv") == 1, f"and only it: „Abbrechen“ printed nothing ({marks})")
+
+
 def test(desktop: Desktop):
     page = desktop.start()
     as_returning_user(page)
     prints = Prints(desktop)
+    cjk_names(desktop, page, prints)
     built_in_templates(desktop, page, prints)
     headings_at_the_foot(desktop, page, prints)
     letter(desktop, page, prints)

@@ -7,27 +7,38 @@
 
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
-import { FORM_FONT_FILE } from "../src/features/ravform/formFields";
+import { FORM_FONT_FILE, FORM_WIDE_FONT_FILE } from "../src/features/ravform/formFields";
 
 export const FORM_FONT_ASSET = FORM_FONT_FILE;
+export const FORM_WIDE_FONT_ASSET = FORM_WIDE_FONT_FILE;
 
 export type FontStyle = "Regular" | "Bold";
 
-export function formFontFile(style: FontStyle = "Regular"): string {
+function installedFont(family: string, style: string, debianPackage: string): string {
   let answer: string;
   try {
-    answer = execFileSync("fc-match", ["-f", "%{family[0]}|%{style[0]}|%{file}", `Liberation Sans:style=${style}`], {
+    answer = execFileSync("fc-match", ["-f", "%{family[0]}|%{style[0]}|%{file}", `${family}:style=${style}`], {
       encoding: "utf8",
     });
   } catch (error) {
     throw new Error(`fc-match fehlt, die Schrift des RAV-Formulars lässt sich nicht finden: ${String(error)}`);
   }
-  const [family, found, file] = answer.split("|");
-  if (family !== "Liberation Sans" || found !== style || !file)
-    throw new Error(`Die Schrift Liberation Sans ${style} fehlt (Debian-Paket fonts-liberation2); fontconfig böte ${family} ${found}`);
+  const [found, foundStyle, file] = answer.split("|");
+  if (found !== family || foundStyle !== style || !file)
+    throw new Error(`Die Schrift ${family} ${style} fehlt (Debian-Paket ${debianPackage}); fontconfig böte ${found} ${foundStyle}`);
   return file;
+}
+
+export function formFontFile(style: FontStyle = "Regular"): string {
+  return installedFont("Liberation Sans", style, "fonts-liberation2");
 }
 
 export function formFontBytes(style: FontStyle = "Regular"): Uint8Array {
   return new Uint8Array(readFileSync(formFontFile(style)));
+}
+
+// The wide font for the fields that hold Chinese, Japanese or Korean letters (Debian:
+// fonts-wqy-microhei), which the prints and the native PDFs find through fontconfig too.
+export function wideFontBytes(): Uint8Array {
+  return new Uint8Array(readFileSync(installedFont("WenQuanYi Micro Hei", "Regular", "fonts-wqy-microhei")));
 }

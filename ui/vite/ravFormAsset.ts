@@ -1,4 +1,4 @@
-// Puts the RAV form "/716007.pdf" and the font its fields are drawn in into the page build.
+// Puts the RAV form "/716007.pdf" and the fonts its fields are drawn in into the page build.
 // The official form is not ours to ship in the repository: a copy placed at
 // ui/forms/716007.pdf (ignored by git) is used when it is there, otherwise the build writes
 // the stand-in with the same field names. The files go straight into the build output,
@@ -6,7 +6,7 @@
 
 import type { Plugin } from "vite";
 import { makeStandInForm } from "../src/features/ravform/standInForm";
-import { FORM_FONT_ASSET, formFontBytes } from "./formFont";
+import { FORM_FONT_ASSET, FORM_WIDE_FONT_ASSET, formFontBytes, wideFontBytes } from "./formFont";
 
 export const RAV_FORM_ASSET = "716007.pdf";
 
@@ -29,6 +29,7 @@ export function ravFormAsset(): Plugin {
       }
       this.emitFile({ type: "asset", fileName: RAV_FORM_ASSET, source });
       this.emitFile({ type: "asset", fileName: FORM_FONT_ASSET, source: formFontBytes() });
+      this.emitFile({ type: "asset", fileName: FORM_WIDE_FONT_ASSET, source: wideFontBytes() });
     },
   };
 }

@@ -36,8 +36,12 @@ TEST(AdText, HtmlToText)
              { "  viele    Leer\u00a0zeichen\t hier  \r\nund\r\n", "viele Leer zeichen hier\nund" },
              { "&lt;b&gt; &amp;lt; &quot;x&quot; &#39;y&apos;", "<b> &lt; \"x\" 'y'" },
              { "a&nbsp;b &ndash; c &mdash; d&hellip;", "a b \u2013 c \u2014 d\u2026" },
-             { "gr&#252;n &#55296;x &#xFC; &#99999999999; &#1114112;", "gr\u00fcn x &#xFC;" },
-             { "&uuml;ber", "&uuml;ber" },
+             { "gr&#252;n &#55296;x &#xFC; &#99999999999; &#1114112;", "gr\u00fcn x \u00fc" },
+             { "&#xfc;&#XE9;&#x1F600; &#xD800;x &#x110000;", "\u00fc\u00e9\U0001F600 x" },
+             { "&uuml;ber f&auml;hig, caf&eacute; &agrave; la, &Ouml;l, &szlig;, &euro;", "\u00fcber f\u00e4hig, caf\u00e9 \u00e0 la, \u00d6l, \u00df, \u20ac" },
+             { "&amp;uuml; &amp;#252; &amp;amp;", "&uuml; &#252; &amp;" },
+             { "&unbekannt; &uuml &Uuml;", "&unbekannt; &uuml \u00dc" },
+             { "Tom &amp; Jerry AG", "Tom & Jerry AG" },
              { "&lt;p&gt;bleibt&lt;/p&gt;", "<p>bleibt</p>" },
              { "", "" },
          })
@@ -53,17 +57,57 @@ TEST(AdText, PageTextDropsInvisibleBlocks)
     EXPECT_EQ(page_text_from_html("<script>offen ohne Ende"), "offen ohne Ende");
 }
 
-// The page's title and its first heading name the same job; they are two lines, not one word.
+// The page's title and its first heading stand apart when they differ; they are two lines,
+// not one word.
 TEST(AdText, PageTitleAndHeadingStayApart)
 {
-    auto const page = std::string("<!doctype html><html><head><meta charset=\"utf-8\"><title>Magazziniere</title>")
+    auto const page = std::string("<!doctype html><html><head><meta charset=\"utf-8\"><title>Magazziniere | Rossi</title>")
         + "<link rel=\"icon\" href=\"/i.png\"></head><body><nav><a href=\"/\">Home</a><a href=\"/jobs\">Jobs</a></nav>"
         + "<main><article><h1>Magazziniere</h1><div class=\"company\">Rossi Logistica SA</div>"
         + "<p>Cerchiamo un magazziniere.</p></article></main></body></html>";
     auto const text = page_text_from_html(page);
-    EXPECT_EQ(text.substr(0, text.find('\n')), "Magazziniere") << text;
-    EXPECT_EQ(text.find("MagazziniereMagazziniere"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(0, text.find('\n')), "Magazziniere | Rossi") << text;
+    EXPECT_EQ(text.find("RossiMagazziniere"), std::string::npos) << text;
     EXPECT_NE(text.find("\nMagazziniere\nRossi Logistica SA\nCerchiamo un magazziniere."), std::string::npos) << text;
+}
+
+// What a page without a structured posting brings into the ad: its own words, once, and
+// none of the site's menus, banner or footer.
+TEST(AdText, PageTextOfJobPages)
+{
+    struct Case {
+        char const* what;
+        std::string html;
+        std::string text;
+    };
+    for (auto const& [what, html, text] : std::vector<Case> {
+             { "navigation, banner and footer",
+                 "<html><head><title>Koch EFZ</title></head><body><header><a href=\"/\">Start</a></header>"
+                 "<nav><ul><li>Stellen</li><li>Login</li></ul></nav><h1>Koch EFZ</h1><p>Wir suchen dich.</p>"
+                 "<footer>&copy; 2026 Jobs AG</footer></body></html>",
+                 "Koch EFZ\nWir suchen dich." },
+             { "role navigation on any element",
+                 "<div role=\"navigation\"><div>Start</div><div>Stellen</div></div><div>Lagerist 100%</div>"
+                 "<ul ROLE='navigation menubar'><li>Login</li></ul>",
+                 "Lagerist 100%" },
+             { "an article's own header and footer",
+                 "<header>Portal</header><article><header><h1>Pflegefachfrau HF</h1></header><p>Spital Thun</p>"
+                 "<footer>Inserat vom 3.2.2026</footer></article>",
+                 "Pflegefachfrau HF\n\nSpital Thun\nInserat vom 3.2.2026" },
+             { "nested navigation",
+                 "<nav><nav>Innen</nav>Aussen</nav><p>Maurer EFZ</p>", "Maurer EFZ" },
+             { "a navigation never closed",
+                 "<nav><a>Start</a><p>Schreiner EFZ</p>", "Start\nSchreiner EFZ" },
+             { "a title repeated as the first heading",
+                 "<title> Fachfrau   Betreuung </title><h2>Fachfrau Betreuung</h2><p>Kita Sonne</p>",
+                 "Fachfrau Betreuung\nKita Sonne" },
+             { "a title unlike the first heading",
+                 "<title>Jobs bei Muster AG</title><h1>Verkäufer/in</h1>", "Jobs bei Muster AG\nVerkäufer/in" },
+             { "named and hexadecimal references of the page",
+                 "<p>Mitarbeiter f&uuml;r Caf&eacute; &agrave; Z&#xFC;rich &#x2013; 80&#8239;%</p>",
+                 "Mitarbeiter für Café à Zürich \u2013 80 %" },
+         })
+        EXPECT_EQ(page_text_from_html(html), text) << what;
 }
 
 TEST(AdText, JobPostingLayout)
@@ -90,6 +134,12 @@ TEST(AdText, JobPostingLayout)
             { R"({"@graph":[{"@type":"WebSite"},{"@type":"Organization"},{"@type":["Thing","JobPosting"],"title":"Im Graph"}]})",
                 "Im Graph" },
             { R"([{"@type":"Organization"},[{"@type":"JobPosting","title":"Tief"}]])", "Tief" },
+            { R"({"@type":"JobPosting","title":"Escaped","description":"&lt;p&gt;Mitarbeiter f&amp;uuml;r&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Caf&amp;eacute;&lt;/li&gt;&lt;/ul&gt;"})",
+                "Escaped\n\nMitarbeiter für\n\n- Café" },
+            { R"({"@type":"JobPosting","title":"Text","description":"Vergleich: 3 &lt; 5 &amp;amp; f&uuml;r"})",
+                "Text\n\nVergleich: 3 < 5 &amp; für" },
+            { R"({"@type":"JobPosting","title":"Beides","description":"<p>Zeichen &lt;b&gt; bleiben</p>"})",
+                "Beides\n\nZeichen <b> bleiben" },
             { R"({"@type":"jobposting","title":"Klein"})", std::nullopt },
             { R"({"@type":"JobPosting","title":"Komma",})", std::nullopt },
             { R"({"@type":"JobPosting"} {"x":1})", std::nullopt },

@@ -7,6 +7,7 @@
 #include "platform/gtk/dialogs.h"
 #include "platform/gtk/downloads.h"
 #include "platform/gtk/drag_drop.h"
+#include "platform/gtk/font_coverage.h"
 #include "platform/gtk/glib_errors.h"
 #include "platform/gtk/idle.h"
 #include "platform/gtk/page_scripts.h"
@@ -434,6 +435,8 @@ void Shell::State::call_shell_function(std::string const& call_id, std::string c
         dialogs.message(args, answer_json());
     } else if (name == f::print_print) {
         printer.print(args, answer_once_later(call_id));
+    } else if (name == f::print_missing_glyphs) {
+        answer_now(Json(characters_without_font(text_of(args, "text"))));
     } else if (name == f::zoom_step) {
         auto step = zoom_step_named(text_of(args, "step"));
         if (!step) {

@@ -29,6 +29,8 @@
 //                             "Drucken fehlgeschlagen: …". Prints the page as it stands on A4 with zero
 //                             margins; the orientation is set in the page setup (the web view ignores
 //                             @page size and margins). One print at a time.
+//   "plugin:print|missing_glyphs" {text} → the characters of the text (each once, in order) that no
+//                             installed font holds, which a print would show as boxes or leave out
 //   "plugin:zoom|step"        {step: "in"|"out"|"reset"} → the page's new zoom level (0.5 to 4, 1 is
 //                             100 %), kept for the next start; the page asks on Ctrl and +, - or 0
 //   "plugin:secrets|load"     {} → {key: value, …}, the stored secret settings
@@ -60,12 +62,13 @@ inline constexpr std::string_view updater_download_and_install = "plugin:updater
 inline constexpr std::string_view process_restart = "plugin:process|restart";
 inline constexpr std::string_view process_exit = "plugin:process|exit";
 inline constexpr std::string_view print_print = "plugin:print|print";
+inline constexpr std::string_view print_missing_glyphs = "plugin:print|missing_glyphs";
 inline constexpr std::string_view zoom_step = "plugin:zoom|step";
 inline constexpr std::string_view secrets_load = "plugin:secrets|load";
 inline constexpr std::string_view secrets_store = "plugin:secrets|store";
 
 // What the page is permitted to call of the shell; any other "plugin:" name is unknown.
-inline constexpr std::array<std::string_view, 14> permitted {
+inline constexpr std::array<std::string_view, 15> permitted {
     dialog_open,
     dialog_save,
     dialog_message,
@@ -77,6 +80,7 @@ inline constexpr std::array<std::string_view, 14> permitted {
     process_restart,
     process_exit,
     print_print,
+    print_missing_glyphs,
     zoom_step,
     secrets_load,
     secrets_store,

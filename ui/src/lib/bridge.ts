@@ -144,6 +144,12 @@ export function printPage(orientation: "portrait" | "landscape" = "portrait"): P
   return call("plugin:print|print", { orientation });
 }
 
+// The characters of a text that no installed font holds, which a print would leave out or
+// show as empty boxes.
+export function missingGlyphs(text: string): Promise<string[]> {
+  return call<string[]>("plugin:print|missing_glyphs", { text });
+}
+
 // The shell's secret store for the secret settings (see storage.ts).
 export const shellSecrets = {
   load: () => call<Record<string, string>>("plugin:secrets|load"),

@@ -9,7 +9,7 @@ import { profile } from "../profile/profile.svelte";
 import { exportPdf } from "../studio/exports";
 import { print } from "../templates/print";
 import { offerDownload } from "./download";
-import { loadFontFromPage, loadFormFromPage, type ExportDeps } from "./exportFlow";
+import { loadFontFromPage, loadFormFromPage, loadWideFontFromPage, type ExportDeps } from "./exportFlow";
 import { printSheet } from "./printView";
 import { ravPrint } from "./ravPrint.svelte";
 
@@ -20,6 +20,7 @@ export const pageExportDeps: ExportDeps = {
   readEmployers: (jobs) => employers.readAll(jobs),
   loadForm: () => loadFormFromPage(),
   loadFont: () => loadFontFromPage(),
+  loadWideFont: () => loadWideFontFromPage(),
   download: offerDownload,
   printRav: async (month) => {
     ravPrint.month = month;

@@ -5,12 +5,14 @@ import type { Application } from "../applications/applications.svelte";
 import { EXPORT_QUESTION, exportApplications, type ExportDeps } from "./exportFlow";
 import { makeStandInForm } from "./standInForm";
 import { UNDRAWABLE_TITLE } from "./formCharacters";
-import { formFontBytes } from "../../../vite/formFont";
+import { formFontBytes, wideFontBytes } from "../../../vite/formFont";
 
 let standIn: Uint8Array;
 let font: Uint8Array;
+let wideFont: Uint8Array;
 beforeAll(async () => {
   font = formFontBytes();
+  wideFont = wideFontBytes();
   standIn = await makeStandInForm(formFontBytes(), formFontBytes("Bold"));
 });
 
@@ -58,6 +60,10 @@ function fakes(
     readEmployers: async () => (job) => (job.includes("Brunnmatt") ? "Brunnmatt Logistik AG, Lyss BE" : ""),
     loadForm: async () => standIn,
     loadFont: async () => font,
+    loadWideFont: async () => {
+      events.push("wide font");
+      return wideFont;
+    },
     download: (bytes, fileName) => {
       downloads.push({ bytes, fileName });
       events.push(`download ${fileName}`);
@@ -125,19 +131,19 @@ describe("exportApplications", () => {
     const apps = () => {
       const list3 = list(3);
       list3[0] = { ...list3[0], titel: "Koch 🍳 im Hotel" };
-      list3[2] = { ...list3[2], firma: "Café 王 Đorđević AG", kontakt: "Frau Nguyễn Văn" };
+      list3[2] = { ...list3[2], firma: "Café محمد Đorđević AG", kontakt: "Frau Nguyễn Văn" };
       return list3;
     };
     const named =
       "Diese Zeichen kann das amtliche Formular nicht darstellen; im gespeicherten PDF fehlten sie:\n\n" +
-      "• Bitte prüfe Zeile 1, Firma (Bewerbung vom 1.1.2026): „Café 王 Đorđević AG, Frau Nguyễn Văn“ — „王“\n" +
+      "• Bitte prüfe Zeile 1, Firma (Bewerbung vom 1.1.2026): „Café محمد Đorđević AG, Frau Nguyễn Văn“ — „م“, „ح“, „د“\n" +
       "• Bitte prüfe Zeile 3, Stellenbezeichnung (Bewerbung vom 3.1.2026): „Koch 🍳 im Hotel“ — „🍳“\n\n" +
       "Korrigiere sie unter „Meine Bewerbungen“ oder im Profil, oder speichere das Formular ohne diese Zeichen.";
 
     it("names the row and field before saving and saves nothing when the user goes back", async () => {
       const { deps, events, downloads, say } = fakes(true, {}, "ok", false);
       await exportApplications(apps(), {}, deps, say);
-      expect(events.slice(1)).toEqual([`confirm ${UNDRAWABLE_TITLE} warning Ohne diese Zeichen speichern | Abbrechen`, named]);
+      expect(events.slice(1)).toEqual(["wide font", `confirm ${UNDRAWABLE_TITLE} warning Ohne diese Zeichen speichern | Abbrechen`, named]);
       expect(downloads).toEqual([]);
     });
 
@@ -145,14 +151,53 @@ describe("exportApplications", () => {
       const { deps, events, downloads, say } = fakes(true);
       await exportApplications(apps(), {}, deps, say);
       expect(events.slice(1)).toEqual([
+        "wide font",
         `confirm ${UNDRAWABLE_TITLE} warning Ohne diese Zeichen speichern | Abbrechen`,
         named,
         "download RAV-Nachweis-Januar-2026.pdf",
+        "message warning Bitte von Hand ergänzen: Diesen Angaben fehlen auf dem amtlichen Formular die Zeichen, die es nicht darstellen kann — ergänze sie bitte von Hand:\n\n" +
+          "• Zeile 1 (Bewerbung vom 1.1.2026): Firma, Adresse / Kontaktperson, Telefon-Nr. — „م“, „ح“, „د“\n" +
+          "• Zeile 3 (Bewerbung vom 3.1.2026): Stellenbezeichnung — „🍳“",
       ]);
       const form = (await PDFDocument.load(downloads[0].bytes)).getForm();
       expect(form.getTextField("Stellenbezeichnung_3").getText()).toBe("Koch im Hotel");
       expect(form.getTextField("Firma Adresse_1").getText()).toBe("Café Đorđević AG, Frau Nguyễn Văn");
     });
+  });
+
+  it("draws Chinese and Japanese names in the wide font without asking, and reads it only then", async () => {
+    const apps = list(2);
+    apps[0] = { ...apps[0], firma: "Müller AG", kontakt: "Herr 王伟" };
+    apps[1] = { ...apps[1], titel: "寿司職人 (Sushi-Koch)", firma: "髙橋 Trading AG, 渡邊 さん" };
+    const { deps, events, downloads, say } = fakes(true);
+    await exportApplications(apps, { vorname: "伟", nachname: "王" }, deps, say);
+    expect(events.slice(1)).toEqual(["wide font", "download RAV-Nachweis-Januar-2026.pdf"]);
+    const form = (await PDFDocument.load(downloads[0].bytes)).getForm();
+    expect(form.getTextField("Firma Adresse_2").getText()).toBe("Müller AG, Herr 王伟");
+    expect(form.getTextField("Name und Vorname").getText()).toBe("王 伟");
+    expect(form.getTextField("Stellenbezeichnung_1").getText()).toBe("寿司職人 (Sushi-Koch)");
+
+    const latin = fakes(true);
+    await exportApplications(list(2), { vorname: "Anna", nachname: "Muster" }, latin.deps, latin.say);
+    expect(latin.events).not.toContain("wide font");
+  });
+
+  it("names after the download both the fields too long and those saved without characters", async () => {
+    const apps = list(2);
+    apps[0] = { ...apps[0], firma: "Müller AG", kontakt: "Herr محمد" };
+    apps[1] = { ...apps[1], titel: "T".repeat(121) };
+    const { deps, events, downloads, say } = fakes(true);
+    await exportApplications(apps, { vorname: "علي", nachname: "محمد" }, deps, say);
+    expect(events.at(-1)).toBe(
+      "message warning Bitte von Hand ergänzen: Diese Angaben sind zu lang für ihr Feld auf dem amtlichen Formular und blieben dort leer — trag sie bitte von Hand ein:\n\n" +
+        "• Zeile 1 (Bewerbung vom 1.1.2026): Stellenbezeichnung\n\n" +
+        "Diesen Angaben fehlen auf dem amtlichen Formular die Zeichen, die es nicht darstellen kann — ergänze sie bitte von Hand:\n\n" +
+        "• Name und Vorname — „م“, „ح“, „د“, „ع“, „ل“, „ي“\n" +
+        "• Zeile 2 (Bewerbung vom 2.1.2026): Firma, Adresse / Kontaktperson, Telefon-Nr. — „م“, „ح“, „د“",
+    );
+    const form = (await PDFDocument.load(downloads[0].bytes)).getForm();
+    expect(form.getTextField("Firma Adresse_2").getText()).toBe("Müller AG");
+    expect(form.getTextField("Name und Vorname").getText()).toBeUndefined();
   });
 
   it.each([
@@ -173,6 +218,24 @@ describe("exportApplications", () => {
     });
     await exportApplications(list(15), {}, deps, say);
     expect(events.slice(1)).toEqual(["log RAV-PDF (Original) fehlgeschlagen: Error: Speichern fehlgeschlagen: Keine Berechtigung", "print-rav"]);
+  });
+
+  it.each([
+    ["/home/anna/Downloads/RAV-Nachweis-Januar-2026.pdf", "✓ RAV-Nachweis gespeichert: „RAV-Nachweis-Januar-2026.pdf“ im Ordner „/home/anna/Downloads“"],
+    ["C:\\Users\\Anna\\RAV Januar.pdf", "✓ RAV-Nachweis gespeichert: „RAV Januar.pdf“ im Ordner „C:\\Users\\Anna“"],
+    ["/RAV.pdf", "✓ RAV-Nachweis gespeichert: „RAV.pdf“ im Ordner „/“"],
+  ])("says where the saved form went: %s", async (path, said) => {
+    const { deps, events, lines, say } = fakes(true, { download: async (_bytes, name) => ({ state: "saved", name, path }) });
+    await exportApplications(list(15), {}, deps, say);
+    expect(lines).toEqual(["", said]);
+    // Said before the warning about the rows beyond 14 opens over the screen.
+    expect(events.slice(1).map((event) => event.split(":")[0])).toEqual(["message warning Mehr als 14 Bewerbungen"]);
+  });
+
+  it("says nothing of a save the user cancelled", async () => {
+    const { deps, lines, say } = fakes(true, { download: async (_bytes, name) => ({ state: "cancelled", name }) });
+    await exportApplications(list(2), {}, deps, say);
+    expect(lines).toEqual([""]);
   });
 
   it("warns about the rows beyond 14 also after a cancelled save", async () => {

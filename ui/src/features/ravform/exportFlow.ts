@@ -3,11 +3,19 @@
 // RAV print view is printed instead. No: the plain overview is exported as a PDF.
 
 import type { DownloadEvent } from "../../lib/bridge";
+import { characterName } from "../../lib/characterName";
 import type { Application } from "../applications/applications.svelte";
 import { fillPlan, formMonthChoice, monthLabel, monthName, type FillPlan, type Month, type ProfileRecord } from "./fillPlan";
 import { fillForm, fontCharacters } from "./fillForm";
-import { UNDRAWABLE_TITLE, inDrawableForms, undrawableFields, undrawableText, withoutUndrawable } from "./formCharacters";
-import { FORM_FIELDS, FORM_FONT_FILE, FORM_ROWS, rowField } from "./formFields";
+import {
+  UNDRAWABLE_TITLE,
+  inDrawableForms,
+  undrawableFields,
+  undrawableText,
+  withoutUndrawable,
+  type UndrawableField,
+} from "./formCharacters";
+import { FORM_FIELDS, FORM_FONT_FILE, FORM_ROWS, FORM_WIDE_FONT_FILE, rowField } from "./formFields";
 import { OVERVIEW_FILE_NAME, OVERVIEW_TITLE, overviewText } from "./overview";
 
 export const EXPORT_QUESTION =
@@ -17,6 +25,7 @@ export const EXPORT_QUESTION =
 
 export const FORM_ADDRESS = "/716007.pdf";
 export const FORM_FONT_ADDRESS = "/" + FORM_FONT_FILE;
+export const FORM_WIDE_FONT_ADDRESS = "/" + FORM_WIDE_FONT_FILE;
 export const EXPORT_FAILED = "Export fehlgeschlagen: ";
 
 type MessageKind = "info" | "warning" | "error";
@@ -34,6 +43,9 @@ export interface ExportDeps {
   loadForm(): Promise<Uint8Array>;
   // The bytes of the font the form's fields are drawn in; rejects like loadForm.
   loadFont(): Promise<Uint8Array>;
+  // The bytes of the wide font for the fields of Chinese, Japanese or Korean names; null
+  // when it cannot be had, and those fields are named as for any font.
+  loadWideFont(): Promise<Uint8Array | null>;
   // Resolves once the download has ended, with the shell's word on it when there is one.
   download(bytes: Uint8Array, fileName: string): Promise<DownloadEvent | null | void> | void;
   // Prints the RAV view of the month (null: the month the form would take on its own).
@@ -61,7 +73,7 @@ const rowFieldLabels: [(row: number) => string, string][] = [
   [rowField.position, "Stellenbezeichnung"],
 ];
 
-function leftEmptyLine(name: string, rows: readonly Application[]): string {
+function fieldLine(name: string, rows: readonly Application[]): string {
   const row = FORM_FIELDS.find((field) => field.name === name)?.row;
   if (row === undefined) return "• " + name;
   const label = rowFieldLabels.find(([field]) => field(row) === name)?.[1] ?? name;
@@ -69,15 +81,50 @@ function leftEmptyLine(name: string, rows: readonly Application[]): string {
   return `• Zeile ${row}${datum ? ` (Bewerbung vom ${datum})` : ""}: ${label}`;
 }
 
+const formOrder = (name: string) => FORM_FIELDS.findIndex((field) => field.name === name);
+
 // The fields the fill left empty because their text is longer than the field takes, one
 // line each in the form's order, so the user can write them in by hand.
 export function leftEmptyText(names: readonly string[], rows: readonly Application[]): string {
-  const order = (name: string) => FORM_FIELDS.findIndex((field) => field.name === name);
-  const lines = [...new Set(names)].sort((a, b) => order(a) - order(b)).map((name) => leftEmptyLine(name, rows));
+  const lines = [...new Set(names)].sort((a, b) => formOrder(a) - formOrder(b)).map((name) => fieldLine(name, rows));
   return (
     "Diese Angaben sind zu lang für ihr Feld auf dem amtlichen Formular und blieben dort leer — trag sie bitte von Hand ein:\n\n" +
     lines.join("\n")
   );
+}
+
+// The fields saved without the characters the form cannot draw, with those characters, so
+// the user writes them in by hand: a contact's name that had only such letters is gone
+// from its field altogether.
+export function charactersLeftOutText(fields: readonly UndrawableField[], rows: readonly Application[]): string {
+  const lines = [...fields]
+    .sort((a, b) => formOrder(a.name) - formOrder(b.name))
+    .map((field) => `${fieldLine(field.name, rows)} — ${field.characters.map(characterName).join(", ")}`);
+  return (
+    "Diesen Angaben fehlen auf dem amtlichen Formular die Zeichen, die es nicht darstellen kann — ergänze sie bitte von Hand:\n\n" +
+    lines.join("\n")
+  );
+}
+
+// Everything the user completes by hand on the saved form, or "" when there is nothing.
+export function handWorkText(tooLong: readonly string[], leftOut: readonly UndrawableField[], rows: readonly Application[]): string {
+  const parts: string[] = [];
+  if (tooLong.length > 0) parts.push(leftEmptyText(tooLong, rows));
+  if (leftOut.length > 0) parts.push(charactersLeftOutText(leftOut, rows));
+  return parts.join("\n\n");
+}
+
+// The file's name and its folder, from the path the shell wrote it to.
+export function splitPath(path: string): { name: string; folder: string } {
+  const cut = Math.max(path.lastIndexOf("/"), path.lastIndexOf("\\"));
+  if (cut < 0) return { name: path, folder: "" };
+  return { name: path.slice(cut + 1), folder: cut === 0 ? path.slice(0, 1) : path.slice(0, cut) };
+}
+
+// What the log's message line says once the filled form is written: which file, and where.
+export function savedText(path: string): string {
+  const { name, folder } = splitPath(path);
+  return folder === "" ? `✓ RAV-Nachweis gespeichert: „${name}“` : `✓ RAV-Nachweis gespeichert: „${name}“ im Ordner „${folder}“`;
 }
 
 export const MONTH_TITLE = "Für welchen Monat?";
@@ -120,6 +167,10 @@ export function loadFontFromPage(fetcher: typeof fetch = fetch): Promise<Uint8Ar
   return loadFromPage(FORM_FONT_ADDRESS, fetcher);
 }
 
+export function loadWideFontFromPage(fetcher: typeof fetch = fetch): Promise<Uint8Array | null> {
+  return loadFromPage(FORM_WIDE_FONT_ADDRESS, fetcher).catch(() => null);
+}
+
 // "filled" when the filled form was offered, "failed" when it could not be made, and
 // "cancelled" when the user chose not to save a form that would lack characters.
 export type FillOutcomeKind = "filled" | "failed" | "cancelled";
@@ -129,16 +180,21 @@ export async function fillOfficialForm(
   profile: ProfileRecord,
   deps: ExportDeps,
   month: Month | null = null,
+  say: (line: string) => void = () => {},
 ): Promise<FillOutcomeKind> {
   let leftEmpty: string[];
+  let leftOut: UndrawableField[] = [];
   let plan: FillPlan;
   try {
     const employerOf = await deps.readEmployers(apps.map((record) => record.job ?? ""));
     plan = fillPlan(apps, profile, deps.now(), month, employerOf);
     const source = await deps.loadForm();
     const font = await deps.loadFont();
-    const drawable = fontCharacters(font);
-    plan = inDrawableForms(plan, drawable);
+    // Read only for a plan that the form's own font cannot draw whole.
+    const own = fontCharacters(font);
+    plan = inDrawableForms(plan, own);
+    const wideFont = undrawableFields(plan, own).length > 0 ? await deps.loadWideFont() : null;
+    const drawable = wideFont ? [own, fontCharacters(wideFont)] : own;
     const undrawable = undrawableFields(plan, drawable);
     if (undrawable.length > 0) {
       const save = await deps.confirm(undrawableText(undrawable, plan.rows), {
@@ -149,14 +205,16 @@ export async function fillOfficialForm(
       });
       if (!save) return "cancelled";
       plan = withoutUndrawable(plan, drawable);
+      leftOut = undrawable;
     }
-    const { bytes, missing, refused } = await fillForm(source, plan, font);
+    const { bytes, missing, refused } = await fillForm(source, plan, font, wideFont);
     leftEmpty = [...plan.tooLong, ...refused];
     if (missing.length > 0) deps.logError("RAV-PDF: Felder fehlen im Formular:", missing.join(", "));
     const ended = await deps.download(bytes, plan.fileName);
     // A form that could not be written to the chosen place is no more use than none: the
     // print view stands in for it, as for any other failure of the fill.
     if (ended && ended.state === "failed") throw new Error(ended.error || "Speichern fehlgeschlagen");
+    if (ended && ended.state === "saved" && ended.path) say(savedText(ended.path));
   } catch (error) {
     deps.logError("RAV-PDF (Original) fehlgeschlagen:", error);
     return "failed";
@@ -166,9 +224,8 @@ export async function fillOfficialForm(
       .message(overflowText(FORM_ROWS, plan.overflow), { title: `Mehr als ${FORM_ROWS} Bewerbungen`, kind: "warning" })
       .catch(() => {});
   }
-  if (leftEmpty.length > 0) {
-    await deps.message(leftEmptyText(leftEmpty, plan.rows), { title: LEFT_EMPTY_TITLE, kind: "warning" }).catch(() => {});
-  }
+  const handWork = handWorkText(leftEmpty, leftOut, plan.rows);
+  if (handWork !== "") await deps.message(handWork, { title: LEFT_EMPTY_TITLE, kind: "warning" }).catch(() => {});
   return "filled";
 }
 
@@ -205,7 +262,7 @@ export async function exportApplications(
       return;
     }
     if (month === "cancel") return;
-    if ((await fillOfficialForm(apps, profile, deps, month)) === "failed") await deps.printRav(month);
+    if ((await fillOfficialForm(apps, profile, deps, month, say)) === "failed") await deps.printRav(month);
     return;
   }
   handOver();

@@ -25,9 +25,11 @@ describe("fitFieldText", () => {
   it.each([
     // Fits in the field's own size.
     ["Koch EFZ", row, 8, { fontSize: 8, multiline: false, lines: ["Koch EFZ"] }],
-    // A smaller size first, down to the floor of 6 pt; below it, a second line.
-    ["Lagermitarbeiter/in mit Stapler", row, 8, { fontSize: 6.0, multiline: false, lines: ["Lagermitarbeiter/in mit Stapler"] }],
+    // Two lines in the field's own size before a smaller size on one.
+    ["Lagermitarbeiter/in mit Stapler", row, 8, { fontSize: 8, multiline: true, lines: ["Lagermitarbeiter/in mit", "Stapler"] }],
     ["Lagermitarbeiter mit Staplerausweis", row, 8, { fontSize: 8, multiline: true, lines: ["Lagermitarbeiter mit", "Staplerausweis"] }],
+    // A field too low for two lines: one line, smaller.
+    ["Lagermitarbeiter/in mit Stapler", { width: 100, height: 12 }, 8, { fontSize: 6, multiline: false }],
     // Then more lines, in the largest size that shows them all.
     [
       "Lagermitarbeiter/in mit Staplerausweis 100% und Führerausweis",
@@ -37,8 +39,8 @@ describe("fitFieldText", () => {
     ],
     // A field that says "fit automatically" (0) starts from 9 pt.
     ["Koch", row, 0, { fontSize: 9, multiline: false }],
-    // A low field: one line below the floor before text runs out of it.
-    ["Magazziniere con patente per carrelli elevatori", { width: 100, height: 8 }, 8, { fontSize: 4, multiline: true }],
+    // A low field: one line in the smallest size before text runs out of it.
+    ["Magazziniere con patente per carrelli elevatori", { width: 100, height: 8 }, 8, { fontSize: 4, multiline: false }],
   ])("%j in %j from %d pt", (text, box, own, expected) => {
     expect(fitFieldText(text, box, measures, own)).toMatchObject(expected);
   });

@@ -1,6 +1,7 @@
-// How a field of the RAV form shows its whole text: on one line in the field's own font
-// size when it fits, else in a smaller size down to a floor, else on as many lines as the
-// field holds, in the largest size that lets them all show. Pure: the font comes in as
+// How a field of the RAV form shows its whole text: in the largest size that lets all of
+// it show, on one line when it fits there, else wrapped onto as many lines as the field
+// holds. A long line thus goes onto two lines in a size that reads well before it gets
+// smaller, and only what two lines cannot hold is set smaller. Pure: the font comes in as
 // its measures, so the rule is tested without a PDF.
 
 export interface TextMeasures {
@@ -25,8 +26,6 @@ export interface FieldFit {
 
 // The size a field starts from when its own says "fit automatically" (0) or nothing.
 export const DEFAULT_FONT_SIZE = 9;
-// Smaller than this, one line of a field gives way to two.
-export const FONT_FLOOR = 6;
 // The smallest size at all, for a text that fills even its lines at the floor.
 export const SMALLEST_FONT_SIZE = 4;
 const STEP = 0.5;
@@ -61,15 +60,13 @@ function sizesFrom(start: number, smallest: number): number[] {
 export function fitFieldText(text: string, box: FieldBox, measures: TextMeasures, ownSize: number): FieldFit {
   const start = ownSize > 0 ? ownSize : DEFAULT_FONT_SIZE;
   const oneLine = text.replace(/\s+/g, " ").trim();
-  for (const size of sizesFrom(start, Math.min(FONT_FLOOR, start))) {
-    if (measures.width(oneLine, size) < box.width && measures.singleLineHeight(size) <= box.height)
-      return { fontSize: size, multiline: false, lines: [oneLine] };
-  }
   const fits = (lines: string[], size: number) =>
     lines.length * measures.lineAdvance(size) <= box.height && lines.every((line) => measures.width(line, size) < box.width);
   for (const size of sizesFrom(start, SMALLEST_FONT_SIZE)) {
+    if (measures.width(oneLine, size) < box.width && measures.singleLineHeight(size) <= box.height)
+      return { fontSize: size, multiline: false, lines: [oneLine] };
     const lines = wrapText(text, box.width, measures, size);
-    if (fits(lines, size)) return { fontSize: size, multiline: true, lines };
+    if (lines.length > 1 && fits(lines, size)) return { fontSize: size, multiline: true, lines };
   }
   return { fontSize: SMALLEST_FONT_SIZE, multiline: true, lines: wrapText(text, box.width, measures, SMALLEST_FONT_SIZE) };
 }

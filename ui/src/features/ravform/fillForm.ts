@@ -1,17 +1,31 @@
 // Fills the official form with a plan's values. The form library throws on a name the form
 // lacks and on a text over the field's limit; both only skip that one field. Every field is
 // drawn in the form's own font, Liberation Sans (the metric twin of the Helvetica the form
-// asks for, with Latin in all its accents, Greek and Cyrillic), embedded as a subset, so
-// every viewer shows the same text; a character it lacks is refused before anything is
-// drawn (formCharacters.ts names it to the user first). Every filled field shows its whole
-// text (fieldFit.ts), in what is drawn and in the field's own settings.
+// asks for, with Latin in all its accents, Greek, Cyrillic and Hebrew), embedded as a
+// subset, so every viewer shows the same text; a field it cannot draw whole (a Chinese or
+// Japanese name) is drawn in the wide font beside it, WenQuanYi Micro Hei, which holds those
+// scripts with Latin, Greek and Cyrillic. A character neither draws is refused before
+// anything is drawn (formCharacters.ts names it to the user first). Every filled field
+// shows its whole text (fieldFit.ts), in what is drawn and in the field's own settings.
 
 import fontkit from "@pdf-lib/fontkit";
-import { PDFCheckBox, PDFDict, PDFDocument, PDFName, PDFTextField, type PDFFont, type PDFWidgetAnnotation } from "pdf-lib";
-import { fitFieldText, type FieldBox, type TextMeasures } from "./fieldFit";
+import {
+  defaultTextFieldAppearanceProvider,
+  PDFCheckBox,
+  PDFDict,
+  PDFDocument,
+  PDFHexString,
+  PDFName,
+  PDFTextField,
+  type AppearanceProviderFor,
+  type PDFFont,
+  type PDFWidgetAnnotation,
+} from "pdf-lib";
+import { fitFieldText, type FieldBox, type FieldFit, type TextMeasures } from "./fieldFit";
 import type { FillPlan } from "./fillPlan";
-import { inDrawableForms, undrawableFields } from "./formCharacters";
+import { fontIndexFor, inDrawableForms, undrawableFields } from "./formCharacters";
 import { embedSubset } from "./subsetFont";
+import { letters, needsReordering, visualOrder } from "./visualOrder";
 
 export interface FillOutcome {
   bytes: Uint8Array;
@@ -55,11 +69,12 @@ export function measuresOf(font: PDFFont): TextMeasures {
 
 // Writes the size and the line mode that show the whole text into the field's own
 // settings (its default appearance and its multiline flag), where the appearance drawn
-// next reads them, and so does every viewer that draws the field anew.
-function fitText(field: PDFTextField, font: PDFFont): void {
+// next reads them, and so does every viewer that draws the field anew. Gives the fit, or
+// null for a field that keeps its own.
+function fitText(field: PDFTextField, font: PDFFont): FieldFit | null {
   const text = field.getText() ?? "";
   const widgets = field.acroField.getWidgets();
-  if (text === "" || widgets.length === 0 || field.isCombed()) return;
+  if (text === "" || widgets.length === 0 || field.isCombed()) return null;
   const ownSize = widgets.map((widget) => sizeIn(widget.getDefaultAppearance())).find((size) => size !== undefined)
     ?? sizeIn(field.acroField.getDefaultAppearance()) ?? 0;
   const boxes = widgets.map(textBox);
@@ -71,11 +86,45 @@ function fitText(field: PDFTextField, font: PDFFont): void {
     if (own !== undefined) widget.setDefaultAppearance(withSize(own, fit.fontSize));
   }
   if (fit.multiline) field.enableMultiline();
+  return fit;
 }
+
+// The font as it sets a line already in the order it is drawn: letter by letter, so the
+// font's own layout turns nothing round a second time (it would, for a line whose first
+// letter belongs to a script written from right to left).
+function settingDrawnOrder(font: PDFFont): PDFFont {
+  const encodeText = (text: string) =>
+    PDFHexString.of(letters(text).map((cluster) => font.encodeText(cluster).asString()).join(""));
+  return Object.create(font, { encodeText: { value: encodeText } }) as PDFFont;
+}
+
+// The field's appearance as the form library draws it, with a line that holds a script
+// written from right to left put in the order it is read: the lines of the fit, each
+// turned as the bidirectional algorithm says. The field's value stays as typed.
+function drawnInReadingOrder(fit: FieldFit | null): AppearanceProviderFor<PDFTextField> {
+  return (field, widget, font) => {
+    const text = field.getText() ?? "";
+    if (!needsReordering(text)) return defaultTextFieldAppearanceProvider(field, widget, font);
+    const lines = fit?.multiline ? fit.lines : [text.replace(/\s+/g, " ").trim()];
+    const drawn = lines.map(visualOrder).join("\n");
+    const shown = Object.create(field, { getText: { value: () => drawn } }) as PDFTextField;
+    return defaultTextFieldAppearanceProvider(shown, widget, settingDrawnOrder(font));
+  };
+}
+
+// The font of a file, or the first font of a collection (the wide font's file holds two faces,
+// the second of equal widths for code).
+function firstFace(fontBytes: Uint8Array, postscriptName?: string): fontkit.Font {
+  const font = fontkit.create(fontBytes, postscriptName) as fontkit.Font & { fonts?: fontkit.Font[] };
+  return font.fonts ? font.fonts[0] : font;
+}
+
+// The font library as the form library calls it, with a collection read as its first face.
+const firstFaces = { create: firstFace } as unknown as typeof fontkit;
 
 // The characters the font draws.
 export function fontCharacters(fontBytes: Uint8Array): Set<number> {
-  return new Set(fontkit.create(fontBytes).characterSet);
+  return new Set(firstFace(fontBytes).characterSet);
 }
 
 // The font under the name that the fields' default appearances give, in the form's own
@@ -96,10 +145,15 @@ function addToFormResources(document: PDFDocument, font: PDFFont): void {
   fonts.set(PDFName.of(font.name), font.ref);
 }
 
-export async function fillForm(source: Uint8Array | ArrayBuffer, planned: FillPlan, fontBytes: Uint8Array): Promise<FillOutcome> {
+export async function fillForm(
+  source: Uint8Array | ArrayBuffer,
+  planned: FillPlan,
+  fontBytes: Uint8Array,
+  wideFontBytes: Uint8Array | null = null,
+): Promise<FillOutcome> {
   const document = await PDFDocument.load(source, { ignoreEncryption: true });
-  document.registerFontkit(fontkit);
-  const drawable = fontCharacters(fontBytes);
+  document.registerFontkit(firstFaces);
+  const drawable = wideFontBytes ? [fontCharacters(fontBytes), fontCharacters(wideFontBytes)] : [fontCharacters(fontBytes)];
   const plan = inDrawableForms(planned, drawable);
   const undrawable = undrawableFields(plan, drawable);
   if (undrawable.length > 0)
@@ -144,11 +198,18 @@ export async function fillForm(source: Uint8Array | ArrayBuffer, planned: FillPl
     throw new FormFillError("Keines der Formularfelder gefunden: " + missing.join(", "));
 
   const font = await embedSubset(document, fontBytes, "LiberationSans");
+  // Embedded only when a field needs it.
+  const embedded: { wide?: PDFFont } = {};
+  const fontFor = async (text: string): Promise<PDFFont> => {
+    if (!wideFontBytes || fontIndexFor(text, drawable) === 0) return font;
+    embedded.wide ??= await embedSubset(document, wideFontBytes, "WenQuanYiMicroHei");
+    return embedded.wide;
+  };
   for (const field of form.getFields()) {
     try {
       if (field instanceof PDFTextField) {
-        fitText(field, font);
-        field.updateAppearances(font);
+        const own = await fontFor(field.getText() ?? "");
+        field.updateAppearances(own, drawnInReadingOrder(fitText(field, own)));
       } else if (field instanceof PDFCheckBox) field.updateAppearances();
     } catch (error) {
       // A field left for the viewer to draw would show in whatever font it picks, or blank;
@@ -158,6 +219,7 @@ export async function fillForm(source: Uint8Array | ArrayBuffer, planned: FillPl
     }
   }
   addToFormResources(document, font);
+  if (embedded.wide) addToFormResources(document, embedded.wide);
   // Every field has its appearance now, in a font the file holds: a viewer asked to draw
   // the fields anew would draw them in a font of its own, which may lack their letters.
   form.acroForm.dict.delete(PDFName.of("NeedAppearances"));

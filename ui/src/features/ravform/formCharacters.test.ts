@@ -2,8 +2,8 @@
 import { describe, expect, it } from "vitest";
 import { fontCharacters } from "./fillForm";
 import { fillPlan } from "./fillPlan";
+import { characterName } from "../../lib/characterName";
 import {
-  characterName,
   fieldLabel,
   inDrawableForms,
   undrawableCharacters,
@@ -42,12 +42,19 @@ describe("the form's font", () => {
     expect(undrawableCharacters("Koch 🍳🍳 王 ✓ fertig", drawable)).toEqual(["🍳", "王", "✓"]);
   });
 
-  // The form's library lays every field out left to right: a Hebrew name it holds glyphs for
-  // would still stand backwards, and an Arabic or Tamil one it has none for.
+  // Hebrew letters it holds, and the fill draws them in their order.
   it.each([
-    ["Hebrew beside Latin", "Herr כהן Cohen", ["כ", "ה", "ן"]],
-    ["Hebrew with digits", "רחוב 12", ["ר", "ח", "ו", "ב"]],
+    ["Hebrew beside Latin", "Herr כהן Cohen"],
+    ["Hebrew with digits and a maqaf", "רחוב הרצל 12, בן־גוריון"],
+  ])("draws %s", (_script, text) => {
+    expect(undrawableCharacters(text, drawable)).toEqual([]);
+  });
+
+  // What the form's library cannot join or place: Arabic letters (which the font lacks too),
+  // Hebrew points, Tamil.
+  it.each([
     ["Arabic", "محمد, Bern", ["م", "ح", "د"]],
+    ["Hebrew points", "שָׂרָה", ["\u05B8", "\u05C2"]],
     ["Tamil", "முருகன்", ["ம", "ு", "ர", "க", "ன", "்"]],
   ])("names %s", (_script, text, characters) => {
     expect(undrawableCharacters(text, drawable)).toEqual(characters);
@@ -76,6 +83,17 @@ describe("undrawable fields", () => {
     expect(kept.get("Name und Vorname")).toBe("Kovačević Jelena");
     expect(kept.get("Tag-Monat 1")).toBe(new Map(plan.texts).get("Tag-Monat 1"));
     expect(kept.get("Tag-Monat 1")).toContain("  ");
+  });
+
+  it.each([
+    ["a contact of only such letters, with its form of address", { firma: "Müller AG", kontakt: "Herr 王伟", telefon: "044 000 00 00" }, "Müller AG, 044 000 00 00"],
+    ["a firm of only such letters, with the comma after it", { firma: "北京贸易", adresse: "Bahnhofstrasse 1" }, "Bahnhofstrasse 1"],
+    ["a contact with a title", { firma: "Spital AG", kontakt: "Frau Dr. 李" }, "Spital AG"],
+    ["a contact that keeps a name", { firma: "Spital AG", kontakt: "Frau 李 Meier" }, "Spital AG, Frau Meier"],
+    ["a form of address the user typed alone", { firma: "Spital AG 🏥", kontakt: "Herr" }, "Spital AG, Herr"],
+  ])("drop %s", (_case, fields, kept) => {
+    const typed = fillPlan([record(1, fields)], {}, now);
+    expect(new Map(withoutUndrawable(typed, drawable).texts).get("Firma Adresse_1")).toBe(kept);
   });
 
   it("leave out what draws nothing and take the look-alike the font has for what it lacks", () => {

@@ -1,11 +1,13 @@
-// The characters of the form's values that its font cannot draw. The form carries one font
-// for all its fields, so a character outside it (an emoji, a script the font lacks) would
-// be drawn as an empty box or not at all, and one of a script written from right to left
-// would stand in the wrong order; the user is told which row and field hold one before the
-// form is saved, and decides. Pure: the font comes in as its set of characters.
+// The characters of the form's values that its fonts cannot draw. Each field is drawn in one
+// font: the form's own, or for a field it cannot draw whole (a Chinese or Japanese name) the
+// wide font beside it. A character outside the field's font (an emoji, a script neither
+// holds) would be drawn as an empty box or not at all, and one of a script whose letters
+// join would stand unjoined; the user is told which row and field hold one before the form
+// is saved, and decides. Pure: the fonts come in as their sets of characters.
 
 import type { Application } from "../applications/applications.svelte";
 import { cutCodePoints, codePointLength } from "../applications/display";
+import { characterName } from "../../lib/characterName";
 import type { FillPlan } from "./fillPlan";
 import { FORM_FIELDS, rowField } from "./formFields";
 
@@ -26,16 +28,26 @@ export function withoutInvisibles(text: string): string {
   return text.replace(INVISIBLE, "");
 }
 
-// The scripts written from right to left. The form's library lays out every field from
-// left to right, so a word in one of them would come out backwards beside a Latin one (and
-// its digits backwards even alone); the user is told rather than given a garbled name.
-const RIGHT_TO_LEFT = /[\u0590-\u08FF\uFB1D-\uFDFF\uFE70-\uFEFE\u{10800}-\u{10FFF}\u{1E800}-\u{1EFFF}]/u;
+// What the form's library cannot draw even where the font holds the glyphs: it sets each
+// glyph as the font gives it, without joining letters or placing marks by the font's
+// positioning rules, so the letters of a script that joins them (Arabic, Syriac, Thaana,
+// N'Ko and the rest written from right to left beside Hebrew) and the points of Hebrew would
+// come out wrong; the user is told rather than given a garbled name. Hebrew letters stand
+// on their own and are drawn in their right order (visualOrder.ts).
+const UNSHAPED = /[\u0600-\u08FF\uFB50-\uFDFF\uFE70-\uFEFE\u{10800}-\u{10FFF}\u{1E800}-\u{1EFFF}]|(?=\p{M})\p{Script=Hebrew}/u;
 
-function draws(character: string, drawable: ReadonlySet<number>): boolean {
-  return drawable.has(character.codePointAt(0)!) && !RIGHT_TO_LEFT.test(character);
+// The characters of the fonts a field may be drawn in, the form's own first.
+export type FormFonts = ReadonlySet<number> | readonly ReadonlySet<number>[];
+
+function fontList(fonts: FormFonts): readonly ReadonlySet<number>[] {
+  return fonts instanceof Set ? [fonts] : (fonts as readonly ReadonlySet<number>[]);
 }
 
-export function undrawableCharacters(text: string, drawable: ReadonlySet<number>): string[] {
+function draws(character: string, drawable: ReadonlySet<number>): boolean {
+  return drawable.has(character.codePointAt(0)!) && !UNSHAPED.test(character);
+}
+
+function missingFrom(text: string, drawable: ReadonlySet<number>): string[] {
   const found: string[] = [];
   for (const character of text) {
     if (LAYOUT.has(character) || draws(character, drawable) || found.includes(character)) continue;
@@ -44,10 +56,23 @@ export function undrawableCharacters(text: string, drawable: ReadonlySet<number>
   return found;
 }
 
+// The font a text is drawn in: the first that draws all of it, else the one that lacks the
+// fewest of its characters.
+export function fontIndexFor(text: string, fonts: FormFonts): number {
+  const missing = fontList(fonts).map((font) => missingFrom(text, font).length);
+  const whole = missing.indexOf(0);
+  return whole >= 0 ? whole : missing.indexOf(Math.min(...missing));
+}
+
+export function undrawableCharacters(text: string, fonts: FormFonts): string[] {
+  return missingFrom(text, fontList(fonts)[fontIndexFor(text, fonts)]);
+}
+
 // A character the font lacks in the form the font draws where one looks the same: its
 // compatibility form ("Meier‑Müller" with the non-breaking hyphen of a word processor takes
 // the hyphen, "ﬁ" the two letters), so no letter of a name is lost for want of a glyph.
-function inDrawableForm(text: string, drawable: ReadonlySet<number>): string {
+function inDrawableForm(text: string, fonts: FormFonts): string {
+  const drawable = fontList(fonts)[0];
   let drawn = "";
   for (const character of text) {
     const compatible = character.normalize("NFKC");
@@ -57,24 +82,23 @@ function inDrawableForm(text: string, drawable: ReadonlySet<number>): string {
   return drawn;
 }
 
-export function inDrawableForms(plan: FillPlan, drawable: ReadonlySet<number>): FillPlan {
+export function inDrawableForms(plan: FillPlan, drawable: FormFonts): FillPlan {
   return { ...plan, texts: plan.texts.map(([name, value]): [string, string] => [name, inDrawableForm(value, drawable)]) };
 }
 
-export function undrawableFields(plan: FillPlan, drawable: ReadonlySet<number>): UndrawableField[] {
+export function undrawableFields(plan: FillPlan, drawable: FormFonts): UndrawableField[] {
   return plan.texts
     .map(([name, value]) => ({ name, value, characters: undrawableCharacters(value, drawable) }))
     .filter((field) => field.characters.length > 0);
 }
 
-// A value without the given characters; where one stood between two spaces, one space
-// stays ("Koch 🍳 im Hotel" → "Koch im Hotel"). The value's other spaces are its own (the
-// day and month fields space their digits).
-function leftOut(value: string, lost: ReadonlySet<string>): string {
-  if (lost.size === 0) return value;
+// A text without the given characters; where one stood between two spaces, one space stays
+// ("Koch 🍳 im Hotel" → "Koch im Hotel"). The text's other spaces are its own (the day and
+// month fields space their digits).
+function withoutCharacters(text: string, lost: ReadonlySet<string>): string {
   const kept: string[] = [];
   let dropped = false;
-  for (const character of value) {
+  for (const character of text) {
     if (lost.has(character)) {
       dropped = true;
       continue;
@@ -86,9 +110,41 @@ function leftOut(value: string, lost: ReadonlySet<string>): string {
   return kept.join("");
 }
 
+// The words that stand before a name: a part that keeps only them once the name is gone
+// tells nobody anything ("Herr" of "Herr 王伟").
+const FORMS_OF_ADDRESS = new Set(
+  [
+    "herr", "herrn", "frau", "hr.", "fr.", "dr.", "prof.", "monsieur", "madame", "mademoiselle", "m.", "mme", "mme.", "mlle",
+    "signor", "signore", "signora", "sig.", "sig.ra", "dott.", "mr", "mr.", "mrs", "mrs.", "ms", "ms.",
+  ],
+);
+
+function tellsNothing(part: string): boolean {
+  return part
+    .split(/\s+/)
+    .filter((word) => word !== "")
+    .every((word) => FORMS_OF_ADDRESS.has(word.toLowerCase()) || !/[\p{L}\p{N}]/u.test(word));
+}
+
+// The field's parts (firm, address, contact, telephone) stand apart by ", ". A part that
+// loses characters and keeps nothing but a form of address or punctuation goes, with the
+// comma before it: "Café AG, Herr 王伟, 044 000 00 00" → "Café AG, 044 000 00 00".
+const PART_SEPARATOR = ", ";
+
+function leftOut(value: string, lost: ReadonlySet<string>): string {
+  if (lost.size === 0) return value;
+  return value
+    .split(PART_SEPARATOR)
+    .flatMap((part) => {
+      const kept = withoutCharacters(part, lost);
+      return kept !== part && tellsNothing(kept) ? [] : [kept];
+    })
+    .join(PART_SEPARATOR);
+}
+
 // The plan with those characters left out, for a user who chose to save without them; a
 // value that keeps nothing is not filled.
-export function withoutUndrawable(plan: FillPlan, drawable: ReadonlySet<number>): FillPlan {
+export function withoutUndrawable(plan: FillPlan, drawable: FormFonts): FillPlan {
   const texts = plan.texts
     .map(([name, value]): [string, string] => [name, leftOut(value, new Set(undrawableCharacters(value, drawable)))])
     .filter(([, value]) => value.trim() !== "");
@@ -112,13 +168,6 @@ export function fieldLabel(name: string): string {
   if (row === undefined) return headLabels[name] ?? name;
   const label = rowLabels.find(([field]) => field(row) === name)?.[1] ?? name;
   return `Zeile ${row}, ${label}`;
-}
-
-// A character as the message names it: itself, and its code where it shows as nothing (a
-// control, a space or a joiner) or leans on the one before (a combining mark).
-export function characterName(character: string): string {
-  const code = "U+" + character.codePointAt(0)!.toString(16).toUpperCase().padStart(4, "0");
-  return /^[\p{C}\p{Z}\p{M}]$/u.test(character) ? `${code}` : `„${character}“`;
 }
 
 const SHOWN_LENGTH = 60;

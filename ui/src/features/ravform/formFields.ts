@@ -16,6 +16,8 @@ export interface FormField {
 // The font the filled fields are drawn in, a file of the page's own origin (vite/formFont.ts
 // puts it there).
 export const FORM_FONT_FILE = "fonts/LiberationSans-Regular.ttf";
+// The font of a field the form's own cannot draw whole: Chinese, Japanese and Korean names.
+export const FORM_WIDE_FONT_FILE = "fonts/wqy-microhei.ttc";
 
 export const FORM_ROWS = 14;
 // The rows on the first sheet; the rest go on the second.

@@ -3,12 +3,27 @@ import fontkit from "@pdf-lib/fontkit";
 import { PDFArray, PDFCheckBox, PDFDict, PDFDocument, PDFName, PDFStream, PDFTextField } from "pdf-lib";
 import { beforeAll, describe, expect, it } from "vitest";
 import { fillPlan } from "./fillPlan";
-import { FONT_FLOOR, SMALLEST_FONT_SIZE, wrapText } from "./fieldFit";
+import { SMALLEST_FONT_SIZE, wrapText } from "./fieldFit";
 import { FormFillError, fillForm, measuresOf, textBox } from "./fillForm";
 import { FORM_FIELDS } from "./formFields";
 import { numberedApplication as record } from "./testApplications";
 import { STAND_IN_TITLE, makeStandInForm } from "./standInForm";
-import { formFontBytes } from "../../../vite/formFont";
+import { formFontBytes, wideFontBytes } from "../../../vite/formFont";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+// The text MuPDF finds on the pages, glyph by glyph as they stand from left to right.
+function drawnText(bytes: Uint8Array): string {
+  const folder = mkdtempSync(join(tmpdir(), "rav-form-"));
+  try {
+    writeFileSync(join(folder, "form.pdf"), bytes);
+    return execFileSync("mutool", ["draw", "-F", "txt", join(folder, "form.pdf")], { encoding: "utf8" });
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
 
 let standIn: Uint8Array;
 let font: Uint8Array;
@@ -18,6 +33,8 @@ beforeAll(async () => {
 });
 
 const now = new Date(2026, 0, 20);
+// The size down to which a long text goes onto more lines rather than get smaller.
+const READABLE = 8;
 
 function onState(box: PDFCheckBox): string {
   return box.acroField
@@ -98,13 +115,47 @@ describe("fillForm on the stand-in", () => {
 
   it.each([
     ["a character the font lacks rather than draw a box", "Koch 🍳 im Hotel"],
-    ["a name in Hebrew script rather than draw it backwards", "Koch bei כהן"],
+    ["Hebrew points, which it cannot place on their letters", "Koch bei שָׂרָה"],
   ])("refuses a value with %s", async (_kind, titel) => {
     const plan = fillPlan([record(1, { titel })], {}, now);
     await expect(fillForm(standIn, plan, font)).rejects.toThrow("Zeichen ohne Schrift in Stellenbezeichnung_1");
   });
 
-  it("shows every text whole: a smaller size, then more lines, written into the fields' own settings", async () => {
+  it("draws a Hebrew name in the order it is read, and keeps the value as typed", async () => {
+    const plan = fillPlan([record(1, { firma: "Gartenbau Levi GmbH", kontakt: "Frau שרה לוי" })], { vorname: "Dana", nachname: "כהן" }, now);
+    const bytes = (await fillForm(standIn, plan, font)).bytes;
+    const form = (await PDFDocument.load(bytes)).getForm();
+    expect(form.getTextField("Firma Adresse_1").getText()).toBe("Gartenbau Levi GmbH, Frau שרה לוי");
+    expect(form.getTextField("Name und Vorname").getText()).toBe("כהן Dana");
+    // A reader of the page sees the letters as drawn from left to right; each Hebrew word
+    // turned round there reads as written.
+    const drawn = drawnText(bytes);
+    expect(drawn).toContain("Frau יול הרש");
+    expect(drawn).toContain("ןהכ Dana");
+  });
+
+  it("draws a field of Chinese or Japanese letters in the wide font, embedded as a subset, and the rest in its own", async () => {
+    const plan = fillPlan([record(1, { firma: "Müller AG", kontakt: "Herr 王伟", titel: "寿司職人 髙橋" })], { vorname: "Anna", nachname: "Muster" }, now);
+    const bytes = (await fillForm(standIn, plan, font, wideFontBytes())).bytes;
+    const form = (await PDFDocument.load(bytes)).getForm();
+    const baseFont = (name: string) => {
+      const normal = form.getTextField(name).acroField.getWidgets()[0].getAppearances()?.normal as PDFStream;
+      const fonts = normal.dict.lookup(PDFName.of("Resources"), PDFDict).lookup(PDFName.of("Font"), PDFDict);
+      const type0 = fonts.lookup(fonts.keys()[0], PDFDict);
+      return type0.lookup(PDFName.of("DescendantFonts"), PDFArray).lookup(0, PDFDict).lookup(PDFName.of("BaseFont"))!.toString();
+    };
+    expect(baseFont("Firma Adresse_1")).toMatch(/^\/[A-Z]{6}\+WenQuanYiMicroHei$/);
+    expect(baseFont("Stellenbezeichnung_1")).toMatch(/^\/[A-Z]{6}\+WenQuanYiMicroHei$/);
+    expect(baseFont("Name und Vorname")).toMatch(/^\/[A-Z]{6}\+LiberationSans$/);
+    const drawn = drawnText(bytes);
+    expect(drawn).toContain("Müller AG, Herr 王伟");
+    expect(drawn).toContain("寿司職人 髙橋");
+    // Only the glyphs drawn: the wide font's file is some five megabytes.
+    const latinOnly = (await fillForm(standIn, fillPlan([record(1, { firma: "Müller AG" })], {}, now), font)).bytes;
+    expect(bytes.length - latinOnly.length).toBeLessThan(100_000);
+  });
+
+  it("shows every text whole: more lines, then a smaller size, written into the fields' own settings", async () => {
     const list = [
       record(3, { titel: "Magazziniere con patente per carrelli elevatori e muletto (m/f) 100%" }),
       record(2, { titel: "Lagermitarbeiter/in mit Staplerausweis 100%", firma: "Brunnmatt Logistik AG, Lyss BE" }),
@@ -132,11 +183,29 @@ describe("fillForm on the stand-in", () => {
       const lines = field.isMultiline() ? wrapText(text, box.width, measures, size) : [text];
       const height = field.isMultiline() ? lines.length * measures.lineAdvance(size) : measures.singleLineHeight(size);
       expect(lines.every((line) => measures.width(line, size) < box.width) && height <= box.height, `${name} at ${size} pt`).toBe(true);
-      expect(size, name).toBeGreaterThanOrEqual(FONT_FLOOR);
+      expect(size, name).toBeGreaterThanOrEqual(READABLE);
       fits.push(`${name}: ${size}${field.isMultiline() ? " multiline" : ""}`);
     }
     expect(fits).toContain("Stellenbezeichnung_1: 8");
     expect(fits.find((fit) => fit.startsWith("Stellenbezeichnung_3:"))).toMatch(/multiline$/);
+  });
+
+  // A firm with its address and contact, 63 to 69 characters, as the log holds many.
+  it.each([
+    "Brunnmatt Logistik AG, Industriestrasse 5, 3250 Lyss, Frau Hunziker",
+    "Spital Thun AG, Krankenhausstrasse 12, 3600 Thun, Herr Peter Meier",
+    "Migros-Genossenschaft Aare, Industriestrasse 20, 3321 Schönbühl",
+  ])("wraps the firm line %j onto two lines of 8 pt rather than shrink it", async (firma) => {
+    expect(firma.length).toBeGreaterThanOrEqual(63);
+    expect(firma.length).toBeLessThanOrEqual(69);
+    const plan = fillPlan([record(1, { firma })], {}, now);
+    const document = await PDFDocument.load((await fillForm(standIn, plan, font)).bytes);
+    const field = document.getForm().getTextField("Firma Adresse_1");
+    const size = Number(/([\d.]+) Tf/.exec(field.acroField.getDefaultAppearance() ?? "")?.[1]);
+    expect([field.isMultiline(), size >= READABLE]).toEqual([true, true]);
+    document.registerFontkit(fontkit);
+    const lines = wrapText(firma, textBox(field.acroField.getWidgets()[0]).width, measuresOf(await document.embedFont(font)), size);
+    expect(lines).toHaveLength(2);
   });
 
   it("writes the size and the line mode into a field that keeps its font size on the widget", async () => {
@@ -149,7 +218,7 @@ describe("fillForm on the stand-in", () => {
     const widgetSize = Number(/([\d.]+) Tf/.exec(filled.acroField.getWidgets()[0].getDefaultAppearance() ?? "")?.[1]);
     expect(widgetSize).toBeLessThan(10);
     expect(widgetSize).toBeGreaterThanOrEqual(SMALLEST_FONT_SIZE);
-    expect(filled.isMultiline() || widgetSize >= FONT_FLOOR).toBe(true);
+    expect(filled.isMultiline()).toBe(true);
     expect(filled.acroField.getDefaultAppearance()).toContain(`${widgetSize} Tf`);
   });
 

@@ -5,7 +5,7 @@ import { firstQuestion, keysRemovedOnReset, namedOnReset, resetAllData, resetFat
 const everyKey = [...Object.values(keys), "merovant_u_bert_cv", "merovant_u_anna_cv", "merovant_u_anna_bewerbungen", "merovant_neu_unbekannt", "fremd_key"];
 
 // The work every reset removes, as the first question names it.
-const WORK = [keys.cv, keys.jobText, keys.jobUrl, keys.editLetter, keys.editCv, keys.aiResult, keys.loadedApplication, keys.studioResult, keys.studioCv, keys.cvMaker, keys.jobFavourites, keys.certificateReport];
+const WORK = [keys.cv, keys.jobText, keys.jobUrl, keys.editLetter, keys.editCv, keys.aiResult, keys.loadedApplication, keys.studioResult, keys.studioCv, keys.studioDraft, keys.cvMaker, keys.jobFavourites, keys.certificateReport];
 const SAVED_DATA = [keys.applications, keys.applicationChanges, keys.profile, keys.unsaved, keys.onboarded];
 
 describe("keysRemovedOnReset", () => {

@@ -35,6 +35,7 @@ export const resetFates: Readonly<Record<string, ResetFate>> = {
   [keys.loadedApplication]: always(CURRENT_APPLICATION),
   [keys.studioResult]: always(STUDIO_CV),
   [keys.studioCv]: always(STUDIO_CV),
+  [keys.studioDraft]: always(STUDIO_CV),
   [keys.cvMaker]: always("das Formular von „✨ CV erstellen“", "CvMaker"),
   [keys.jobFavourites]: always("deine Job-Favoriten"),
   [keys.certificateReport]: always("der Dokumenten-Cache mit der Zeugnis-Auswertung"),

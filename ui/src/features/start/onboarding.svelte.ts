@@ -55,6 +55,9 @@ const PDF_FILTER = [{ name: "PDF", extensions: ["pdf"] }];
 export const NO_AI_CV_TAKEN =
   "Kein KI-Zugang hinterlegt — dein Lebenslauf ist übernommen und steht unter 🎯 Bewerbung bereit. Klick „weiter →“ und trag die übrigen Angaben im Profil ein.";
 export const NO_AI_PDF_TAKEN = "Foto übernommen — für die restlichen Angaben fehlt der KI-Zugang. Ergänze sie im Profil.";
+// The same for a PDF that holds no photo: nothing was taken that the user would look for.
+export const NO_AI_PDF_WITHOUT_PHOTO =
+  "Kein Foto im PDF gefunden — für die restlichen Angaben fehlt der KI-Zugang. Ergänze sie im Profil.";
 
 function codePoints(text: string): number {
   return Array.from(text).length;
@@ -220,7 +223,7 @@ class Onboarding {
       }
       if (extract === null || !hasAiAccess(readAiSettings())) {
         this.cvTaken = true;
-        this.notice = NO_AI_PDF_TAKEN;
+        this.notice = photo ? NO_AI_PDF_TAKEN : NO_AI_PDF_WITHOUT_PHOTO;
         return;
       }
       await this.profileFromCv(text, photo, extract, cvBefore);

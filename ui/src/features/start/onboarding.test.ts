@@ -169,6 +169,22 @@ describe("from a CV PDF", () => {
     ]);
   });
 
+  it.each<[string, Answer]>([
+    ["holds no photo", () => null],
+    ["cannot be searched for one", fails("Foto-Suche fehlgeschlagen: kaputt")],
+  ])("says so when the PDF %s, and still takes the CV", async (_case, answer) => {
+    shell = pdfShell(cv);
+    shell.answer("extract_cv_photo", answer);
+    await onboarding.fromPdf(null);
+    expect(profile.field("foto")).toBe("");
+    expect(workspace.cvText).toBe(cv);
+    expect([onboarding.error, onboarding.notice, onboarding.cvTaken]).toEqual([
+      "",
+      "Kein Foto im PDF gefunden — für die restlichen Angaben fehlt der KI-Zugang. Ergänze sie im Profil.",
+      true,
+    ]);
+  });
+
   it("keeps a CV text that the workspace already holds", async () => {
     shell = pdfShell(cv);
     workspace.cvText = "Mein eigener CV";

@@ -1,6 +1,7 @@
-// The CV studio's state and actions. The CV result and the working CV text (the result as
-// the user edited it) are kept in local storage like the workspace's editors, written at
-// every change and read at start; the rest lasts until the page reloads. Each action has
+// The CV studio's state and actions. The CV result, the working CV text (the result as the
+// user edited it) and the draft typed into the inputs (the CV to improve, the free text and
+// the form of the create mode) are kept in local storage like the workspace's editors,
+// written at every change and read at start; the rest lasts until the page reloads. Each action has
 // its own busy flag, which blocks only its own button, so the audit can run while the AI is
 // writing; a result is applied when it arrives.
 
@@ -65,6 +66,34 @@ export interface StudioForm {
   sprachen: string;
 }
 
+// What the user typed into the studio's inputs, with what a load last put into the CV to
+// improve (a text its source still holds, which a later load may replace without asking).
+interface StudioDraft {
+  input: string;
+  inputLoaded: string | null;
+  freeText: string;
+  form: StudioForm;
+}
+
+const FORM_FIELDS: readonly (keyof StudioForm)[] = ["berufserfahrung", "ausbildung", "kenntnisse", "sprachen"];
+
+function textOr(value: unknown): string {
+  return typeof value === "string" ? value : "";
+}
+
+// The kept draft, each part that is no text read as empty.
+function readStoredDraft(): StudioDraft {
+  const stored = storageReadJson<unknown>(keys.studioDraft, null);
+  const record = typeof stored === "object" && stored !== null ? (stored as Record<string, unknown>) : {};
+  const form = typeof record.form === "object" && record.form !== null ? (record.form as Record<string, unknown>) : {};
+  return {
+    input: textOr(record.input),
+    inputLoaded: typeof record.inputLoaded === "string" ? record.inputLoaded : null,
+    freeText: textOr(record.freeText),
+    form: Object.fromEntries(FORM_FIELDS.map((field) => [field, textOr(form[field])])) as unknown as StudioForm,
+  };
+}
+
 // The kept result in today's shape; text that does not parse, or of another shape, is none.
 function readStoredResult(): CvResult | null {
   // A result kept from an earlier session counts only in today's shape and with its CV.
@@ -74,12 +103,9 @@ function readStoredResult(): CvResult | null {
 class StudioState {
   mode = $state<StudioMode>("verbessern");
   kind = $state<InputKind>("text");
-  // The CV to improve; the CV maker fills it before it opens the studio.
-  input = $state("");
-  // What a load last put into the input (the documents, the CV maker), which its source holds.
-  #inputLoaded: string | null = null;
-  freeText = $state("");
-  form = $state<StudioForm>({ berufserfahrung: "", ausbildung: "", kenntnisse: "", sprachen: "" });
+  #draft = $state<StudioDraft>(readStoredDraft());
+  // The create mode's form: each field is kept as it is typed.
+  readonly form: StudioForm = this.#keptForm();
   #result = $state<CvResult | null>(readStoredResult());
   #working = $state(storageRead(keys.studioCv, ""));
   // Made from the working CV text by "cv_struktur"; any change of that text drops it.
@@ -93,6 +119,38 @@ class StudioState {
   message = $state("");
   messagePlace = $state<MessagePlace>("main");
   #said = new MessageCounts<MessagePlace>();
+
+  // The CV to improve; the CV maker fills it before it opens the studio.
+  get input(): string {
+    return this.#draft.input;
+  }
+  set input(text: string) {
+    this.#keepDraft({ input: text });
+  }
+
+  get freeText(): string {
+    return this.#draft.freeText;
+  }
+  set freeText(text: string) {
+    this.#keepDraft({ freeText: text });
+  }
+
+  #keepDraft(change: Partial<StudioDraft>): void {
+    this.#draft = { ...this.#draft, ...change };
+    storageWrite(keys.studioDraft, JSON.stringify(this.#draft));
+  }
+
+  #keptForm(): StudioForm {
+    const form = {} as StudioForm;
+    for (const field of FORM_FIELDS) {
+      Object.defineProperty(form, field, {
+        enumerable: true,
+        get: () => this.#draft.form[field],
+        set: (text: string) => this.#keepDraft({ form: { ...this.#draft.form, [field]: text } }),
+      });
+    }
+    return form;
+  }
 
   get result(): CvResult | null {
     return this.#result;
@@ -242,13 +300,12 @@ class StudioState {
 
   // A CV that a load brings into the input.
   loadInput(text: string): void {
-    this.input = text;
-    this.#inputLoaded = text;
+    this.#keepDraft({ input: text, inputLoaded: text });
   }
 
   // The input about to take `next`, for the door that asks first.
   inputChange(next: string): FieldChange {
-    return { text: "studioInput", current: this.input, next, loaded: this.#inputLoaded };
+    return { text: "studioInput", current: this.input, next, loaded: this.#draft.inputLoaded };
   }
 
   async copy(): Promise<void> {

@@ -1,5 +1,5 @@
-// The studio's CV result and the user's edit of it are kept over a restart like the
-// workspace's editors; an incomplete answer changes neither.
+// The studio's CV result, the user's edit of it and the draft typed into its inputs are kept
+// over a restart like the workspace's editors; an incomplete answer changes none of them.
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { CvResult } from "../ai";
 import { installFakeShell } from "../../lib/fakeShell";
@@ -53,6 +53,41 @@ describe("the studio over a restart", () => {
     render((await import("./StudioScreen.svelte")).default);
     expect((screen.getByRole("textbox", { name: "Dein Lebenslauf (bearbeitbar)" }) as HTMLTextAreaElement).value).toBe(EDITED);
     expect(screen.getByText("Seit wann?")).toBeTruthy();
+  });
+
+  it("keeps what the user typed into the inputs, and shows the CV to improve after a restart", async () => {
+    const typing = await restarted();
+    typing.input = "ANNA MUSTER\nLogistikerin";
+    typing.freeText = "Stapler seit 2020";
+    typing.form.sprachen = "Deutsch, Englisch B2";
+    typing.form.ausbildung = "Logistikerin EFZ";
+    const studio = await restarted();
+    expect([studio.input, studio.freeText, { ...studio.form }]).toEqual([
+      "ANNA MUSTER\nLogistikerin",
+      "Stapler seit 2020",
+      { berufserfahrung: "", ausbildung: "Logistikerin EFZ", kenntnisse: "", sprachen: "Deutsch, Englisch B2" },
+    ]);
+    const { render, within } = await import("@testing-library/svelte");
+    const { container } = render((await import("./StudioScreen.svelte")).default);
+    expect((within(container).getByRole("textbox", { name: "Dein Lebenslauf" }) as HTMLTextAreaElement).value).toBe(
+      "ANNA MUSTER\nLogistikerin",
+    );
+  });
+
+  it("keeps a loaded CV as loaded: a later load replaces it without asking", async () => {
+    (await restarted()).loadInput("CV aus den Dokumenten");
+    const studio = await restarted();
+    expect(studio.inputChange("neu")).toMatchObject({ current: "CV aus den Dokumenten", loaded: "CV aus den Dokumenten" });
+  });
+
+  it.each([
+    ["nothing", null],
+    ["no JSON", "{halb"],
+    ["parts of another kind", JSON.stringify({ input: 5, freeText: ["x"], form: "Deutsch", inputLoaded: 1 })],
+  ])("starts with empty inputs from a draft of %s", async (_, stored) => {
+    if (stored !== null) localStorage.setItem("merovant_studio_draft", stored);
+    const studio = await restarted();
+    expect([studio.input, studio.freeText, studio.form.sprachen, studio.inputChange("x").loaded]).toEqual(["", "", "", null]);
   });
 
   it.each([

@@ -122,3 +122,60 @@ describe("print titles", () => {
   });
 });
 
+
+describe("print of characters no installed font holds", () => {
+  function area(id: string, text: string): void {
+    const element = document.createElement("div");
+    element.id = id;
+    element.textContent = text;
+    document.body.append(element);
+  }
+  afterEach(() => {
+    document.getElementById("cv-print-area")?.remove();
+  });
+
+  it.each<[string, string[], boolean, string[]]>([
+    ["prints at once when every character has a font", [], true, ["missing? Anna 王伟", "print"]],
+    ["asks first, and prints on yes", ["\u0378", "𠮷"], true, ["missing? Anna 王伟", "ask", "print"]],
+    ["asks first, and prints nothing on no", ["𠮷"], false, ["missing? Anna 王伟", "ask"]],
+  ])("%s", async (_case, missing, answer, expected) => {
+    area("cv-print-area", "Anna 王伟");
+    const events: string[] = [];
+    const asked: string[] = [];
+    await print("print-cv", {
+      title: "Lebenslauf Anna",
+      printFunction: async () => {
+        events.push("print");
+      },
+      missingGlyphs: async (text) => {
+        events.push(`missing? ${text}`);
+        return missing;
+      },
+      printAnyway: async (text) => {
+        events.push("ask");
+        asked.push(text);
+        return answer;
+      },
+    });
+    expect(events).toEqual(expected);
+    if (missing.length > 0)
+      expect(asked).toEqual([
+        "Diese Zeichen kann keine installierte Schrift darstellen — im Druck fehlten sie oder stünden als leere Kästchen da:\n\n" +
+          missing.map((character) => (character === "\u0378" ? "U+0378" : `„${character}“`)).join(", ") +
+          "\n\nKorrigiere sie im Text, oder drucke trotzdem.",
+      ]);
+  });
+
+  it("prints when the question cannot be asked of the shell", async () => {
+    area("cv-print-area", "Anna");
+    const events: string[] = [];
+    await print("print-cv", {
+      title: "Lebenslauf Anna",
+      printFunction: async () => {
+        events.push("print");
+      },
+      missingGlyphs: () => Promise.reject(new Error("keine Verbindung")),
+    });
+    expect(events).toEqual(["print"]);
+  });
+});

@@ -3,7 +3,8 @@
 // afterprint and @page size and margins are ignored, so the mode class (and the landscape
 // style) must stay until the shell answers, and are removed on that answer.
 
-import { printPage } from "../../lib/bridge";
+import { characterName } from "../../lib/characterName";
+import { confirm, inShell, missingGlyphs, printPage } from "../../lib/bridge";
 import { withPageTitle } from "../../lib/pageTitle";
 import { cvLayout, type CvRenderOptions } from "./render";
 import "./print.css";
@@ -11,6 +12,14 @@ import "./print.css";
 export type PrintMode = "print-cv" | "print-letter" | "print-all-cv" | "print-rav";
 
 const printModes: readonly PrintMode[] = ["print-cv", "print-letter", "print-all-cv", "print-rav"];
+
+// The area each mode prints (print.css shows it alone).
+const printAreas: Readonly<Record<PrintMode, string>> = {
+  "print-cv": "cv-print-area",
+  "print-letter": "letter-print-area",
+  "print-all-cv": "cv-all-print-area",
+  "print-rav": "rav-print-area",
+};
 
 export const LANDSCAPE_STYLE_ID = "merovant-print-landscape";
 // No margin of the page's own: the web view leaves it off the paper but lays the page out
@@ -30,10 +39,54 @@ export interface PrintOptions {
   // The printed PDF's title: the document's own name.
   title: string;
   printFunction?: PrintFunction;
+  // The characters of the printed text that no installed font holds; the shell's answer by
+  // default (outside the desktop program nobody knows, and nothing is asked).
+  missingGlyphs?: (text: string) => Promise<string[]>;
+  // Whether to print all the same, once the user has been told of those characters.
+  printAnyway?: (text: string) => Promise<boolean>;
+}
+
+export const MISSING_GLYPHS_TITLE = "Zeichen ohne Schrift";
+
+export function missingGlyphsText(characters: readonly string[]): string {
+  return (
+    "Diese Zeichen kann keine installierte Schrift darstellen — im Druck fehlten sie oder stünden als leere Kästchen da:\n\n" +
+    characters.map(characterName).join(", ") +
+    "\n\nKorrigiere sie im Text, oder drucke trotzdem."
+  );
+}
+
+function askToPrintAnyway(text: string): Promise<boolean> {
+  return confirm(text, { title: MISSING_GLYPHS_TITLE, kind: "warning", okLabel: "Trotzdem drucken", cancelLabel: "Abbrechen" });
+}
+
+// True when the print may go ahead: every character of the area has a font, or the user
+// chose to print without those that have none. A question that cannot be answered stops
+// nothing.
+async function printable(
+  mode: PrintMode,
+  missing: ((text: string) => Promise<string[]>) | null,
+  printAnyway: (text: string) => Promise<boolean>,
+): Promise<boolean> {
+  const text = document.getElementById(printAreas[mode])?.textContent ?? "";
+  if (!missing || text.trim() === "") return true;
+  let characters: string[];
+  try {
+    characters = await missing(text);
+  } catch {
+    return true;
+  }
+  if (characters.length === 0) return true;
+  return printAnyway(missingGlyphsText(characters)).catch(() => false);
 }
 
 // Resolves once the shell has printed or the user cancelled; a failure is ignored.
-export async function print(mode: PrintMode, { title, printFunction = printPage }: PrintOptions): Promise<void> {
+export async function print(
+  mode: PrintMode,
+  { title, printFunction = printPage, missingGlyphs: missing, printAnyway = askToPrintAnyway }: PrintOptions,
+): Promise<void> {
+  const check = missing ?? (inShell() ? missingGlyphs : null);
+  if (check && !(await printable(mode, check, printAnyway))) return;
   clearPrintMarks();
   const landscape = mode === "print-rav";
   if (landscape) {
