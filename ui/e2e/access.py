@@ -32,7 +32,8 @@ program with a temporary HOME and a loopback stand-in for the Arbeitnow job boar
 - The log's search field is named "Suchen" (the web view's own accessible name, also with text
   typed in it), its example stays its placeholder, and the count is said once the typing
   pauses, not for each key.
-- The French, Italian and English celebration texts carry their `lang`; a German one none.
+- The French, Italian and English celebration texts carry their `lang`, a German one none, and
+  so do the French and Italian names of the portal and work-training screens.
 Screenshots of every screen at both sizes and at 200 % land in the artefacts."""
 import datetime
 import json
@@ -91,16 +92,29 @@ def ad_page(number):
     return f"<html><body><h1>Koch {number}</h1><p>{'Aufgaben, Profil und Angebot der Kochstelle. ' * 400}</p></body></html>".encode()
 
 
+AXE_SCRIPT = (
+    "const done = arguments[arguments.length - 1];"
+    "axe.run(document, {runOnly: {type: 'tag', values: arguments[0]}, resultTypes: ['violations']}).then("
+    "  (result) => done(JSON.stringify(result.violations.map((rule) => `${rule.id} (${rule.help}): ` +"
+    "    rule.nodes.slice(0, 5).map((node) => node.target.join(' ')).join(' | ')))),"
+    "  (error) => done(JSON.stringify([`axe failed: ${error}`])));")
+
+
 def axe(page, where):
-    """Runs axe on the page as it stands; one check, naming every violation's rule and elements."""
-    page.run("if (!window.axe) {" + AXE.read_text() + "\n} return !!window.axe")
-    found = page.run_async(
-        "const done = arguments[arguments.length - 1];"
-        "axe.run(document, {runOnly: {type: 'tag', values: arguments[0]}, resultTypes: ['violations']}).then("
-        "  (result) => done(result.violations.map((rule) => `${rule.id} (${rule.help}): ` +"
-        "    rule.nodes.slice(0, 5).map((node) => node.target.join(' ')).join(' | '))),"
-        "  (error) => done([`axe failed: ${error}`]));", RULES)
-    check(not found, f"axe finds no violation (WCAG 2.1 A/AA, best practices) on {where}"
+    """Runs axe on the page as it stands; one check, naming every violation's rule and elements.
+    The answer comes as one JSON text; a run whose answer the driver could not read (it
+    happens now and then on a loaded machine) is run again, up to three times."""
+    found = None
+    for _ in range(3):
+        page.run("if (!window.axe) {" + AXE.read_text() + "\n} return !!window.axe")
+        try:
+            found = json.loads(page.run_async(AXE_SCRIPT, RULES))
+            break
+        except RuntimeError as error:
+            if "Could not parse script result" not in str(error):
+                raise
+            print(f"note: axe's answer on {where} could not be read, once more ({error})", flush=True)
+    check(found is not None and not found, f"axe finds no violation (WCAG 2.1 A/AA, best practices) on {where}"
           + ("" if not found else ": " + "; ".join(found)))
 
 
@@ -724,6 +738,18 @@ def export_focus(desktop, page):
         check(not any(note["body"] for note in focus_notes(page)), f"close {close}: focus never fell to the body ({focus_notes(page)})")
 
 
+# The names on the portal and work-training screens that are not German, with their screen.
+FOREIGN_NAMES = [("boersen", "Concorsi Cantone Ticino", "it"), ("boersen", "Option Carrière", "fr"),
+                 ("boersen", "CdT Lavoro", "it"), ("training", "Fondation Mode d'emploi (Romandie)", "fr")]
+
+
+def directory_languages(page):
+    for view, name, language in FOREIGN_NAMES:
+        open_screen(page, view)
+        found = page.run("return [...document.querySelectorAll('main button span[lang]')]"
+                         "  .filter((span) => span.textContent === arguments[0]).map((span) => span.lang)", name)
+        check(found == [language], f"„{name}“ is spoken as {language} ({found})")
+
 def test(desktop: Desktop):
     jobs = desktop.serve({})
     jobs.routes["/api/job-board-api"] = (200, {"Content-Type": "application/json"}, board(jobs.base))
@@ -740,6 +766,7 @@ def test(desktop: Desktop):
     account_error(page)
     log_search(page)
     celebration_languages(page)
+    directory_languages(page)
     export_focus(desktop, page)
     analysis(page)
     job_preview(page)
