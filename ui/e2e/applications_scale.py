@@ -43,7 +43,7 @@ def search(page, text):
     page.run("window.scrollTo(0, 0)")
     fill(page, SEARCH, "")
     if text:
-        type_into(page, "//label[normalize-space(span)='Suchen']/input", text)
+        type_into(page, "//input[@id=//label[normalize-space(.)='Suchen']/@for]", text)
 
 
 def test(desktop: Desktop):
