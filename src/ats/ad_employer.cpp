@@ -236,6 +236,12 @@ std::optional<NameSpan> name_before_form(Line const& line, std::size_t form)
     start = without_small_words(line, start, form);
     if (start >= form || only_places(line, start, form))
         return std::nullopt;
+    // "im Raum Muri AG", "dans la région de Bulle FR": a region and its town with the canton's
+    // letters, no firm.
+    constexpr std::array<std::string_view, 9> region_words { "raum", "grossraum", "region", "umgebung", "gegend",
+        "agglomeration", "regione", "zona", "area" };
+    if (in_table(region_words, line.key(start)) && only_places(line, start + 1, form))
+        return std::nullopt;
     return NameSpan { start, form_end(line, form) };
 }
 
@@ -344,8 +350,8 @@ std::optional<NameSpan> organisation_name(Line const& line)
                 last = index;
             else if (capitalised && index == last + 1 && adjective_before_name(line, index))
                 ++index;
-            else if (auto const after = capitalised && index == kind + 1 ? after_kind_adjectives(line, index)
-                                                                        : std::nullopt)
+            else if (auto const after
+                = capitalised && index == kind + 1 ? after_kind_adjectives(line, index) : std::nullopt)
                 index = *after - 1;
             else if (!is_joint(line.key(index)))
                 break;
@@ -587,6 +593,53 @@ std::optional<std::string> client_named(std::string_view text)
     return std::nullopt;
 }
 
+namespace {
+
+// The free mail services and the job platforms whose addresses name no employer.
+constexpr std::string_view mail_services[] = { "gmail", "googlemail", "bluewin", "gmx", "hotmail", "outlook", "yahoo",
+    "icloud", "me", "hispeed", "sunrise", "swissonline", "protonmail", "proton", "web", "yopmail", "jobs", "jobup",
+    "jobscout24", "indeed", "linkedin", "xing", "monster", "stepstone", "jobcloud", "example" };
+
+// "velohaus-aarau.ch" is Velohaus Aarau: the name before the top-level domain, its pieces
+// apart, each with a capital.
+std::string name_of_mail_domain(std::span<std::string const> domains)
+{
+    for (auto const& domain : domains) {
+        auto const last_dot = domain.rfind('.');
+        if (last_dot == std::string::npos || last_dot == 0)
+            continue;
+        auto const host = std::string_view(domain).substr(0, last_dot);
+        auto const name = host.substr(host.rfind('.') == std::string_view::npos ? 0 : host.rfind('.') + 1);
+        if (name.size() < 3 || in_table(mail_services, word_key(name)))
+            continue;
+        std::string result;
+        for (auto const& run : runs_of(name)) {
+            auto const piece = name.substr(run.start, run.end - run.start);
+            if (!result.empty())
+                result += ' ';
+            result += piece;
+            if (result.back() != ' ' && piece.front() >= 'a' && piece.front() <= 'z')
+                result[result.size() - piece.size()] = static_cast<char>(piece.front() - 'a' + 'A');
+        }
+        if (!result.empty())
+            return result;
+    }
+    return {};
+}
+
+}
+
+std::string read_client(AdText const& ad)
+{
+    for (std::size_t index = 0; index < ad.line_count(); ++index) {
+        if (ad.is_blank(index))
+            continue;
+        if (auto name = client_named(ad.line(index)))
+            return std::move(*name);
+    }
+    return {};
+}
+
 std::string read_employer(AdText const& ad)
 {
     // The head's lines and the three after it, for the hit line and its neighbours; the
@@ -621,18 +674,25 @@ std::string read_employer(AdText const& ad)
         ++first;
     if (first == lines.size())
         return {};
-    // A staffing agency that names its client offers the client's job: "Für unseren Kunden,
-    // die Baumann Metallbau AG in Sursee, suchen wir …". A client it does not name leaves the
-    // agency as the employer.
-    for (std::size_t index = first; index < lines.size(); ++index) {
-        if (auto name = take(client_named(lines[index].ad().text())))
-            return *name;
-    }
+    // A staffing agency that names its client ("Für unseren Kunden, die Baumann Metallbau AG,
+    // suchen wir …", "Pour notre client, Chablais Logistique SA, …", "Our client, Morgarten
+    // Biotech AG, …") is the employer in every language: the application goes to the agency,
+    // which the user deals with. The client is the employer only where the ad names no agency.
+    std::vector<std::string> clients;
+    if (auto client = read_client(ad); !client.empty())
+        clients.push_back(std::move(client));
+    auto take_firm = [&](std::optional<std::string> name, std::size_t reading = 0) -> std::optional<std::string> {
+        if (name && std::any_of(clients.begin(), clients.end(), [&](std::string const& client) {
+                return client.find(*name) != std::string::npos || name->find(client) != std::string::npos;
+            }))
+            return std::nullopt;
+        return take(std::move(name), reading);
+    };
     std::size_t const second = first + 1;
     // A hit's title and company stand in the ad's head, before any heading.
     bool const hit = second < ad.head_end() && !ad.is_heading(first) && is_hit_line(lines, second);
     if (hit && lines[second].ad().trimmed().find(hit_separator) != std::string_view::npos) {
-        if (auto name = take(Line::tidy(lines[second].ad().trimmed())))
+        if (auto name = take_firm(Line::tidy(lines[second].ad().trimmed())))
             return *name;
     }
 
@@ -643,11 +703,11 @@ std::string read_employer(AdText const& ad)
             continue;
         if (++non_blank > maximum_head_lines || line_role(lines[head_end].ad()) != LineRole::Text)
             break;
-        if (auto name = take(employer_on_its_line(lines[head_end])))
+        if (auto name = take_firm(employer_on_its_line(lines[head_end])))
             return *name;
     }
     if (hit) {
-        if (auto name = take(plain_name(lines[second])))
+        if (auto name = take_firm(plain_name(lines[second])))
             return *name;
     }
     lines = {};
@@ -663,7 +723,7 @@ std::string read_employer(AdText const& ad)
             continue;
         Line const line(ad.line(index));
         if (index >= head_end) {
-            if (auto name = take(employer_on_its_line(line)))
+            if (auto name = take_firm(employer_on_its_line(line)))
                 return *name;
         }
         if (line.ad().is_list_item())
@@ -672,11 +732,11 @@ std::string read_employer(AdText const& ad)
             if (!line.is_form(run))
                 continue;
             if (auto span = name_before_form(line, run))
-                with_form = take(line.text_of(span->first, name_end(line, span->last)), 1);
+                with_form = take_firm(line.text_of(span->first, name_end(line, span->last)), 1);
         }
         if (!with_kind) {
             if (auto span = organisation_name(line))
-                with_kind = take(line.text_of(span->first, name_end(line, span->last)), 2);
+                with_kind = take_firm(line.text_of(span->first, name_end(line, span->last)), 2);
         }
     }
     if (with_form)
@@ -687,7 +747,11 @@ std::string read_employer(AdText const& ad)
         if (branch)
             return *branch;
     }
-    return {};
+    if (!clients.empty())
+        return clients.front();
+    // No line names the firm: the address the application goes to does ("bewerbung@velohaus-
+    // aarau.ch" is Velohaus Aarau).
+    return name_of_mail_domain(ad.mail_domains());
 }
 
 }

@@ -28,5 +28,8 @@ class AdText;
 [[nodiscard]] bool is_name_joint(std::string_view key);
 // The same of an ad read into its parts (ad_parts.h), which keeps it.
 [[nodiscard]] std::string read_employer(AdText const& ad);
+// The firm a staffing agency names as its client ("Für unseren Kunden, die Baumann Metallbau
+// AG, …"), empty when it names none. The agency is the employer wherever the ad names it.
+[[nodiscard]] std::string read_client(AdText const& ad);
 
 }

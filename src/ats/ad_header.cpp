@@ -444,13 +444,28 @@ std::optional<std::string_view> before_postposed_search(AdLine const& line)
 }
 
 // The line says nothing but a heading that introduces the employer or the job.
+// A header may name it twice, in two languages: "Offerta di lavoro / Stellenangebot".
 bool is_introduction_heading(AdLine const& line)
 {
-    std::string keys;
-    for (auto const& run : line.runs())
-        keys += (keys.empty() ? "" : " ") + run.key;
+    auto const& runs = line.runs();
     auto const headings = word_lists::introduction_headings();
-    return std::find(headings.begin(), headings.end(), keys) != headings.end();
+    std::size_t at = 0;
+    while (at < runs.size()) {
+        std::size_t longest = 0;
+        for (auto heading : headings) {
+            auto const words = runs_of(heading);
+            if (words.size() <= longest || at + words.size() > runs.size())
+                continue;
+            bool const same = std::equal(words.begin(), words.end(), runs.begin() + static_cast<std::ptrdiff_t>(at),
+                [](LineRun const& a, LineRun const& b) { return a.key == b.key; });
+            if (same)
+                longest = words.size();
+        }
+        if (longest == 0)
+            return false;
+        at += longest;
+    }
+    return !runs.empty();
 }
 
 // The title stands in the head of the ad, which ends at the first heading of one of its

@@ -175,9 +175,10 @@ Edge edge_word(std::string_view piece, std::span<LineRun const> runs, std::size_
     };
     // An elided article or preposition stands before a whole word: "d'août", "l’équipe".
     bool const elided = before.ends_with('\'') || before.ends_with("\xE2\x80\x99");
-    edge.whole = (elided
-                     || (index == 0 ? unicode::trim(before).empty() || separates(before.substr(before.size() - 1), false)
-                                    : separates(before.substr(before.size() ? before.size() - 1 : 0), false)))
+    edge.whole
+        = (elided
+              || (index == 0 ? unicode::trim(before).empty() || separates(before.substr(before.size() - 1), false)
+                             : separates(before.substr(before.size() ? before.size() - 1 : 0), false)))
         && (index + 1 == runs.size() ? true : separates(after, false));
     return edge;
 }
@@ -639,7 +640,46 @@ bool ends_with_paragraph(AdPart part)
 
 }
 
+namespace {
+
+// The domains of the e-mail addresses in the text: what stands after an "@" that a local part
+// leads, up to the first character no domain holds, with a dot and two letters at its end.
+std::vector<std::string> mail_domains_of(std::string_view text)
+{
+    constexpr std::size_t most_domains = 8;
+    auto is_local = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_'
+            || c == '%' || c == '+' || c == '-';
+    };
+    auto is_domain = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+    };
+    std::vector<std::string> domains;
+    for (auto at = text.find('@'); at != std::string_view::npos && domains.size() < most_domains;
+         at = text.find('@', at + 1)) {
+        if (at == 0 || !is_local(text[at - 1]))
+            continue;
+        std::size_t end = at + 1;
+        while (end < text.size() && is_domain(text[end]))
+            ++end;
+        auto domain = text.substr(at + 1, end - at - 1);
+        while (!domain.empty() && (domain.back() == '.' || domain.back() == '-'))
+            domain.remove_suffix(1);
+        auto const dot = domain.rfind('.');
+        if (dot == std::string_view::npos || domain.size() - dot - 1 < 2)
+            continue;
+        std::string folded;
+        for (char c : domain)
+            folded += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        domains.push_back(std::move(folded));
+    }
+    return domains;
+}
+
+}
+
 AdText::AdText(std::string_view job)
+    : m_mail_domains(mail_domains_of(job))
 {
     join_lines(text::contact_patterns(job, text::AddressEnd::Kept));
     read_parts();
@@ -845,8 +885,7 @@ void AdText::read_parts()
                 upcoming_index = *next;
             }
             auto const kind = heading_kind(line);
-            if (has_heading_shape(
-                    line, head_open, block_before, after_item, upcoming ? &*upcoming : nullptr, kind))
+            if (has_heading_shape(line, head_open, block_before, after_item, upcoming ? &*upcoming : nullptr, kind))
                 heading = kind.value_or(AdPart::Other);
             break;
         }

@@ -55,6 +55,9 @@ public:
     // The line that names the title by its form ("Koch (m/w) 80 %"); none of it is required.
     [[nodiscard]] std::optional<std::size_t> title_line() const;
     [[nodiscard]] std::string const& employer() const;
+    // The domains of the e-mail addresses the ad gives ("velohaus-aarau.ch"), in the order of
+    // the text; the address the application goes to names the firm where no line does.
+    [[nodiscard]] std::vector<std::string> const& mail_domains() const { return m_mail_domains; }
 
 private:
     struct Line {
@@ -87,6 +90,7 @@ private:
     std::vector<Span> m_spans;
     std::size_t m_head_end = 0;
     std::vector<std::size_t> m_position_lines;
+    std::vector<std::string> m_mail_domains;
 
     mutable std::optional<std::string> m_title;
     mutable std::optional<std::optional<std::size_t>> m_title_line;

@@ -2,6 +2,8 @@
 
 #include "ats/ad_parts.h"
 #include "ats/ad_reading.h"
+#include "ats/diploma_words.h"
+#include "ats/diplomas.h"
 #include "ats/requested_documents.h"
 #include "ats/skill_keywords.h"
 #include "ats/vocabulary.h"
@@ -155,6 +157,7 @@ AtsReport analyze(std::string_view cv, std::string_view job, plausibility::Plaus
     // written small in the ad ("services") is no form of.
     std::unordered_set<std::string> cv_capitalised;
     std::unordered_set<std::string> cv_small;
+    auto const generic_occupations = key_set({ word_lists::generic_occupation_words() });
     for (auto& word : text::tokenize_placed_words(cv)) {
         std::string_view const folded = word.folded;
         if (arrangements.contains(word_key(folded)) || arrangement_phrases.contains(word.start))
@@ -164,10 +167,11 @@ AtsReport analyze(std::string_view cv, std::string_view job, plausibility::Plaus
         for (std::size_t index = 0; index <= folded.size(); ++index) {
             if (index == folded.size() || folded[index] == '-' || folded[index] == '.' || folded[index] == '/') {
                 auto const piece = folded.substr(start, index - start);
-                // The end of a compound ("HR-Fachfrau") is another word than the end alone
-                // ("Fachfrau" of a care ad), unless it is a skill ("SAP-Kenntnisse", "Lager-Logistik").
+                // The end of a compound is the thing itself ("Chauffeur-Fähigkeitsausweis" is a
+                // Fähigkeitsausweis, "CRM-System" a system), unless it only names a rank
+                // ("HR-Fachfrau" is no "Fachfrau" of a care ad, "Lager-Mitarbeiter" no "Mitarbeiter").
                 bool const compound_end = start > 0 && index == folded.size() && folded[start - 1] == '-';
-                if (index - start >= 2 && (!compound_end || skills.contains(piece)))
+                if (index - start >= 2 && (!compound_end || !generic_occupations.contains(word_key(piece))))
                     cv_words.emplace(piece);
                 start = index + 1;
             }
@@ -203,7 +207,8 @@ AtsReport analyze(std::string_view cv, std::string_view job, plausibility::Plaus
     // The related terms of the other languages join their German member's group the same way;
     // a phrase among them ("permis de conduire") is found in the CV's words in its order.
     std::vector<std::pair<std::string_view, std::size_t>> phrase_members;
-    for (auto rows : { word_lists::same_term_groups(), word_lists::translated_term_groups() }) {
+    for (auto rows :
+        { word_lists::same_term_groups(), word_lists::translated_term_groups(), word_lists::trade_groups() }) {
         for (auto row : rows) {
             std::size_t group = next_group;
             for (auto word : row) {
@@ -257,7 +262,19 @@ AtsReport analyze(std::string_view cv, std::string_view job, plausibility::Plaus
         std::string const key(word);
         return cv_capitalised.contains(key) && !cv_small.contains(key);
     };
+    // A diploma is held only with its trade at its level, in any of the four languages.
+    CvDiplomas const cv_diplomas(cv);
     auto coverage_of = [&](std::string_view norm, bool written_small) {
+        if (auto diploma = cv_diplomas.coverage_of(norm)) {
+            switch (*diploma) {
+            case DiplomaCoverage::Same:
+                return Coverage::Present;
+            case DiplomaCoverage::Translated:
+                return Coverage::Implicit;
+            case DiplomaCoverage::None:
+                return Coverage::Missing;
+            }
+        }
         if (norm.contains(' ')) {
             // A related term of another language is found by its words ("permis-de-conduire");
             // any other phrase needs its exact words ("MS-Office" is no "ms office").

@@ -1,8 +1,10 @@
 #include "ats/keywords.h"
 
+#include "ats/ad_employer.h"
 #include "ats/ad_header.h"
 #include "ats/ad_parts.h"
 #include "ats/ad_reading.h"
+#include "ats/diplomas.h"
 #include "ats/function_words.h"
 #include "ats/part_words.h"
 #include "ats/skill_keywords.h"
@@ -735,33 +737,22 @@ private:
     std::vector<Entry> m_entries;
 };
 
-// Counts each diploma that the runs name in full as its abbreviation and answers where the
-// names stand.
+// Counts each diploma that the line names with its trade as one keyword ("Koch EFZ", "CFC de
+// cuisinier·ère") and answers where the diplomas stand, levels without a trade included: a bare
+// "EFZ" or "CFC" says nothing of the trade and is no keyword.
 template<typename RequiredAt, typename SilentAt>
-std::vector<ByteRange> count_diploma_names(
-    std::span<LineRun const> runs, Counter& counter, RequiredAt const& required_at, SilentAt const& silent_at)
+std::vector<ByteRange> count_diplomas(std::string_view text, std::span<LineRun const> runs, Counter& counter,
+    std::unordered_map<std::string, std::string>& norms, RequiredAt const& required_at, SilentAt const& silent_at)
 {
-    // Most lines name none: one look-up of each run tells.
-    static PhraseSet const names = [] {
-        std::vector<std::string_view> entries;
-        for (auto const& diploma : word_lists::diploma_names())
-            entries.push_back(diploma.name);
-        return PhraseSet::of({ entries });
-    }();
     std::vector<ByteRange> ranges;
-    if (!names.holds(runs))
-        return ranges;
-    for (auto const& diploma : word_lists::diploma_names()) {
-        auto const abbreviation = unicode::to_lower(diploma.abbreviation);
-        bool const written
-            = std::any_of(runs.begin(), runs.end(), [&](LineRun const& run) { return run.key == abbreviation; });
-        for (auto span = find_phrase(runs, diploma.name); span;
-             span = find_phrase(runs, diploma.name, span->last + 1)) {
-            auto const start = runs[span->first].start;
-            ranges.push_back({ start, runs[span->last].end });
-            if (!written && !silent_at(start))
-                counter.count(abbreviation, diploma.abbreviation, required_at(start));
-        }
+    for (auto const& mention : diplomas_in(text, runs)) {
+        auto const start = runs[mention.first].start;
+        ranges.push_back({ start, runs[mention.last].end });
+        if (mention.trade.empty() || silent_at(start))
+            continue;
+        auto term = diploma_term(text, runs, mention);
+        counter.count(term.norm, term.display, required_at(start));
+        norms.emplace(std::move(term.norm), diploma_identity(mention));
     }
     return ranges;
 }
@@ -878,10 +869,14 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
 
     // The employer's name without its place: "Hotel Adler" of "Hotel Adler, Grindelwald"; a
     // name of one word may be a word of the ad too.
-    std::string_view employer_name = ad.employer();
-    employer_name = unicode::trim(employer_name.substr(0, employer_name.find(',')));
-    if (runs_of(employer_name).size() < 2)
-        employer_name = {};
+    // The client a staffing agency names is a name as well: "Gebrüder Huber Transporte AG".
+    std::string const client = read_client(ad);
+    std::vector<std::string_view> firm_names;
+    for (std::string_view name : { std::string_view(ad.employer()), std::string_view(client) }) {
+        name = unicode::trim(name.substr(0, name.find(',')));
+        if (runs_of(name).size() >= 2)
+            firm_names.push_back(name);
+    }
 
     // The language of the whole ad and the words it writes as nouns, read line by line; no
     // line's words are kept, so a megabyte of them costs no more memory than one line's.
@@ -905,6 +900,9 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
     }
 
     Counter counter;
+    // The diplomas' norms and what each names, so that two wordings of one diploma ("Gärtner/in
+    // EFZ", "Gärtner EFZ") make one keyword.
+    std::unordered_map<std::string, std::string> diploma_norms;
     bool optional_runs_on = false;
 
     for (std::size_t line_index = 0; line_index < ad.line_count(); ++line_index) {
@@ -965,10 +963,10 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
         auto silent_at
             = [&](std::size_t offset) { return ad.is_silent(line_index, offset) || person_sentences.contains(offset); };
         std::vector<ByteRange> name_ranges;
-        if (!employer_name.empty()) {
-            for (auto at = line.text().find(employer_name); at != std::string_view::npos;
-                 at = line.text().find(employer_name, at + employer_name.size()))
-                name_ranges.push_back({ at, at + employer_name.size() });
+        for (auto name : firm_names) {
+            for (auto at = line.text().find(name); at != std::string_view::npos;
+                 at = line.text().find(name, at + name.size()))
+                name_ranges.push_back({ at, at + name.size() });
         }
         ByteRanges const employer_names(std::move(name_ranges));
 
@@ -1005,9 +1003,8 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
              match = set_phrase_set.first_match(runs, match->span.last + 1))
             set_phrases.push_back({ runs[match->span.first].start, runs[match->span.last].end });
         ByteRanges const arrangements(std::move(set_phrases));
-        // "Attestato federale di capacità": the name of a diploma counts as its abbreviation,
-        // once, unless the line writes that too ("… capacità (AFC)"); its words are none.
-        ByteRanges const diplomas(count_diploma_names(line.runs(), counter, required_at, silent_at));
+        ByteRanges const diplomas(
+            count_diplomas(line.text(), line.runs(), counter, diploma_norms, required_at, silent_at));
         Language const language = language_of(line.runs(), ad_language);
         bool const names_software = std::any_of(line.runs().begin(), line.runs().end(),
             [&](LineRun const& run) { return software_words.contains(run.key); });
@@ -1199,7 +1196,7 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
         std::string_view const folded = entry.folded;
         bool const has_tool_character = std::any_of(
             folded.begin(), folded.end(), [](char c) { return c == '+' || c == '#' || is_ascii_digit(c); });
-        if (phrase_norms.contains(folded) || skills.contains(folded)) {
+        if (phrase_norms.contains(folded) || skills.contains(folded) || diploma_norms.contains(entry.folded)) {
             category = "skill";
             base_weight = 2.0f;
         } else if (folded.size() < 15 && has_tool_character) {
@@ -1233,8 +1230,15 @@ std::vector<KeywordHit> extract_keywords(AdText const& ad)
         // Once the list is full, a hit that joins none of its entries would only be appended
         // to be cut away: the list never grows past its size, so many distinct words cost no
         // more than a few.
-        auto kept = std::find_if(result.begin(), result.end(),
-            [&](KeywordHit const& entry) { return are_near_duplicates(entry.norm, candidate.hit.norm); });
+        auto const diploma = diploma_norms.find(candidate.hit.norm);
+        auto kept = std::find_if(result.begin(), result.end(), [&](KeywordHit const& entry) {
+            if (diploma != diploma_norms.end()) {
+                auto const other = diploma_norms.find(entry.norm);
+                if (other != diploma_norms.end())
+                    return other->second == diploma->second;
+            }
+            return are_near_duplicates(entry.norm, candidate.hit.norm);
+        });
         if (kept == result.end()) {
             if (result.size() < maximum_keywords)
                 result.push_back(std::move(candidate.hit));

@@ -67,7 +67,7 @@ constexpr std::array<std::string_view, 6> request_phrases {
 // the Sie- and du-form, and the wishes that ask as well ("Dann freuen wir uns auf deinen
 // Lebenslauf", "Saremo lieti di ricevere il tuo CV"); whole words, with up to two function
 // words between the words of a phrase.
-constexpr std::array<std::string_view, 102> request_words {
+constexpr std::array<std::string_view, 131> request_words {
     "senden",
     "sende",
     "sendet",
@@ -130,6 +130,37 @@ constexpr std::array<std::string_view, 102> request_words {
     "hate de",
     "inviare",
     "invia",
+    // The passive of the request: "vanno inviati", "devono essere inoltrate", "sont à adresser",
+    // "sind einzureichen", "should be sent".
+    "inviati",
+    "inviate",
+    "inviato",
+    "inviata",
+    "inoltrati",
+    "inoltrate",
+    "inoltrato",
+    "inoltrata",
+    "trasmessi",
+    "trasmesse",
+    "allegati",
+    "allegate",
+    "spediti",
+    "spedite",
+    "envoyes",
+    "envoyees",
+    "adresses",
+    "adressees",
+    "transmis",
+    "transmises",
+    "a adresser",
+    "a envoyer",
+    "einzureichen",
+    "zu richten",
+    "zuzustellen",
+    "zu senden",
+    "be sent",
+    "be submitted",
+    "be addressed",
     "inviate",
     "inoltrare",
     "inoltra",
@@ -246,6 +277,14 @@ constexpr std::array<std::string_view, 7> negations { "nicht", "not", "non", "ke
 constexpr std::string_view needs[] { "necessaire", "necessaires", "requis", "requise", "requises", "obligatoire",
     "obligatoires", "indispensable", "indispensables", "besoin", "exige", "exigee", "exiges", "exigees", "souhaite",
     "souhaitee", "souhaites", "souhaitees", "desire", "desiree", "demande", "demandee", "utile", "utiles" };
+// "Ein Foto lässt du bitte weg", "please leave out your photo", "omettez la photo", "puoi
+// tralasciare la foto": a verb that leaves a document out.
+constexpr std::string_view leaving_out_words[] { "weglassen", "weglaesst", "weggelassen", "wegzulassen", "omit",
+    "omitted", "omettez", "omettre", "omettere", "ometti", "tralasciare", "tralascia", "tralasciate" };
+constexpr std::string_view leaving_out_phrases[] { "leave out", "leave off", "leave aside", "no need for",
+    "laissez de cote", "non serve", "non servono", "non occorre", "non occorrono" };
+// The separable "lässt … weg", "lass … weg": "weg" leaves out only beside a form of "lassen".
+constexpr std::string_view letting_words[] { "lass", "laesst", "lasst", "lassen", "laesse" };
 // A document "for later" is not asked for now: "Zeugnisse reichen Sie erst später nach",
 // "Reference letters may follow later", "références sur demande", "referenze su richiesta".
 constexpr std::string_view later_words[] { "spaeter", "nachreichen", "nachgereicht", "nachzureichen", "later",
@@ -452,6 +491,10 @@ std::size_t letter_kind(std::span<LineRun const> runs, std::size_t at)
     return document_named("Motivationsschreiben");
 }
 
+// The words between "reference" and its number: "Referenz Nr. 12", "référence n° 7".
+constexpr std::string_view number_words[] { "nr", "no", "n", "number", "nummer", "numero", "num", "code", "ref",
+    "id" };
+
 bool is_bare_letter(std::span<LineRun const> runs, Mention const& mention)
 {
     return mention.first_run == mention.last_run && in(bare_letters, runs[mention.first_run].key);
@@ -468,6 +511,27 @@ std::vector<Mention> documents_named(std::span<LineRun const> runs, bool in_appl
     for (auto& mention : mentions) {
         if (is_bare_letter(runs, mention))
             mention.document = in_application || beside_another ? letter_kind(runs, mention.first_run) : no_document;
+    }
+    // "référence ABC-12", "Referenz K-44", "reference no. HR-2025-17", "Referenznummer": the
+    // number of the job, no reference.
+    auto const references = document_named("Referenzen");
+    for (auto& mention : mentions) {
+        if (mention.document != references)
+            continue;
+        auto const& key = runs[mention.last_run].key;
+        bool const number_word = key.ends_with("nummer") || key.ends_with("nr") || key.ends_with("code");
+        std::size_t next = mention.last_run + 1;
+        while (next < runs.size() && in(number_words, runs[next].key))
+            ++next;
+        auto has_digit = [&](std::size_t run) {
+            return std::any_of(runs[run].key.begin(), runs[run].key.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        // "ABC-12": letters joined to figures.
+        bool const code = next < runs.size() && next <= mention.last_run + 2
+            && (has_digit(next)
+                || (next + 1 < runs.size() && runs[next + 1].start <= runs[next].end + 1 && has_digit(next + 1)));
+        if (number_word || code)
+            mention.document = no_document;
     }
     std::erase_if(mentions, [](Mention const& mention) { return mention.document == no_document; });
     return mentions;
@@ -548,6 +612,16 @@ void scan(std::string_view sentence, std::span<LineRun const> runs, bool in_appl
             later[span->first] = true;
     }
     mark_interview_steps(runs, later);
+    // "leave out your photo": the phrase governs what follows it.
+    for (auto phrase : leaving_out_phrases) {
+        for (auto span = find_phrase(runs, phrase); span; span = find_phrase(runs, phrase, span->last + 1))
+            later[span->last] = true;
+    }
+    bool const letting = std::any_of(runs.begin(), runs.end(), [](LineRun const& run) { return in(letting_words, run.key); });
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+        if (in(leaving_out_words, runs[run].key) || (letting && runs[run].key == "weg"))
+            later[run] = true;
+    }
     auto const clauses = clauses_of(sentence, runs);
     // The runs that say something before each run, to weigh what stands between.
     std::vector<std::size_t> said_before(runs.size() + 1, 0);
@@ -583,12 +657,18 @@ void scan(std::string_view sentence, std::span<LineRun const> runs, bool in_appl
     };
     for (std::size_t index = 0; index < mentions.size(); ++index) {
         auto const& mention = mentions[index];
-        // A declining word shortly before the document, with no other document between.
+        // A declining word shortly before the document, with no other document between; it
+        // declines the documents named with it: "kein Foto und kein Motivationsschreiben", "no
+        // cover letter or references".
         std::size_t const earliest = index > 0 ? mentions[index - 1].last_run + 1 : 0;
         for (std::size_t run = mention.first_run; run > earliest && mention.first_run - run < 3;) {
             --run;
-            if (in(declining_words, runs[run].key) && clauses[run] == clauses[mention.first_run])
-                declined[index] = true;
+            if (in(declining_words, runs[run].key) && clauses[run] == clauses[mention.first_run]) {
+                if (group_first[index] == index)
+                    decline_group(index);
+                else
+                    declined[index] = true;
+            }
         }
     }
     // An optional word or a negation in a clause that names documents declines the group

@@ -1230,6 +1230,29 @@ constexpr std::string_view organisation_words_table[] = {
     "casa",
     "cooperativa",
     "cooperative",
+    // Insurers, mutuals, funds and inns that write no legal form: "Assurances Léman", "Mutuelle
+    // Romande", "Cassa malati Ticino", "Auberge du Lion d'Or", "Osteria del Ponte".
+    "assurances",
+    "assurance",
+    "mutuelle",
+    "caisse",
+    "assicurazioni",
+    "assicurazione",
+    "mutua",
+    "cassa",
+    "versicherungen",
+    "krankenkasse",
+    "ausgleichskasse",
+    "pensionskasse",
+    "insurance",
+    "auberge",
+    "hostellerie",
+    "osteria",
+    "locanda",
+    "trattoria",
+    "pizzeria",
+    "brasserie",
+    "inn",
 };
 
 // Kinds of employer that name one only as a whole word: "Stadt Bern", not "Altstadt";
@@ -1270,6 +1293,17 @@ constexpr std::string_view branch_words_table[] = {
 
 constexpr std::string_view client_phrases_table[] = {
     "fuer unseren kunden",
+    "unser kunde",
+    "unsere kundin",
+    "im auftrag der",
+    "im auftrag des",
+    "nous recrutons pour",
+    "notre client",
+    "notre cliente",
+    "il nostro cliente",
+    "la nostra cliente",
+    "our client",
+    "on behalf of our client",
     "fuer unsere kundin",
     "fuer einen unserer kunden",
     "fuer eine unserer kundinnen",
@@ -2098,18 +2132,8 @@ constexpr std::string_view same_spanish[] = { "spanisch", "espagnol", "espagnole
 constexpr std::string_view same_portuguese[]
     = { "portugiesisch", "portugais", "portugaise", "portoghese", "portuguese" };
 constexpr std::string_view same_romansh[] = { "raetoromanisch", "romanisch", "romanche", "romancio", "romansh" };
-// Federal certificate of proficiency: the three-year or four-year apprenticeship.
-constexpr std::string_view same_efz[] = { "efz", "cfc", "afc" };
-// Federal vocational certificate: the two-year apprenticeship.
-constexpr std::string_view same_eba[] = { "eba", "afp", "cfp" };
-// College of higher education.
-constexpr std::string_view same_hf[] = { "hf", "es", "sss" };
-// University of applied sciences.
-constexpr std::string_view same_fh[] = { "fh", "hes", "sup", "uas" };
-// Federal diploma of higher vocational education ("eidg. Fachausweis", "brevet fédéral").
-constexpr std::string_view same_fachausweis[] = { "fachausweis", "brevet", "apf" };
 constexpr std::span<std::string_view const> same_term_groups_table[] = { same_german, same_french, same_italian,
-    same_english, same_spanish, same_portuguese, same_romansh, same_efz, same_eba, same_hf, same_fh, same_fachausweis };
+    same_english, same_spanish, same_portuguese, same_romansh };
 
 // The related terms of the lists in French, Italian and English, each row led by a German
 // member whose group it joins. A word that would be ambiguous alone stands in its phrase:
@@ -2118,9 +2142,9 @@ constexpr std::string_view translated_driving_licence[] = { "fuehrerausweis", "p
     "permis de conduite", "patente di guida", "licenza di condurre", "driving licence", "driving license",
     "driver s licence", "driver s license", "drivers licence", "drivers license" };
 constexpr std::string_view translated_forklift[] = { "stapler", "cariste", "caristes", "permis de cariste",
-    "permis cariste", "chariot elevateur", "chariots elevateurs", "carrellista", "carrellisti", "patente di carrellista",
-    "carrello elevatore", "carrelli elevatori", "patente per carrello elevatore", "patente per carrelli elevatori",
-    "forklift", "forklifts", "forklift licence", "forklift license" };
+    "permis cariste", "chariot elevateur", "chariots elevateurs", "carrellista", "carrellisti",
+    "patente di carrellista", "carrello elevatore", "carrelli elevatori", "patente per carrello elevatore",
+    "patente per carrelli elevatori", "forklift", "forklifts", "forklift licence", "forklift license" };
 constexpr std::string_view translated_apprenticeship[]
     = { "lehre", "apprentissage", "apprendistato", "tirocinio", "apprenticeship" };
 constexpr std::string_view translated_logistics[] = { "logistik", "logistique", "logistica", "logistics" };
@@ -2171,13 +2195,13 @@ constexpr std::string_view translated_red_cross[]
 constexpr std::string_view translated_medicine[] = { "medizin", "medecine", "medicina", "medicine" };
 constexpr std::string_view translated_acute_care[]
     = { "akutpflege", "soins aigus", "medecine aigue", "cure acute", "acute care" };
-constexpr std::string_view translated_long_term_care[] = { "langzeitpflege", "soins de longue duree",
-    "cure di lunga durata", "cure a lungo termine", "long term care" };
+constexpr std::string_view translated_long_term_care[]
+    = { "langzeitpflege", "soins de longue duree", "cure di lunga durata", "cure a lungo termine", "long term care" };
 constexpr std::string_view translated_geriatrics[] = { "geriatrie", "geriatria", "geriatrics", "geriatric" };
 constexpr std::string_view translated_kitchen[] = { "kueche", "cuisine", "cucina", "kitchen" };
 constexpr std::string_view translated_wine[] = { "wein", "weine", "vin", "vins", "vino", "vini", "wine", "wines" };
-constexpr std::string_view translated_teacher[] = { "lehrer", "lehrerin", "enseignant", "enseignante", "insegnante",
-    "docente", "teacher", "teachers" };
+constexpr std::string_view translated_teacher[]
+    = { "lehrer", "lehrerin", "enseignant", "enseignante", "insegnante", "docente", "teacher", "teachers" };
 constexpr std::string_view translated_teaching[] = { "unterricht", "enseignement", "insegnamento", "teaching" };
 constexpr std::string_view translated_mathematics[]
     = { "mathematik", "mathematiques", "matematica", "mathematics", "maths" };
@@ -2191,13 +2215,13 @@ constexpr std::string_view translated_dairy_cattle[] = { "milchvieh", "betail la
 constexpr std::string_view translated_tractor[] = { "traktor", "tracteur", "trattore", "tractor" };
 constexpr std::string_view translated_trailer[] = { "anhaenger", "remorque", "rimorchio", "trailer" };
 constexpr std::string_view translated_milling[] = { "fraesen", "fraisage", "fresatura", "milling" };
-constexpr std::string_view translated_drawing[] = { "zeichnen", "dessin technique", "disegno tecnico",
-    "technical drawing", "technical drawings" };
+constexpr std::string_view translated_drawing[]
+    = { "zeichnen", "dessin technique", "disegno tecnico", "technical drawing", "technical drawings" };
 constexpr std::string_view translated_cell_biology[]
     = { "zellbiologie", "biologie cellulaire", "biologia cellulare", "cell biology" };
 constexpr std::string_view translated_immunology[] = { "immunologie", "immunologia", "immunology" };
-constexpr std::string_view translated_flow_cytometry[] = { "durchflusszytometrie", "cytometrie en flux",
-    "citometria a flusso", "citofluorimetria", "flow cytometry" };
+constexpr std::string_view translated_flow_cytometry[]
+    = { "durchflusszytometrie", "cytometrie en flux", "citometria a flusso", "citofluorimetria", "flow cytometry" };
 constexpr std::string_view translated_watchmaking[] = { "uhrenindustrie", "horlogerie", "orologeria", "watchmaking" };
 constexpr std::string_view translated_microtechnology[]
     = { "mikrotechnik", "microtechnique", "microtecnica", "microtechnology" };
@@ -2205,19 +2229,18 @@ constexpr std::string_view translated_certification[]
     = { "zertifizierung", "certification", "certifications", "certificazione", "certificazioni" };
 constexpr std::string_view translated_quality_assurance[] = { "qualitaetssicherung", "assurance qualite",
     "assurance de la qualite", "garanzia della qualita", "quality assurance" };
-constexpr std::span<std::string_view const> translated_term_groups_table[]
-    = { translated_diploma, translated_red_cross, translated_medicine, translated_acute_care,
-          translated_long_term_care, translated_geriatrics, translated_kitchen, translated_wine, translated_teacher,
-          translated_teaching, translated_mathematics, translated_bank, translated_credit, translated_farmer,
-          translated_dairy_cattle, translated_tractor, translated_trailer, translated_milling, translated_drawing,
-          translated_cell_biology, translated_immunology, translated_flow_cytometry, translated_watchmaking,
-          translated_microtechnology, translated_certification, translated_quality_assurance,
-          translated_driving_licence, translated_forklift, translated_apprenticeship, translated_logistics,
-          translated_warehouse, translated_shifts, translated_logistician, translated_driver, translated_cook,
-          translated_waiter, translated_electrician, translated_care, translated_sales, translated_cleaning,
-          translated_accounting, translated_customer_service, translated_delivery, translated_mechanic,
-          translated_mason, translated_gardener, translated_teamwork, translated_reliability, translated_independence,
-          translated_flexibility, translated_resilience, translated_punctuality };
+constexpr std::span<std::string_view const> translated_term_groups_table[] = { translated_diploma, translated_red_cross,
+    translated_medicine, translated_acute_care, translated_long_term_care, translated_geriatrics, translated_kitchen,
+    translated_wine, translated_teacher, translated_teaching, translated_mathematics, translated_bank,
+    translated_credit, translated_farmer, translated_dairy_cattle, translated_tractor, translated_trailer,
+    translated_milling, translated_drawing, translated_cell_biology, translated_immunology, translated_flow_cytometry,
+    translated_watchmaking, translated_microtechnology, translated_certification, translated_quality_assurance,
+    translated_driving_licence, translated_forklift, translated_apprenticeship, translated_logistics,
+    translated_warehouse, translated_shifts, translated_logistician, translated_driver, translated_cook,
+    translated_waiter, translated_electrician, translated_care, translated_sales, translated_cleaning,
+    translated_accounting, translated_customer_service, translated_delivery, translated_mechanic, translated_mason,
+    translated_gardener, translated_teamwork, translated_reliability, translated_independence, translated_flexibility,
+    translated_resilience, translated_punctuality };
 
 // Headings that introduce the employer or the job; the title may stand below them.
 constexpr std::string_view introduction_headings_table[] = {
@@ -2233,6 +2256,19 @@ constexpr std::string_view introduction_headings_table[] = {
     "stellenbeschrieb",
     "stelleninserat",
     "stellenangebot",
+    "stellenanzeige",
+    "jobinserat",
+    "karriere",
+    "jobs",
+    "offerta d impiego",
+    "offerta di impiego",
+    "annuncio di lavoro",
+    "posto vacante",
+    "mise au concours",
+    "emploi",
+    "job vacancy",
+    "vacancy",
+    "careers",
     "einleitung",
     "einfuehrung",
     "qui sommes nous",
@@ -3233,21 +3269,6 @@ constexpr std::string_view german_strong_participle_endings_table[] = {
 };
 
 // The names of the Swiss vocational diplomas, and the abbreviation that names each.
-constexpr DiplomaName diploma_names_table[] = {
-    { "eidgenoessisches faehigkeitszeugnis", "EFZ" },
-    { "eidgenoessischem faehigkeitszeugnis", "EFZ" },
-    { "eidgenoessischen faehigkeitszeugnis", "EFZ" },
-    { "eidg faehigkeitszeugnis", "EFZ" },
-    { "eidgenoessisches berufsattest", "EBA" },
-    { "eidgenoessischem berufsattest", "EBA" },
-    { "eidgenoessischen berufsattest", "EBA" },
-    { "eidg berufsattest", "EBA" },
-    { "certificat federal de capacite", "CFC" },
-    { "attestation federale de formation professionnelle", "AFP" },
-    { "attestato federale di capacita", "AFC" },
-    { "attestato professionale federale", "APF" },
-    { "certificato federale di formazione pratica", "CFP" },
-};
 
 // Common words that tell a German line.
 constexpr std::string_view german_cues_table[] = {
@@ -3512,7 +3533,6 @@ std::span<std::string_view const> adverbial_prepositions() { return adverbial_pr
 std::span<std::string_view const> adverbial_adjective_endings() { return adverbial_adjective_endings_table; }
 std::span<std::string_view const> german_separable_prefixes() { return german_separable_prefixes_table; }
 std::span<std::string_view const> german_strong_participle_endings() { return german_strong_participle_endings_table; }
-std::span<DiplomaName const> diploma_names() { return diploma_names_table; }
 std::span<std::string_view const> german_cues() { return german_cues_table; }
 std::span<std::string_view const> french_cues() { return french_cues_table; }
 std::span<std::string_view const> italian_cues() { return italian_cues_table; }

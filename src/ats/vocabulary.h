@@ -85,12 +85,6 @@ std::span<std::string_view const> adverbial_adjective_endings();
 std::span<std::string_view const> german_separable_prefixes();
 std::span<std::string_view const> german_strong_participle_endings();
 
-// A Swiss diploma by its name ("attestato federale di capacita") and its abbreviation ("AFC").
-struct DiplomaName {
-    std::string_view name;
-    std::string_view abbreviation;
-};
-std::span<DiplomaName const> diploma_names();
 std::span<std::string_view const> german_pronouns();
 std::span<std::string_view const> french_pronouns();
 std::span<std::string_view const> italian_pronouns();

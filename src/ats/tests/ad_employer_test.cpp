@@ -117,3 +117,80 @@ TEST(EmployerOfAd, JobSearchHitsGiveTheirSecondLine)
 
 }
 }
+
+namespace merovant::ats {
+namespace {
+
+// An agency that names its client is the employer in every language: the application goes to
+// it. The client counts only where no agency is named.
+TEST(EmployerOfAd, AgencyBeforeItsClientInEveryLanguage)
+{
+    Case const cases[] = {
+        { "Im Auftrag der Seeland Energie AG suchen wir eine\nNetzelektrikerin EFZ 100 %\n\nIhr Profil\n- Lehre als "
+          "Netzelektrikerin\n\nKontakt\nJobwerk Personal AG, Frau Nadine Frei\n",
+            "Jobwerk Personal AG" },
+        { "Pour notre cliente, la Clinique des Vignes SA à Sion, nous cherchons un·e\nInfirmier·ère ES 80 %\n\n"
+          "Votre profil\n- Diplôme ES en soins infirmiers\n\nContact\nRhône Intérim SA, M. Luc Bonvin\n",
+            "Rhône Intérim SA" },
+        { "Our client, Lakeside Pharma AG, is looking for a\nQuality Specialist 100 %\n\nYour profile\n- Degree in "
+          "chemistry\n\nContact\nPrime Search GmbH, Ms Anna Gut\n",
+            "Prime Search GmbH" },
+        { "Per un nostro cliente, la Tipografia Ticino SA, cerchiamo un\nPoligrafo AFC 100 %\n\nContatto\nTalenti "
+          "Sud Sagl, sig.ra Rita Conti\n",
+            "Talenti Sud Sagl" },
+        // No agency named: the client offers the job.
+        { "Für unseren Kunden, die Holzbau Tanner AG in Thun, suchen wir einen\nZimmermann EFZ 100 %\n",
+            "Holzbau Tanner AG" },
+        { "Pour notre client, Garage des Alpes SA, nous cherchons un\nMécatronicien d'automobiles CFC\n",
+            "Garage des Alpes SA" },
+    };
+    expect_employers(cases);
+}
+
+// A region named by its town and the canton's letters inside a client sentence is no firm.
+TEST(EmployerOfAd, RegionOfTheClientIsNoFirm)
+{
+    Case const cases[] = {
+        { "Im Auftrag unserer Kundin, einer Schreinerei im Raum Muri AG, suchen wir einen\nSchreiner EFZ 100 %\n\nIhr "
+          "Profil\n- Lehre als Schreiner EFZ\n",
+            "" },
+        { "Für einen Betrieb in der Region Baden AG suchen wir einen\nMaurer EFZ 100 %\n", "" },
+    };
+    expect_employers(cases);
+}
+
+// Where no line names the firm, the address the application goes to does; a free mail
+// service names none.
+TEST(EmployerOfAd, ApplicationAddressNamesTheFirm)
+{
+    Case const cases[] = {
+        { "Velomechaniker/in 100 %\n\nDeine Aufgaben\n- Reparatur von E-Bikes\n\nBewerbung\nSchick deine Unterlagen "
+          "an bewerbung@velohaus-aarau.ch\n",
+            "Velohaus Aarau" },
+        { "Aide de cuisine 60 %\n\nVotre profil\n- Expérience en cuisine\n\nEnvoyez votre dossier à "
+          "emplois@cuisines.bonvivant.ch.\n",
+            "Bonvivant" },
+        { "Babysitter 20 %\n\nMelde dich bei familie.meier@gmail.com\n", "" },
+    };
+    expect_employers(cases);
+}
+
+// Insurers, mutuals, home care and inns name themselves without a legal form.
+TEST(EmployerOfAd, KindsWithoutLegalForm)
+{
+    Case const cases[] = {
+        { "Assurances Léman\nGestionnaire sinistres 80–100 %\n\nVotre profil\n- Brevet fédéral en assurances\n",
+            "Assurances Léman" },
+        { "Conseiller clientèle 100 %\nMutuelle Romande, Lausanne\n\nVotre profil\n- CFC d'employé de commerce\n",
+            "Mutuelle Romande, Lausanne" },
+        { "Spitex Oberes Freiamt\nFachfrau Gesundheit EFZ 60 %\n\nDein Profil\n- Lehre als FaGe\n",
+            "Spitex Oberes Freiamt" },
+        { "Auberge du Lion d'Or\nCuisinier CFC 100 %\n\nVotre profil\n- CFC de cuisinier\n", "Auberge du Lion d'Or" },
+        { "Albergo Monte Verità\nCameriere/a 100 %\n\nIl tuo profilo\n- Esperienza nel servizio\n",
+            "Albergo Monte Verità" },
+    };
+    expect_employers(cases);
+}
+
+}
+}

@@ -64,3 +64,49 @@ TEST(RequestedDocuments, ReadsTheDocumentsSectionAndRequestLines)
     for (auto const& [name, job, expected] : cases)
         EXPECT_EQ(ats::extract_requested_documents(job), expected) << name;
 }
+
+// Declines, "later" and "optional" in any clause, passive requests and job numbers, each in two
+// languages at least.
+TEST(RequestedDocuments, DeclinesPassivesAndJobNumbers)
+{
+    struct Case {
+        char const* name;
+        char const* job;
+        Names expected;
+    };
+    Case const cases[] = {
+        { "an optional word in a later clause leaves the CV asked for",
+            "Koch\n\nBewerbung\nBitte sende uns deinen Lebenslauf und die Zeugnisse, ein Foto ist freiwillig.\n",
+            { "Lebenslauf", "Arbeitszeugnisse" } },
+        { "the same in French",
+            "Cuisinier\n\nEnvoyez-nous votre CV et vos certificats de travail, la lettre de motivation est "
+            "facultative.\n",
+            { "Lebenslauf", "Arbeitszeugnisse" } },
+        { "an Italian passive request outside an application heading",
+            "Cuoco\n\nIl curriculum vitae e i certificati di lavoro vanno inviati entro il 30 aprile 2025 a "
+            "hr@sole.ch.\n",
+            { "Lebenslauf", "Arbeitszeugnisse" } },
+        { "another Italian passive after the requirements",
+            "Cuoco\n\nIl tuo profilo\n- AFC di cuoco\nIl CV e i diplomi vanno inviati all'ufficio del personale entro "
+            "fine mese.\n",
+            { "Lebenslauf", "Diplome / Ausbildungsnachweise" } },
+        { "a German separable verb leaves the photo out",
+            "Koch\n\nBewerbung\nSchick uns deinen Lebenslauf. Ein Foto lässt du bitte weg.\n", { "Lebenslauf" } },
+        { "an English phrase leaves it out", "Cook\n\nHow to apply\nSend us your CV and please leave out your photo.\n",
+            { "Lebenslauf" } },
+        { "one decline for the documents named together",
+            "Cook\n\nHow to apply\nSend your CV by e-mail. No cover letter or references, please.\n",
+            { "Lebenslauf" } },
+        { "the same in German", "Koch\n\nBewerbung\nSende deinen Lebenslauf, aber kein Foto und Motivationsschreiben.\n",
+            { "Lebenslauf" } },
+        { "a job number is no reference, in French",
+            "Cuisinier\n\nPostuler\nEnvoyez votre CV en mentionnant la référence ABC-12.\n", { "Lebenslauf" } },
+        { "nor in English", "Cook\n\nHow to apply\nSend your CV quoting reference HR-2025-17.\n", { "Lebenslauf" } },
+        { "nor in German", "Koch\n\nBewerbung\nSende deinen Lebenslauf unter Angabe der Referenznummer 44.\n",
+            { "Lebenslauf" } },
+        { "references asked for later", "Cook\n\nHow to apply\nSend your CV. References will be requested later.\n",
+            { "Lebenslauf" } },
+    };
+    for (auto const& [name, job, expected] : cases)
+        EXPECT_EQ(ats::extract_requested_documents(job), expected) << name;
+}
