@@ -9,12 +9,16 @@
 #include "plausibility/plausibility.h"
 #include "zeugnis/certificate_language.h"
 
+#include "repeated_text.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <string_view>
 
 namespace {
+
+using merovant::bench::repeated;
 
 constexpr std::string_view realistic_certificate
     = "Arbeitszeugnis\n\nHerr Beat Muster, geboren am 12. März 1985, von Bern, war vom 1. April 2016 bis "
@@ -45,15 +49,6 @@ constexpr std::string_view realistic_cv
       "03/2015 - 12/2018 Disponentin, Beispiel Transport GmbH, Olten\n\u2022 Touren geplant, Kosten um CHF "
       "40'000 reduziert\n\nAusbildung\n2011 - 2014 Berufslehre Logistikerin EFZ\n\nSprachen\nDeutsch: "
       "Muttersprache\nFranzösisch: B2\nEnglisch: B1\nFührerschein: B\n\n";
-
-std::string repeated(std::string_view unit, std::size_t bytes)
-{
-    std::string text;
-    text.reserve(bytes + unit.size());
-    while (text.size() < bytes)
-        text += unit;
-    return text;
-}
 
 // A sentence that grades with a "bemüht" code, over and over.
 std::string bemueht_sentences(std::size_t bytes) { return repeated("Er war bemüht zu unserer Zufriedenheit. ", bytes); }

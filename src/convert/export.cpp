@@ -1,6 +1,7 @@
 #include "convert/export.h"
 
 #include "convert/docx_writer.h"
+#include "convert/kept_lines.h"
 #include "convert/pdf_writer.h"
 #include "convert/replace_file.h"
 #include "core/unicode.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -49,8 +51,7 @@ bool closes_french(std::string_view word)
 // lines and pages are drawn as a space, so they are spaces to break at too.
 bool breaks_line(char32_t code_point)
 {
-    return unicode::is_white_space(code_point) && code_point != 0xA0 && code_point != 0x2007
-        && code_point != 0x202F;
+    return unicode::is_white_space(code_point) && code_point != 0xA0 && code_point != 0x2007 && code_point != 0x202F;
 }
 
 // A word a line may break before, and the space that parts it from the word before (empty
@@ -75,28 +76,31 @@ std::vector<SpacedWord> unbreakable_words(std::string_view text)
         else
             parts.back().text += text.substr(start, offset - start);
     }
+    // Whether the first part that is not empty from each part on opens with a closing mark,
+    // worked out from the end once, so that a run of blanks is walked over once, not once
+    // for every blank in it.
+    std::vector<bool> closes_next(parts.size() + 1, false);
+    for (auto index = parts.size(); index-- > 0;)
+        closes_next[index] = parts[index].text.empty() ? closes_next[index + 1] : closes_french(parts[index].text);
     std::vector<SpacedWord> words;
-    std::optional<std::size_t> last_filled; // the last part that is not empty
+    bool after_opening = false; // the last part that is not empty ends with "«"
     for (std::size_t index = 0; index < parts.size(); ++index) {
-        bool held = false;
-        if (!words.empty()) {
-            auto next = index;
-            while (next < parts.size() && parts[next].text.empty())
-                ++next;
-            held = (next < parts.size() && closes_french(parts[next].text))
-                || (last_filled && parts[*last_filled].text.ends_with("«"));
-        }
+        bool const held = !words.empty() && (closes_next[index] || after_opening);
+        if (!parts[index].text.empty())
+            after_opening = parts[index].text.ends_with("«");
         if (held) {
             words.back().text += parts[index].space;
             words.back().text += parts[index].text;
         } else {
-            words.push_back(parts[index]);
+            words.push_back(std::move(parts[index]));
         }
-        if (!parts[index].text.empty())
-            last_filled = index;
     }
     return words;
 }
+
+// Up to this character limit a line's words are first measured together, as the limit
+// allows them; beyond it (a field without a limit) word by word.
+constexpr std::size_t guessed_characters = 200;
 
 // The grapheme boundaries of a text, as byte offsets, the end included and the start not.
 std::vector<std::size_t> grapheme_ends(std::string_view text)
@@ -121,30 +125,58 @@ std::vector<std::size_t> grapheme_ends(std::string_view text)
     return ends;
 }
 
+// A piece of a word that fits a line, with its width.
+struct Piece {
+    std::string text;
+    double width = 0;
+};
+
 // A word in pieces that each fit a line: the longest run of its characters that fits,
 // ended after its last hyphen or slash where one stands in it, then the rest alike. A
 // word that fits is one piece; a single character wider than a line stands alone.
-std::vector<std::string> cut_to_fit(std::string_view word, LineFits const& fits)
+// `word_width` is the word's whole width, measured already.
+std::vector<Piece> cut_to_fit(std::string_view word, double word_width, double available, LineWidth const& width)
 {
-    if (fits(word))
-        return { std::string(word) };
+    if (word_width <= available)
+        return { { std::string(word), word_width } };
     auto const ends = grapheme_ends(word);
-    std::vector<std::string> pieces;
+    std::vector<Piece> pieces;
     std::size_t start = 0; // byte offset of the piece
     std::size_t first = 0; // index into ends of the piece's first character's end
+    // The pieces of one word hold about as many characters each, so the search for the
+    // next piece's end starts where the last one ended.
+    std::size_t guess = 1;
     while (first < ends.size()) {
-        auto const piece_fits
-            = [&](std::size_t last) { return fits(word.substr(start, ends[last] - start)); };
-        // The last character the piece can take: widths only grow with more characters, so
-        // the bound is found by doubling and then halving.
-        std::size_t good = first;
-        std::size_t bad = ends.size();
-        for (std::size_t step = 1; good + step < bad; step *= 2) {
-            if (!piece_fits(good + step)) {
-                bad = good + step;
-                break;
+        // Widths only grow with more characters; a piece of one character always stands.
+        std::optional<double> good_width;
+        auto piece_fits = [&](std::size_t last) {
+            auto const measured = width(word.substr(start, ends[last] - start));
+            if (measured > available)
+                return false;
+            good_width = measured;
+            return true;
+        };
+        std::size_t good = first; // the last character known to fit
+        std::size_t bad = ends.size(); // the first character known not to fit
+        auto const probe = std::min(first + guess - 1, ends.size() - 1);
+        if (probe == first || piece_fits(probe)) {
+            good = probe;
+            for (std::size_t step = 1; good + step < bad; step *= 2) {
+                if (!piece_fits(good + step)) {
+                    bad = good + step;
+                    break;
+                }
+                good += step;
             }
-            good += step;
+        } else {
+            bad = probe;
+            for (std::size_t step = 1; step < bad - first; step *= 2) {
+                if (piece_fits(bad - step)) {
+                    good = bad - step;
+                    break;
+                }
+                bad -= step;
+            }
         }
         while (good + 1 < bad) {
             auto const middle = good + (bad - good) / 2;
@@ -153,17 +185,28 @@ std::vector<std::string> cut_to_fit(std::string_view word, LineFits const& fits)
             else
                 bad = middle;
         }
+        guess = good - first + 1;
+        auto end = ends[good];
         if (good + 1 < ends.size()) {
-            auto const mark = word.substr(start, ends[good] - start).find_last_of("-/");
+            auto const mark = word.substr(start, end - start).find_last_of("-/");
             if (mark != std::string_view::npos && mark > 0) {
                 for (auto index = first; index < good; ++index) {
-                    if (ends[index] == start + mark + 1)
+                    if (ends[index] == start + mark + 1) {
                         good = index;
+                        end = ends[index];
+                        good_width.reset();
+                    }
                 }
             }
         }
-        pieces.emplace_back(word.substr(start, ends[good] - start));
-        start = ends[good];
+        auto text = word.substr(start, end - start);
+        // Every probe that fits moves `good` to it, so a width kept is the piece's own; the
+        // single character the search starts from, and a piece cut back to its hyphen, are
+        // measured here.
+        if (!good_width)
+            good_width = width(text);
+        pieces.push_back({ std::string(text), *good_width });
+        start = end;
         first = good + 1;
     }
     return pieces;
@@ -206,6 +249,8 @@ constexpr float text_bottom = 20;
 constexpr float text_line_step = 5.5f;
 constexpr float text_font_size = 11;
 constexpr std::size_t text_wrap = 95;
+// Baselines 277, 271.5, …, 24.
+constexpr std::size_t text_page_lines = 47;
 
 // Layout of a CV.
 constexpr float cv_top = 282;
@@ -264,9 +309,8 @@ public:
 
     std::vector<std::string> wrap(std::string_view text, std::size_t limit, CvStyle const& style)
     {
-        return wrap_text(text, limit, [&](std::string_view line) {
-            return style.x + m_document.text_width(style.font, style.size, line) <= right_edge;
-        });
+        return wrap_text(text, limit, right_edge - style.x,
+            [&](std::string_view line) { return m_document.text_width(style.font, style.size, line); });
     }
 
     CvEntryLines entry_lines(CvEintrag const& entry)
@@ -316,72 +360,110 @@ private:
 
 }
 
-std::vector<std::string> wrap_text(std::string_view text, std::size_t limit, LineFits const& fits)
+std::vector<std::string> wrap_text(std::string_view text, std::size_t limit, double available, LineWidth const& width)
 {
     if (unicode::trim(text).empty())
         return { std::string() };
     auto const words = unbreakable_words(text);
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t line_length = 0;
-    auto start_line = [&](SpacedWord const& word) {
-        auto pieces = cut_to_fit(word.text, fits);
-        for (std::size_t index = 0; index + 1 < pieces.size(); ++index)
-            lines.push_back(std::move(pieces[index]));
-        line = std::move(pieces.back());
-        line_length = unicode::code_point_count(line);
+    std::optional<std::pair<std::size_t, double>> measured; // the last word measured alone
+    auto word_width = [&](std::size_t index) {
+        if (!measured || measured->first != index)
+            measured = { index, words[index].text.empty() ? 0.0 : width(words[index].text) };
+        return measured->second;
     };
-    // The line with the next `count` words from `first` on.
-    auto longer = [&](std::size_t first, std::size_t count) {
+    std::map<std::string, double, std::less<>> space_widths;
+    auto space_width = [&](std::string const& space) {
+        auto known = space_widths.find(space);
+        if (known == space_widths.end())
+            known = space_widths.emplace(space, space.empty() ? 0.0 : width(space)).first;
+        return known->second;
+    };
+    auto length_of = [&](std::size_t index) {
+        return unicode::code_point_count(words[index].space) + unicode::code_point_count(words[index].text);
+    };
+
+    std::vector<std::string> lines;
+    std::string line; // begun with its first word, or the last piece of it
+    double line_width = 0;
+    std::size_t line_length = 0;
+    std::size_t next = 0;
+    auto begin_line = [&] {
+        // Empty words at the start of a line vanish, and the line starts with the next real
+        // word.
+        while (next < words.size() && words[next].text.empty())
+            ++next;
+        if (next == words.size())
+            return;
+        auto pieces = cut_to_fit(words[next].text, word_width(next), available, width);
+        for (std::size_t index = 0; index + 1 < pieces.size(); ++index)
+            lines.push_back(std::move(pieces[index].text));
+        line = std::move(pieces.back().text);
+        line_width = pieces.back().width;
+        line_length = unicode::code_point_count(line);
+        ++next;
+    };
+    // The line with the words from `next` up to `end`.
+    auto longer = [&](std::size_t end) {
         std::string joined = line;
-        for (std::size_t index = first; index < first + count; ++index) {
+        for (auto index = next; index < end; ++index) {
             joined += words[index].space;
             joined += words[index].text;
         }
         return joined;
     };
-    std::size_t next = 0;
-    while (next < words.size()) {
-        if (line.empty()) {
-            start_line(words[next++]);
-            continue;
-        }
-        // The words a line takes are those that keep it within the character count and
-        // that fit. Each further word only widens the line, so the count that fits is the
-        // count the character limit allows, or else found by halving below it: a few
-        // measurements a line where a word at a time took one for every word.
-        std::size_t allowed = 0;
-        for (auto length = line_length; next + allowed < words.size(); ++allowed) {
-            auto const& word = words[next + allowed];
-            length += unicode::code_point_count(word.space) + unicode::code_point_count(word.text);
-            if (length > limit)
-                break;
-        }
-        std::size_t taken = 0;
-        if (allowed > 0 && fits(longer(next, allowed))) {
-            taken = allowed;
+
+    for (begin_line(); !line.empty(); begin_line()) {
+        if (limit <= guessed_characters) {
+            // A line of a few characters at most: the words the character count allows are
+            // measured together, and where they do not fit, the count that does is found by
+            // halving, a few measurements of a short line each.
+            auto allowed = next;
+            for (auto length = line_length; allowed < words.size(); ++allowed) {
+                length += length_of(allowed);
+                if (length > limit)
+                    break;
+            }
+            auto fitting = next;
+            if (allowed > next && width(longer(allowed)) <= available) {
+                fitting = allowed;
+            } else {
+                for (auto too_many = allowed; fitting + 1 < too_many;) {
+                    auto const middle = fitting + (too_many - fitting) / 2;
+                    if (width(longer(middle)) <= available)
+                        fitting = middle;
+                    else
+                        too_many = middle;
+                }
+            }
+            line = longer(fitting);
+            next = fitting;
         } else {
-            std::size_t too_many = allowed;
-            while (taken + 1 < too_many) {
-                auto const middle = taken + (too_many - taken) / 2;
-                if (fits(longer(next, middle)))
-                    taken = middle;
-                else
-                    too_many = middle;
+            // A line without a useful character limit (a field that is never wrapped while it
+            // fits): each word is measured once, alone, and the line's width is the sum of
+            // its words' and spaces' widths, so the time grows with the text however long it
+            // is. The line is then measured once as it is drawn; where the sum fell short of
+            // that (a space kerned with its neighbour), its last words go on to the next.
+            std::vector<std::size_t> ends; // the line's length in bytes before each word it took
+            for (; next < words.size(); ++next) {
+                auto const length = line_length + length_of(next);
+                auto const wider = line_width + space_width(words[next].space) + word_width(next);
+                if (length > limit || wider > available)
+                    break;
+                ends.push_back(line.size());
+                line += words[next].space;
+                line += words[next].text;
+                line_width = wider;
+                line_length = length;
+            }
+            while (!ends.empty() && width(line) > available) {
+                line.resize(ends.back());
+                ends.pop_back();
+                --next;
             }
         }
-        if (taken > 0) {
-            line = longer(next, taken);
-            line_length = unicode::code_point_count(line);
-            next += taken;
-        }
-        if (next < words.size()) {
-            lines.push_back(std::move(line));
-            start_line(words[next++]);
-        }
-    }
-    if (!line.empty())
         lines.push_back(std::move(line));
+        line.clear();
+    }
     if (lines.empty())
         lines.emplace_back();
     return lines;
@@ -389,7 +471,7 @@ std::vector<std::string> wrap_text(std::string_view text, std::size_t limit, Lin
 
 std::vector<std::string> wrap_text_by_chars(std::string_view text, std::size_t width)
 {
-    return wrap_text(text, width, [](std::string_view) { return true; });
+    return wrap_text(text, width, 0, [](std::string_view) { return 0.0; });
 }
 
 std::expected<void, std::string> export_text_pdf(
@@ -401,24 +483,41 @@ std::expected<void, std::string> export_text_pdf(
         return std::unexpected("PDF-Erstellung fehlgeschlagen: " + document.error());
     if (auto font = document->add_font(Font::Regular); !font)
         return std::unexpected(std::string(font_failed) + font.error());
-    auto const fits = [&](std::string_view line) {
-        return text_left + document->text_width(Font::Regular, text_font_size, line) <= right_edge;
+    // The title is shown wherever the document is named (a viewer's window, a print's
+    // head), so it holds no character that no font can draw either.
+    if (auto unknown = document->characters_without_font(Font::Regular, title); !unknown.empty())
+        return std::unexpected(std::string(font_failed) + missing_glyph_text({ unknown.front(), "Titel" }));
+    auto const width = [&](std::string_view line) { return document->text_width(Font::Regular, text_font_size, line); };
+    // The whole text is laid out in lines first, so that a page break can see what follows.
+    struct Line {
+        std::string text;
+        std::size_t number; // of the text's line it is part of, from 1
     };
+    std::vector<Line> lines;
+    auto const pieces = split_lines(text);
+    std::vector<std::size_t> line_counts;
+    for (std::size_t index = 0; index < pieces.size(); ++index) {
+        auto wrapped = wrap_text(pieces[index], text_wrap, right_edge - text_left, width);
+        line_counts.push_back(wrapped.size());
+        for (auto& line : wrapped)
+            lines.push_back({ std::move(line), index + 1 });
+    }
+    auto const kept = kept_with(pieces, line_counts, text_page_lines);
     std::optional<MissingGlyph> missing;
     float y = text_top;
-    std::size_t number = 0;
-    for (auto piece : split_lines(text)) {
-        ++number;
-        for (auto const& line : wrap_text(piece, text_wrap, fits)) {
-            if (y < text_bottom) {
-                document->new_page();
-                y = text_top;
-            }
-            auto unknown = document->write_text(Font::Regular, text_font_size, text_left, y, line);
-            if (!unknown.empty() && !missing)
-                missing = MissingGlyph { unknown.front(), "Zeile " + std::to_string(number) };
-            y -= text_line_step;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        // A heading or a closing formula goes to the next page with the lines it keeps, when
+        // they do not all fit on this one.
+        bool const full = y < text_bottom;
+        auto const room = full ? 0 : static_cast<std::size_t>((y - text_bottom) / text_line_step) + 1;
+        if (full || kept[index] - index + 1 > room) {
+            document->new_page();
+            y = text_top;
         }
+        auto unknown = document->write_text(Font::Regular, text_font_size, text_left, y, lines[index].text);
+        if (!unknown.empty() && !missing)
+            missing = MissingGlyph { unknown.front(), "Zeile " + std::to_string(lines[index].number) };
+        y -= text_line_step;
     }
     // A box in place of a letter would change what the user wrote.
     if (missing)

@@ -26,16 +26,18 @@ namespace merovant::convert {
 [[nodiscard]] std::expected<void, std::string> export_cv_pdf_document(
     std::filesystem::path const&, CvStruktur const&, std::string_view author = {});
 
-// Whether a line fits the width it is laid out in.
-using LineFits = std::function<bool(std::string_view line)>;
+// The width a text takes drawn on one line, in the unit of the width a line has.
+using LineWidth = std::function<double(std::string_view text)>;
 
 // One line of text broken into lines at its spaces (a tab and every other white space but
 // the no-break spaces, each kept as written where the line goes on): each line takes the
-// words that keep it within `limit` characters and that `fits`; a space before a closing
-// mark of French (";", ":", "!", "?", "»") or after "«" never breaks. A single word that
-// does not fit a line alone is cut where it fits (after a hyphen or a slash where it holds
-// one). Never empty; a blank text is one empty line.
-[[nodiscard]] std::vector<std::string> wrap_text(std::string_view text, std::size_t limit, LineFits const& fits);
+// words that keep it within `limit` characters and `available` wide; a space before a
+// closing mark of French (";", ":", "!", "?", "»") or after "«" never breaks. A single word
+// that does not fit a line alone is cut where it fits (after a hyphen or a slash where it
+// holds one). Never empty; a blank text is one empty line. Each word is measured once, so
+// the time grows with the text.
+[[nodiscard]] std::vector<std::string> wrap_text(
+    std::string_view text, std::size_t limit, double available, LineWidth const& width);
 // The same by the character count alone.
 [[nodiscard]] std::vector<std::string> wrap_text_by_chars(std::string_view text, std::size_t width);
 

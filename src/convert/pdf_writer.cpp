@@ -13,6 +13,9 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
+
 #include <array>
 #include <cstdio>
 #include <exception>
@@ -88,7 +91,8 @@ bool separates_words(char32_t code_point)
 
 // The text as it is drawn on one line: a separator becomes a space (a Windows line end one
 // space), the other control characters go (so does the carriage return of a line's Windows
-// line end), and what is not UTF-8 becomes U+FFFD.
+// line end), so do the noncharacters, which stand for nothing, and what is not UTF-8
+// becomes U+FFFD.
 std::string drawn_text(std::string_view text)
 {
     if (text.ends_with('\r'))
@@ -102,11 +106,31 @@ std::string drawn_text(std::string_view text)
             continue;
         if (separates_words(code_point))
             out += ' ';
-        else if (code_point >= 0x20 && (code_point < 0x7F || code_point > 0x9F))
+        else if (code_point >= 0x20 && (code_point < 0x7F || code_point > 0x9F)
+            && !unicode::is_noncharacter(code_point))
             unicode::append_utf8(out, code_point);
     }
     return out;
 }
+
+// A text for the document information: valid UTF-8 without the noncharacters, which a
+// PDF's text strings cannot hold and which mean nothing.
+std::string information_text(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t offset = 0; offset < text.size();) {
+        auto const code_point = unicode::decode_next(text, offset);
+        if (!unicode::is_noncharacter(code_point))
+            unicode::append_utf8(out, code_point);
+    }
+    return out;
+}
+
+// Pango gives widths in 1/1024 pt in an int, which a line of about two million points
+// overflows, and the sum would then say that a line far wider than the page fits. A longer
+// text is measured in parts of this many bytes at most, cut between characters.
+constexpr std::size_t measured_part_bytes = 4096;
 
 cairo_status_t append_to_string(void* closure, unsigned char const* data, unsigned int length)
 {
@@ -205,13 +229,13 @@ PdfWriter::~PdfWriter() = default;
 std::expected<PdfWriter, std::string> PdfWriter::create(std::string_view title, std::string_view author)
 {
     auto document = std::make_unique<Document>();
-    document->surface = cairo_pdf_surface_create_for_stream(append_to_string, &document->bytes,
-        page_width * points_per_millimetre, page_height * points_per_millimetre);
+    document->surface = cairo_pdf_surface_create_for_stream(
+        append_to_string, &document->bytes, page_width * points_per_millimetre, page_height * points_per_millimetre);
     if (auto status = cairo_surface_status(document->surface); status != CAIRO_STATUS_SUCCESS)
         return std::unexpected(cairo_text(status));
-    cairo_pdf_surface_set_metadata(document->surface, CAIRO_PDF_METADATA_TITLE, std::string(title).c_str());
-    if (!author.empty())
-        cairo_pdf_surface_set_metadata(document->surface, CAIRO_PDF_METADATA_AUTHOR, std::string(author).c_str());
+    cairo_pdf_surface_set_metadata(document->surface, CAIRO_PDF_METADATA_TITLE, information_text(title).c_str());
+    if (auto const shown_author = information_text(author); !shown_author.empty())
+        cairo_pdf_surface_set_metadata(document->surface, CAIRO_PDF_METADATA_AUTHOR, shown_author.c_str());
     cairo_pdf_surface_set_metadata(document->surface, CAIRO_PDF_METADATA_CREATOR, "Kestrune Beta");
     document->cairo = cairo_create(document->surface);
     if (auto status = cairo_status(document->cairo); status != CAIRO_STATUS_SUCCESS)
@@ -254,12 +278,51 @@ void PdfWriter::set_fill_colour(Colour colour)
     cairo_set_source_rgb(m_document->cairo, colour.red, colour.green, colour.blue);
 }
 
-float PdfWriter::text_width(Font font, float size, std::string_view text)
+double PdfWriter::text_width(Font font, float size, std::string_view text)
 {
-    m_document->lay_out(font, size, text);
-    PangoRectangle logical;
-    pango_layout_get_extents(m_document->layout, nullptr, &logical);
-    return static_cast<float>(logical.width / static_cast<double>(PANGO_SCALE) / points_per_millimetre);
+    auto measure = [&](std::string_view part) {
+        m_document->lay_out(font, size, part);
+        PangoRectangle logical;
+        pango_layout_get_extents(m_document->layout, nullptr, &logical);
+        return logical.width / static_cast<double>(PANGO_SCALE) / points_per_millimetre;
+    };
+    if (text.size() <= measured_part_bytes)
+        return measure(text);
+    // Cut between graphemes, so that an accent stays with its letter; a single grapheme
+    // longer than a part is cut between its code points.
+    double width = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> characters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+    bool const graphemes = U_SUCCESS(status) && characters;
+    if (graphemes)
+        characters->setText(utext, status);
+    std::size_t start = 0;
+    while (text.size() - start > measured_part_bytes) {
+        std::size_t end = start;
+        if (graphemes && U_SUCCESS(status)) {
+            auto const boundary = characters->preceding(static_cast<int32_t>(start + measured_part_bytes + 1));
+            if (boundary != icu::BreakIterator::DONE && static_cast<std::size_t>(boundary) > start)
+                end = static_cast<std::size_t>(boundary);
+        }
+        if (end == start) {
+            end = start + measured_part_bytes;
+            while (end > start + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+                --end;
+        }
+        width += measure(text.substr(start, end - start));
+        start = end;
+    }
+    if (utext)
+        utext_close(utext);
+    return width + measure(text.substr(start));
+}
+
+std::u32string PdfWriter::characters_without_font(Font font, std::string_view text)
+{
+    m_document->lay_out(font, 11, text);
+    return m_document->unknown_characters();
 }
 
 std::u32string PdfWriter::write_text(Font font, float size, float x, float y, std::string_view text)

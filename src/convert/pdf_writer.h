@@ -28,7 +28,8 @@ public:
     };
 
     // Starts the document with its first page. Title and author go only into the document
-    // information, never onto a page; an empty author is left out.
+    // information, never onto a page, without the noncharacters (U+FFFE, U+FDD0 …), which
+    // its text strings cannot hold; an empty author is left out.
     [[nodiscard]] static std::expected<PdfWriter, std::string> create(
         std::string_view title, std::string_view author = {});
     PdfWriter(PdfWriter&&) noexcept;
@@ -43,13 +44,16 @@ public:
     void new_page();
     // The fill colour, which colours the text written after it.
     void set_fill_colour(Colour);
-    // The width, in millimetres, that write_text gives the text.
-    [[nodiscard]] float text_width(Font, float size, std::string_view text);
+    // The width, in millimetres, that write_text gives the text, however long it is.
+    [[nodiscard]] double text_width(Font, float size, std::string_view text);
+    // The characters of the text that no installed font holds, in the order they first
+    // occur, as write_text would answer them; nothing is drawn.
+    [[nodiscard]] std::u32string characters_without_font(Font, std::string_view text);
     // One line of UTF-8 text with its baseline starting at (x, y), read left to right.
-    // Control characters are left out, except a tab and the characters that separate lines
-    // elsewhere (a line feed, a vertical tab, a form feed, a carriage return inside the
-    // line), each drawn as a space. Answers the characters that no installed font holds (drawn as boxes), in
-    // the order they first occur; empty when every character is drawn.
+    // Control characters and noncharacters are left out, except a tab and the characters
+    // that separate lines elsewhere (a line feed, a vertical tab, a form feed, a carriage
+    // return inside the line), each drawn as a space. Answers the characters that no installed font holds (drawn as
+    // boxes), in the order they first occur; empty when every character is drawn.
     std::u32string write_text(Font, float size, float x, float y, std::string_view text);
 
     // The whole file. The error is the library's text.

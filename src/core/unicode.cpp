@@ -136,6 +136,19 @@ bool is_uppercase(char32_t code_point)
     return u_hasBinaryProperty(static_cast<UChar32>(code_point), UCHAR_UPPERCASE);
 }
 
+bool is_lowercase(char32_t code_point)
+{
+    if (code_point < 0x80)
+        return code_point >= U'a' && code_point <= U'z';
+    return u_hasBinaryProperty(static_cast<UChar32>(code_point), UCHAR_LOWERCASE);
+}
+
+bool is_noncharacter(char32_t code_point)
+{
+    return (code_point >= 0xFDD0 && code_point <= 0xFDEF)
+        || ((code_point & 0xFFFE) == 0xFFFE && code_point <= 0x10FFFF);
+}
+
 std::string_view trim_start(std::string_view text)
 {
     std::size_t offset = 0;

@@ -25,6 +25,10 @@ namespace merovant::unicode {
 [[nodiscard]] bool is_decimal_digit(char32_t code_point);
 [[nodiscard]] bool is_alphanumeric(char32_t code_point);
 [[nodiscard]] bool is_uppercase(char32_t code_point);
+[[nodiscard]] bool is_lowercase(char32_t code_point);
+// The 66 code points that Unicode keeps for a program's own use and never assigns (U+FDD0 to
+// U+FDEF and the last two of every plane): valid in text, but they stand for no character.
+[[nodiscard]] bool is_noncharacter(char32_t code_point);
 
 // Number of code points; invalid bytes count one each.
 [[nodiscard]] std::size_t code_point_count(std::string_view text);

@@ -42,8 +42,10 @@ std::expected<DocEntry, std::string> add_document(AppHandle const& app, std::str
     if (auto own = fs::path(std::string(source)).filename(); !own.empty() && own.native() != stored->name)
         return std::unexpected(std::string(invalid_file_name));
     // A leading "_" marks the store's own files, which are never listed: the document is
-    // stored under its name without it.
-    auto name = without_reserved_prefix(stored->name, [](std::string_view rest) { return std::string(rest); });
+    // stored under its name without it, and without the direction controls, which would
+    // show it under another name.
+    auto name = without_reserved_prefix(
+        without_direction_controls(stored->name), [](std::string_view rest) { return std::string(rest); });
     if (name.empty())
         return std::unexpected(std::string(invalid_file_name));
     auto const destination = stored->path.parent_path() / name;
@@ -187,9 +189,10 @@ std::expected<DocEntry, std::string> rename_document(
         return std::unexpected(std::string(invalid_file_name));
 
     auto folder = source.parent_path();
-    auto candidate = base + "." + extension;
+    auto const wanted_name = base + "." + extension;
+    auto candidate = wanted_name;
     for (int counter = 2; candidate != old && entry_exists(folder / candidate); ++counter)
-        candidate = base + " (" + std::to_string(counter) + ")." + extension;
+        candidate = numbered_file_name(wanted_name, counter);
 
     if (candidate == old) {
         auto kinds = load_kinds_map(app);

@@ -20,7 +20,37 @@ std::string_view without_blanks_and_dots_at_ends(std::string_view text)
 
 std::string file_name_from_title(std::string_view title)
 {
-    return std::string(without_blanks_and_dots_at_ends(sanitize_file_name_multiline(title)));
+    return std::string(
+        without_blanks_and_dots_at_ends(without_direction_controls(sanitize_file_name_multiline(title))));
+}
+
+namespace {
+
+bool is_direction_control(char32_t code_point)
+{
+    return (code_point >= 0x202A && code_point <= 0x202E) || (code_point >= 0x2066 && code_point <= 0x2069);
+}
+
+}
+
+std::string without_direction_controls(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t offset = 0; offset < text.size();) {
+        auto const start = offset;
+        if (!is_direction_control(unicode::decode_next(text, offset)))
+            out.append(text, start, offset - start);
+    }
+    return out;
+}
+
+std::string numbered_file_name(std::string_view name, int number)
+{
+    auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        dot = name.size();
+    return std::string(name.substr(0, dot)) + " (" + std::to_string(number) + ")" + std::string(name.substr(dot));
 }
 
 bool contains_nul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
@@ -55,7 +85,7 @@ std::string with_visible_controls(std::string_view text)
             shown += "⏎";
         else if (is_control_character(code_point))
             shown += "\uFFFD";
-        else
+        else if (!is_direction_control(code_point))
             shown.append(text, start, offset - start);
     }
     return shown;

@@ -14,10 +14,19 @@ inline constexpr char untitled_file_name[] = "Dokument";
 [[nodiscard]] std::string_view without_blanks_and_dots_at_ends(std::string_view text);
 
 // The file-name part of a title: the characters Windows forbids in file names, and TAB,
-// LF and CR, become "-", then `without_blanks_and_dots_at_ends`. Inner white space stays.
-// Empty when the title holds nothing else; the caller then names the file
-// `untitled_file_name`.
+// LF and CR, become "-", the direction controls are left out, then
+// `without_blanks_and_dots_at_ends`. Inner white space stays. Empty when the title holds
+// nothing else; the caller then names the file `untitled_file_name`.
 [[nodiscard]] std::string file_name_from_title(std::string_view title);
+
+// The text without the controls that change the direction of what follows them (U+202A to
+// U+202E, U+2066 to U+2069): in a file name they show "<U+202E>FDP.txt" as "txt.PDF", so no
+// stored name keeps them.
+[[nodiscard]] std::string without_direction_controls(std::string_view text);
+
+// "Name (2).txt" for "Name.txt" and 2: the number before the extension (after the last
+// dot, unless the name begins with it), or at the end of a name without one.
+[[nodiscard]] std::string numbered_file_name(std::string_view name, int number);
 
 // True when a text holds a NUL character, which no file name may hold: the system would
 // cut the name there and reach another file.
@@ -29,7 +38,8 @@ inline constexpr char untitled_file_name[] = "Dokument";
 [[nodiscard]] bool holds_control_character(std::string_view text);
 
 // The text as a name can be shown on one line: every line break (LF, CR, VT, FF, NEL)
-// becomes "⏎" and every other control character U+FFFD; valid UTF-8 in, valid UTF-8 out.
+// becomes "⏎", every other control character U+FFFD, and the direction controls are left
+// out; valid UTF-8 in, valid UTF-8 out.
 [[nodiscard]] std::string with_visible_controls(std::string_view text);
 
 // A name for a document without the leading "_" that marks the store's own files: each

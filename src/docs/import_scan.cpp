@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <set>
 #include <system_error>
 
 namespace merovant::docs {
@@ -58,6 +60,40 @@ ImportSummary summarise(std::vector<ReadDocument>&& documents, std::uint64_t ski
     }
     sort_in_listing_order(summary.imported);
     return summary;
+}
+
+// The name each file of the folder is stored under, by its name there: the name as it is,
+// repaired to UTF-8 and without direction controls. A name that repairing changed yields to
+// the names that stand as they are, and to the repaired ones before it, and takes the first
+// free numbered name ("Kaputt\uFFFD (2).txt"), as a second document of one name does: two
+// files are never taken for one because their names were spelt wrong alike. A file whose
+// name is nothing but direction controls has none.
+std::map<std::string, std::string> names_to_store(std::vector<files::DirectoryEntry> const& entries)
+{
+    std::map<std::string, std::string> names;
+    std::set<std::string> taken;
+    std::vector<std::pair<std::string, std::string>> repaired;
+    for (auto const& entry : entries) {
+        auto document_name = document_name_of(entry);
+        if (!document_name)
+            continue;
+        auto name = without_direction_controls(*document_name);
+        if (name.empty() || name.starts_with('.') || name.starts_with('_'))
+            continue;
+        if (name == entry.name)
+            taken.insert(name);
+        repaired.emplace_back(entry.name, std::move(name));
+    }
+    for (auto& [file_name, name] : repaired) {
+        if (name != file_name) {
+            auto const wanted = name;
+            for (int number = 2; taken.contains(name); ++number)
+                name = numbered_file_name(wanted, number);
+            taken.insert(name);
+        }
+        names.emplace(file_name, std::move(name));
+    }
+    return names;
 }
 
 // Copies content and permissions to a name in the target's folder and links it in under
@@ -124,6 +160,11 @@ std::expected<ImportSummary, std::string> import_folder(AppHandle const& app, fs
     if (!entries)
         return std::unexpected(folder_not_readable + entries.error());
 
+    // In the order of their names, so that which of two names that are repaired alike
+    // takes the name and which a numbered one is the same at every import.
+    std::ranges::sort(*entries, {}, &files::DirectoryEntry::name);
+    auto const names = names_to_store(*entries);
+
     std::vector<ReadDocument> documents;
     std::vector<SkippedFile> skipped_files;
     for (auto const& entry : *entries) {
@@ -142,14 +183,14 @@ std::expected<ImportSummary, std::string> import_folder(AppHandle const& app, fs
                                                               : skipped_not_a_file);
             continue;
         }
-        auto name_of_entry = document_name_of(entry);
-        if (!name_of_entry) {
-            skip_entry(holds_control_character(shown) ? skipped_control_character
-                    : shown.contains('\\')            ? skipped_backslash
-                                                      : skipped_unsupported);
+        auto const named = names.find(entry.name);
+        if (named == names.end()) {
+            skip_entry(holds_control_character(shown) || document_name_of(entry) ? skipped_control_character
+                    : shown.contains('\\')                                       ? skipped_backslash
+                                                                                 : skipped_unsupported);
             continue;
         }
-        auto const& name = *name_of_entry;
+        auto const& name = named->second;
         auto skip = [&](char const* reason) { skipped_files.push_back({ name, reason }); };
         if (!is_importable_name(name)) {
             skip(skipped_unsupported);

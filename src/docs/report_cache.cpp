@@ -37,17 +37,40 @@ std::optional<std::filesystem::path> cache_path(AppHandle const& app)
     return *folder / report_cache_file_name(users ? users->active : std::string(fallback_slug));
 }
 
-// The kept reports by slot, when the file is this build's; empty otherwise.
-Json load_reports(std::filesystem::path const& path, std::string const& build)
+// The kept reports by slot, when the file is this build's; empty otherwise, and then
+// `sound` tells whether there was no file (or one of another build) rather than a damaged
+// one, which is to be replaced.
+Json load_reports(std::filesystem::path const& path, std::string const& build, bool& sound)
 {
+    sound = true;
     auto content = files::read_all(path);
     if (!content)
         return Json::object();
     auto parsed = json::parse(*content);
-    if (!parsed || !parsed->is_object() || parsed->value("build", "") != build || build.empty())
+    sound = parsed && parsed->is_object();
+    if (!sound)
+        return Json::object();
+    auto kept_build = parsed->find("build");
+    sound = kept_build != parsed->end() && kept_build->is_string();
+    if (!sound || kept_build->get_ref<std::string const&>() != build || build.empty())
         return Json::object();
     auto reports = parsed->find("reports");
-    return reports != parsed->end() && reports->is_object() ? *reports : Json::object();
+    sound = reports != parsed->end() && reports->is_object();
+    return sound ? *reports : Json::object();
+}
+
+// A kept entry is {"input": digest of its text, "report": the report}.
+Json const* kept_report(Json const& kept, ReportRequest const& request, std::string const& digest)
+{
+    auto found = kept.find(request.slot);
+    if (found == kept.end() || !found->is_object())
+        return nullptr;
+    auto input = found->find("input");
+    auto report = found->find("report");
+    if (input == found->end() || !input->is_string() || input->get_ref<std::string const&>() != digest
+        || report == found->end() || !request.is_sound(*report))
+        return nullptr;
+    return &*report;
 }
 
 // Commands of the same account run side by side; the file is read and written by one at a time.
@@ -63,7 +86,8 @@ std::vector<Json> cached_reports(
     std::lock_guard lock(cache_mutex);
     auto const path = cache_path(app);
     auto const build = platform::program_build_mark();
-    Json kept = path ? load_reports(*path, build) : Json::object();
+    bool sound = true;
+    Json kept = path ? load_reports(*path, build, sound) : Json::object();
     Json next = Json::object();
     for (auto const& [slot, report] : kept.items()) {
         if (!slot.starts_with(family))
@@ -72,15 +96,13 @@ std::vector<Json> cached_reports(
     std::vector<Json> reports;
     for (auto const& request : requests) {
         auto const digest = digest_of(request.input);
-        auto found = kept.find(request.slot);
-        if (found != kept.end() && found->is_object() && found->value("input", "") == digest && found->contains("report")) {
-            reports.push_back((*found)["report"]);
-        } else {
+        if (auto const* report = kept_report(kept, request, digest))
+            reports.push_back(*report);
+        else
             reports.push_back(request.work_out());
-        }
         next[request.slot] = Json { { "input", digest }, { "report", reports.back() } };
     }
-    if (next != kept && path && !build.empty())
+    if ((next != kept || !sound) && path && !build.empty())
         (void)files::write_atomically(
             *path, json::dump_compact(Json { { "build", build }, { "reports", next } }), std::filesystem::perms(0600));
     return reports;

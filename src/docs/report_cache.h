@@ -24,12 +24,15 @@ struct ReportRequest {
     // What the report is worked out from.
     std::string_view input;
     std::function<Json()> work_out;
+    // Whether a kept report has the shape that work_out gives one.
+    std::function<bool(Json const&)> is_sound;
 };
 
 // The reports asked for, in their order: each kept one whose input is unchanged, the others
 // worked out and kept. Reports of the family that were not asked for are dropped, so the
-// cache holds only the texts stored now. A cache that cannot be read or written only costs
-// the time to work the reports out.
+// cache holds only the texts stored now. A cache that cannot be read or written, or that is
+// damaged in any way (no JSON, a field missing or of another kind, a report of another
+// shape), only costs the time to work the reports out, and what was damaged is replaced.
 [[nodiscard]] std::vector<Json> cached_reports(
     AppHandle const&, std::string_view family, std::vector<ReportRequest> const& requests);
 

@@ -125,7 +125,7 @@ std::string sanitize_file_name_multiline(std::string_view text)
 
 std::string tidy_file_name(std::string_view text)
 {
-    auto sanitized = sanitize_file_name(text);
+    auto sanitized = without_direction_controls(sanitize_file_name(text));
     std::string out;
     std::string word;
     std::size_t offset = 0;

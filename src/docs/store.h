@@ -76,7 +76,8 @@ inline constexpr char file_not_found[] = "Datei nicht gefunden.";
 [[nodiscard]] std::string sanitize_file_name(std::string_view);
 // The same, and TAB, LF and CR become "-" too.
 [[nodiscard]] std::string sanitize_file_name_multiline(std::string_view);
-// sanitize_file_name, then runs of white space become one blank and both ends are trimmed.
+// sanitize_file_name without the direction controls, then runs of white space become one
+// blank and both ends are trimmed.
 [[nodiscard]] std::string tidy_file_name(std::string_view);
 
 // The last component of a name sent by the page, split at "/" and "\" (trailing

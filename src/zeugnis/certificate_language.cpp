@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <tuple>
@@ -1745,6 +1746,57 @@ Json to_json(NamedZeugnisReport const& named)
     json["name"] = named.name;
     json["report"] = to_json(named.report);
     return json;
+}
+
+namespace {
+
+// An object with exactly these keys, each value passing its check.
+bool has_fields(Json const& json, std::initializer_list<std::pair<char const*, bool (*)(Json const&)>> fields)
+{
+    if (!json.is_object() || json.size() != fields.size())
+        return false;
+    return std::ranges::all_of(fields, [&](auto const& field) {
+        auto found = json.find(field.first);
+        return found != json.end() && field.second(*found);
+    });
+}
+
+bool is_text(Json const& json) { return json.is_string(); }
+bool is_text_or_null(Json const& json) { return json.is_string() || json.is_null(); }
+bool is_yes_no(Json const& json) { return json.is_boolean(); }
+bool is_count(Json const& json) { return json.is_number_unsigned(); }
+bool is_grade(Json const& json)
+{
+    return json.is_number_unsigned() && json.get<std::uint64_t>() >= 1 && json.get<std::uint64_t>() <= 6;
+}
+bool is_grade_or_null(Json const& json) { return json.is_null() || is_grade(json); }
+
+bool is_note(Json const& json)
+{
+    return has_fields(json, { { "formel", is_text }, { "note", is_grade }, { "bezeichnung", is_text } });
+}
+
+bool is_flag(Json const& json) { return has_fields(json, { { "phrase", is_text }, { "bedeutung", is_text } }); }
+
+template<bool (*element)(Json const&)> bool is_list_of(Json const& json)
+{
+    return json.is_array() && std::ranges::all_of(json, element);
+}
+
+}
+
+bool is_report_json(Json const& json)
+{
+    return has_fields(json,
+        { { "notes", is_list_of<is_note> }, { "best_note", is_grade_or_null }, { "flags", is_list_of<is_flag> },
+            { "schluss_warm", is_yes_no }, { "keine_codierung", is_yes_no }, { "chars", is_count },
+            { "beschreibend", is_text_or_null } });
+}
+
+bool is_named_report_json(Json const& json, std::string_view name)
+{
+    return has_fields(json, { { "name", is_text }, { "report", is_report_json } })
+        && json.at("name").get_ref<std::string const&>() == name;
 }
 
 }

@@ -56,4 +56,10 @@ struct NamedZeugnisReport {
 [[nodiscard]] Json to_json(ZeugnisReport const&);
 [[nodiscard]] Json to_json(NamedZeugnisReport const&);
 
+// Whether a JSON value has the shape that to_json gives a report (every field, each of its
+// kind, nothing else), as a report read back from a file must have before the page gets it.
+[[nodiscard]] bool is_report_json(Json const&);
+// The same for a named report, whose name must be `name`.
+[[nodiscard]] bool is_named_report_json(Json const&, std::string_view name);
+
 }

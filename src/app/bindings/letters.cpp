@@ -31,12 +31,14 @@ Answer check_zeugnisse(Arguments const& args)
         return std::unexpected(std::move(texts.error()));
     auto const joined = docs::join_documents_texts(*texts);
     auto reports = docs::cached_reports(args.app(), "alle",
-        { { "alle", joined, [&] {
-               std::vector<std::string_view> certificates;
-               for (auto const& document : *texts)
-                   certificates.push_back(document.text);
-               return zeugnis::to_json(zeugnis::decode_certificate_set(joined, certificates));
-           } } });
+        { { "alle", joined,
+            [&] {
+                std::vector<std::string_view> certificates;
+                for (auto const& document : *texts)
+                    certificates.push_back(document.text);
+                return zeugnis::to_json(zeugnis::decode_certificate_set(joined, certificates));
+            },
+            zeugnis::is_report_json } });
     return std::move(reports.front());
 }
 
@@ -50,10 +52,12 @@ Answer check_zeugnisse_per_doc(Arguments const& args)
     for (auto const& [name, text] : documents) {
         if (unicode::code_point_count(unicode::trim(text)) < minimum_certificate_characters)
             continue;
-        requests.push_back({ "einzeln:" + name, text, [&name, &text] {
-                                return zeugnis::to_json(
-                                    zeugnis::NamedZeugnisReport { name, zeugnis::decode_certificate_language(text) });
-                            } });
+        requests.push_back({ "einzeln:" + name, text,
+            [&name, &text] {
+                return zeugnis::to_json(
+                    zeugnis::NamedZeugnisReport { name, zeugnis::decode_certificate_language(text) });
+            },
+            [&name](Json const& report) { return zeugnis::is_named_report_json(report, name); } });
     }
     Json reports = Json::array();
     for (auto& report : docs::cached_reports(args.app(), "einzeln:", requests))

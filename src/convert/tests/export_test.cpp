@@ -1,6 +1,7 @@
 #include "convert/docx_writer.h"
 #include "convert/export.h"
 #include "convert/pdf_writer.h"
+#include "core/unicode.h"
 #include "testing/support.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -30,8 +32,8 @@
 namespace merovant::convert {
 namespace {
 
-using merovant::testing::TemporaryFolder;
 using merovant::testing::run_program;
+using merovant::testing::TemporaryFolder;
 namespace fs = std::filesystem;
 
 constexpr double points_per_millimetre = 72.0 / 25.4;
@@ -78,12 +80,43 @@ std::string without_subset_prefix(std::string name)
 
 std::string unescaped(std::string text)
 {
-    for (auto [from, to] : std::initializer_list<std::pair<char const*, char const*>> {
-             { "&lt;", "<" }, { "&gt;", ">" }, { "&quot;", "\"" }, { "&apos;", "'" }, { "&#39;", "'" }, { "&amp;", "&" } }) {
+    for (auto [from, to] : std::initializer_list<std::pair<char const*, char const*>> { { "&lt;", "<" },
+             { "&gt;", ">" }, { "&quot;", "\"" }, { "&apos;", "'" }, { "&#39;", "'" }, { "&amp;", "&" } }) {
         for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + 1))
             text.replace(at, std::strlen(from), to);
     }
     return text;
+}
+
+// The words of each page as poppler reads them, with their fonts and positions.
+std::vector<std::vector<Word>> read_words(fs::path const& path)
+{
+    std::vector<std::vector<Word>> pages;
+    std::unique_ptr<poppler::document> document(poppler::document::load_from_file(path.string()));
+    EXPECT_TRUE(document);
+    if (!document)
+        return pages;
+    for (int index = 0; index < document->pages(); ++index) {
+        std::unique_ptr<poppler::page> page(document->create_page(index));
+        double const height = page->page_rect().height();
+        std::vector<Word> words;
+        for (auto const& box : page->text_list(poppler::page::text_list_include_font)) {
+            auto bytes = box.text().to_utf8();
+            Word word;
+            word.text.assign(bytes.begin(), bytes.end());
+            word.font = without_subset_prefix(box.get_font_name());
+            word.size = box.get_font_size();
+            auto const rect = box.bbox();
+            word.box = rect;
+            word.x = rect.left() / points_per_millimetre;
+            word.right = rect.right() / points_per_millimetre;
+            word.baseline = (height - rect.bottom() + descent * word.size) / points_per_millimetre;
+            word.top = (height - rect.top()) / points_per_millimetre;
+            words.push_back(std::move(word));
+        }
+        pages.push_back(std::move(words));
+    }
+    return pages;
 }
 
 // Reads a written PDF back as the issue's readers do: qpdf checks it, pdftotext and
@@ -123,31 +156,8 @@ ReadPdf read_pdf(fs::path const& path)
         EXPECT_EQ(std::string(reinterpret_cast<char const*>(last->getBuffer()), last->getSize()), "\nEMC\n");
     }
 
-    std::unique_ptr<poppler::document> document(poppler::document::load_from_file(path.string()));
-    EXPECT_TRUE(document);
-    if (!document)
-        return result;
-    EXPECT_EQ(document->pages(), static_cast<int>(pages.size()));
-    for (int index = 0; index < document->pages(); ++index) {
-        std::unique_ptr<poppler::page> page(document->create_page(index));
-        double const height = page->page_rect().height();
-        std::vector<Word> words;
-        for (auto const& box : page->text_list(poppler::page::text_list_include_font)) {
-            auto bytes = box.text().to_utf8();
-            Word word;
-            word.text.assign(bytes.begin(), bytes.end());
-            word.font = without_subset_prefix(box.get_font_name());
-            word.size = box.get_font_size();
-            auto const rect = box.bbox();
-            word.box = rect;
-            word.x = rect.left() / points_per_millimetre;
-            word.right = rect.right() / points_per_millimetre;
-            word.baseline = (height - rect.bottom() + descent * word.size) / points_per_millimetre;
-            word.top = (height - rect.top()) / points_per_millimetre;
-            words.push_back(std::move(word));
-        }
-        result.pages.push_back(std::move(words));
-    }
+    result.pages = read_words(path);
+    EXPECT_EQ(result.pages.size(), pages.size());
 
     auto text = run_program({ "pdftotext", "-enc", "UTF-8", path.string(), "-" });
     EXPECT_EQ(text.exit_code, 0) << text.standard_error;
@@ -207,11 +217,11 @@ void expect_fonts_embedded(ReadPdf const& pdf, std::string const& what)
 }
 
 // Every word stands between the left margin and the right one, and inside the page.
-void expect_within_margins(ReadPdf const& pdf, double left, std::string const& what)
+void expect_within_margins(std::vector<std::vector<Word>> const& pages, double left, std::string const& what)
 {
     constexpr double tolerance = 0.05;
-    for (std::size_t page = 0; page < pdf.pages.size(); ++page) {
-        for (auto const& word : pdf.pages[page]) {
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        for (auto const& word : pages[page]) {
             EXPECT_GE(word.x, left - tolerance) << what << ": page " << page + 1 << " " << word.text;
             EXPECT_LE(word.right, page_width - 20 + tolerance) << what << ": page " << page + 1 << " " << word.text;
             EXPECT_GE(word.baseline - descent * word.size / points_per_millimetre, 17.9)
@@ -219,6 +229,11 @@ void expect_within_margins(ReadPdf const& pdf, double left, std::string const& w
             EXPECT_LE(word.top, page_height - 9) << what << ": page " << page + 1 << " " << word.text;
         }
     }
+}
+
+void expect_within_margins(ReadPdf const& pdf, double left, std::string const& what)
+{
+    expect_within_margins(pdf.pages, left, what);
 }
 
 std::vector<std::string> words_of(std::string_view text)
@@ -346,19 +361,18 @@ TEST(WrapTextByChars, Cases)
 
 TEST(WrapText, BreaksWhereTheWidthEnds)
 {
-    // Widths by a rule: a code point is one unit wide, an "M" three.
+    // Widths by a rule: a code point is one unit wide, an "M" three, and a space after a
+    // "K" three (as a font may kern a pair), so that a line is wider than its words and
+    // spaces measured alone.
     auto width_of = [](std::string_view line) {
         std::size_t width = 0;
         for (std::size_t offset = 0; offset < line.size();) {
-            width += line[offset] == 'M' ? 3 : 1;
+            width += line[offset] == 'M' || (line[offset] == ' ' && offset > 0 && line[offset - 1] == 'K') ? 3 : 1;
             offset += (static_cast<unsigned char>(line[offset]) & 0xC0) == 0xC0
                 ? ((static_cast<unsigned char>(line[offset]) & 0xE0) == 0xC0 ? 2 : 3)
                 : 1;
         }
         return width;
-    };
-    auto narrower_than = [&](std::size_t units) {
-        return [=](std::string_view line) { return width_of(line) <= units; };
     };
     struct Case {
         std::string text;
@@ -384,9 +398,26 @@ TEST(WrapText, BreaksWhereTheWidthEnds)
         { "e\u0301e\u0301e\u0301", 95, 2, { "e\u0301", "e\u0301", "e\u0301" } },
         // French marks stay with their word however narrow the line.
         { "aa bb ; cc", 95, 6, { "aa", "bb ;", "cc" } },
+        // A line that its words' widths would let fit, but not as it is drawn.
+        { "aK b c", 95, 5, { "aK", "b c" } },
+        { "aK bK c d", 95, 9, { "aK bK", "c d" } },
+        // Runs of blanks between words, as a broken text extraction pastes them.
+        { "a" + std::string(200, ' ') + "b", 95, 1000, { "a" + std::string(94, ' '), "b" } },
+        { "a" + std::string(300, '\t') + "b", 95, 1000, { "a" + std::string(94, '\t'), "b" } },
+        { "a\u3000\u3000\u3000b", 2, 1000, { "a\u3000", "b" } },
     };
-    for (auto const& test : cases)
-        EXPECT_EQ(wrap_text(test.text, test.limit, narrower_than(test.width)), test.lines) << test.text;
+    auto const width = [&](std::string_view line) { return static_cast<double>(width_of(line)); };
+    for (auto const& test : cases) {
+        EXPECT_EQ(wrap_text(test.text, test.limit, static_cast<double>(test.width), width), test.lines) << test.text;
+        // A field without a character limit breaks by the width alone, word by word; where
+        // the character count never ends a line, the lines are the same.
+        if (test.limit == 95 && unicode::code_point_count(test.text) <= 95) {
+            EXPECT_EQ(
+                wrap_text(test.text, std::numeric_limits<std::size_t>::max(), static_cast<double>(test.width), width),
+                test.lines)
+                << test.text << " without a limit";
+        }
+    }
 }
 
 TEST(ExportTextPdf, LayoutOfLinesAndPages)
@@ -415,6 +446,80 @@ TEST(ExportTextPdf, LayoutOfLinesAndPages)
     expect_fonts_embedded(pdf, "brief");
 }
 
+// A page never ends with a heading before the first two lines of what it heads, nor with a
+// closing formula before its signature: the heading or the formula goes to the next page
+// with them when they do not all fit. Lines that no page could hold together stay.
+TEST(ExportTextPdf, HeadingsAndClosingsKeepTheirLines)
+{
+    std::string const wrapped(150, 'x');
+    struct Case {
+        std::string what;
+        // Lines before the block on the first page, which holds 47.
+        int filler;
+        std::string block;
+        // The block's first word, and the last word that must stand on its page.
+        std::string first;
+        std::string last;
+        std::size_t page;
+        // The first word's line on its page, from 0.
+        int line;
+    };
+    std::vector<Case> const cases {
+        { "heading with three lines, room for three", 44, "SPRACHEN\nDeutsch Muttersprache\nEnglisch C1\nItalienisch",
+            "SPRACHEN", "Englisch", 0, 44 },
+        { "heading with three lines, room for two", 45, "SPRACHEN\nDeutsch Muttersprache\nEnglisch C1\nItalienisch",
+            "SPRACHEN", "Englisch", 1, 0 },
+        { "heading on the last line", 46, "SPRACHEN\nDeutsch Muttersprache\nEnglisch C1", "SPRACHEN", "Englisch", 1,
+            0 },
+        { "heading of the table with a colon and a blank line", 43, "Berufserfahrung:\n\nKöchin\nHotel Adler",
+            "Berufserfahrung:", "Hotel", 0, 43 },
+        { "heading of the table, no room", 44, "Berufserfahrung:\n\nKöchin\nHotel Adler", "Berufserfahrung:", "Hotel",
+            1, 0 },
+        { "French heading", 45, "Expérience professionnelle\nCuisinière\nHôtel", "Expérience", "Hôtel", 1, 0 },
+        { "heading with one line, the text's last", 45, "SPRACHEN\nDeutsch", "SPRACHEN", "Deutsch", 0, 45 },
+        { "heading on a heading", 44, "AUSBILDUNG\nLEHRE\nKoch EFZ\n2015 bis 2018", "AUSBILDUNG", "2015", 1, 0 },
+        { "heading on a heading, room", 43, "AUSBILDUNG\nLEHRE\nKoch EFZ\n2015 bis 2018", "AUSBILDUNG", "2015", 0, 43 },
+        { "heading over a line wrapped in two", 45, "PROFIL\n" + wrapped + " Schluss", "PROFIL", "Schluss", 1, 0 },
+        { "heading over a line wrapped in two, room", 44, "PROFIL\n" + wrapped + " Schluss", "PROFIL", "Schluss", 0,
+            44 },
+        { "no heading", 46, "Deutsch Muttersprache\nEnglisch C1", "Deutsch", "Deutsch", 0, 46 },
+        { "heading whose lines no page holds with it", 46, "SPRACHEN" + std::string(60, '\n') + "Deutsch\nEnglisch",
+            "SPRACHEN", "SPRACHEN", 0, 46 },
+        { "closing, blank line and name, room", 44, "Freundliche Grüsse\n\nAnna Muster", "Freundliche", "Anna", 0, 44 },
+        { "closing, blank line and name", 45, "Freundliche Grüsse\n\nAnna Muster", "Freundliche", "Anna", 1, 0 },
+        { "closing, two blank lines, name and address, room", 42,
+            "Freundliche Grüsse\n\n\nAnna Muster\nBahnhofstrasse 1", "Freundliche", "Bahnhofstrasse", 0, 42 },
+        { "closing, two blank lines, name and address", 43, "Freundliche Grüsse\n\n\nAnna Muster\nBahnhofstrasse 1",
+            "Freundliche", "Bahnhofstrasse", 1, 0 },
+        { "closing right above the name, room", 45, "Mit freundlichen Grüssen\nAnna Muster", "Mit", "Anna", 0, 45 },
+        { "closing right above the name", 46, "Mit freundlichen Grüssen\nAnna Muster", "Mit", "Anna", 1, 0 },
+        { "French closing", 45, "Meilleures salutations\n\nAnne Dupont", "Meilleures", "Anne", 1, 0 },
+        { "Italian closing", 45, "Cordiali saluti\n\nAnna Rossi", "Cordiali", "Rossi", 1, 0 },
+        { "English closing with a comma", 45, "Kind regards,\n\nAnna Smith", "Kind", "Smith", 1, 0 },
+        { "closing with words after it", 45, "Freundliche Grüsse aus Bern\n\nAnna Muster", "Freundliche", "Anna", 1,
+            0 },
+        { "closing, the text's last line", 46, "Freundliche Grüsse", "Freundliche", "Freundliche", 0, 46 },
+    };
+    for (auto const& test : cases) {
+        TemporaryFolder folder;
+        std::string text;
+        for (int line = 0; line < test.filler; ++line)
+            text += "Zeile" + std::to_string(line) + "\n";
+        text += test.block;
+        ASSERT_TRUE(export_text_pdf(folder / "brief.pdf", "Brief", text)) << test.what;
+        auto const pages = read_words(folder / "brief.pdf");
+        ASSERT_GT(pages.size(), test.page) << test.what;
+        auto const* first = find_word(pages[test.page], test.first);
+        ASSERT_TRUE(first) << test.what << ": " << test.first << " on page " << test.page + 1;
+        EXPECT_NEAR(first->baseline, 277 - 5.5 * test.line, 0.05) << test.what;
+        EXPECT_TRUE(find_word(pages[test.page], test.last)) << test.what << ": " << test.last << " on its page";
+        // Every filler line stays on the first page, in its place.
+        auto const* filler = find_word(pages[0], "Zeile" + std::to_string(test.filler - 1));
+        ASSERT_TRUE(filler) << test.what;
+        EXPECT_NEAR(filler->baseline, 277 - 5.5 * (test.filler - 1), 0.05) << test.what;
+    }
+}
+
 TEST(ExportTextPdf, EmptyTextAndCharacters)
 {
     TemporaryFolder folder;
@@ -435,7 +540,9 @@ TEST(ExportTextPdf, EmptyTextAndCharacters)
     // What ends a line or a page elsewhere keeps the words apart within one: a vertical tab
     // (a word processor's line break), a form feed, a lone carriage return, the separators.
     ASSERT_TRUE(export_text_pdf(folder / "trenner.pdf", "Trenner",
-        "eins\x0B" "zwei\x0C" "drei\rvier\u2028fünf\u2029sechs\u0085sieben\r\nacht"));
+        "eins\x0B"
+        "zwei\x0C"
+        "drei\rvier\u2028fünf\u2029sechs\u0085sieben\r\nacht"));
     auto separated = read_pdf(folder / "trenner.pdf");
     EXPECT_EQ(missing_words(words_of("eins zwei drei vier fünf sechs sieben acht"), all_text(separated)),
         std::vector<std::string> {});
@@ -453,20 +560,35 @@ TEST(ExportTextPdf, ReplacesAnExistingFile)
 }
 
 // A character that no installed font holds would be drawn as a box: the export names it
-// and its line, and writes nothing.
+// and its line, and writes nothing. The title names the document wherever it is shown, so
+// it holds none either.
 TEST(ExportTextPdf, RefusesACharacterThatNoFontHolds)
 {
     TemporaryFolder folder;
-    auto result = export_text_pdf(folder / "brief.pdf", "Brief", "Sehr geehrte\nFrau \U0010FFFD Muster");
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(), "Font-Fehler: Keine installierte Schrift enthält „\U0010FFFD“ (U+10FFFD) (Zeile 2)");
-    EXPECT_FALSE(fs::exists(folder / "brief.pdf"));
+    struct Case {
+        std::string title;
+        std::string text;
+        std::string message;
+    };
+    std::vector<Case> const cases {
+        { "Brief", "Sehr geehrte\nFrau \U0010FFFD Muster",
+            "Font-Fehler: Keine installierte Schrift enthält „\U0010FFFD“ (U+10FFFD) (Zeile 2)" },
+        { "Brief \U0010FFFD", "Text",
+            "Font-Fehler: Keine installierte Schrift enthält „\U0010FFFD“ (U+10FFFD) (Titel)" },
+    };
+    for (auto const& test : cases) {
+        auto result = export_text_pdf(folder / "brief.pdf", test.title, test.text);
+        ASSERT_FALSE(result) << test.title;
+        EXPECT_EQ(result.error(), test.message);
+        EXPECT_FALSE(fs::exists(folder / "brief.pdf"));
+    }
 
     CvStruktur cv;
     cv.name = "Anna \U0010FFFD";
     auto cv_result = export_cv_pdf_document(folder / "cv.pdf", cv);
     ASSERT_FALSE(cv_result);
-    EXPECT_EQ(cv_result.error(), "Font: Keine installierte Schrift enthält „\U0010FFFD“ (U+10FFFD) (in „Anna \U0010FFFD“)");
+    EXPECT_EQ(
+        cv_result.error(), "Font: Keine installierte Schrift enthält „\U0010FFFD“ (U+10FFFD) (in „Anna \U0010FFFD“)");
     EXPECT_FALSE(fs::exists(folder / "cv.pdf"));
 }
 
@@ -530,7 +652,8 @@ TEST(Exports, TargetsThatAreNoRegularFilesAreRefusedAndKept)
 
 // What `run` answers in a child process, after `prepare` has set the child up: a failure
 // that the test makes happen (a file size limit, a machine without the fonts) stays there.
-std::string answer_in_child(std::function<void()> const& prepare, std::function<std::expected<void, std::string>()> const& run)
+std::string answer_in_child(
+    std::function<void()> const& prepare, std::function<std::expected<void, std::string>()> const& run)
 {
     int pipe_ends[2];
     EXPECT_EQ(::pipe(pipe_ends), 0);
@@ -590,11 +713,13 @@ TEST(Exports, AMissingFontIsNamed)
         ::setenv("FONTCONFIG_FILE", (folder / "fonts.conf").c_str(), 1);
         FcInitReinitialize();
     };
-    auto text = answer_in_child(without_liberation, [&] { return export_text_pdf(folder / "brief.pdf", "Brief", "Text"); });
+    auto text
+        = answer_in_child(without_liberation, [&] { return export_text_pdf(folder / "brief.pdf", "Brief", "Text"); });
     EXPECT_EQ(text,
         "Font-Fehler: Die Schrift Liberation Sans ist nicht installiert (Debian-Paket fonts-liberation2), an ihrer "
         "Stelle stünde DejaVu Sans Book");
-    auto cv = answer_in_child(without_liberation, [&] { return export_cv_pdf_document(folder / "cv.pdf", CvStruktur {}); });
+    auto cv
+        = answer_in_child(without_liberation, [&] { return export_cv_pdf_document(folder / "cv.pdf", CvStruktur {}); });
     EXPECT_EQ(cv,
         "Font: Die Schrift Liberation Sans ist nicht installiert (Debian-Paket fonts-liberation2), an ihrer Stelle "
         "stünde DejaVu Sans Book");
@@ -678,7 +803,9 @@ TEST(ExportDocx, OneParagraphPerLine)
         // A break of the line within the paragraph keeps the words apart where the text
         // held a character that breaks lines elsewhere; other controls are left out.
         { "Seite\f2 \x01\x1F ok\tTab", { "Seite\n2  ok\tTab" } },
-        { "eins\x0B" "zwei\u2028drei\u0085vier\u2029fünf", { "eins\nzwei\ndrei\nvier\nfünf" } },
+        { "eins\x0B"
+          "zwei\u2028drei\u0085vier\u2029fünf",
+            { "eins\nzwei\ndrei\nvier\nfünf" } },
         { "Grüsse 😀", { "Grüsse 😀" } },
         { "\tName:\tAnna\t\tMuster\t", { "\tName:\tAnna\t\tMuster\t" } },
     };
@@ -901,8 +1028,8 @@ TEST(ExportCvPdf, AHeadingGoesWithItsFirstLines)
         }
         ASSERT_TRUE(export_cv_pdf_document(folder / "cv.pdf", cv));
         auto pdf = read_pdf(folder / "cv.pdf");
-        std::string const what = std::to_string(test.before) + "/" + std::to_string(test.first) + "/"
-            + std::to_string(test.single);
+        std::string const what
+            = std::to_string(test.before) + "/" + std::to_string(test.first) + "/" + std::to_string(test.single);
         ASSERT_GT(pdf.pages.size(), test.heading_page) << what;
         auto const* heading = find_word(pdf.pages[test.heading_page], "Zwei");
         ASSERT_TRUE(heading) << what;
@@ -942,6 +1069,10 @@ std::vector<std::string> const names_and_texts {
     "Muhammad al-Ḥasan ibn ʿAlī, Murugan Thirunavukkarasu",
     "Nguye\u0302\u0303n e\u0301cole",
     "محمد الحسن, Bahnhofstrasse 1",
+    // Chinese, Japanese and Korean names, in the CJK font that the set-up installs.
+    "王小明, 北京",
+    "山田 太郎 (やまだ たろう), 東京",
+    "김민준, 서울",
     "שרה לוי, Tel. 044 123 45 67",
 };
 
@@ -1015,10 +1146,12 @@ TEST(Exports, EveryNameKeepsItsLettersAndEveryLineItsPage)
 
     CvStruktur cv;
     cv.name = names_and_texts[0];
-    cv.kontakt = { names_and_texts[6], names_and_texts[7], names_and_texts[8] };
+    cv.kontakt = { names_and_texts[6], names_and_texts[7], names_and_texts[8], names_and_texts[20], names_and_texts[21],
+        names_and_texts[22] };
     cv.abschnitte = { { names_and_texts[11],
-        { entry(names_and_texts[2], "2019 – heute", names_and_texts[3] + " " + names_and_texts[4],
-              { names_and_texts[10], names_and_texts[12], names_and_texts[9] }, names_and_texts[1] + " " + names_and_texts[5]) } },
+                          { entry(names_and_texts[2], "2019 – heute", names_and_texts[3] + " " + names_and_texts[4],
+                              { names_and_texts[10], names_and_texts[12], names_and_texts[9] },
+                              names_and_texts[1] + " " + names_and_texts[5]) } },
         { names_and_texts.back(),
             { entry(names_and_texts[19], "", names_and_texts[18],
                 std::vector<std::string>(names_and_texts.begin() + 13, names_and_texts.begin() + 18), "") } } };
@@ -1030,6 +1163,17 @@ TEST(Exports, EveryNameKeepsItsLettersAndEveryLineItsPage)
     expect_within_margins(printed, 20, "cv");
     expect_french_marks_held(printed, "cv");
     expect_long_word_kept(printed, "cv");
+
+    // A name in the CV's head, in bold, and as the author.
+    CvStruktur japanese;
+    japanese.name = "山田 太郎";
+    japanese.abschnitte = { { "経歴", { entry("エンジニア", "2020", "株式会社", { "中文" }, "") } } };
+    ASSERT_TRUE(export_cv_pdf_document(folder / "cv.pdf", japanese));
+    auto head = read_pdf(folder / "cv.pdf");
+    EXPECT_EQ(head.author, "山田 太郎");
+    EXPECT_EQ(missing_words(words_of("山田 太郎 経歴 エンジニア 2020 · 株式会社 中文"), all_text(head)),
+        std::vector<std::string> {});
+    expect_fonts_embedded(head, "cjk");
 }
 
 // Elements that the layout never wraps while they fit (the name, headings, position, period
@@ -1045,8 +1189,7 @@ TEST(ExportCvPdf, ElementsWiderThanThePageWrap)
     ASSERT_TRUE(export_cv_pdf_document(folder / "cv.pdf", cv));
     auto pdf = read_pdf(folder / "cv.pdf");
     expect_within_margins(pdf, 20, "wide");
-    EXPECT_EQ(missing_words(words_of(wide + " " + wide + " " + wide + " Projektleiterin 2019 " + wide),
-                  all_text(pdf)),
+    EXPECT_EQ(missing_words(words_of(wide + " " + wide + " " + wide + " Projektleiterin 2019 " + wide), all_text(pdf)),
         std::vector<std::string> {});
     // The name's second line pushes the contact block down by its step.
     auto const* contact = find_word(pdf.pages[0], "Bern");
@@ -1066,10 +1209,126 @@ TEST(ExportCvPdf, FieldsOnSeveralLinesKeepTheirWordsApart)
         { entry("Köchin\nChefin", "2019\n2024", "Hotel\rAdler", { "Menüs\ngeplant" }, "Gäste\r\nbetreut\n") } } };
     ASSERT_TRUE(export_cv_pdf_document(folder / "cv.pdf", cv));
     auto pdf = read_pdf(folder / "cv.pdf");
-    EXPECT_EQ(missing_words(words_of("Anna Muster Bahnhofstrasse 1 8000 Zürich BERUFS ERFAHRUNG Köchin Chefin 2019 2024 "
-                                     "Hotel Adler Menüs geplant Gäste betreut"),
-                  all_text(pdf)),
+    EXPECT_EQ(
+        missing_words(words_of("Anna Muster Bahnhofstrasse 1 8000 Zürich BERUFS ERFAHRUNG Köchin Chefin 2019 2024 "
+                               "Hotel Adler Menüs geplant Gäste betreut"),
+            all_text(pdf)),
         std::vector<std::string> {});
+}
+
+// Fields far longer than a page is wide, one long word or many words, in every element of a
+// CV and in a titled text: every character stands on the pages, within the margins. Pango
+// measures in 1/1024 pt in an int, which such a line once overflowed, so that it "fitted"
+// and ran off the page with most of the field.
+TEST(Exports, LongFieldsKeepEveryCharacterWithinTheMargins)
+{
+    // A line of "W" (0.944 of its size wide) a tenth wider than two million points in each
+    // element's type, and words that fill a name's line as wide; many words in the other
+    // fields.
+    auto const ws = [](double size) { return std::string(static_cast<std::size_t>(2.2e6 / (0.944 * size)), 'W'); };
+    auto const words = [](std::size_t length) {
+        std::string text;
+        while (text.size() < length)
+            text += "Anna Muster ";
+        return text;
+    };
+    using Export = std::function<std::expected<void, std::string>(fs::path const&, std::string const&)>;
+    auto cv_with = [](std::function<void(CvStruktur&, std::string const&)> place) -> Export {
+        return [place](fs::path const& path, std::string const& text) {
+            CvStruktur cv;
+            // The other fields hold none of the capitals that are counted.
+            cv.abschnitte = { { "Erfahrung", { entry("Leiterin", "2019", "Firma GmbH", { "Budget" }, "Leitete.") } } };
+            place(cv, text);
+            return export_cv_pdf_document(path, cv);
+        };
+    };
+    struct Case {
+        std::string what;
+        Export run;
+        std::string text;
+    };
+    auto const name = cv_with([](CvStruktur& cv, std::string const& text) { cv.name = text; });
+    auto const entry_title
+        = cv_with([](CvStruktur& cv, std::string const& text) { cv.abschnitte[0].eintraege[0].titel = text; });
+    auto const heading = cv_with([](CvStruktur& cv, std::string const& text) { cv.abschnitte[0].titel = text; });
+    auto const date
+        = cv_with([](CvStruktur& cv, std::string const& text) { cv.abschnitte[0].eintraege[0].datum = text; });
+    auto const company
+        = cv_with([](CvStruktur& cv, std::string const& text) { cv.abschnitte[0].eintraege[0].firma = text; });
+    auto const contact = cv_with([](CvStruktur& cv, std::string const& text) { cv.kontakt = { "Bern", text }; });
+    auto const bullet
+        = cv_with([](CvStruktur& cv, std::string const& text) { cv.abschnitte[0].eintraege[0].bullets = { text }; });
+    auto const running
+        = cv_with([](CvStruktur& cv, std::string const& text) { cv.abschnitte[0].eintraege[0].text = text; });
+    Export const titled_text
+        = [](fs::path const& path, std::string const& text) { return export_text_pdf(path, "Brief", text); };
+    std::vector<Case> const cases {
+        { "name, one word", name, ws(18) },
+        { "name, words", name, words(260'000) },
+        { "entry title, one word", entry_title, ws(10) },
+        { "entry title, words", entry_title, words(40'000) },
+        { "heading, one word", heading, ws(11.5) },
+        { "heading, words", heading, words(40'000) },
+        { "date, one word", date, ws(9) },
+        { "company, words", company, words(40'000) },
+        { "contact, one word", contact, ws(9.5) },
+        { "bullet, one word", bullet, ws(9.5) },
+        { "running text, one word", running, ws(9.5) },
+        { "titled text, one word", titled_text, ws(11) },
+    };
+    auto letters_of = [](std::string_view text) {
+        std::size_t count = 0;
+        for (char character : text)
+            count += character == 'W' || character == 'A' || character == 'M';
+        return count;
+    };
+    for (auto const& test : cases) {
+        TemporaryFolder folder;
+        auto written = test.run(folder / "lang.pdf", test.text);
+        ASSERT_TRUE(written) << test.what << ": " << written.error();
+        auto const pages = read_words(folder / "lang.pdf");
+        std::size_t printed = 0;
+        for (auto const& page : pages) {
+            for (auto const& word : page)
+                printed += letters_of(word.text);
+        }
+        EXPECT_EQ(printed, letters_of(test.text)) << test.what;
+        expect_within_margins(pages, 20, test.what);
+    }
+}
+
+// The noncharacters stand for nothing and a PDF's document information cannot hold them:
+// in a title, an author (the profile's name, on every PDF) or a CV's name they once made
+// every export fail with "input string not valid UTF-8". They are left out, of the
+// information and of the pages, and the export goes on.
+TEST(Exports, NoncharactersAreLeftOutAndTheExportGoesOn)
+{
+    std::vector<std::string> const noncharacters { "\uFFFE", "\uFFFF", "\uFDD0", "\uFDEF", "\U0001FFFE", "\U0001FFFF",
+        "\U0010FFFF" };
+    for (auto const& odd : noncharacters) {
+        TemporaryFolder folder;
+        auto const what = describe_character(unicode::to_utf32(odd).front());
+        ASSERT_TRUE(export_text_pdf(
+            folder / "brief.pdf", "Anschrei" + odd + "ben", "Grüezi " + odd + "Anna", "Anna" + odd + " Muster"))
+            << what;
+        auto letter = read_pdf(folder / "brief.pdf");
+        EXPECT_EQ(letter.title, "Anschreiben") << what;
+        EXPECT_EQ(letter.author, "Anna Muster") << what;
+        EXPECT_NE(letter.page_texts[0].find("Grüezi Anna"), std::string::npos) << what << letter.page_texts[0];
+
+        CvStruktur cv;
+        cv.name = "Anna" + odd + " Muster";
+        cv.abschnitte = { { "Spra" + odd + "chen", { entry("Deutsch" + odd, "", "", { odd + "C1" }, "") } } };
+        ASSERT_TRUE(export_cv_pdf_document(folder / "cv.pdf", cv)) << what;
+        auto printed = read_pdf(folder / "cv.pdf");
+        EXPECT_EQ(printed.author, "Anna Muster") << what;
+        EXPECT_EQ(
+            missing_words(words_of("Anna Muster Sprachen Deutsch C1"), all_text(printed)), std::vector<std::string> {})
+            << what;
+        // An author of noncharacters alone is no author.
+        ASSERT_TRUE(export_text_pdf(folder / "leer.pdf", "Brief", "Text", odd + odd)) << what;
+        EXPECT_EQ(read_pdf(folder / "leer.pdf").author, "") << what;
+    }
 }
 
 }

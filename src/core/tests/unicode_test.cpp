@@ -42,7 +42,10 @@ TEST(Unicode, CountsLettersAndNumerals)
 TEST(Unicode, RepairsIllFormedUtf8AndCountsCodePoints)
 {
     EXPECT_EQ(unicode::repair_utf8("ok"), "ok");
-    EXPECT_EQ(unicode::repair_utf8("a\xff" "b"), "a\uFFFD" "b");
+    EXPECT_EQ(unicode::repair_utf8("a\xff"
+                                   "b"),
+        "a\uFFFD"
+        "b");
     EXPECT_EQ(unicode::repair_utf8("\xc3"), "\uFFFD");
     EXPECT_EQ(unicode::repair_utf8("\xed\xa0\x80"), "\uFFFD\uFFFD\uFFFD");
     EXPECT_TRUE(unicode::is_valid_utf8("ä😀\uFFFD"));
@@ -50,4 +53,32 @@ TEST(Unicode, RepairsIllFormedUtf8AndCountsCodePoints)
     EXPECT_EQ(unicode::code_point_count("aä😀"), 3u);
     EXPECT_EQ(unicode::prefix_code_points("aä😀b", 3), "aä😀");
     EXPECT_EQ(unicode::to_utf8(unicode::to_utf32("Grüezi 😀")), "Grüezi 😀");
+}
+
+TEST(Unicode, NoncharactersAreTheSixtySixThatStandForNothing)
+{
+    struct Case {
+        char32_t code_point;
+        bool noncharacter;
+    };
+    Case const cases[] = {
+        { U'\uFDCF', false },
+        { U'\uFDD0', true },
+        { U'\uFDEF', true },
+        { U'\uFDF0', false },
+        { U'\uFFFD', false },
+        { U'\uFFFE', true },
+        { U'\uFFFF', true },
+        { U'\U0001FFFD', false },
+        { U'\U0001FFFE', true },
+        { U'\U0010FFFF', true },
+        { U'\U00010000', false },
+    };
+    for (auto const& test : cases)
+        EXPECT_EQ(unicode::is_noncharacter(test.code_point), test.noncharacter)
+            << static_cast<unsigned>(test.code_point);
+    std::size_t count = 0;
+    for (char32_t code_point = 0; code_point <= 0x10FFFF; ++code_point)
+        count += unicode::is_noncharacter(code_point);
+    EXPECT_EQ(count, 66u);
 }

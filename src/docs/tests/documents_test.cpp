@@ -256,6 +256,9 @@ TEST_F(DocumentsTest, RenameRules)
              Case { "a.pdf", "Zeugnis .", {}, "Zeugnis.pdf" },
              Case { "a.pdf", " . Zeugnis. .pdf", {}, "Zeugnis.pdf" },
              Case { "a.pdf", "._Entwurf", {}, "Entwurf.pdf" },
+             // A direction control would show "\u202EFDP" as "PDF", so names hold none.
+             Case { "a.pdf", "\u202EFDP\u202C Zeugnis", {}, "FDP Zeugnis.pdf" },
+             Case { "a.pdf", "\u2067Zeugnis\u2069", { "Zeugnis.pdf" }, "Zeugnis (2).pdf" },
          }) {
         fs::remove_all(originals());
         store(old_name, "x");
@@ -351,6 +354,20 @@ TEST_F(DocumentsTest, AddedNamesLoseTheLeadingUnderscoreOfTheStoresOwnFiles)
     EXPECT_EQ(add_document(app(), (scratch() / "quelle" / "_").native()).error(), "Ungültiger Dateiname");
     EXPECT_THAT(names(), ElementsAre(".txt", "Lebenslauf.txt"));
     EXPECT_EQ(read_file(originals() / "Lebenslauf.txt"), cv_text);
+}
+
+// A direction control shows "\u202EFDP.txt" as "txt.PDF": an added document is stored without
+// it, under the name it shows when read as written.
+TEST_F(DocumentsTest, AddedNamesLoseTheirDirectionControls)
+{
+    write_file(scratch() / "quelle" / "\u202EFDP.txt", cv_text);
+    write_file(scratch() / "quelle" / "\u2066\u2069", cv_text);
+    auto entry = add_document(app(), (scratch() / "quelle" / "\u202EFDP.txt").native());
+    ASSERT_TRUE(entry) << entry.error();
+    EXPECT_EQ(entry->name, "FDP.txt");
+    EXPECT_EQ(add_document(app(), (scratch() / "quelle" / "\u2066\u2069").native()).error(), "Ungültiger Dateiname");
+    EXPECT_THAT(names(), ElementsAre("FDP.txt"));
+    EXPECT_EQ(read_file(originals() / "FDP.txt"), cv_text);
 }
 
 TEST_F(DocumentsTest, SymlinksInTheStoreAreNeverFollowed)

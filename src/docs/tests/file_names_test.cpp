@@ -29,9 +29,29 @@ TEST(FileNames, FileNameFromTitle)
         { "\u00a0Titel\u2003", "Titel" },
         { "", "" },
         { "...", "" },
+        { "\u202EFDP\u202C Brief \u2066\u2067\u2068x\u2069\u202A\u202B\u202D", "FDP Brief x" },
+        { " \u202E. Brief", "Brief" },
     };
     for (auto const& test_case : cases)
         EXPECT_EQ(file_name_from_title(test_case.title), test_case.name) << test_case.title;
+}
+
+TEST(FileNames, NumberedFileName)
+{
+    struct Case {
+        char const* name;
+        int number;
+        char const* numbered;
+    };
+    Case const cases[] {
+        { "Brief.txt", 2, "Brief (2).txt" },
+        { "Zeugnis Meier.pdf", 13, "Zeugnis Meier (13).pdf" },
+        { "a.b.pdf", 2, "a.b (2).pdf" },
+        { "ohne", 3, "ohne (3)" },
+        { ".txt", 2, ".txt (2)" },
+    };
+    for (auto const& test_case : cases)
+        EXPECT_EQ(numbered_file_name(test_case.name, test_case.number), test_case.numbered) << test_case.name;
 }
 
 TEST(FileNames, PdfExtension)

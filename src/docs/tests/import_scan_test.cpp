@@ -152,8 +152,8 @@ TEST_F(ImportScanTest, NamesEverySkippedFileWithItsReasonAndPassesOverHiddenOnes
     EXPECT_EQ(names_of(summary->imported), std::vector<std::string> { "brief.txt" });
     EXPECT_EQ(summary->skipped, 3u);
     EXPECT_EQ(sorted_skips(*summary),
-        (std::vector<std::pair<std::string, std::string>> {
-            { "Notiz.odt", "kein unterstütztes Format" }, { "leer.pdf", "leer" }, { "schon.txt", "schon vorhanden" } }));
+        (std::vector<std::pair<std::string, std::string>> { { "Notiz.odt", "kein unterstütztes Format" },
+            { "leer.pdf", "leer" }, { "schon.txt", "schon vorhanden" } }));
     for (auto name : { ".versteckt.txt", ".DS_Store", "leer.pdf", "innen.pdf", ".versteckter Ordner" })
         EXPECT_FALSE(fs::exists(originals() / name)) << name;
     EXPECT_EQ(kinds().count(".versteckt.txt"), 0u);
@@ -162,7 +162,8 @@ TEST_F(ImportScanTest, NamesEverySkippedFileWithItsReasonAndPassesOverHiddenOnes
     auto json = to_json(*summary);
     EXPECT_EQ(json["skipped"], 3u);
     ASSERT_EQ(json["skipped_files"].size(), 3u);
-    auto empty = std::ranges::find_if(json["skipped_files"], [](Json const& file) { return file["name"] == "leer.pdf"; });
+    auto empty
+        = std::ranges::find_if(json["skipped_files"], [](Json const& file) { return file["name"] == "leer.pdf"; });
     ASSERT_NE(empty, json["skipped_files"].end());
     EXPECT_EQ(empty->dump(), R"({"name":"leer.pdf","reason":"leer"})");
 }
@@ -214,6 +215,66 @@ TEST_F(ImportScanTest, NamesEveryEntryItLeavesOut)
     EXPECT_EQ(stored, std::vector<std::string> { "Lebenslauf.txt" });
     EXPECT_TRUE(fs::is_fifo(source / "Rohr.pdf"));
     EXPECT_TRUE(fs::is_symlink(source / "Verweis.pdf"));
+}
+
+// Names that are no valid UTF-8 are stored repaired, and names with direction controls
+// without them: two files whose names repair to the same name were once taken for one, the
+// second skipped as "schon vorhanden" though nothing was there, and a direction control
+// showed "\u202EFDP.txt" as "txt.PDF". Each file now gets a name of its own, the first free
+// numbered one where its repaired name is taken, the same at every import.
+TEST_F(ImportScanTest, RepairedNamesAreStoredEachUnderAFreeName)
+{
+    struct Case {
+        std::string source;
+        std::string content;
+        // The name it is stored under, or the reason it is left out.
+        std::string stored;
+        bool left_out = false;
+    };
+    std::vector<Case> const cases {
+        // In the order of the names' bytes.
+        { "Kaputt\xFF.txt", "drei", "Kaputt\uFFFD (3).txt" },
+        { "Kaputt\xC3.txt", "eins", "Kaputt\uFFFD.txt" },
+        { "Kaputt\xFE.txt", "zwei", "Kaputt\uFFFD (2).txt" },
+        // A name as written keeps it; a repaired one yields to it.
+        { "Doppelt.txt", "echt", "Doppelt.txt" },
+        { "\u202ADoppelt.txt", "gerichtet", "Doppelt (2).txt" },
+        { "\u202EFDP.txt", "Brief", "FDP.txt" },
+        { "Bericht \u2066x\u2069\u2067\u2068\u202B\u202C\u202D.txt", "Bericht", "Bericht x.txt" },
+        { "\u202E\u202C.txt", "leer", skipped_control_character, true },
+    };
+    auto source = scratch() / "Auswahl";
+    for (auto const& test : cases)
+        write_file(source / test.source, test.content);
+
+    auto summary = import_folder(app(), source);
+    ASSERT_TRUE(summary.has_value()) << summary.error();
+    std::vector<std::string> stored;
+    for (auto const& test : cases) {
+        if (test.left_out)
+            continue;
+        stored.push_back(test.stored);
+        EXPECT_EQ(read_file(originals() / test.stored), test.content) << test.stored;
+        EXPECT_TRUE(kinds().contains(test.stored)) << test.stored;
+    }
+    auto listed = names_of(summary->imported);
+    std::ranges::sort(listed);
+    std::ranges::sort(stored);
+    EXPECT_EQ(listed, stored);
+    EXPECT_EQ(sorted_skips(*summary),
+        (std::vector<std::pair<std::string, std::string>> { { ".txt", skipped_control_character } }));
+
+    // The same folder again: every file finds its own name taken, none a new one.
+    auto again = import_folder(app(), source);
+    ASSERT_TRUE(again.has_value()) << again.error();
+    EXPECT_TRUE(again->imported.empty());
+    std::vector<std::pair<std::string, std::string>> skipped { { ".txt", skipped_control_character } };
+    for (auto const& name : stored)
+        skipped.emplace_back(name, skipped_already_stored);
+    std::ranges::sort(skipped);
+    EXPECT_EQ(sorted_skips(*again), skipped);
+    EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(originals()), fs::directory_iterator())),
+        stored.size());
 }
 
 TEST_F(ImportScanTest, AFileThatCannotBeCopiedIsNamed)

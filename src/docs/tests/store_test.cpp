@@ -57,6 +57,7 @@ TEST(FileNameHelpers, SanitizeAndTidy)
     EXPECT_EQ(sanitize_file_name_multiline("Zeile\nzwei\r\tdrei/"), "Zeile-zwei--drei-");
     EXPECT_EQ(tidy_file_name("  Zeugnis   Meier / 2024\u00a0 "), "Zeugnis Meier - 2024");
     EXPECT_EQ(tidy_file_name(" \t\n"), "");
+    EXPECT_EQ(tidy_file_name("\u202Etxt.PDF \u2066 Brief\u2069"), "txt.PDF Brief");
 }
 
 using DocumentsRootTest = StoreTest;

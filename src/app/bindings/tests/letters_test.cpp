@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -236,4 +238,78 @@ TEST(CheckZeugnissePerDoc, OneReportPerCertificateSortedByLowerCaseName)
     EXPECT_EQ((*answer)[0]["report"]["best_note"], 6);
     EXPECT_EQ((*answer)[2]["report"]["chars"], 53);
     EXPECT_EQ((*answer)[2]["report"]["notes"][0]["note"], 3);
+}
+
+// A damaged report cache (a disk fault, an editor, another program's file) once failed the
+// certificate check on every call with the JSON library's text, and stayed as it was. Now
+// every shape of damage only costs the time to work the reports out, and the damaged
+// entries are replaced by sound ones.
+TEST(CheckZeugnisse, ADamagedReportCacheIsWorkedOutAnewAndReplaced)
+{
+    std::string const other = "Frau Kuster erledigte ihre Aufgaben zu unserer vollsten Zufriedenheit.";
+    CertificateStore store({
+        { "a.txt", "arbeitszeugnis", certificate, certificate },
+        { "b.txt", "zeugnis", other, other },
+    });
+    auto const cache = store.app_data() / "merovant_anna_reports.json";
+    auto checks = [&] {
+        auto joined = call("check_zeugnisse", Json::object(), store.app());
+        auto each = call("check_zeugnisse_per_doc", Json::object(), store.app());
+        EXPECT_TRUE(joined) << joined.error();
+        EXPECT_TRUE(each) << each.error();
+        return std::pair { joined.value_or(Json()), each.value_or(Json()) };
+    };
+    auto const fresh = checks();
+    auto const sound = merovant::testing::read_file(cache);
+    auto const kept = *json::parse(sound);
+    using Damage = std::function<void(Json&)>;
+    struct Case {
+        std::string what;
+        // The damaged file: its text, or the sound one changed.
+        std::optional<std::string> text;
+        Damage damage;
+    };
+    auto entry = [](Json& file, char const* slot) -> Json& { return file["reports"][slot]; };
+    std::vector<Case> const cases {
+        { "no JSON", "{\"build\":", {} },
+        { "an empty file", "", {} },
+        { "a byte-order mark", "\xEF\xBB\xBF" + sound, {} },
+        { "an array", "[]", {} },
+        { "null", "null", {} },
+        { "a number for the build", std::nullopt, [](Json& file) { file["build"] = 7; } },
+        { "no build", std::nullopt, [](Json& file) { file.erase("build"); } },
+        { "an array for the reports", std::nullopt, [](Json& file) { file["reports"] = Json::array(); } },
+        { "a number for the input", std::nullopt, [&](Json& file) { entry(file, "einzeln:a.txt")["input"] = 5; } },
+        { "a number for the joined input", std::nullopt, [&](Json& file) { entry(file, "alle")["input"] = 5; } },
+        { "no input", std::nullopt, [&](Json& file) { entry(file, "einzeln:b.txt").erase("input"); } },
+        { "no report", std::nullopt, [&](Json& file) { entry(file, "alle").erase("report"); } },
+        { "a text for an entry", std::nullopt, [&](Json& file) { entry(file, "einzeln:a.txt") = "kaputt"; } },
+        { "a joined report in a document's place", std::nullopt,
+            [&](Json& file) { entry(file, "einzeln:a.txt")["report"] = entry(file, "alle")["report"]; } },
+        { "a document's report in the joined place", std::nullopt,
+            [&](Json& file) { entry(file, "alle")["report"] = entry(file, "einzeln:a.txt")["report"]; } },
+        { "another document's report", std::nullopt,
+            [&](Json& file) { entry(file, "einzeln:a.txt")["report"] = entry(file, "einzeln:b.txt")["report"]; } },
+        { "a text for the length", std::nullopt, [&](Json& file) { entry(file, "alle")["report"]["chars"] = "viel"; } },
+        { "a grade out of range", std::nullopt,
+            [&](Json& file) { entry(file, "einzeln:a.txt")["report"]["report"]["notes"][0]["note"] = 9; } },
+        { "a field missing", std::nullopt,
+            [&](Json& file) { entry(file, "einzeln:b.txt")["report"]["report"].erase("flags"); } },
+        { "a field too many", std::nullopt, [&](Json& file) { entry(file, "alle")["report"]["extra"] = true; } },
+        { "a number for a flag", std::nullopt,
+            [&](Json& file) { entry(file, "alle")["report"]["flags"] = Json::array({ 1 }); } },
+    };
+    for (auto const& test : cases) {
+        std::string damaged;
+        if (test.text) {
+            damaged = *test.text;
+        } else {
+            auto file = kept;
+            test.damage(file);
+            damaged = json::dump_compact(file);
+        }
+        merovant::testing::write_file(cache, damaged);
+        EXPECT_EQ(checks(), fresh) << test.what;
+        EXPECT_EQ(merovant::testing::read_file(cache), sound) << test.what;
+    }
 }
