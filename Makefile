@@ -28,6 +28,8 @@ test: setup
 
 bench: all
 	./$(BUILD)/merovant_bench
+	# The learned reading of the ads on the folds it did not learn from, per part and language.
+	./$(BUILD)/merovant-train ad_parts corpus/ads --evaluate 5
 	xvfb-run -a -s "-screen 0 1280x1024x24" python3 bench/bridge_load.py --program $(BUILD)/merovant \
 		--driver WebKitWebDriver --artifacts $(BUILD)/artifacts/bridge_load
 	xvfb-run -a -s "-screen 0 1280x1024x24" python3 bench/applications_scale.py --program $(BUILD)/merovant \

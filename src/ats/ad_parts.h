@@ -27,6 +27,9 @@ public:
     [[nodiscard]] std::size_t line_count() const { return m_lines.size(); }
     [[nodiscard]] std::string_view line(std::size_t index) const;
     [[nodiscard]] bool is_blank(std::size_t index) const { return m_lines[index].blank; }
+    // The line's last piece reaches near the width of the text's longest line, where a PDF's
+    // column ends.
+    [[nodiscard]] bool ends_full(std::size_t index) const { return m_lines[index].ends_full; }
     // The line heads a part and names nothing itself: "Ihr Profil", "Nos conditions",
     // "So einfach geht's", "Stelle 2: Koch/Köchin".
     [[nodiscard]] bool is_heading(std::size_t index) const { return m_lines[index].heading; }

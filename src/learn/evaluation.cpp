@@ -77,11 +77,13 @@ void Scores::print(std::ostream& out, std::string_view title) const
         line(tag, tally);
 }
 
-std::expected<Scores, std::string> held_out_scores(
-    std::span<TrainingRow const> rows, TrainingSettings const& settings, std::size_t folds)
+std::expected<Scores, std::string> held_out_scores(std::span<TrainingRow const> rows, TrainingSettings const& settings,
+    std::size_t folds, std::optional<std::size_t> only_fold)
 {
     Scores scores;
     for (std::size_t fold = 0; fold < folds; ++fold) {
+        if (only_fold && fold != *only_fold)
+            continue;
         auto const held_out = rows_of_fold(rows, fold, folds, FoldSide::HeldOut);
         if (held_out.empty())
             continue;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <expected>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -52,8 +53,9 @@ private:
     std::map<std::string, Tally, std::less<>> m_by_tag;
 };
 
-// For each fold, a model learned from the other folds predicts the held-out rows one by one.
-[[nodiscard]] std::expected<Scores, std::string> held_out_scores(
-    std::span<TrainingRow const> rows, TrainingSettings const& settings, std::size_t folds);
+// For each fold (or `only_fold`), a model learned from the other folds predicts the held-out
+// rows one by one.
+[[nodiscard]] std::expected<Scores, std::string> held_out_scores(std::span<TrainingRow const> rows,
+    TrainingSettings const& settings, std::size_t folds, std::optional<std::size_t> only_fold = std::nullopt);
 
 }

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view usage = "Nutzung: merovant-train NAME KORPUS AUSGABE\n"
                                    "        merovant-train NAME KORPUS --compare DATEI\n"
-                                   "        merovant-train NAME KORPUS --evaluate [FALTEN]\n";
+                                   "        merovant-train NAME KORPUS --evaluate [FALTEN [FALTE]]\n";
 
 int fail(std::string_view message)
 {
@@ -95,16 +95,21 @@ int run_trainer(std::span<TrainerEntry const> entries, int argc, char** argv)
 
     if (action == "--evaluate") {
         std::size_t folds = 5;
+        std::optional<std::size_t> only_fold;
         if (argc > 4)
             folds = std::stoul(argv[4]);
+        if (argc > 5)
+            only_fold = std::stoul(argv[5]);
+        if (folds == 0 || (only_fold && *only_fold >= folds))
+            return fail("Falten: eine Zahl über 0, die Falte darunter");
         std::expected<Scores, std::string> scores;
         if (entry->evaluate) {
-            scores = entry->evaluate(corpus, folds);
+            scores = entry->evaluate(corpus, folds, only_fold);
         } else {
             auto rows = entry->rows(corpus);
             if (!rows)
                 return fail(rows.error());
-            scores = held_out_scores(*rows, entry->settings, folds);
+            scores = held_out_scores(*rows, entry->settings, folds, only_fold);
         }
         if (!scores)
             return fail(scores.error());

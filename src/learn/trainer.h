@@ -6,6 +6,7 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,7 +19,8 @@
 //
 //     merovant-train NAME CORPUS OUTPUT            learns, checks the model, writes OUTPUT
 //     merovant-train NAME CORPUS --compare FILE    learns again; exit 0 when FILE has the same bytes
-//     merovant-train NAME CORPUS --evaluate [N]    held-out figures over N folds (default 5)
+//     merovant-train NAME CORPUS --evaluate [N [K]]  held-out figures over N folds (default 5),
+//                                                  or of fold K alone
 namespace merovant::learn {
 
 struct TrainerEntry {
@@ -29,7 +31,9 @@ struct TrainerEntry {
     // A held-out evaluation of the whole reading that the model serves, where one row's
     // prediction depends on the others (the part of the line before); empty to predict the
     // held-out rows one by one.
-    std::function<std::expected<Scores, std::string>(std::filesystem::path const&, std::size_t folds)> evaluate;
+    std::function<std::expected<Scores, std::string>(
+        std::filesystem::path const&, std::size_t folds, std::optional<std::size_t> only_fold)>
+        evaluate;
 };
 
 // Runs the command line above over the entries; the exit code of the program.
