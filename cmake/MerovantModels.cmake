@@ -9,6 +9,12 @@
 # fails the build when it cannot, so a program never holds a missing or damaged model; the
 # test merovant_model_<name> learns the model once more and compares the bytes, so the
 # shipped model is the corpus's. No model lands in git.
+#
+# The trainer links the code that builds a model's rows, never a model library: a library
+# whose code reads a model (the analyses, merovant_analysis_code) leaves the model out, and
+# the target that programs link (merovant_analysis) brings it, so that the trainer does not
+# depend on what it makes. Code that the trainer links and that calls a model's accessor
+# needs the accessor defined in the trainer as well (src/bin/merovant-train/main.cpp).
 function(merovant_embedded_model name)
     cmake_parse_arguments(ARG "" "CORPUS" "DEPENDS" ${ARGN})
     set(model ${PROJECT_BINARY_DIR}/models/${name}.bin)

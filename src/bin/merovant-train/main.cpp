@@ -1,6 +1,7 @@
 // Learns the embedded models from their corpora; the build runs it once per model
 // (cmake/MerovantModels.cmake), and `--evaluate` prints a model's held-out figures.
 #include "ats/ad_corpus.h"
+#include "ats/ad_evaluation.h"
 #include "ats/ad_learning.h"
 #include "learn/rows_file.h"
 #include "learn/trainer.h"
@@ -41,6 +42,11 @@ std::expected<learn::Scores, std::string> evaluate_ads(
     if (!held_out)
         return std::unexpected(std::move(held_out.error()));
     held_out->clauses.print(std::cout, "ad_clauses, " + std::to_string(folds) + " Falten, zurückgehalten:");
+    // The analysis's report on every labelled ad, and the CVs beside the ads scored on them.
+    auto cvs = ats::corpus::read_cvs(corpus.parent_path() / "cvs");
+    if (!cvs)
+        return std::unexpected(std::move(cvs.error()));
+    ats::corpus::report_figures(*ads, *cvs).print(std::cout);
     return held_out->parts;
 }
 
