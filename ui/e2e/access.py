@@ -3,8 +3,12 @@
 program with a temporary HOME and a loopback stand-in for the Arbeitnow job board.
 
 - axe-core (from the page's node_modules, handed to the page by the driver, never loaded from
-  the network) on the onboarding and on every screen at 800 × 600 and 1280 × 900: no
-  violation of WCAG 2.1 A or AA, each one named by rule and element.
+  the network) on the onboarding and on every screen at 800 × 600 and 1280 × 900, and in the
+  states only an action reaches (the log with applications and with a search, the analysis
+  report, every dialog and popup): no violation of WCAG 2.1 A or AA nor of axe's best
+  practices (heading order among them), each one named by rule and element.
+- No element outside the CV previews draws capitals by CSS: the accessible text keeps its case,
+  and a dialog's name ("Kestrune ist für dich da") is read as written.
 - The first Tab stop is "Zum Inhalt springen", which leads to the screen's heading; choosing a
   screen from the sidebar with Enter moves focus to its one first-level heading, names it in
   the window's title, and the next Tab reaches the screen's first control.
@@ -18,18 +22,32 @@ program with a temporary HOME and a loopback stand-in for the Arbeitnow job boar
   form or rename row back to the button that opened it.
 - 200 % and 400 % zoom of a 1280-pixel window, set as a user sets it (Ctrl and + reach the
   shell's zoom of the web view): no screen scrolls sideways, each with the page's scroll width.
+- Busy buttons keep focus: Enter on "ATS-Check starten" and on "📋 Export (PDF)" (the RAV form
+  and the own list) leaves focus on the button all through the work, never on the body; the
+  report's summary is said; the export confirmation after "Nein, eigene Liste" gives focus
+  back to "📋 Export (PDF)" over repeated closes with Escape.
+- Every message is said once through the standing regions (the page's, or the top dialog's):
+  the analysis refused with empty panes, the account dialog's wrong password, each again on a
+  second try; no line is a live region of its own besides.
+- The log's search field is named "Suchen" (the web view's own accessible name, also with text
+  typed in it), its example stays its placeholder, and the count is said once the typing
+  pauses, not for each key.
+- The French, Italian and English celebration texts carry their `lang`, a German one none, and
+  so do the French and Italian names of the portal and work-training screens.
 Screenshots of every screen at both sizes and at 200 % land in the artefacts."""
+import datetime
 import json
 import pathlib
 import shutil
 import subprocess
 
 from harness import Desktop, check, run, wait_for
-from page_support import (attempt, fill, focused, keys, main_text, painted, press, reload, resize, screenshots,
-                          stored_applications, text, wait_for_text, wait_for_text_under)
+from page_support import (attempt, fill, find, focused, keys, main_text, painted, press, reload, resize, screenshots,
+                          shown, stored_applications, text, wait_for_text, wait_for_text_under)
 
 AXE = pathlib.Path(__file__).resolve().parents[1] / "node_modules/axe-core/axe.min.js"
-WCAG = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"]
+# WCAG 2.1 A and AA, and axe's best practices (heading order, landmarks, one main heading).
+RULES = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "best-practice"]
 # Every screen, with the text its first-level heading begins with.
 SCREENS = [
     ("start", "📜 Willkommen zurück"), ("bewerbung", "Bewerbung"), ("lebenslauf", "📝 Lebenslauf-Studio"),
@@ -38,6 +56,8 @@ SCREENS = [
     ("bewerbungen", "📁 Meine Bewerbungen"), ("tipps", "💡 Tipps"), ("lohn", "💰 Lohn-Check"),
     ("benutzer", "👥 Benutzer"), ("profil", "👤 Mein Profil"), ("settings", "⚙️ Einstellungen"),
 ]
+MONTHS = ["Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober", "November",
+          "Dezember"]
 TITLES = {"start": "Start", "bewerbung": "Bewerbung", "lebenslauf": "Lebenslauf", "cvmaker": "CV erstellen",
           "tpldesigner": "Vorlagen-Designer", "muster": "Muster-CVs", "jobsuche": "Jobsuche", "boersen": "Jobbörsen",
           "training": "Arbeitstraining", "bewerbungen": "Bewerbungen", "tipps": "Tipps", "lohn": "Lohn",
@@ -72,16 +92,39 @@ def ad_page(number):
     return f"<html><body><h1>Koch {number}</h1><p>{'Aufgaben, Profil und Angebot der Kochstelle. ' * 400}</p></body></html>".encode()
 
 
+AXE_SCRIPT = (
+    "const done = arguments[arguments.length - 1];"
+    "axe.run(document, {runOnly: {type: 'tag', values: arguments[0]}, resultTypes: ['violations']}).then("
+    "  (result) => done(JSON.stringify(result.violations.map((rule) => `${rule.id} (${rule.help}): ` +"
+    "    rule.nodes.slice(0, 5).map((node) => node.target.join(' ')).join(' | ')))),"
+    "  (error) => done(JSON.stringify([`axe failed: ${error}`])));")
+
+
 def axe(page, where):
-    """Runs axe on the page as it stands; one check, naming every violation's rule and elements."""
-    page.run("if (!window.axe) {" + AXE.read_text() + "\n} return !!window.axe")
-    found = page.run_async(
-        "const done = arguments[arguments.length - 1];"
-        "axe.run(document, {runOnly: {type: 'tag', values: arguments[0]}, resultTypes: ['violations']}).then("
-        "  (result) => done(result.violations.map((rule) => `${rule.id} (${rule.help}): ` +"
-        "    rule.nodes.slice(0, 5).map((node) => node.target.join(' ')).join(' | '))),"
-        "  (error) => done([`axe failed: ${error}`]));", WCAG)
-    check(not found, f"axe finds no WCAG 2.1 A/AA violation on {where}" + ("" if not found else ": " + "; ".join(found)))
+    """Runs axe on the page as it stands; one check, naming every violation's rule and elements.
+    The answer comes as one JSON text; a run whose answer the driver could not read (it
+    happens now and then on a loaded machine) is run again, up to three times."""
+    found = None
+    for _ in range(3):
+        page.run("if (!window.axe) {" + AXE.read_text() + "\n} return !!window.axe")
+        try:
+            found = json.loads(page.run_async(AXE_SCRIPT, RULES))
+            break
+        except RuntimeError as error:
+            if "Could not parse script result" not in str(error):
+                raise
+            print(f"note: axe's answer on {where} could not be read, once more ({error})", flush=True)
+    check(found is not None and not found, f"axe finds no violation (WCAG 2.1 A/AA, best practices) on {where}"
+          + ("" if not found else ": " + "; ".join(found)))
+
+
+def css_capitals(page):
+    """The elements outside the CV previews (which print as the template sets them) whose
+    capitals come from CSS: a reader would get them as capitals, spelled out letter by letter."""
+    return page.run(
+        "return [...document.querySelectorAll('body *')].filter((e) => !e.closest('.cv-page')"
+        "  && /uppercase|capitalize/.test(getComputedStyle(e).textTransform) && e.textContent.trim() !== '')"
+        "  .map((e) => e.tagName.toLowerCase() + ': ' + e.textContent.trim().slice(0, 40))")
 
 
 def sizes(page, where, shoot):
@@ -90,6 +133,8 @@ def sizes(page, where, shoot):
         painted(page)
         axe(page, f"{where} at {width} × {height}")
         page.screenshot(f"{shoot}-{width}x{height}")
+    capitals = css_capitals(page)
+    check(not capitals, f"{where}: no capitals by CSS ({capitals})")
 
 
 def in_dialog_after(page, name, count=6, held=()):
@@ -125,6 +170,7 @@ def dialog_row(page, what, title_id, opened_by, escape_closes, expect_first, aft
     first = focused(page)
     check(first["dialog"] == title_id and expect_first in first["name"],
           f"{what}: focus moves into it, to „{expect_first}“ ({first})")
+    axe(page, what)
     forward, forward_inside = in_dialog_after(page, title_id)
     check(forward_inside and len(set(forward)) < len(forward), f"{what}: Tab goes round inside it ({forward})")
     backward, backward_inside = in_dialog_after(page, title_id, held=("Shift",))
@@ -162,6 +208,12 @@ def onboarding(page):
     check(wait_for_text_under(page, "#onboarding-title", "Schön, dich kennenzulernen, Anna! 📜"), "Enter in the name field goes on")
     now = focused(page)
     check(now["tag"] == "h2" and now["name"] == "Schön, dich kennenzulernen, Anna! 📜", f"the next step starts on its heading ({now})")
+    watch_announcements(page)
+    press(page, ".onboarding button", "Angaben automatisch übernehmen")
+    check(bool(wait_for(lambda: times_said(page, NO_CV) == 1, 30)), f"without a CV the step says why ({said(page)})")
+    inside = page.run("return document.querySelector('.onboarding [data-announcer=urgent]')?.textContent ?? ''")
+    check(NO_CV in inside, f"in the dialog's own region, which a reader hears while the dialog stands ({inside!r})")
+    check(live_lines(page, NO_CV) == 0, "and its line is no live region of its own besides")
     press(page, ".onboarding button", "ohne Lebenslauf weiter")
     press(page, ".onboarding button", "Foto später")
     check(wait_for_text_under(page, "#onboarding-title", "Fehlt noch was, Anna? 📜"), "the last step opens")
@@ -449,6 +501,255 @@ def job_preview(page):
     scrolled_by_keys(page, "main [role=region][aria-label='Muster-Lebenslauf']", "the sample CV's preview")
 
 
+def watch_announcements(page):
+    """Records, from now on, every text that a standing region (the page's two or a dialog's)
+    takes, as [role, text]; said() reads the record."""
+    page.run(
+        "const record = window.__e2eSaid = [];"
+        "const note = () => { for (const region of document.querySelectorAll('[data-announcer]')) {"
+        "  const text = region.textContent;"
+        "  if (text.trim() !== '' && text !== region.__e2eLast) record.push([region.getAttribute('role'),"
+        "    text.replace(/\u00a0/g, ' ').trim()]);"
+        "  region.__e2eLast = text; } };"
+        "window.__e2eSaidObserver?.disconnect();"
+        "window.__e2eSaidObserver = new MutationObserver(note);"
+        "window.__e2eSaidObserver.observe(document.body, {subtree: true, childList: true, characterData: true});"
+        "for (const region of document.querySelectorAll('[data-announcer]')) region.__e2eLast = region.textContent;")
+
+
+def said(page):
+    return [tuple(entry) for entry in page.run("return window.__e2eSaid || []")]
+
+
+def times_said(page, text):
+    return sum(1 for _role, line in said(page) if text in line)
+
+
+def live_lines(page, text):
+    """The elements besides the standing regions that are live regions and hold `text`: a
+    reader would read it from them a second time."""
+    return page.run(
+        "return [...document.querySelectorAll('[role=alert], [role=status], [aria-live]')]"
+        "  .filter((e) => !e.hasAttribute('data-announcer') && e.textContent.includes(arguments[0])).length", text)
+
+
+def watch_focus(page, css):
+    """Notes, from now on, where focus is at each change of the busy state of the button under
+    `css` and after each time focus leaves an element: {busy, on (the button has it), body}."""
+    page.run(
+        "const button = document.querySelector(arguments[0]); const notes = window.__e2eFocus = [];"
+        "const note = () => notes.push({busy: button.getAttribute('aria-busy') === 'true',"
+        "  on: document.activeElement === button, body: !document.activeElement || document.activeElement === document.body});"
+        "window.__e2eFocusObserver?.disconnect();"
+        "window.__e2eFocusObserver = new MutationObserver(note);"
+        "window.__e2eFocusObserver.observe(button, {attributes: true, attributeFilter: ['aria-busy', 'disabled']});"
+        "if (window.__e2eFocusOut) document.removeEventListener('focusout', window.__e2eFocusOut);"
+        "window.__e2eFocusOut = () => setTimeout(note, 0);"
+        "document.addEventListener('focusout', window.__e2eFocusOut);", css)
+
+
+def focus_notes(page):
+    return page.run("return window.__e2eFocus || []")
+
+
+def kept_focus(page, what, button_name):
+    """Checks the notes of watch_focus(): the button was busy with focus on it, focus never
+    fell to the body, and it is on the button now that the work is done."""
+    notes = focus_notes(page)
+    check(any(note["busy"] and note["on"] for note in notes), f"{what}: the button is busy and keeps focus ({notes})")
+    check(not any(note["body"] for note in notes), f"{what}: focus never falls to the page's body ({notes})")
+    now = focused(page)
+    check(now["name"] == button_name, f"{what}: focus is on „{button_name}“ afterwards ({now})")
+
+
+ANALYSE = "button.analyse"
+CV_PANE = "textarea[aria-label='Dein Lebenslauf']"
+AD_PANE = "textarea[aria-label='Stellenanzeige']"
+NO_INPUT = "Bitte Lebenslauf UND Stellenanzeige einfügen (oder als PDF importieren)."
+NO_CV = "Bitte füg deinen Lebenslauf ein — oder wähle ein CV-PDF."
+
+
+def analysis(page):
+    """The analysis refused with empty panes and then run: focus on its button, each message
+    said once, and the report checked by axe."""
+    open_screen(page, "bewerbung")
+    fill(page, CV_PANE, "")
+    fill(page, AD_PANE, "")
+    watch_announcements(page)
+    page.run("document.querySelector(arguments[0]).focus()", ANALYSE)
+    for attempt_number in (1, 2):
+        keys(page, "Enter")
+        check(bool(wait_for(lambda: times_said(page, NO_INPUT) == attempt_number, 30)),
+              f"refused with empty panes, the message is said (press {attempt_number}: {said(page)})")
+        check(said(page)[-1][0] == "alert", f"as a failure, at once ({said(page)})")
+        check(live_lines(page, NO_INPUT) == 0, "and its line is no live region of its own besides")
+        now = focused(page)
+        check(now["name"] == "ATS-Check starten", f"focus stays on „ATS-Check starten“ ({now})")
+    painted(page)
+    check(times_said(page, NO_INPUT) == 2, f"once for each press ({said(page)})")
+    axe(page, "the workspace with the refusal")
+
+    fill(page, CV_PANE, CV)
+    fill(page, AD_PANE, AD)
+    watch_announcements(page)
+    watch_focus(page, ANALYSE)
+    page.run("document.querySelector(arguments[0]).focus()", ANALYSE)
+    keys(page, "Enter")
+    done = wait_for(lambda: page.run(
+        "return document.querySelectorAll('.dial').length >= 2 && !document.querySelector(arguments[0]).hasAttribute('aria-busy')"
+        "  && document.querySelector(arguments[0]).textContent.trim() === 'ATS-Check starten'", ANALYSE), 120)
+    check(bool(done), "the analysis shows its report")
+    kept_focus(page, "the analysis", "ATS-Check starten")
+    summary = text(page, ".summary p") or ""
+    check(summary != "" and bool(wait_for(lambda: times_said(page, summary) == 1, 30)),
+          f"the report's summary is said once ({summary!r}, {said(page)})")
+    sizes(page, "the analysis report", "report")
+    resize(page, 1280, 900)
+
+
+def account_error(page):
+    """A wrong password in the switch dialog: said once in the dialog's own regions, each try."""
+    open_screen(page, "benutzer")
+    watch_announcements(page)
+    by_keys(page, "//div[@data-user='bert']//button[contains(@class, 'pick')]")
+    check(bool(wait_for_text_under(page, "#account-dialog-title", "Bert")), "choosing Bert asks for his password")
+    for attempt_number in (1, 2):
+        keys(page, *f"falsch{attempt_number}", "Enter")
+        check(bool(wait_for(lambda: times_said(page, "Falsches Passwort.") == attempt_number, 60)),
+              f"a wrong password is said (try {attempt_number}: {said(page)})")
+        inside = page.run("return !!document.querySelector('[role=dialog] [data-announcer=urgent]')"
+                          "  && document.querySelector('[role=dialog] [data-announcer=urgent]').textContent.includes('Falsches')")
+        check(inside, "in the dialog's own region, which a reader hears while the dialog stands")
+        check(live_lines(page, "Falsches Passwort.") == 0, "and its line is no live region of its own besides")
+        fill(page, "[role=dialog] input", "")
+        page.run("document.querySelector('[role=dialog] input').focus()")
+    keys(page, "Escape")
+    check(bool(wait_for(lambda: not shown(page, "#account-dialog-title"), 10)), "Escape closes the password question")
+
+
+def computed_label(page, expression):
+    """The accessible name the web view itself gives the element (WebDriver's computed label)."""
+    element = find(page, expression)
+    return page.call("GET", f"/element/{element}/computedlabel")
+
+
+# Types a query one prefix after another, each drawn before the next, and answers the
+# longest gap between two of them in milliseconds.
+TYPE_SCRIPT = """
+const [css, query] = arguments; const done = arguments[arguments.length - 1];
+const field = document.querySelector(css); let last = performance.now(); let gap = 0;
+(async () => {
+  for (let length = 1; length <= query.length; length++) {
+    field.value = query.slice(0, length);
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+    const now = performance.now(); gap = Math.max(gap, now - last); last = now;
+  }
+})().then(() => done(gap), (error) => done(String(error)));
+"""
+COUNT_PAUSE_MS = 700
+
+
+def log_search(page):
+    open_screen(page, "bewerbungen")
+    field = "//input[@type='search']"
+    label = computed_label(page, field)
+    check(label == "Suchen", f"the search field's name is „Suchen“ ({label!r})")
+    check(page.run("return document.querySelector('input[type=search]').placeholder")
+          == "Firma, Stelle, Kontaktperson oder Status", "its example stays its placeholder")
+    watch_announcements(page)
+    gap = page.run_async(TYPE_SCRIPT, "input[type=search]", "Köchin 3")
+    counted = wait_for(lambda: [line for _role, line in said(page) if "passen zu" in line or "passt zu" in line], 30)
+    shown_count = text(page, "p.found").strip()
+    check(bool(counted) and counted[-1] == shown_count, f"the count is said once the typing pauses ({said(page)}, {shown_count!r})")
+    if isinstance(gap, (int, float)) and gap < COUNT_PAUSE_MS:
+        painted(page)
+        counted = [line for _role, line in said(page) if "passen zu" in line or "passt zu" in line]
+        check(counted == [shown_count], f"only the last count, none of the keys before ({counted})")
+    else:
+        print(f"note: the machine took {gap} ms between two keys; the counts in between are not checked", flush=True)
+    label = computed_label(page, field)
+    check(label == "Suchen", f"with text typed in it, the name stays „Suchen“ ({label!r})")
+    sizes(page, "the log with a search", "log-search")
+    resize(page, 1280, 900)
+    fill(page, "input[type=search]", "")
+
+
+def celebration_languages(page):
+    """Each "Zusage" text in French, Italian or English carries its language; a German one none."""
+    open_screen(page, "bewerbungen")
+    card = f"article[data-id='{RECORDS[0]['id']}']"
+    select = card + " select[aria-label='Status der Bewerbung']"
+    cases = [(12, "fr", "Félicitations"), (13, "it", "Complimenti"), (14, "en", "Congratulations"), (0, None, "Du hast den Job")]
+    for index, language, begins in cases:
+        fill(page, select, "beworben")
+        page.run("Math.random = () => arguments[0]", (index + 0.5) / 15)
+        fill(page, select, "Zusage")
+        check(bool(wait_for(lambda: (text(page, "#popup-text") or "").startswith(begins), 30)), f"the popup shows „{begins} …“")
+        lang = page.run("return document.getElementById('popup-text').getAttribute('lang')")
+        spoken = page.run("return document.getElementById('popup-text').closest('[lang]').getAttribute('lang')")
+        check(lang == language and spoken == (language or "de"), f"„{begins} …“ is spoken as {language or 'de'} ({lang}, {spoken})")
+        keys(page, "Escape")
+        check(bool(wait_for(lambda: not shown(page, "#popup-title"), 10)), "Escape closes the popup")
+    fill(page, select, "Absage")
+    check(bool(wait_for(lambda: shown(page, "#popup-title"), 30)), "an Absage opens the consolation")
+    name = computed_label(page, "//*[@role='dialog'][@aria-labelledby='popup-title']")
+    caps = page.run("return getComputedStyle(document.getElementById('popup-title')).fontVariantCaps")
+    check(name == "Kestrune ist für dich da", f"its title is read as written, not in capitals ({name!r}, drawn with {caps})")
+    keys(page, "Escape")
+    check(bool(wait_for(lambda: not shown(page, "#popup-title"), 10)), "Escape closes it")
+
+
+EXPORT = "button[title^='Bewerbungen als PDF exportieren']"
+
+
+def export_focus(desktop, page):
+    """The RAV form and the own list, from "📋 Export (PDF)" by the keyboard."""
+    open_screen(page, "bewerbungen")
+    today = datetime.date.today()
+    label = f"{MONTHS[today.month - 1]} {today.year}"
+    saved = desktop.work / f"RAV-Nachweis-{label.replace(' ', '-')}.pdf"
+    desktop.dialogs.answer("Ja, beim RAV", str(saved))
+    page.listen("download")
+    watch_focus(page, EXPORT)
+    page.run("document.querySelector(arguments[0]).focus()", EXPORT)
+    keys(page, "Enter")
+    events = page.wait_for_events("download", 1)
+    check(bool(events), f"the RAV form is offered ({events})")
+    check(bool(wait_for(lambda: not page.run("return document.querySelector(arguments[0]).hasAttribute('aria-busy')", EXPORT), 60)),
+          "the export ends")
+    kept_focus(page, "the RAV export", "📋 Export (PDF)")
+
+    dialog = "[role=dialog][aria-labelledby=export-confirm-title]"
+    for close in (1, 2, 3):
+        desktop.dialogs.answer("Nein, eigene Liste")
+        watch_focus(page, EXPORT)
+        page.run("document.querySelector(arguments[0]).focus()", EXPORT)
+        keys(page, "Enter")
+        check(bool(wait_for(lambda: shown(page, dialog), 60)), f"„Nein, eigene Liste“ opens the export confirmation ({close})")
+        inside = focused(page)
+        check(inside["dialog"] == "export-confirm-title", f"focus moves into it ({inside})")
+        if close == 1:
+            axe(page, "the export confirmation over the log")
+        keys(page, "Escape")
+        check(bool(wait_for(lambda: not shown(page, dialog), 10)), f"Escape closes it ({close})")
+        landed = wait_for(lambda: (lambda f: f if f["tag"] != "body" else None)(focused(page)), 10) or focused(page)
+        check(landed["name"] == "📋 Export (PDF)", f"close {close}: focus is back on „📋 Export (PDF)“ ({landed})")
+        check(not any(note["body"] for note in focus_notes(page)), f"close {close}: focus never fell to the body ({focus_notes(page)})")
+
+
+# The names on the portal and work-training screens that are not German, with their screen.
+FOREIGN_NAMES = [("boersen", "Concorsi Cantone Ticino", "it"), ("boersen", "Option Carrière", "fr"),
+                 ("boersen", "CdT Lavoro", "it"), ("training", "Fondation Mode d'emploi (Romandie)", "fr")]
+
+
+def directory_languages(page):
+    for view, name, language in FOREIGN_NAMES:
+        open_screen(page, view)
+        found = page.run("return [...document.querySelectorAll('main button span[lang]')]"
+                         "  .filter((span) => span.textContent === arguments[0]).map((span) => span.lang)", name)
+        check(found == [language], f"„{name}“ is spoken as {language} ({found})")
+
 def test(desktop: Desktop):
     jobs = desktop.serve({})
     jobs.routes["/api/job-board-api"] = (200, {"Content-Type": "application/json"}, board(jobs.base))
@@ -462,6 +763,12 @@ def test(desktop: Desktop):
     screens(page)
     zoomed(desktop, page)
     dialogs(desktop, page)
+    account_error(page)
+    log_search(page)
+    celebration_languages(page)
+    directory_languages(page)
+    export_focus(desktop, page)
+    analysis(page)
     job_preview(page)
     documents_row(desktop, page)
     print_table()

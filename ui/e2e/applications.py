@@ -173,7 +173,7 @@ def test(desktop: Desktop):
     # The details correct the position, key by key, as the card and the RAV form show it.
     click(page, button("🏢 Firma/Kontakt"))
     type_into(page, "//article//label[normalize-space(text()[1])='Stellenbezeichnung']/input", " im Hotel Adler")
-    corrected = wait_for(lambda: page.run("return document.querySelector('article h3')?.textContent")
+    corrected = wait_for(lambda: page.run("return document.querySelector('article h2')?.textContent")
                          == "Koch EFZ im Hotel Adler", 30)
     check(bool(corrected), "the card shows the corrected position")
     stored = stored_applications(page, lambda records: records[0]["titel"] == "Koch EFZ im Hotel Adler")

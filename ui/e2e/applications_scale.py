@@ -43,7 +43,7 @@ def search(page, text):
     page.run("window.scrollTo(0, 0)")
     fill(page, SEARCH, "")
     if text:
-        type_into(page, "//label[normalize-space(span)='Suchen']/input", text)
+        type_into(page, "//input[@id=//label[normalize-space(.)='Suchen']/@for]", text)
 
 
 def test(desktop: Desktop):
@@ -63,7 +63,7 @@ def test(desktop: Desktop):
     page.screenshot("applications-scale-end-800x600")
 
     search(page, f"Firma {SOUGHT} AG")
-    found = wait_for(lambda: page.run("return [...document.querySelectorAll('main article h3')].map((h) => h.textContent)")
+    found = wait_for(lambda: page.run("return [...document.querySelectorAll('main article h2')].map((h) => h.textContent)")
                      == [f"Stelle {SOUGHT}"], 30)
     check(bool(found), "the search finds the one application of that company")
     check(f"1 von {COUNT} Bewerbungen passen" in main_text(page), "and says how many of all it found")
@@ -93,7 +93,7 @@ def test(desktop: Desktop):
     check(sought.get("kontakt") == "Frau Meier", f"and the contact person typed into the found one ({sought.get('kontakt')!r})")
     check(bool(open_log(page, COUNT + 1)), "the log shows them after the restart")
     search(page, "Frau Meier")
-    check(bool(wait_for(lambda: page.run("return [...document.querySelectorAll('main article h3')].map((h) => h.textContent)")
+    check(bool(wait_for(lambda: page.run("return [...document.querySelectorAll('main article h2')].map((h) => h.textContent)")
                         == [f"Stelle {SOUGHT}"], 30)), "the search finds it by its contact person")
 
 

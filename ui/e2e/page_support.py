@@ -197,7 +197,8 @@ def press(page, css, label, timeout=30):
     found = wait_for(lambda: page.run(
         "const [css, label] = arguments;"
         "const button = [...document.querySelectorAll(css)].find((b) => b.textContent.includes(label));"
-        "if (!button || button.disabled) return false; button.click(); return true;", css, label), timeout)
+        "if (!button || button.disabled || button.getAttribute('aria-disabled') === 'true') return false;"
+        " button.click(); return true;", css, label), timeout)
     check(found, f"the button „{label}“ is there")
 
 

@@ -128,4 +128,30 @@ describe("following focus over the page", () => {
     await afterRescue();
     expect(where()).toBe("B: Laden →");
   });
+  // The export's confirmation: its button was switched off while the work ran, so focus had
+  // fallen to the body when the dialog opened; at its close the button is back on, or not.
+  it.each([
+    ["its opener is on again: the opener", false, "A: Laden →"],
+    ["its opener is still off: the next control after it", true, "A: Löschen"],
+  ])("gives a dialog's focus back, over every close, when focus had fallen to the body as it opened: %s", async (_what, stillOff, landed) => {
+    page(["A", "B"]);
+    const opener = button("A", "Laden →");
+    for (let close = 0; close < 3; close++) {
+      opener.focus();
+      opener.blur();
+      opener.disabled = true;
+      expect(document.activeElement).toBe(document.body);
+      const veil = document.createElement("div");
+      veil.append(markup(`<div role="dialog" aria-labelledby="t"><h2 id="t">Kurz prüfen, bitte 📜</h2><button>Abbrechen</button></div>`));
+      document.getElementById("root")!.append(veil);
+      const action = modal(veil.querySelector("[role=dialog]") as HTMLElement, { cancel: () => {} });
+      expect(document.activeElement?.textContent).toBe("Abbrechen");
+      opener.disabled = stillOff;
+      veil.remove();
+      action.destroy();
+      await afterRescue();
+      expect(where()).toBe(landed);
+      opener.disabled = false;
+    }
+  });
 });

@@ -98,21 +98,32 @@ let last: { element: Element; place: Place } | null = null;
 let previous: Element | null = null;
 
 // The control that opened a part of the page that is appearing now: the one with focus,
-// or, when a control of that part took focus first, the one that had it before.
+// or, when a control of that part took focus first, the one that had it before; when focus
+// had fallen to the body meanwhile (a control that was switched off while it had focus), the
+// control that had it last.
 export function openerOf(node: Element): HTMLElement | null {
   const active = document.activeElement;
-  const opener = active && node.contains(active) ? previous : active;
-  return opener instanceof HTMLElement && opener !== document.body && !node.contains(opener) ? opener : null;
+  const fallen = !active || active === document.body;
+  const opener = fallen ? (last?.element ?? null) : node.contains(active) ? previous : active;
+  return opener instanceof HTMLElement && opener !== document.body && opener.isConnected && !node.contains(opener)
+    ? opener
+    : null;
+}
+
+// Whether a control can take focus back: on the page, not behind a dialog, not switched off.
+function canTakeFocus(control: HTMLElement): boolean {
+  return control.isConnected && !control.closest("[inert]") && !(control as HTMLButtonElement).disabled;
 }
 
 // Once the page has drawn what closing `node` changed: focus back on the opener, unless it
 // went somewhere on purpose meanwhile (a screen that opened moves it to its heading); when
-// the opener has gone too, near where it stood.
+// the opener has gone or is switched off, to the control nearest to where it stands.
 export function giveBack(node: Element, opener: HTMLElement | null, openerPlace: Place | null): void {
   if (!lost(node)) return;
   queueMicrotask(() => {
     if (!lost(node)) return;
-    if (opener?.isConnected && !opener.closest("[inert]")) opener.focus();
+    if (opener && canTakeFocus(opener)) opener.focus();
+    else if (opener?.isConnected) focusNear(placeOf(opener));
     else if (openerPlace) focusNear(openerPlace);
   });
 }

@@ -4,8 +4,9 @@
 // cancel or close button does, and focus goes back to the control that opened it once it
 // closes (or, when that control went meanwhile, to where it stood). Dialogs may stand over
 // each other (the popup over the onboarding); only the top one holds the keys and the page
-// behind.
+// behind. Each dialog holds its own announcement regions while it stands (announce.svelte.ts).
 
+import { announcer } from "./announce.svelte";
 import { focusHeading, giveBack, openerOf, placeOf, tabStops, type Place } from "./focus";
 
 export { tabStops };
@@ -27,6 +28,8 @@ interface Open {
   options: ModalOptions;
   opener: HTMLElement | null;
   openerPlace: Place | null;
+  // Closes the dialog's own announcement regions.
+  closeRegions?: () => void;
 }
 
 const stack: Open[] = [];
@@ -109,6 +112,7 @@ function onKey(event: KeyboardEvent): void {
 function opened(entry: Open): void {
   if (stack.length === 0) document.addEventListener("keydown", onKey);
   stack.push(entry);
+  entry.closeRegions = announcer.openDialog(entry.node);
   holdPageBehind();
   focusStart(entry, entry.options.start ?? "control");
 }
@@ -117,6 +121,7 @@ function closed(entry: Open): void {
   const index = stack.indexOf(entry);
   if (index < 0) return;
   stack.splice(index, 1);
+  entry.closeRegions?.();
   if (stack.length === 0) document.removeEventListener("keydown", onKey);
   holdPageBehind();
   giveBack(entry.node, entry.opener, entry.openerPlace);

@@ -1,4 +1,4 @@
-import { fireEvent, render, screen, within } from "@testing-library/svelte";
+import { fireEvent, render, screen, waitFor, within } from "@testing-library/svelte";
 import { flushSync } from "svelte";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { announcer } from "../../lib/announce.svelte";
@@ -110,7 +110,7 @@ describe("applications screen", () => {
     const position = screen.getByLabelText("Stellenbezeichnung");
     expect((position as HTMLInputElement).value).toBe("Transporte Wälti AG · Galmiz FR");
     await fireEvent.input(position, { target: { value: "Chauffeur Kat. C/CE" } });
-    expect(container.querySelector("article h3")?.textContent).toBe("Chauffeur Kat. C/CE");
+    expect(container.querySelector("article h2")?.textContent).toBe("Chauffeur Kat. C/CE");
     expect(JSON.parse(window.localStorage.getItem("merovant_bewerbungen")!)[0].titel).toBe("Chauffeur Kat. C/CE");
   });
 
@@ -155,7 +155,7 @@ describe("applications screen", () => {
   it("shows every card of a stored list in which two records share an id", () => {
     applications.list = [record("1", { titel: "Koch" }), record("1", { titel: "Maurer" })];
     const { container } = render(ApplicationsScreen);
-    expect([...container.querySelectorAll("article h3")].map((title) => title.textContent)).toEqual(["Koch", "Maurer"]);
+    expect([...container.querySelectorAll("article h2")].map((title) => title.textContent)).toEqual(["Koch", "Maurer"]);
   });
 
   describe("with a long log", () => {
@@ -180,12 +180,14 @@ describe("applications screen", () => {
         expect(container.querySelectorAll(".section")).toHaveLength(5);
         const field = screen.getByRole("searchbox", { name: "Suchen" });
         await fireEvent.input(field, { target: { value: "zuletzt" } });
-        expect([...container.querySelectorAll("article h3")].map((title) => title.textContent)).toEqual(["Stelle 90"]);
-        // Said aloud from the first key on, through the frame's announcer.
-        expect(announcer.polite).toBe("1 von 95 Bewerbungen passen zu „zuletzt“.");
+        expect([...container.querySelectorAll("article h2")].map((title) => title.textContent)).toEqual(["Stelle 90"]);
+        // Said aloud through the frame's announcer once the typing pauses: the count of a
+        // query typed on at once is never said.
+        expect(announcer.polite).toBe("");
         await fireEvent.input(field, { target: { value: "niemand" } });
         expect(container.querySelectorAll("article")).toHaveLength(0);
-        expect(announcer.polite).toBe("Keine Bewerbung passt zu „niemand“.");
+        expect(announcer.polite).toBe("");
+        await waitFor(() => expect(announcer.polite).toBe("Keine Bewerbung passt zu „niemand“."));
       } finally {
         vi.unstubAllGlobals();
         logView.query = "";
@@ -206,7 +208,7 @@ describe("applications screen", () => {
         cards()[20].querySelector("select")!.focus();
         flushSync();
         expect(cards()).toHaveLength(60);
-        expect(cards()[40].querySelector("h3")?.textContent).toBe("Stelle 40");
+        expect(cards()[40].querySelector("h2")?.textContent).toBe("Stelle 40");
       } finally {
         vi.unstubAllGlobals();
       }

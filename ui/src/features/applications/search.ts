@@ -6,6 +6,10 @@ import type { Application } from "./applications.svelte";
 import { displayTitle, recordCompany } from "./display";
 import type { EmployerOf } from "./employers.svelte";
 
+// How long the typing must pause before the number of records found is said: the count of
+// every key would queue up in a screen reader, each one stale by the time it is read.
+export const COUNT_PAUSE_MS = 700;
+
 export function searchWords(query: string): string[] {
   return query.toLocaleLowerCase("de-CH").split(/\s+/).filter((word) => word !== "");
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { celebrationTexts, consolationTexts, goodLuckTexts, pickRandom } from "./texts";
+import { celebrationTexts, consolationTexts, goodLuckTexts, languageOf, pickRandom } from "./texts";
 
 describe("popup texts", () => {
   it.each([
@@ -10,6 +10,29 @@ describe("popup texts", () => {
     expect(list).toHaveLength(count);
     expect(new Set(list).size).toBe(count);
     for (const text of list) expect(text).not.toMatch(/ß/);
+  });
+
+  it.each([
+    ["celebration", celebrationTexts, { fr: 1, it: 1, en: 1 }],
+    ["good luck", goodLuckTexts, { fr: 3, it: 3, en: 3 }],
+    ["consolation", consolationTexts, {}],
+  ] as const)("%s: names the language of each text that is not German", (_name, list, counts) => {
+    const found: Record<string, number> = {};
+    for (const text of list) {
+      const language = languageOf(text);
+      if (language) found[language] = (found[language] ?? 0) + 1;
+    }
+    expect(found).toEqual(counts);
+  });
+
+  it.each([
+    ["Bonne chance ! Kestrune croise les pattes pour toi. 🍀", "fr"],
+    ["Che arrivi presto una buona notizia! 📜", "it"],
+    ["Congratulations — you got the job! 🎉", "en"],
+    ["Toi, toi, toi — du hast das gut gemacht!", undefined],
+    ["Bravo! Der richtige Platz hat dich gefunden. 📜", undefined],
+  ])("%s is spoken as %s", (text, language) => {
+    expect(languageOf(text)).toBe(language);
   });
 
   it("keeps the quoted words of the consolation texts", () => {

@@ -59,53 +59,83 @@ export const consolationTexts: readonly string[] = [
   "Nimm dir heute Zeit für dich. Kestrune hält deine Liste bereit, bis du weitermachst.",
 ];
 
+// The texts below that are written in the other languages of Switzerland or in English
+// stand apart by language: a screen reader is to speak each by its own language's rules.
+export type TextLanguage = "de" | "fr" | "it" | "en";
+type ByLanguage = Readonly<Partial<Record<TextLanguage, readonly string[]>>>;
+
 // Shown with the confetti after a "Zusage".
-export const celebrationTexts: readonly string[] = [
-  "Du hast den Job! Kestrune ist überglücklich für dich! 🥳",
-  "Geschafft! Aus all der Mühe ist ein JA geworden. 🎊",
-  "Zusage! Du hast es dir mehr als verdient. 📜🎉",
-  "Wahnsinn — der neue Job gehört dir! Kestrune tanzt vor Freude!",
-  "Endlich! Dein Einsatz hat sich gelohnt. Herzlichen Glückwunsch! 🎉",
-  "Du hast JA gehört! Zeit zu feiern. 🥂",
-  "Kestrune ist mega stolz auf dich — auf in dein neues Kapitel!",
-  "Eine Zusage! Genau dafür haben wir gekämpft. 🎈",
-  "Bravo! Der richtige Platz hat dich gefunden. 📜",
-  "Juhuu! Du startest bald durch — Kestrune feiert mit dir! 🎉",
-  "Dein Durchhalten hat sich gelohnt. Riesengratulation! 🎊",
-  "Was für ein Tag! Neuer Job, neues Glück — du hast's geschafft! 📜🎉",
-  "Félicitations ! Tu as décroché le poste ! 🎉",
-  "Complimenti! Hai ottenuto il lavoro! 🥳",
-  "Congratulations — you got the job! 🎉",
-];
+const celebrationByLanguage: ByLanguage = {
+  de: [
+    "Du hast den Job! Kestrune ist überglücklich für dich! 🥳",
+    "Geschafft! Aus all der Mühe ist ein JA geworden. 🎊",
+    "Zusage! Du hast es dir mehr als verdient. 📜🎉",
+    "Wahnsinn — der neue Job gehört dir! Kestrune tanzt vor Freude!",
+    "Endlich! Dein Einsatz hat sich gelohnt. Herzlichen Glückwunsch! 🎉",
+    "Du hast JA gehört! Zeit zu feiern. 🥂",
+    "Kestrune ist mega stolz auf dich — auf in dein neues Kapitel!",
+    "Eine Zusage! Genau dafür haben wir gekämpft. 🎈",
+    "Bravo! Der richtige Platz hat dich gefunden. 📜",
+    "Juhuu! Du startest bald durch — Kestrune feiert mit dir! 🎉",
+    "Dein Durchhalten hat sich gelohnt. Riesengratulation! 🎊",
+    "Was für ein Tag! Neuer Job, neues Glück — du hast's geschafft! 📜🎉",
+  ],
+  fr: ["Félicitations ! Tu as décroché le poste ! 🎉"],
+  it: ["Complimenti! Hai ottenuto il lavoro! 🥳"],
+  en: ["Congratulations — you got the job! 🎉"],
+};
 
 // Shown after an application is saved in the workspace.
-export const goodLuckTexts: readonly string[] = [
-  "Viel Glück! Kestrune drückt dir alle vier Pfoten. 🍀",
-  "Ab die Post! Möge die richtige Antwort kommen. ✨",
-  "Toi, toi, toi — du hast das gut gemacht!",
-  "Bewerbung ist raus. Sei stolz auf dich!",
-  "Daumen und Pfoten gedrückt — auf eine gute Nachricht!",
-  "Geschafft! Eine Bewerbung mehr auf dem Weg zu deinem Job.",
-  "Kestrune glaubt an dich. Auf dass es diesmal passt!",
-  "Gut gemacht! Jetzt heisst es hoffen — und Kestrune hofft mit.",
-  "Bewerbung verschickt. Du bist deinem Ziel einen Schritt näher.",
-  "Möge dein Können genau dort ankommen, wo es gebraucht wird.",
-  "Auf in die Welt, kleine Bewerbung! Viel Glück. 📜",
-  "Du hast den Mut gehabt, es abzuschicken. Stark!",
-  "Alles Gute für diese Bewerbung — du hast es verdient!",
-  "Pfoten gedrückt! Vielleicht ist das genau die richtige Stelle.",
-  "Schön gemacht! Jetzt darfst du kurz durchatmen und hoffen.",
-  "Jede Bewerbung bringt dich näher. Viel Glück mit dieser!",
-  "Bonne chance ! Kestrune croise les pattes pour toi. 🍀",
-  "Bon courage — ta candidature est partie !",
-  "Que la bonne nouvelle arrive bientôt ! 📜",
-  "In bocca al lupo! Kestrune incrocia le zampe per te. 🍀",
-  "Coraggio, la tua candidatura è partita!",
-  "Che arrivi presto una buona notizia! 📜",
-  "Good luck! Kestrune's got all paws crossed for you. 🍀",
-  "Fingers and paws crossed — you've got this!",
-  "Your application is on its way. Believe in yourself!",
-];
+const goodLuckByLanguage: ByLanguage = {
+  de: [
+    "Viel Glück! Kestrune drückt dir alle vier Pfoten. 🍀",
+    "Ab die Post! Möge die richtige Antwort kommen. ✨",
+    "Toi, toi, toi — du hast das gut gemacht!",
+    "Bewerbung ist raus. Sei stolz auf dich!",
+    "Daumen und Pfoten gedrückt — auf eine gute Nachricht!",
+    "Geschafft! Eine Bewerbung mehr auf dem Weg zu deinem Job.",
+    "Kestrune glaubt an dich. Auf dass es diesmal passt!",
+    "Gut gemacht! Jetzt heisst es hoffen — und Kestrune hofft mit.",
+    "Bewerbung verschickt. Du bist deinem Ziel einen Schritt näher.",
+    "Möge dein Können genau dort ankommen, wo es gebraucht wird.",
+    "Auf in die Welt, kleine Bewerbung! Viel Glück. 📜",
+    "Du hast den Mut gehabt, es abzuschicken. Stark!",
+    "Alles Gute für diese Bewerbung — du hast es verdient!",
+    "Pfoten gedrückt! Vielleicht ist das genau die richtige Stelle.",
+    "Schön gemacht! Jetzt darfst du kurz durchatmen und hoffen.",
+    "Jede Bewerbung bringt dich näher. Viel Glück mit dieser!",
+  ],
+  fr: [
+    "Bonne chance ! Kestrune croise les pattes pour toi. 🍀",
+    "Bon courage — ta candidature est partie !",
+    "Que la bonne nouvelle arrive bientôt ! 📜",
+  ],
+  it: [
+    "In bocca al lupo! Kestrune incrocia le zampe per te. 🍀",
+    "Coraggio, la tua candidatura è partita!",
+    "Che arrivi presto una buona notizia! 📜",
+  ],
+  en: [
+    "Good luck! Kestrune's got all paws crossed for you. 🍀",
+    "Fingers and paws crossed — you've got this!",
+    "Your application is on its way. Believe in yourself!",
+  ],
+};
+
+const inOrder = (texts: ByLanguage): readonly string[] => Object.values(texts).flat();
+
+export const celebrationTexts: readonly string[] = inOrder(celebrationByLanguage);
+export const goodLuckTexts: readonly string[] = inOrder(goodLuckByLanguage);
+
+// The language of one of the popups' texts when it is not the page's German, for its `lang`.
+export function languageOf(text: string): Exclude<TextLanguage, "de"> | undefined {
+  for (const texts of [celebrationByLanguage, goodLuckByLanguage]) {
+    for (const [language, list] of Object.entries(texts) as [TextLanguage, readonly string[]][]) {
+      if (language !== "de" && list.includes(text)) return language;
+    }
+  }
+  return undefined;
+}
 
 // One entry of the list, each with the same chance; the random source is injected for tests.
 export function pickRandom<T>(list: readonly T[], random: () => number = Math.random): T {

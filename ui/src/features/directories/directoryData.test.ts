@@ -32,6 +32,21 @@ describe("portal directory", () => {
   });
 });
 
+describe("names in another language", () => {
+  it("are marked with it, and only they", () => {
+    const marked = [...portalCategories, ...trainingCategories, shelteredCategory]
+      .flatMap((category) => category.links)
+      .filter((entry) => entry.lang !== undefined)
+      .map((entry) => [entry.name, entry.lang]);
+    expect(marked).toEqual([
+      ["Concorsi Cantone Ticino", "it"],
+      ["Option Carrière", "fr"],
+      ["CdT Lavoro", "it"],
+      ["Fondation Mode d'emploi (Romandie)", "fr"],
+    ]);
+  });
+});
+
 describe("work-training links", () => {
   it("has 6 categories with 33 links and a separate sheltered block of 6", () => {
     expect(counts(trainingCategories)).toEqual([3, 8, 11, 3, 5, 3]);

@@ -7,6 +7,8 @@ export interface LinkEntry {
   name: string;
   url: string;
   note?: string;
+  // The language of a name that is not German, so that a reader speaks it by its own rules.
+  lang?: "fr" | "it";
 }
 
 export interface LinkCategory {
@@ -16,6 +18,10 @@ export interface LinkCategory {
 
 function link(name: string, url: string, note?: string): LinkEntry {
   return note === undefined ? { name, url } : { name, url, note };
+}
+
+function foreignLink(lang: "fr" | "it", name: string, url: string, note?: string): LinkEntry {
+  return { ...link(name, url, note), lang };
 }
 
 export const portalCategories: LinkCategory[] = [
@@ -44,7 +50,7 @@ export const portalCategories: LinkCategory[] = [
       link("arbeit.swiss", "https://www.arbeit.swiss"),
       link("Stellenportal Bund", "https://www.stelle.admin.ch"),
       link("Kanton Zürich", "https://www.zh.ch"),
-      link("Concorsi Cantone Ticino", "https://www.ti.ch"),
+      foreignLink("it", "Concorsi Cantone Ticino", "https://www.ti.ch"),
       link("publicjobs.ch", "https://www.publicjobs.ch"),
       link("be.ch", "https://www.be.ch"),
     ],
@@ -63,7 +69,7 @@ export const portalCategories: LinkCategory[] = [
   {
     title: "🇫🇷 Romandie (FR)",
     links: [
-      link("Option Carrière", "https://www.optioncarriere.ch"),
+      foreignLink("fr", "Option Carrière", "https://www.optioncarriere.ch"),
       link("orientation.ch", "https://www.orientation.ch"),
       link("ge.ch", "https://www.ge.ch"),
       link("vd.ch", "https://www.vd.ch"),
@@ -73,7 +79,7 @@ export const portalCategories: LinkCategory[] = [
   {
     title: "🇮🇹 Ticino (IT)",
     links: [
-      link("CdT Lavoro", "https://www.cdt.ch"),
+      foreignLink("it", "CdT Lavoro", "https://www.cdt.ch"),
       link("tio.ch", "https://www.tio.ch"),
       link("laregione.ch", "https://www.laregione.ch"),
       link("cc-ti.ch", "https://www.cc-ti.ch"),
@@ -321,7 +327,7 @@ export const trainingCategories: LinkCategory[] = [
       link("Stiftung Wendepunkt, Muhen (AG)", "https://www.wendepunkt.ch"),
       link("Stiftung Sinnovativ (BE)", "https://www.sinnovativ.ch"),
       link("AIP plus, Pratteln (BL)", "https://www.arbeitsintegrationschweiz.ch"),
-      link("Fondation Mode d'emploi (Romandie)", "https://www.modedemploi.ch"),
+      foreignLink("fr", "Fondation Mode d'emploi (Romandie)", "https://www.modedemploi.ch"),
     ],
   },
   {
@@ -457,6 +463,11 @@ export const toolCategories: ToolCategory[] = [
 ];
 
 // A link's label: the name with an arrow, and the note behind a dash when there is one.
+// What follows a link's name on its button.
+export function linkSuffix(entry: LinkEntry): string {
+  return " ↗" + (entry.note ? " — " + entry.note : "");
+}
+
 export function linkLabel(entry: LinkEntry): string {
-  return entry.name + " ↗" + (entry.note ? " — " + entry.note : "");
+  return entry.name + linkSuffix(entry);
 }

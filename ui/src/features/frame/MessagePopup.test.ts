@@ -1,6 +1,7 @@
 import { fireEvent, render } from "@testing-library/svelte";
 import { flushSync } from "svelte";
 import { afterEach, describe, expect, it } from "vitest";
+import { GOOD_LUCK_TITLE, goodLuckTexts, languageOf } from "../applications/texts";
 import MessagePopup from "./MessagePopup.svelte";
 import { popup } from "./popup.svelte";
 
@@ -20,6 +21,17 @@ describe("MessagePopup", () => {
     expect(container.textContent!.includes("🎉🎊🥳")).toBe(cheer);
     await fireEvent.click(getByRole("button"));
     expect(popup.shown).toBeNull();
+  });
+
+  it("gives each good-luck text that is not German its language, for a reader to speak it by", () => {
+    const { container } = render(MessagePopup);
+    const spoken = goodLuckTexts.map((text) => {
+      popup.open(GOOD_LUCK_TITLE, text);
+      flushSync();
+      return container.querySelector("#popup-text")?.getAttribute("lang") ?? "de";
+    });
+    expect(spoken).toEqual(goodLuckTexts.map((text) => languageOf(text) ?? "de"));
+    expect(spoken.filter((language) => language !== "de")).toEqual(["fr", "fr", "fr", "it", "it", "it", "en", "en", "en"]);
   });
 
   it("closes on a click beside the card, not on the card nor after selecting its text", async () => {

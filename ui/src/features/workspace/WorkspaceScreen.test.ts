@@ -89,7 +89,7 @@ describe("workspace screen", () => {
     expect(marks).toEqual(["teamfähig"]);
     expect(container.querySelector(".layer i")).toBeNull();
     expect(container.querySelector(".layer")?.getAttribute("aria-hidden")).toBe("true");
-    expect(screen.getByText("FLOSKEL")).toBeTruthy();
+    expect(screen.getByText("Floskel")).toBeTruthy();
   });
 
   it("drops the marks once the letter differs from the analysed text", async () => {

@@ -5,6 +5,7 @@
 import { call, openDialog } from "../../lib/bridge";
 import { errorText } from "../../lib/errors";
 import { keys } from "../../lib/keys";
+import { MessageCounts } from "../../lib/messageCounts.svelte";
 import { storageRead } from "../../lib/storage";
 import { askToReplaceFields, replaceDoors } from "../ai/flows";
 import { app } from "../frame/app.svelte";
@@ -74,7 +75,9 @@ async function setPane(target: ImportTarget, text: string): Promise<boolean> {
 }
 
 class WorkspaceScreen {
-  error = $state("");
+  #error = $state("");
+  // Each message of the error line is said anew, also the same refusal after a second press.
+  #errors = new MessageCounts<"error">();
   notice = $state<Notice | null>(null);
   pending = $state<PendingImport | null>(null);
   photoReading = $state(false);
@@ -90,6 +93,19 @@ class WorkspaceScreen {
   // a secret the shell hands over only after the page's modules were loaded, is there).
   zefixLogin(): { user: string; pass: string } {
     return { user: storageRead(keys.zefixUser, ""), pass: storageRead(keys.zefixPass, "") };
+  }
+
+  get error(): string {
+    return this.#error;
+  }
+  set error(text: string) {
+    this.#error = text;
+    this.#errors.said("error", text);
+  }
+
+  // Changes with every message written to the error line.
+  get errorSaid(): number {
+    return this.#errors.at("error");
   }
 
   hasZefixUser(): boolean {
