@@ -179,8 +179,10 @@ std::vector<std::string> unit_tokens(
     std::size_t const words = tokens.size();
     tokens.emplace_back(length_class(words));
 
-    AdLine const whole(line);
+    // What the whole line shows is read once, for its first unit: a pasted ad may be one line
+    // of a megabyte and thousands of sentences.
     if (unit.first_in_line) {
+        AdLine const whole(line);
         tokens.emplace_back("§first");
         if (auto mark = list_mark(whole.trimmed()); !mark.empty())
             tokens.emplace_back(mark);
@@ -218,11 +220,12 @@ std::vector<std::string> unit_tokens(
         tokens.emplace_back("§capitals");
     if (ad.ends_full(unit.line))
         tokens.emplace_back("§full");
-    if (holds_requirement_marker(whole))
+    AdLine const own(text);
+    if (holds_requirement_marker(own))
         tokens.emplace_back("§must-marker");
-    if (!optional_ranges(whole).empty())
+    if (!optional_ranges(own).empty())
         tokens.emplace_back("§welcome-marker");
-    tokens.push_back("§lang-" + std::string(language_name(language_of(whole.runs()))));
+    tokens.push_back("§lang-" + std::string(language_name(language_of(own.runs()))));
 
     // Where the unit stands: among the first lines, or how far down the ad.
     std::size_t const lines = std::max<std::size_t>(ad.line_count(), 1);
